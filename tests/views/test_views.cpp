@@ -1,0 +1,249 @@
+// The three signal views as the main window builds them: their named panes, the measurements window
+// each owns, the pane modes, and the axis windows they keep in the settings.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "analysisspectrumgraphic.h"
+#include "ddcview.h"
+#include "demodview.h"
+#include "devicethread.h"
+#include "globals.h"
+#include "icalcfft.h"
+#include "ichannel.h"
+#include "icontrolbits.h"
+#include "measurementswindow.h"
+#include "multiplerangesspectrumgraphic.h"
+#include "multiplerangeswaterfallgraphic.h"
+#include "oscillogramgraphic.h"
+#include "parameters.h"
+#include "rangeview.h"
+#include "spectrumgraphic.h"
+#include "vectorgraphic.h"
+#include "waterfallgraphic.h"
+
+namespace
+{
+// The device thread as the main window finds it after start-up: a channel of type 0 covering 1 to
+// 1000 MHz, its first DDC band selected and tuned to 100 MHz, the band calculator sized.
+class ViewsEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        IControlBits* bits = g_DeviceThread.m_pControlBits;
+        ASSERT_NE(bits, nullptr);
+        bits->ClearChannels();
+        IChannel* channel = bits->AddChannel(0, L"T", L"Type", 61.44e6);
+        channel->SetStartFreq(1.0);
+        channel->SetStopFreq(1000.0);
+        channel->SetUpperLimit(1000.0);
+        ASSERT_TRUE(g_DeviceThread.SetChannelType(0));
+        ASSERT_GT(bits->GetDdcBandCount(), 0);
+        bits->SetTuneFreqAndBandwidth(100e6, 0);
+        g_DeviceThread.m_pDdcFft1->Init(1);
+    }
+};
+const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ViewsEnvironment);
+
+// Which panes a mode shows, top first, which measurements list it picks, and whether it switches
+// the oscillogram trigger off.
+struct ModeCase
+{
+    int mode;
+    std::vector<const char*> panes;
+    int list;
+    bool triggerOff;
+};
+
+template <class View>
+void CheckModes(View& view, const std::vector<ModeCase>& cases, const std::vector<int>& ignored)
+{
+    view.resize(400, 300);
+    for (const ModeCase& c : cases)
+    {
+        view.EnableTrigger(true, false);
+        view.SetPaneMode(c.mode);
+        EXPECT_EQ(view.GetPaneMode(), c.mode);
+        ASSERT_EQ(view.GetShownCount(), static_cast<int>(c.panes.size())) << "mode " << c.mode;
+        for (size_t i = 0; i < c.panes.size(); ++i)
+            EXPECT_EQ(view.GetGraphicAt(static_cast<int>(i)), view.GetGraphic(c.panes[i]))
+                << "mode " << c.mode;
+        EXPECT_EQ(view.m_pMeasurementsWindow->GetCurrentList(), c.list) << "mode " << c.mode;
+        EXPECT_EQ(view.IsTriggerEnabled(), !c.triggerOff) << "mode " << c.mode;
+    }
+    // Values outside the table leave panes, mode and trigger as they were.
+    const int lastMode = cases.back().mode;
+    IGraphic* shown = view.GetGraphicAt(0);
+    for (int mode : ignored)
+    {
+        view.EnableTrigger(true, false);
+        view.SetPaneMode(mode);
+        EXPECT_EQ(view.GetPaneMode(), lastMode) << mode;
+        EXPECT_EQ(view.GetGraphicAt(0), shown) << mode;
+        EXPECT_TRUE(view.IsTriggerEnabled()) << mode;
+    }
+}
+
+template <class Pane>
+bool Is(CViewBase& view, const char* name)
+{
+    return dynamic_cast<Pane*>(view.GetGraphic(name)) != nullptr;
+}
+
+TEST(RangeView, BuildsItsPanesAndMeasurementsWindow)
+{
+    CRangeView view;
+    EXPECT_TRUE(Is<CQAnalysisSpectrumGraphic>(view, "Spec"));
+    EXPECT_TRUE(Is<CQMultipleRangesSpectrumGraphic>(view, "MultiSpec"));
+    EXPECT_TRUE(Is<CQWaterfallGraphic>(view, "Waterfall"));
+    EXPECT_TRUE(Is<CQMultipleRangesWaterfallGraphic>(view, "MultiWaterfall"));
+    EXPECT_TRUE(Is<CQOscillogramGraphic>(view, "Osc"));
+    EXPECT_EQ(dynamic_cast<CQMultipleRangesWaterfallGraphic*>(view.GetGraphic("MultiWaterfall"))
+                  ->GetBufferBaseName(),
+              "range_waterfall");
+    auto* spec = dynamic_cast<CQSpectrumGraphic*>(view.GetGraphic("Spec"));
+    EXPECT_EQ(spec->GetTraceCount(), 4);
+    EXPECT_FALSE(spec->GetTrace(3).visible) << "the threshold line shows only on request";
+    EXPECT_EQ(view.GetGraphic("Osc")->GetTraceCount(), 2);
+    EXPECT_EQ(view.GetGraphic("Spec")->GetXPrecision(), 1);
+
+    ASSERT_NE(view.m_pMeasurementsWindow, nullptr);
+    EXPECT_EQ(view.m_pMeasurementsWindow->objectName(), "RangeMeasuresWindow");
+    EXPECT_EQ(view.m_pMeasurementsWindow->windowTitle(), "Range Measurements");
+    EXPECT_TRUE(view.m_pMeasurementsWindow->isFloating());
+    EXPECT_EQ(view.m_pMeasurementsWindow->parent(), &view);
+}
+
+TEST(RangeView, PaneModes)
+{
+    CRangeView view;
+    CheckModes(view,
+               {{0, {"Spec"}, CMeasurementsWindow::SpectrumList, true},
+                {3, {"Osc"}, CMeasurementsWindow::OscList, false},
+                {1, {"Waterfall"}, CMeasurementsWindow::SpectrumList, true},
+                {2, {"Spec", "Waterfall"}, CMeasurementsWindow::SpectrumList, true},
+                {4, {"MultiSpec"}, CMeasurementsWindow::SpectrumList, true},
+                {3, {"Osc"}, CMeasurementsWindow::OscList, false},
+                {5, {"MultiWaterfall"}, CMeasurementsWindow::SpectrumList, true},
+                {6, {"MultiSpec", "MultiWaterfall"}, CMeasurementsWindow::SpectrumList, true}},
+               {7, -1});
+    // The two stacked panes share the height.
+    EXPECT_EQ(view.GetGraphicAt(0)->GetRect().height(), 150);
+    EXPECT_EQ(view.GetGraphicAt(1)->GetRect().top(), 150);
+}
+
+TEST(RangeView, KeepsItsWindowsPerChannelTypeAcrossViews)
+{
+    const QString group = "RangeSpectrum";
+    double from = 0.0;
+    double to = 0.0;
+    {
+        CRangeView view;
+        IGraphic* spec = view.GetGraphic("Spec");
+        const double min = spec->GetXMin();
+        const double max = spec->GetXMax();
+        ASSERT_LT(min, max);
+        from = min + (max - min) / 4;
+        to = min + (max - min) / 2;
+        view.SetPaneMode(0);
+        view.SetXWindow(from, to);
+        ASSERT_DOUBLE_EQ(spec->GetXFrom(), from);
+        view.SetTriggerLevel(0.25);
+    }
+    // Closing the view stored the windows under the channel type's keys.
+    EXPECT_NEAR(g_Parameters.GetDouble(group, CViewBase::ChannelKey("StartXValue"), -1.0), from, 1e-6);
+    EXPECT_NEAR(g_Parameters.GetDouble(group, CViewBase::ChannelKey("EndXValue"), -1.0), to, 1e-6);
+    EXPECT_NEAR(g_Parameters.GetDouble("RangeOscilloscope", CViewBase::ChannelKey("TriggerLevel"), -1.0),
+                0.25, 1e-9);
+
+    CRangeView next;
+    EXPECT_NEAR(next.GetGraphic("Spec")->GetXFrom(), from, 1e-6);
+    EXPECT_NEAR(next.GetGraphic("Spec")->GetXTo(), to, 1e-6);
+
+    // A save without an apply in between writes nothing.
+    next.SaveAxisSettings();
+    next.SetPaneMode(0);
+    next.SetXWindow(from, (from + to) / 2);
+    next.SaveAxisSettings();
+    ASSERT_LT(next.GetGraphic("Spec")->GetXTo(), to - 1e-3);
+    EXPECT_NEAR(g_Parameters.GetDouble(group, CViewBase::ChannelKey("EndXValue"), -1.0), to, 1e-6);
+}
+
+TEST(DdcView, BuildsItsPanesAndSwitchesModes)
+{
+    CDdcView view;
+    EXPECT_TRUE(Is<CQSpectrumGraphic>(view, "Spec"));
+    EXPECT_TRUE(Is<CQWaterfallGraphic>(view, "Waterfall"));
+    EXPECT_TRUE(Is<CQOscillogramGraphic>(view, "Osc"));
+    EXPECT_TRUE(Is<CQVectorGraphic>(view, "Vec"));
+    EXPECT_EQ(view.GetGraphic("Osc")->GetTraceCount(), 4);
+    EXPECT_EQ(view.GetGraphic("Vec")->GetTraceCount(), 4);
+    EXPECT_EQ(view.GetGraphic("Spec")->GetXPrecision(), 5);
+    EXPECT_EQ(view.m_pMeasurementsWindow->objectName(), "DdcMeasuresWindow");
+    EXPECT_EQ(view.m_pMeasurementsWindow->windowTitle(), "Band Measurements");
+    EXPECT_EQ(view.GetShownCount(), 0) << "the main window picks the first mode";
+    EXPECT_EQ(view.GetPauseState(), 0);
+
+    CheckModes(view,
+               {{0, {"Spec"}, CMeasurementsWindow::SpectrumIqList, true},
+                {3, {"Osc"}, CMeasurementsWindow::OscIqList, false},
+                {1, {"Waterfall"}, CMeasurementsWindow::SpectrumIqList, true},
+                {4, {"Vec"}, CMeasurementsWindow::OscIqList, false},
+                {2, {"Spec", "Waterfall"}, CMeasurementsWindow::SpectrumIqList, true}},
+               {5, -1});
+}
+
+TEST(DdcView, BinsMapToTheBandAroundTheTuneFrequency)
+{
+    IControlBits* bits = g_DeviceThread.m_pControlBits;
+    ASSERT_NE(bits, nullptr);
+    const int n = g_DeviceThread.GetDdcFftSize();
+    ASSERT_GT(n, 0);
+    CDdcView view;
+    const double tuneMHz = bits->GetTuneFreq() / 1e6;
+    const double rateMHz = bits->GetSampleRate(-1) / 1e6;
+    EXPECT_NEAR(view.IndexToX(n / 2), tuneMHz, 1e-9);
+    EXPECT_NEAR(view.IndexToX(n / 2 + 1) - view.IndexToX(n / 2), rateMHz / n, 1e-9);
+    EXPECT_EQ(view.XToIndex(g_DeviceThread.GetDdcLowerFreq(-1)), 0);
+}
+
+TEST(DemodView, BuildsItsPanesAndSwitchesModes)
+{
+    CDemodView view;
+    EXPECT_TRUE(Is<CQSpectrumGraphic>(view, "Spec"));
+    EXPECT_TRUE(Is<CQWaterfallGraphic>(view, "Waterfall"));
+    EXPECT_TRUE(Is<CQOscillogramGraphic>(view, "Osc"));
+    EXPECT_EQ(view.GetGraphic("Vec"), nullptr);
+    EXPECT_EQ(view.GetGraphic("Osc")->GetTraceCount(), 2);
+    EXPECT_EQ(view.m_pMeasurementsWindow->objectName(), "DemodMeasuresWindow");
+    EXPECT_EQ(view.m_pMeasurementsWindow->windowTitle(), "Demodulation Measurements");
+
+    CheckModes(view,
+               {{3, {"Osc"}, CMeasurementsWindow::OscList, false},
+                {0, {"Spec"}, CMeasurementsWindow::SpectrumList, true},
+                {2, {"Spec", "Waterfall"}, CMeasurementsWindow::SpectrumList, true},
+                {1, {"Waterfall"}, CMeasurementsWindow::SpectrumList, true}},
+               {4, -1});
+}
+
+TEST(DemodView, SpectrumRunsFromZeroToHalfTheRateAndFitsTheNoise)
+{
+    IControlBits* bits = g_DeviceThread.m_pControlBits;
+    ASSERT_NE(bits, nullptr);
+    ASSERT_GT(bits->GetDdcBandCount(), 0);
+    CDemodView view;
+    view.SetPaneMode(0);  // the first mode applies the axis settings
+    IGraphic* spec = view.GetGraphic("Spec");
+    EXPECT_EQ(spec->GetXMin(), 0.0);
+    EXPECT_NEAR(spec->GetXMax(), bits->GetSampleRate(-1) / 1e6 * 0.5, 1e-9);
+
+    // The zero button: the level window starts 5 dB under the noise.
+    std::vector<double> levels(257, -97.0);
+    levels[100] = -20.0;
+    dynamic_cast<ISimpleGraphic*>(spec)->SetData(1, levels);
+    view.FitLevelToNoise();
+    EXPECT_NEAR(spec->GetYFrom(), -102.0, 1e-9);
+}
+}  // namespace
