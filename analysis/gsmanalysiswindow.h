@@ -5,19 +5,18 @@
 #include <vector>
 
 #include "dockwindow.h"
-
-class CQHistogramWidget;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
+#include "ui_gsmanalysiswindow.h"
 
 // The floating "GSM Analysis" window: measures the level of each channel of the GSM 900 or GSM 1800
 // band with the library's GSM analysis and shows them as a histogram. Choosing a band asks the main
-// window to tune the receiver there; while the analysis runs the synthesiser stops scanning.
+// window to tune the receiver there; while the analysis runs the synthesiser stops scanning. The
+// library's analysis is fed on the GUI thread's data fetch, the thread that polls it here, so the
+// levels are copied without a lock.
 class CGsmAnalysisWindow : public CQDockWindow
 {
     Q_OBJECT
+
+    Ui::CGsmAnalysisWindowClass ui{};
 
 public:
     static constexpr double kGsm900FreqMHz = 948.0;
@@ -25,14 +24,16 @@ public:
 
     // `spectrumWidthMHz`: the width of the spectrum the analysis receives (0 without a channel).
     explicit CGsmAnalysisWindow(double spectrumWidthMHz, QWidget* parent = nullptr);
+    // Hides the window first: a running analysis stops and the synthesiser scans again.
     ~CGsmAnalysisWindow() override;
 
-    void setVisible(bool visible) override;
+    const Ui::CGsmAnalysisWindowClass& Form() const { return ui; }
 
 signals:
     void ddcFreqChanged(double freqMHz);
 
 public slots:
+    void setVisible(bool visible) override;
     void OnStartStopButton();
     void OnSettingsChanged();
     void OnG900Radio();
@@ -43,26 +44,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void RetranslateUi();
     void UpdateButtonText();
 
     double m_dSpectrumWidth;
     QTimer m_Timer;
     bool m_bConstructed = false;
     std::vector<double> m_Levels;
-
-    CQHistogramWidget* m_pHistogramView = nullptr;
-    QRadioButton* m_pG900Radio = nullptr;
-    QRadioButton* m_pG1800Radio = nullptr;
-    QLineEdit* m_pStartFreqEdit = nullptr;
-    QSpinBox* m_pChannelsSpin = nullptr;
-    QLineEdit* m_pBandwidthEdit = nullptr;
-    QLineEdit* m_pAverCountEdit = nullptr;
-    QRadioButton* m_pHistAverOff = nullptr;
-    QRadioButton* m_pHistAverPeak = nullptr;
-    QRadioButton* m_pHistAver1 = nullptr;
-    QRadioButton* m_pHistAver2 = nullptr;
-    QRadioButton* m_pChAverPeak = nullptr;
-    QRadioButton* m_pChAver1 = nullptr;
-    QPushButton* m_pStartStopButton = nullptr;
 };
