@@ -25,6 +25,9 @@ public:
     static constexpr int kMaxCount = 127;
     // Byte 15 of a valid image.
     static constexpr char kCheckByte = 0x3D;
+    // The device announces its page count in 16 bits, so no real image is larger than this (32 MiB).
+    static constexpr qint64 kMaxPages = 65535;
+    static constexpr qint64 kMaxImageSize = kMaxPages * kPageSize;
 
     static MEMORY_DIRECTORY Decode(const QByteArray& image);
     // A byte of the image, 0 beyond its end.

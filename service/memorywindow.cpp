@@ -298,9 +298,14 @@ void CMemoryWindow::OnLoadButton()
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QByteArray image = file.readAll();
+    // A file larger than the device's memory is no image: refused before it is read, and a file whose
+    // size the system does not know (a pipe, a device) is read no further than one byte past the limit.
+    if (file.size() > CMemoryDirectory::kMaxImageSize)
+        return;
+    const QByteArray image = file.read(CMemoryDirectory::kMaxImageSize + 1);
     // The check byte is byte 15: a file too short to hold it is no image either.
-    if (image.size() <= 15 || !CMemoryDirectory::HasCheckByte(image))
+    if (image.size() <= 15 || image.size() > CMemoryDirectory::kMaxImageSize ||
+        !CMemoryDirectory::HasCheckByte(image))
         return;
     g_DeviceThread.m_MemoryImage = image;
     g_DeviceThread.m_bPatternFileLoaded = 0;

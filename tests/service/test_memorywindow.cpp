@@ -489,6 +489,34 @@ TEST_F(MemoryWindowTest, LoadTakesOnlyImagesWithTheCheckByteAndSaveWritesThemWho
     EXPECT_EQ(g_DeviceThread.m_nMemoryOrigin, 1);
 }
 
+TEST_F(MemoryWindowTest, LoadRefusesAFileLargerThanTheDeviceMemory)
+{
+    CMemoryWindow window;
+    // Sparse files with the check byte: only their size tells them apart from an image.
+    const qint64 max = CMemoryDirectory::kMaxImageSize;
+    struct Case
+    {
+        const char* name;
+        qint64 size;
+        bool loads;
+    } cases[] = {
+        {"65535 pages", max, true},
+        {"one byte more", max + 1, false},
+        {"40 MiB", qint64(40) << 20, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_DeviceThread.m_MemoryImage = QByteArray(512, '\0');
+        const QString path = WriteFile(QStringLiteral("large.mem"), Image(16, {{15, 0x3D}}));
+        ASSERT_TRUE(QFile::resize(path, c.size));
+        CScriptedPrompt prompt;
+        prompt.AnswerOpenFile(path, QStringLiteral("Load memory data"));
+        window.OnLoadButton();
+        EXPECT_EQ(g_DeviceThread.m_MemoryImage.size(), c.loads ? c.size : 512);
+    }
+}
+
 TEST_F(MemoryWindowTest, UnsavedDataIsOfferedASaveBeforeItIsReplaced)
 {
     CMemoryWindow window;
