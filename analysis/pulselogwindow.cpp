@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
@@ -287,8 +288,12 @@ void CPulseLogWindow::OnAddToArchive()
         return;
     // The dialog's recording choices have no use here.
     const QString imagePath = ImagePath(QString::fromStdWString(archive->GetFolder()), startTime);
-    // The receiver writes the oscillogram to the file before the emit returns.
+    // The receiver writes the oscillogram to the file before the emit returns, or says why it could
+    // not. The name was free, so a file there now is the image; without it nothing is filed, as the
+    // entry would name an image that does not exist.
     emit savePulse(imagePath);
+    if (!QFileInfo::exists(imagePath))
+        return;
 
     ARCHIVE_SIGNAL_ENTRY entry;
     entry.Index = -1;
@@ -310,7 +315,9 @@ void CPulseLogWindow::OnAddToArchive()
     }
     catch (const std::exception& error)
     {
-        // A slot: the archive's refusal must not reach the event loop.
+        // A slot: the archive's refusal must not reach the event loop. No entry names the image, so
+        // it goes too.
+        QFile::remove(imagePath);
         Prompt().Warning(this, AppName(), QString::fromLocal8Bit(error.what()));
         return;
     }

@@ -53,6 +53,8 @@ public:
 
 signals:
     void viewPulse(const std::vector<double>& envelope);
+    // The image of a pulse being filed is to be written to `path` before the emit returns; a receiver
+    // that cannot write it says why and leaves no file, and the pulse is then not filed.
     void savePulse(const QString& path);
     // An entry was filed in the signals archive: its file is to be written.
     void saveArchive();

@@ -198,6 +198,8 @@ void Veltrano::OnPulseCloseViewPulse()
 
 void Veltrano::OnPulseSavePulse(const QString& file)
 {
+    // A file that could not be written is reported by the view; the pulse log, finding no image,
+    // files nothing.
     ui.m_pRangeGraphView->SaveOscData(file);
 }
 

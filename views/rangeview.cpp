@@ -1,9 +1,7 @@
 #include "rangeview.h"
 
-#include <QDataStream>
 #include <QMetaObject>
 #include <QPen>
-#include <QSaveFile>
 #include <QThread>
 
 #include <limits>
@@ -287,25 +285,6 @@ void CRangeView::SetOscAutoScale(bool on)
     m_pOsc->SetAutoScale(on, false);
     if (!on)
         m_pOsc->SetYWindow(-0.05, 0.05);
-}
-
-bool CRangeView::SaveOscData(QString path)
-{
-    if (path.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream stream(&file);
-    stream.setVersion(QDataStream::Qt_5_12);
-    stream << QStringLiteral("rod");
-    m_pOsc->SaveShownData(stream);
-    if (stream.status() != QDataStream::Ok)
-    {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 void CRangeView::FollowScanRange()

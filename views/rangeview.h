@@ -70,7 +70,7 @@ public:
     void ResetMultiWaterfallRange();
 
     // The oscillogram as shown, as a pane file of type "rod" (the pulse detector's save); false when
-    // the file could not be written.
+    // the file could not be written, which is then reported with its reason.
     bool SaveOscData(QString path);
 
     // Auto-scale of "Osc"; switched off, the amplitude window becomes -0.05 .. 0.05.

@@ -19,6 +19,12 @@
 namespace
 {
 const QString kPathKey = QStringLiteral("SaveRangeData");
+
+// What a data file that could not be saved or loaded is reported with, before the reason.
+QString FileFailure()
+{
+    return CRangeView::tr("Unexpected error occurred!") + QLatin1Char(' ');
+}
 }  // namespace
 
 QMenu* CRangeView::CreateContextMenu()
@@ -114,7 +120,7 @@ void CRangeView::OnSaveData()
     const std::vector<PaneFileType> types = {
         {&IsPaneOf<CQSpectrumGraphic>, tr("Data files (*.rsd)"), QStringLiteral("rsd"), 0},
         {&IsPaneOf<CQOscillogramGraphic>, tr("Data files (*.rod)"), QStringLiteral("rod"), 0}};
-    SavePressedPane(types, kPathKey, tr("Save data"), tr("Unexpected error occurred!") + QLatin1Char(' '));
+    SavePressedPane(types, kPathKey, tr("Save data"), FileFailure());
 }
 
 void CRangeView::OnLoadData()
@@ -124,8 +130,14 @@ void CRangeView::OnLoadData()
         {&IsPaneOf<CQSpectrumGraphic>, tr("Data files (*.rsd)"), QStringLiteral("rsd"), 0},
         {&IsPaneOf<CQOscillogramGraphic>, tr("Data files (*.rod)"), QStringLiteral("rod"), 0}};
     // The operator is told why a file was refused.
-    LoadPressedPane(types, kPathKey, tr("Open saved data"),
-                    tr("Unexpected error occurred!") + QLatin1Char(' '));
+    LoadPressedPane(types, kPathKey, tr("Open saved data"), FileFailure());
+}
+
+bool CRangeView::SaveOscData(QString path)
+{
+    if (path.isEmpty())
+        return false;
+    return SavePaneDataReported(path, QStringLiteral("rod"), m_pOsc, 1, FileFailure());
 }
 
 void CRangeView::OnMaxFreqToDdc()

@@ -148,6 +148,10 @@ public:
     // the tag), 2 the vector pane's input traces, read back as its held traces.
     // Throws std::runtime_error when the file cannot be written whole; an existing file is then kept.
     void SavePaneData(QString path, QString tag, IGraphic* pane, int kind);
+    // SavePaneData that shows a failure as a warning, `failure` followed by its reason. True when
+    // saved.
+    bool SavePaneDataReported(const QString& path, const QString& tag, IGraphic* pane, int kind,
+                              const QString& failure);
     // Validates the whole file before the pane changes, then sets the loaded-data flag. Throws
     // std::runtime_error: "Wrong file type!" for a file of another tag or one that cannot be read,
     // another text for a damaged payload; the pane and the flag are then as they were.

@@ -308,6 +308,22 @@ bool CViewBase::ChoosePaneFile(const std::vector<PaneFileType>& table, const QSt
     return !path->isEmpty();
 }
 
+bool CViewBase::SavePaneDataReported(const QString& path, const QString& tag, IGraphic* pane, int kind,
+                                     const QString& failure)
+{
+    try
+    {
+        SavePaneData(path, tag, pane, kind);
+    }
+    catch (const std::exception& e)
+    {
+        Prompt().Warning(this, QApplication::applicationName(), failure + QString::fromUtf8(e.what()),
+                         QMessageBox::Ok);
+        return false;
+    }
+    return true;
+}
+
 bool CViewBase::SavePressedPane(const std::vector<PaneFileType>& table, const QString& folderKey,
                                 const QString& caption, const QString& failure)
 {
@@ -316,16 +332,8 @@ bool CViewBase::SavePressedPane(const std::vector<PaneFileType>& table, const QS
     QString path;
     if (!ChoosePaneFile(table, folderKey, caption, true, &pane, &type, &path))
         return false;
-    try
-    {
-        SavePaneData(path, type->tag, pane, type->kind);
-    }
-    catch (const std::exception& e)
-    {
-        Prompt().Warning(this, QApplication::applicationName(), failure + QString::fromUtf8(e.what()),
-                         QMessageBox::Ok);
+    if (!SavePaneDataReported(path, type->tag, pane, type->kind, failure))
         return false;
-    }
     g_Parameters.SetString(kPathsGroup, folderKey, FolderOf(path));
     return true;
 }

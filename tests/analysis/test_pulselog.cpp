@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDataStream>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,6 +35,7 @@
 #include "pulselogfilterdialog.h"
 #include "pulselogwindow.h"
 #include "pulsewindow.h"
+#include "rangeview.h"
 #include "scriptedprompt.h"
 #include "ui_newsignalentrydialog.h"
 
@@ -538,6 +543,93 @@ TEST_F(PulseLogTest, AddToArchiveSavesTheImageFirstAndFilesThePulseInHertz)
         log->OnAddToArchive();
     }
     EXPECT_EQ(saved.size(), 2u);
+}
+
+TEST_F(PulseLogTest, APulseIsFiledOnlyWithAnImageAndLeavesNoImageWhenRefused)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ISignalsArchive* archive = g_DeviceThread.m_pArchive;
+    ASSERT_NE(archive, nullptr);
+    // A regular file where the archive folder should be: nothing can be written below it, not even
+    // by root.
+    const QString notAFolder = folder.filePath(QStringLiteral("afile"));
+    {
+        QFile file(notAFolder);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const int64_t start = LocalTime(2024, 5, 3, 12, 34, 56);
+    std::unique_ptr<CPulseLogWindow> log = MakeLog({{433.92, start, start, {100, 0.015}}});
+    QTreeWidget* tree = log->Form().m_pPulseLogTree;
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    tree->setCurrentItem(tree->topLevelItem(0));
+    // The main window's receiver: the range view writes its oscillogram pane to the path.
+    CRangeView view;
+    view.SetPaneMode(3);
+    view.SetOscData(std::vector<double>(64, 0.01));
+    QObject::connect(log.get(), &CPulseLogWindow::savePulse, &view, &CRangeView::SaveOscData);
+    QSignalSpy filed(log.get(), &CPulseLogWindow::saveArchive);
+    const auto images = [&folder]
+    { return QDir(folder.path()).entryList({QStringLiteral("*_rod*.img")}, QDir::Files); };
+
+    struct Case
+    {
+        const char* name;
+        QString archiveFolder;
+        bool knownGroup;  // the archive refuses an entry without a group
+        const char* warning;
+        bool filed;
+    } cases[] = {
+        {"unwritable image", notAFolder, true, "Unexpected error occurred! Could not write the file!", false},
+        {"refused entry", folder.path(), false, "no group index", false},
+        {"filed", folder.path(), true, nullptr, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        archive->SetFolder(c.archiveFolder.toStdWString());
+        std::vector<ARCHIVE_SIGNAL_ENTRY> before;
+        archive->GetSignalsOfGroup(before, -1);
+        const int savesBefore = filed.count();
+        {
+            CScriptedPrompt prompt;
+            prompt.RunDialog(
+                [&c](QDialog& dialog)
+                {
+                    auto& entry = static_cast<CNewSignalEntryDialog&>(dialog);
+                    if (!c.knownGroup)
+                    {
+                        QComboBox* groups = entry.Form().m_pGroupCombo;
+                        groups->addItem(QStringLiteral("none"), -1);
+                        groups->setCurrentIndex(groups->count() - 1);
+                    }
+                    entry.accept();
+                    return dialog.result();
+                });
+            if (c.warning)
+                prompt.Answer(QMessageBox::Ok, QLatin1String(c.warning));
+            log->OnAddToArchive();
+            EXPECT_EQ(prompt.Pending(), 0u);
+        }
+        std::vector<ARCHIVE_SIGNAL_ENTRY> after;
+        archive->GetSignalsOfGroup(after, -1);
+        ASSERT_EQ(after.size(), before.size() + (c.filed ? 1 : 0));
+        EXPECT_EQ(filed.count(), savesBefore + (c.filed ? 1 : 0));
+        if (!c.filed)
+        {
+            EXPECT_TRUE(images().isEmpty()) << images().join(QLatin1Char(' ')).toStdString();
+            continue;
+        }
+        // The image the entry names is the view's pane file.
+        const QString image = QString::fromStdWString(after.back().RangeImageFile);
+        EXPECT_EQ(images().join(QLatin1Char(' ')).toStdString(), QFileInfo(image).fileName().toStdString());
+        QFile file(image);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QDataStream stream(&file);
+        QString tag;
+        stream >> tag;
+        EXPECT_EQ(tag, QStringLiteral("rod"));
+    }
 }
 
 TEST_F(PulseLogTest, TheWebPageHoldsTheRowsShownInTheirOrder)

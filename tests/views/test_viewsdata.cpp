@@ -285,7 +285,11 @@ TEST(RangeViewData, SavesTheShownOscillogramAsAPaneFile)
     stream >> tag;
     EXPECT_EQ(tag, "rod");
     EXPECT_GT(in.size(), 10) << "the samples follow the tag";
+    // A file that cannot be written is reported with its reason.
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Ok, QStringLiteral("Unexpected error occurred! Could not write the file!"));
     EXPECT_FALSE(view.SaveOscData(QString::fromStdString(dir.File("no/such/folder/pulse.rod"))));
+    EXPECT_EQ(prompt.Pending(), 0u);
 }
 
 TEST(RangeViewData, OscillogramAutoScaleSwitch)
