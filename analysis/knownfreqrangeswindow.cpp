@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include "knownfreqregionfile.h"
 #include "parameters.h"
 #include "prompt.h"
+#include "savefailurenotice.h"
 
 namespace
 {
@@ -207,9 +209,12 @@ void CKnownFreqRangesWindow::SaveRegion()
         if (const KNOWN_FREQ_RANGE* range = m_pDetector->GetRange(i))
             ranges.push_back(*range);
     }
-    // A failed write is not reported; the old file stays whole.
-    if (!KnownFreqRegionFile::Save(RegionFilePath(m_nRegion), ranges))
-        qWarning("Could not write %s", qUtf8Printable(RegionFilePath(m_nRegion)));
+    // Every change saves at once, so a file that cannot be written is reported the first time only;
+    // the old file stays whole.
+    QDir().mkpath(DataFolder());
+    QString error;
+    if (!KnownFreqRegionFile::Save(RegionFilePath(m_nRegion), ranges, &error))
+        m_SaveFailure.ShowOnce(this, error);
 }
 
 void CKnownFreqRangesWindow::AddDefaults()

@@ -4,6 +4,7 @@
 #include <QVector>
 
 #include "dockwindow.h"
+#include "savefailurenotice.h"
 #include "ui_knownfreqrangeswindow.h"
 
 class IKnownFreqDetect;
@@ -65,4 +66,5 @@ private:
 
     IKnownFreqDetect* m_pDetector = nullptr;
     int m_nRegion = 0;
+    CSaveFailureNotice m_SaveFailure;
 };

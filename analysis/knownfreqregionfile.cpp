@@ -2,9 +2,10 @@
 
 #include <QDomDocument>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cmath>
+
+#include "wholefile.h"
 
 namespace
 {
@@ -81,17 +82,10 @@ QByteArray Serialize(const std::vector<KNOWN_FREQ_RANGE>& ranges)
     return document.toString(1).toUtf8();
 }
 
-bool Save(const QString& path, const std::vector<KNOWN_FREQ_RANGE>& ranges)
+void (*s_pBeforeCommit)(QSaveFile& file) = nullptr;
+
+bool Save(const QString& path, const std::vector<KNOWN_FREQ_RANGE>& ranges, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray data = Serialize(ranges);
-    if (file.write(data) != data.size())
-    {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WholeFile::Save(path, Serialize(ranges), error, s_pBeforeCommit);
 }
 }  // namespace KnownFreqRegionFile

@@ -7,6 +7,8 @@
 
 #include "iknownfreqdetect.h"
 
+class QSaveFile;
+
 // The regional window's file of one world region: a root element holding one element per range, the
 // range's fields as attributes. Numbers are written with round-trip precision, so a range survives a
 // save and a reload exactly.
@@ -21,7 +23,11 @@ bool Parse(const QByteArray& data, std::vector<KNOWN_FREQ_RANGE>* ranges);
 // The file's bytes for the ranges, UTF-8 without an XML declaration.
 QByteArray Serialize(const std::vector<KNOWN_FREQ_RANGE>& ranges);
 
-// Replaces the file at `path` as a whole; false when it could not be written, the old file then being
-// left as it was.
-bool Save(const QString& path, const std::vector<KNOWN_FREQ_RANGE>& ranges);
+// Replaces the file at `path` as a whole; false, with the reason in *error, when it could not be
+// written, the old file then being left as it was.
+bool Save(const QString& path, const std::vector<KNOWN_FREQ_RANGE>& ranges, QString* error = nullptr);
+
+// For tests only: when set, Save calls it with the written file just before committing it, so a test
+// can make the write fail there (QSaveFile::cancelWriting) as a full disk would.
+extern void (*s_pBeforeCommit)(QSaveFile& file);
 }  // namespace KnownFreqRegionFile

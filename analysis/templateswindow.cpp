@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTreeWidget>
 
@@ -15,7 +14,9 @@
 #include "inputrangedialog.h"
 #include "parameters.h"
 #include "prompt.h"
+#include "savefailurenotice.h"
 #include "templatefile.h"
+#include "wholefile.h"
 
 namespace
 {
@@ -383,10 +384,9 @@ void CTemplatesWindow::OnSaveButton()
         const std::vector<ARCHIVE_SIGNAL_ENTRY>& entries = templates->Get(i).entries;
         ranges.insert(ranges.end(), entries.begin(), entries.end());
     }
-    // Written aside and renamed at the end: a failed save leaves the file that was there.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(CTemplateFile::Write(ranges));
-    file.commit();
+    // Written aside and renamed at the end: a failed save leaves the file that was there, and the
+    // operator who asked for it is told why.
+    QString error;
+    if (!WholeFile::Save(path, CTemplateFile::Write(ranges), &error))
+        CSaveFailureNotice::Show(this, error);
 }

@@ -1,7 +1,8 @@
 #include "htmlreport.h"
 
-#include <QSaveFile>
 #include <QVector>
+
+#include "wholefile.h"
 
 void (*CHtmlReport::s_pBeforeCommit)(QSaveFile& file) = nullptr;
 
@@ -57,17 +58,5 @@ QByteArray CHtmlReport::ToBytes() const
 
 bool CHtmlReport::Save(const QString& path, QString* error) const
 {
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok)
-    {
-        const QByteArray bytes = ToBytes();
-        ok = file.write(bytes) == bytes.size();
-        if (ok && s_pBeforeCommit)
-            s_pBeforeCommit(file);
-        ok = ok && file.commit();
-    }
-    if (!ok && error)
-        *error = file.errorString();
-    return ok;
+    return WholeFile::Save(path, ToBytes(), error, s_pBeforeCommit);
 }

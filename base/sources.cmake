@@ -33,6 +33,10 @@ target_sources(veltrano_gui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/messagehandler.h
   ${CMAKE_CURRENT_LIST_DIR}/htmlreport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/htmlreport.h
+  ${CMAKE_CURRENT_LIST_DIR}/savefailurenotice.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/savefailurenotice.h
+  ${CMAKE_CURRENT_LIST_DIR}/wholefile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wholefile.h
   ${CMAKE_CURRENT_LIST_DIR}/archivegroupcombo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/archivegroupcombo.h
   ${CMAKE_CURRENT_LIST_DIR}/fromarchivedialog.cpp

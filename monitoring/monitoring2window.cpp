@@ -295,9 +295,12 @@ void CMonitoring2Window::SaveTasks()
         qDebug() << "Monitoring tasks not saved:" << error.what();
         return;
     }
-    // The data folder exists only once something was saved there.
+    // The data folder exists only once something was saved there. Every change saves, so a file that
+    // cannot be written is reported the first time only.
     QDir().mkpath(QFileInfo(m_strTasksPath).absolutePath());
-    CMonitoringTasksFile::Save(m_strTasksPath, tasks);
+    QString error;
+    if (!CMonitoringTasksFile::Save(m_strTasksPath, tasks, &error))
+        m_SaveFailure.ShowOnce(this, error);
 }
 
 void CMonitoring2Window::SetRunningControls(bool running)

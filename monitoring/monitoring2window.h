@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "dockwindow.h"
+#include "savefailurenotice.h"
 
 class CMonitoringLogWindow;
 class IMonitoring;
@@ -80,6 +81,7 @@ private:
     CMonitoringLogWindow* m_pLogWindow = nullptr;
     QTimer m_Timer;
     QString m_strTasksPath;
+    CSaveFailureNotice m_SaveFailure;
     // The settings the poll compares with, taken at every Start.
     int m_nAverMode = 0;
     double m_dSquelchValue = 0.0;

@@ -1,9 +1,9 @@
 #include "monitoringtasksfile.h"
 
-#include <QDebug>
 #include <QDomDocument>
 #include <QDomElement>
-#include <QSaveFile>
+
+#include "wholefile.h"
 
 void (*CMonitoringTasksFile::s_pBeforeCommit)(QSaveFile& file) = nullptr;
 
@@ -57,21 +57,7 @@ QByteArray CMonitoringTasksFile::ToBytes(const std::vector<MONITORING_TASK>& tas
 }
 
 bool CMonitoringTasksFile::Save(const QString& path, const std::vector<MONITORING_TASK>& tasks,
-                                const QString& root)
+                                QString* error, const QString& root)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-    {
-        qDebug() << "Monitoring tasks not saved:" << path << file.errorString();
-        return false;
-    }
-    file.write(ToBytes(tasks, root));
-    if (s_pBeforeCommit)
-        s_pBeforeCommit(file);
-    if (!file.commit())
-    {
-        qDebug() << "Monitoring tasks not saved:" << path << file.errorString();
-        return false;
-    }
-    return true;
+    return WholeFile::Save(path, ToBytes(tasks, root), error, s_pBeforeCommit);
 }

@@ -19,9 +19,9 @@ public:
     // The document text: no declaration, one space of indent per level, UTF-8.
     static QByteArray ToBytes(const std::vector<MONITORING_TASK>& tasks,
                               const QString& root = QStringLiteral("Monitoring2Task"));
-    // Replaces the file whole or not at all: a write that fails leaves the previous file as it was and
-    // is told on the debug output only. True when the file was written.
-    static bool Save(const QString& path, const std::vector<MONITORING_TASK>& tasks,
+    // Replaces the file whole or not at all: a write that fails leaves the previous file as it was.
+    // True when the file was written; otherwise false, with the reason in *error.
+    static bool Save(const QString& path, const std::vector<MONITORING_TASK>& tasks, QString* error = nullptr,
                      const QString& root = QStringLiteral("Monitoring2Task"));
 
     // For tests only: when set, Save calls it with the written file just before committing it, so a

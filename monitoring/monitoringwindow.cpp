@@ -241,10 +241,12 @@ void CMonitoringWindow::SaveTasks()
         Prompt().Critical(this, AppName(), ExceptionText(tr("Failed to save tasks!"), error));
         return;
     }
-    // The older window's format under a root of its own, written whole or not at all; a file that
-    // cannot be written goes to the debug output only.
+    // The older window's format under a root of its own, written whole or not at all. Every change
+    // saves, so a file that cannot be written is reported the first time only.
     QDir().mkpath(QFileInfo(m_strTasksPath).absolutePath());
-    CMonitoringTasksFile::Save(m_strTasksPath, tasks, QStringLiteral("MonitoringTask"));
+    QString error;
+    if (!CMonitoringTasksFile::Save(m_strTasksPath, tasks, &error, QStringLiteral("MonitoringTask")))
+        m_SaveFailure.ShowOnce(this, error);
 }
 
 void CMonitoringWindow::OnAddButton()

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "dockwindow.h"
+#include "savefailurenotice.h"
 #include "scheduledialog.h"
 
 class CMonitoringLogWindow;
@@ -107,6 +108,7 @@ private:
     QTimer m_ScheduleTimer;
     SCHEDULE_PARAMS m_Schedule;
     QString m_strTasksPath;
+    CSaveFailureNotice m_SaveFailure;
     double m_dStartFreq = 0.0;
     double m_dEndFreq = 0.0;
     // The day whose scheduled period has already shown a warning.

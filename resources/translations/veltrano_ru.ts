@@ -4099,6 +4099,13 @@
     </message>
 </context>
 <context>
+    <name>CSaveFailureNotice</name>
+    <message>
+        <source>Unexpected error occurred!</source>
+        <translation>Произошла непредвиденная ошибка!</translation>
+    </message>
+</context>
+<context>
     <name>CScanerOptionsDialogClass</name>
     <message>
         <source>ScanerChannel Options</source>

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "devicethread.h"
+#include "failingwrites.h"
 #include "fftoptions.h"
 #include "globals.h"
 #include "ichannel.h"
@@ -528,6 +529,33 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowReadsFilesRobustlyAndKeepsABadOneAsid
     EXPECT_EQ(Read(QFileInfo(russia).absolutePath() + QLatin1Char('/') + aside.front()), malformed);
 }
 
+TEST_F(KnownFreqWindowsTest, RegionalWindowReportsAFileItCannotWriteOnceAndKeepsTheOldOne)
+{
+    CKnownFreqRangesWindow window;
+    QTreeWidget* tree = TreeOf(window);
+    const QString russia = CKnownFreqRangesWindow::RegionFilePath(0);
+    const QByteArray before = Read(russia);
+    ASSERT_EQ(before.count("<Range "), 15);
+
+    // Every change saves; the disk refuses each one as a full disk would.
+    {
+        CFailingWrites failing(KnownFreqRegionFile::s_pBeforeCommit);
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Ok, kSaveFailure)
+            .Answer(QMessageBox::Yes, QStringLiteral("Do you really want to clear the list?"));
+        tree->setCurrentItem(tree->topLevelItem(0));
+        window.OnDeleteButton();
+        tree->setCurrentItem(tree->topLevelItem(0));
+        window.OnDeleteButton();
+        window.OnClearButton();
+        EXPECT_EQ(prompt.Pending(), 0u);
+        ASSERT_EQ(prompt.Asked().size(), 2u);
+        ExpectSaveFailureWarning(prompt.Asked()[0]);
+    }
+    EXPECT_EQ(g_DeviceThread.m_pKnownFreq1->GetRangeCount(), 0);
+    EXPECT_EQ(Read(russia), before);
+}
+
 TEST_F(KnownFreqWindowsTest, RegionalWindowKeepsItsSelectionAcrossALanguageChange)
 {
     CKnownFreqRangesWindow window;
@@ -583,8 +611,10 @@ TEST(KnownFreqRegionFile, WritesRoundTripNumbersAndReadsThemBack)
     EXPECT_FALSE(KnownFreqRegionFile::Parse("", &back));
     EXPECT_FALSE(KnownFreqRegionFile::Parse("<a><b></a>", &back));
     EXPECT_TRUE(back.empty());
-    // A file that cannot be written leaves nothing behind.
-    EXPECT_FALSE(KnownFreqRegionFile::Save(QStringLiteral("/nonexistent-folder/x.xml"), {range}));
+    // A file that cannot be written leaves nothing behind and says why.
+    QString error;
+    EXPECT_FALSE(KnownFreqRegionFile::Save(QStringLiteral("/nonexistent-folder/x.xml"), {range}, &error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST_F(KnownFreqWindowsTest, RegionalWindowReadsAListSavedUnderTheTranslatedNameOnce)

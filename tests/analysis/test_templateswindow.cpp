@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "devicethread.h"
+#include "failingwrites.h"
 #include "fftoptions.h"
 #include "globals.h"
 #include "icontrolbits.h"
@@ -441,6 +444,32 @@ TEST_F(TemplatesWindowTest, SavedTemplatesLoadBackExactlyAsOneTemplateNamedAfter
         EXPECT_EQ(Tree()->topLevelItem(0)->child(0)->text(0), QLatin1String(u.start)) << u.type;
         EXPECT_EQ(Tree()->topLevelItem(0)->child(0)->text(2), QLatin1String(u.unit)) << u.type;
     }
+}
+
+TEST_F(TemplatesWindowTest, ASaveThatCannotBeWrittenSaysSoWithItsReason)
+{
+    ASSERT_TRUE(templates->Add(Named(L"kept", {{10.0, 11.0}})));
+    Build();
+    // Places that fail for root too: below a regular file (nothing opens), and a folder where the
+    // file should go (the written copy cannot take its place).
+    {
+        QFile file(File("afile"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir().mkpath(File("folder/inner")));
+    for (const char* target : {"afile/x.xml", "folder"})
+    {
+        SCOPED_TRACE(target);
+        CScriptedPrompt prompt;
+        prompt.AnswerSaveFile(File(target)).Answer(QMessageBox::Ok, kSaveFailure);
+        window->OnSaveButton();
+        EXPECT_EQ(prompt.Pending(), 0u);
+        ASSERT_EQ(prompt.Asked().size(), 2u);
+        ExpectSaveFailureWarning(prompt.Asked()[1]);
+    }
+    EXPECT_TRUE(QFileInfo(File("folder")).isDir());
+    EXPECT_TRUE(QFileInfo::exists(File("folder/inner")));
+    EXPECT_EQ(QFileInfo(File("afile")).size(), 0);
 }
 
 TEST_F(TemplatesWindowTest, FilesWithADeclarationOrADotNameLoadWithoutHarm)

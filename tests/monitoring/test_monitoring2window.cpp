@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "devicethread.h"
+#include "failingwrites.h"
 #include "fftoptions.h"
 #include "globals.h"
 #include "imonitoring.h"
@@ -26,6 +27,7 @@
 #include "itemplates.h"
 #include "monitoring2window.h"
 #include "monitoringlogwindow.h"
+#include "monitoringtasksfile.h"
 #include "parameters.h"
 #include "privatecore.h"
 #include "scriptedprompt.h"
@@ -273,6 +275,29 @@ TEST_F(Monitoring2WindowTest, SettingsChangedWithinOneSecondRestartOnceThroughSt
     }
     EXPECT_EQ(OnlyTask().AverCoef, 10);
     EXPECT_EQ(OnlyTask().AverThreshold, 9.0);
+}
+
+TEST_F(Monitoring2WindowTest, ATasksFileThatCannotBeWrittenIsReportedOnceAndKeptWhole)
+{
+    StartOver(100.0, 200.0);
+    const QByteArray before = FileBytes(m_window->GetTasksPath());
+    ASSERT_TRUE(before.contains("EndFreq0=\"200\""));
+
+    // Each move of the range restarts with a new task and saves the list; the disk refuses every
+    // save as a full disk would.
+    {
+        CFailingWrites failing(CMonitoringTasksFile::s_pBeforeCommit);
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Ok, kSaveFailure);
+        for (double end : {250.0, 300.0, 350.0})
+            m_window->StartForRange(100.0, end);
+        EXPECT_EQ(prompt.Pending(), 0u);
+        ASSERT_EQ(prompt.Asked().size(), 1u);
+        ExpectSaveFailureWarning(prompt.Asked()[0]);
+    }
+    EXPECT_TRUE(m_real->IsRunning());
+    EXPECT_EQ(OnlyTask().Ranges[0].EndFreq, 350.0);
+    EXPECT_EQ(FileBytes(m_window->GetTasksPath()), before);
 }
 
 TEST_F(Monitoring2WindowTest, ARangeThatIsNoRangeIsRefusedInsteadOfRestartingEveryTick)

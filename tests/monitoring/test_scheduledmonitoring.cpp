@@ -19,10 +19,12 @@
 #include <ostream>
 #include <vector>
 
+#include "failingwrites.h"
 #include "ianalysis.h"
 #include "imonitoring.h"
 #include "monitoringlogwindow.h"
 #include "monitoringtaskdialog.h"
+#include "monitoringtasksfile.h"
 #include "monitoringwindow.h"
 #include "parameters.h"
 #include "privatecore.h"
@@ -379,6 +381,37 @@ TEST_F(ScheduledMonitoring, TheTasksFileHoldsOneTaskElementPerRowUnderItsOwnRoot
     EXPECT_EQ(tasks.at(0).toElement().attribute(QStringLiteral("Name")), QStringLiteral("First"));
     EXPECT_EQ(tasks.at(1).toElement().attribute(QStringLiteral("Name")), QStringLiteral("Second <&>"));
     EXPECT_EQ(tasks.at(1).toElement().attribute(QStringLiteral("AverCoef")), QStringLiteral("5000"));
+}
+
+TEST_F(ScheduledMonitoring, ATasksFileThatCannotBeWrittenIsReportedOnceAndKeptWhole)
+{
+    AddTask(QStringLiteral("First"));
+    const QByteArray before = FileBytes(m_window->GetTasksPath());
+    ASSERT_TRUE(before.contains("Name=\"First\""));
+
+    // Every change saves the list; the disk refuses each save as a full disk would.
+    {
+        CFailingWrites failing(CMonitoringTasksFile::s_pBeforeCommit);
+        CScriptedPrompt prompt;
+        const auto name = [](const wchar_t* text)
+        {
+            return [text](QDialog& dialog)
+            {
+                static_cast<CMonitoringTaskDialog&>(dialog).m_Task.Name = text;
+                return int(QDialog::Accepted);
+            };
+        };
+        prompt.RunDialog(name(L"Second")).Answer(QMessageBox::Ok, kSaveFailure).RunDialog(name(L"Third"));
+        m_window->OnAddButton();
+        m_window->OnAddButton();
+        Form().m_pTasksTree->setCurrentItem(Form().m_pTasksTree->topLevelItem(0));
+        Form().m_pRemoveButton->click();
+        EXPECT_EQ(prompt.Pending(), 0u);
+        ASSERT_EQ(prompt.Asked().size(), 3u);
+        ExpectSaveFailureWarning(prompt.Asked()[1]);
+    }
+    EXPECT_EQ(m_monitoring->GetTasksCount(), 2);
+    EXPECT_EQ(FileBytes(m_window->GetTasksPath()), before);
 }
 
 TEST_F(ScheduledMonitoring, OnlyMondayStartsOnAMondayInsideThePeriodAndStopsAtItsEnd)
