@@ -2,6 +2,8 @@
 // rewrites it whole after every change, so a save is paid on every edit and every entry a view files.
 // Budget: each under 300 ms. The archive is a well-used one: 40 user groups, comments, image paths on a
 // third of the entries, a signal recording on every tenth (some shared) and a sound on every twentieth.
+// A second load takes archives of 10,000 and 20,000 entries that each name a recording of their own, as
+// monitoring files them: its time must grow with the number of recordings, not with its square.
 // The counters give the mean and the worst time per operation in ms and the file's size.
 
 #include <benchmark/benchmark.h>
@@ -58,7 +60,8 @@ private:
     ISignalsArchive* m_archive = nullptr;
 };
 
-void Fill(ISignalsArchive& archive, const QString& folder)
+// `entries` entries; with `ownRecordings` each names a recording of its own, else every tenth names one.
+void Fill(ISignalsArchive& archive, const QString& folder, int entries = kEntries, bool ownRecordings = false)
 {
     archive.SetFolder(folder.toStdWString());
     for (int g = 0; g < kUserGroups; ++g)
@@ -67,7 +70,7 @@ void Fill(ISignalsArchive& archive, const QString& folder)
     std::uniform_real_distribution<double> freq(30e6, 3600e6);
     std::uniform_real_distribution<double> width(1e3, 20e6);
     std::uniform_real_distribution<double> level(-110.0, -20.0);
-    for (int i = 0; i < kEntries; ++i)
+    for (int i = 0; i < entries; ++i)
     {
         ARCHIVE_SIGNAL_ENTRY entry;
         entry.GroupIndex = i % (4 + kUserGroups);
@@ -86,7 +89,9 @@ void Fill(ISignalsArchive& archive, const QString& folder)
             entry.DdcImageFile = L"d" + stem + L".dsd";
             entry.DemodImageFile = L"m" + stem + L".mod";
         }
-        if (i % 10 == 0)
+        if (ownRecordings)
+            entry.SignalRecordingNo = archive.AddRecording(L"rec_" + std::to_wstring(i) + L".rec");
+        else if (i % 10 == 0)
             entry.SignalRecordingNo =
                 archive.AddRecording(i % 50 == 0 ? L"shared.rec" : L"rec_" + std::to_wstring(i) + L".rec");
         if (i % 20 == 0)
@@ -130,13 +135,14 @@ void BM_ArchiveSave(benchmark::State& state)
 }
 BENCHMARK(BM_ArchiveSave)->Iterations(BenchIterations(kRuns))->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_ArchiveLoad(benchmark::State& state)
+// Times the load of an archive of `entries` entries (see Fill), a fresh library archive per run.
+void TimeLoads(benchmark::State& state, int entries, bool ownRecordings)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("archive.xml"));
     {
         CArchive archive;
-        Fill(archive.Get(), dir.path());
+        Fill(archive.Get(), dir.path(), entries, ownRecordings);
         QString error;
         if (!CArchiveFile::Save(archive.Get(), path, &error))
         {
@@ -155,9 +161,9 @@ void BM_ArchiveLoad(benchmark::State& state)
         const CArchiveFile::LoadResult result = CArchiveFile::Load(archive.Get(), path, &error);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::vector<ARCHIVE_SIGNAL_ENTRY> entries;
-        archive.Get().GetSignalsOfGroup(entries, -1);
-        if (result != CArchiveFile::LoadResult::Complete || entries.size() != static_cast<size_t>(kEntries))
+        std::vector<ARCHIVE_SIGNAL_ENTRY> loaded;
+        archive.Get().GetSignalsOfGroup(loaded, -1);
+        if (result != CArchiveFile::LoadResult::Complete || loaded.size() != static_cast<size_t>(entries))
         {
             state.SkipWithError(("incomplete load: " + error.toStdString()).c_str());
             break;
@@ -167,7 +173,24 @@ void BM_ArchiveLoad(benchmark::State& state)
     }
     Report(state, timesMs, path);
 }
+
+void BM_ArchiveLoad(benchmark::State& state)
+{
+    TimeLoads(state, kEntries, false);
+}
 BENCHMARK(BM_ArchiveLoad)->Iterations(BenchIterations(kRuns))->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The argument is the number of entries.
+void BM_ArchiveLoadOwnRecordings(benchmark::State& state)
+{
+    TimeLoads(state, static_cast<int>(state.range(0)), true);
+}
+BENCHMARK(BM_ArchiveLoadOwnRecordings)
+    ->Arg(kEntries)
+    ->Arg(2 * kEntries)
+    ->Iterations(BenchIterations(kRuns))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv)

@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include "fileutil.h"
@@ -30,16 +31,16 @@ fs::path Normalised(const std::wstring& folder, const std::wstring& name)
         path = fs::path(kplatform::WideToUtf8(folder)) / path;
     return path.lexically_normal();
 }
-
-bool SameFile(const std::wstring& folder, const std::wstring& name, const std::string& path)
-{
-    return !name.empty() && Normalised(folder, name).generic_string() == path;
-}
 }  // namespace
 
 void CSignalsArchive::SetFolder(const std::wstring& folder)
 {
     m_folder = folder;
+    // Relative names now lie in another folder. The first recording of a file stays the one found.
+    std::unordered_map<std::string, size_t> byFile;
+    for (size_t i = 0; i < m_recordings.size(); ++i)
+        byFile.emplace(Normalised(m_folder, m_recordings[i].path).generic_string(), i);
+    m_recordingsByFile = std::move(byFile);
 }
 
 const std::wstring& CSignalsArchive::GetFolder()
@@ -196,17 +197,25 @@ int CSignalsArchive::AddRecording(const std::wstring& path)
 {
     if (path.empty())
         return -1;
-    const std::string file = Normalised(m_folder, path).generic_string();
-    for (ARCHIVE_RECORDING& recording : m_recordings)
+    std::string file = Normalised(m_folder, path).generic_string();
+    const auto listed = m_recordingsByFile.find(file);
+    if (listed != m_recordingsByFile.end())
     {
-        if (SameFile(m_folder, recording.path, file))
-        {
-            ++recording.useCount;
-            return recording.number;
-        }
+        ARCHIVE_RECORDING& recording = m_recordings[listed->second];
+        ++recording.useCount;
+        return recording.number;
     }
     const int number = m_recordings.empty() ? 0 : m_recordings.back().number + 1;
     m_recordings.push_back({number, path, 1});
+    try
+    {
+        m_recordingsByFile.emplace(std::move(file), m_recordings.size() - 1);
+    }
+    catch (...)
+    {
+        m_recordings.pop_back();
+        throw;
+    }
     return number;
 }
 

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "isignalsarchive.h"
@@ -57,4 +58,7 @@ private:
     std::vector<ARCHIVE_GROUP> m_predefinedGroups;
     std::vector<ARCHIVE_SIGNAL_ENTRY> m_entries;
     std::vector<ARCHIVE_RECORDING> m_recordings;
+    // The position in m_recordings of each file's first recording, by normalised path: an archive file
+    // names a recording per entry, and a search of the list for each would make loading quadratic.
+    std::unordered_map<std::string, size_t> m_recordingsByFile;
 };

@@ -201,6 +201,14 @@ TEST(SignalsArchive, RecordingsAreSharedByTheirNormalisedPath)
     EXPECT_EQ(archive.FindRecordingNo(0), L"/data/archive/a.rec");
     EXPECT_EQ(archive.FindRecordingNo(1), L"/data/other/a.rec");
     EXPECT_EQ(archive.GetRecordings()[1].useCount, 1);
+
+    // A relative name follows the folder: under another folder it names the file there.
+    EXPECT_EQ(archive.AddRecording(L"b.rec"), 3);
+    archive.SetFolder(L"/data/moved");
+    EXPECT_EQ(archive.AddRecording(L"/data/moved/b.rec"), 3);
+    EXPECT_EQ(archive.AddRecording(L"/data/archive/b.rec"), 4);
+    EXPECT_EQ(archive.AddRecording(L"/data/archive/a.rec"), 0);
+    EXPECT_EQ(archive.GetRecordings()[3].useCount, 2);
 }
 
 TEST(SignalsArchive, GetSignalsOfGroupReplacesForAllAndAppendsForOneGroup)
