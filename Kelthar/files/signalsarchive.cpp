@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -60,17 +61,25 @@ int CSignalsArchive::AddPredefinedGroup(int id, const std::wstring& name)
 
 int CSignalsArchive::AddUserGroup(int id, const std::wstring& name)
 {
-    if (m_userGroups.empty())
+    const bool anyGroup = !m_userGroups.empty() || !m_predefinedGroups.empty();
+    // User ids lie above the predefined ones: a user group that took a predefined id would own, and
+    // take along when it is removed, the entries of that predefined group.
+    const int lastGroup = !m_userGroups.empty()         ? m_userGroups.back().id
+                          : !m_predefinedGroups.empty() ? m_predefinedGroups.back().id
+                                                        : -1;
+    if (id == -1)
     {
-        // Without predefined groups the first assigned id is 0.
-        if (id == -1)
-            id = m_predefinedGroups.empty() ? 0 : m_predefinedGroups.back().id + 1;
+        // Also above every group an entry names: entries of a group the archive does not list (a
+        // hand-edited file) would otherwise pass to the new group and go with it. Without any group
+        // the first id is 0.
+        int last = lastGroup;
+        for (const ARCHIVE_SIGNAL_ENTRY& entry : m_entries)
+            last = std::max(last, entry.GroupIndex);
+        if (last == std::numeric_limits<int>::max())
+            throw std::runtime_error("CSignalsArchive::AddUserGroup: non-unique id");
+        id = last + 1;
     }
-    else if (id == -1)
-    {
-        id = m_userGroups.back().id + 1;
-    }
-    else if (id <= m_userGroups.back().id)
+    else if (anyGroup && id <= lastGroup)
     {
         throw std::runtime_error("CSignalsArchive::AddUserGroup: non-unique id");
     }

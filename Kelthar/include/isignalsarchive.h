@@ -33,7 +33,8 @@ public:
     virtual const std::wstring& GetFolder() = 0;
     // Allowed only before the first user group; the id must be above the last predefined one.
     virtual int AddPredefinedGroup(int id, const std::wstring& name) = 0;
-    // id -1 assigns the next free id; returns the id used.
+    // An explicit id must lie above the last group's, predefined or user; id -1 assigns one above every
+    // group and every group id an entry carries. Returns the id used.
     virtual int AddUserGroup(int id, const std::wstring& name) = 0;
     // The user group with group.id takes group.name.
     virtual void RenameUserGroup(const ARCHIVE_GROUP& group) = 0;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -102,6 +103,34 @@ TEST(SignalsArchive, GroupIdsAreAssignedAfterTheLastPredefinedThenTheLastUserGro
     CSignalsArchive loaded;
     EXPECT_EQ(loaded.AddUserGroup(42, L"restored"), 42);
     EXPECT_EQ(loaded.GetGroup(42).name, L"restored");
+}
+
+// A user group that took the id of a predefined group, or of a group that entries name without the
+// archive listing it, would own those entries, and removing it would delete them with their files.
+TEST(SignalsArchive, AUserGroupNeverTakesTheIdOfAGroupThatEntriesMayName)
+{
+    CSignalsArchive archive;
+    AddPredefined(archive);
+    for (int id : {-5, 0, 2, 3})
+        EXPECT_EQ(Thrown([&] { archive.AddUserGroup(id, L"predefined id"); }),
+                  "rule: CSignalsArchive::AddUserGroup: non-unique id")
+            << id;
+    EXPECT_TRUE(archive.GetUserGroups().empty());
+
+    // Entries of groups 6 and 9, which the archive does not list.
+    archive.AddSignal(Entry(9));
+    archive.AddSignal(Entry(6));
+    EXPECT_EQ(archive.AddUserGroup(-1, L"new"), 10);
+    archive.AddSignal(Entry(14));
+    EXPECT_EQ(archive.AddUserGroup(-1, L"newer"), 15);
+    EXPECT_EQ(archive.AddUserGroup(20, L"explicit"), 20);
+
+    // No id lies above a group of the largest int: the new group is refused and nothing changes.
+    archive.AddSignal(Entry(std::numeric_limits<int>::max()));
+    const std::string before = Snapshot(archive);
+    EXPECT_EQ(Thrown([&] { archive.AddUserGroup(-1, L"none left"); }),
+              "rule: CSignalsArchive::AddUserGroup: non-unique id");
+    EXPECT_EQ(Snapshot(archive), before);
 }
 
 TEST(SignalsArchive, EntryIdsStartAtZeroAndOnlyGrow)
