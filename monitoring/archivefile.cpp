@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <initializer_list>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "isignalsarchive.h"
 
 void (*CArchiveFile::s_pBeforeCommit)(QSaveFile& file) = nullptr;
+bool (*CArchiveFile::s_pCopy)(const QString& from, const QString& to) = nullptr;
 
 namespace
 {
@@ -39,18 +41,41 @@ void AddProblem(QString* error, const QString& text)
     error->append(text);
 }
 
+// What the loader did not take from a document: the first such item and how many there were. A save
+// would drop them, so the load counts as partial.
+struct Untaken
+{
+    QString first;
+    int count = 0;
+
+    void Add(const QString& what)
+    {
+        if (count++ == 0)
+            first = what;
+    }
+};
+
 // One group or entry element as read: its attributes by name. Every value is an attribute and the
-// elements have no text.
+// elements have no text. Each attribute the loader looks up counts as taken.
 struct Element
 {
-    std::vector<std::pair<QString, QString>> attributes;
+    struct Attribute
+    {
+        QString name;
+        QString value;
+        mutable bool taken = false;
+    };
+    std::vector<Attribute> attributes;
 
     const QString* Find(const QString& name) const
     {
-        for (const auto& attribute : attributes)
+        for (const Attribute& attribute : attributes)
         {
-            if (attribute.first == name)
-                return &attribute.second;
+            if (attribute.name == name)
+            {
+                attribute.taken = true;
+                return &attribute.value;
+            }
         }
         return nullptr;
     }
@@ -72,34 +97,72 @@ struct Element
         *value = text->toInt(&ok);
         return ok;
     }
+    // Names the attributes of a taken element ("group 4") that the loader never looked up.
+    void AddUntaken(const QString& kind, int id, Untaken* untaken) const
+    {
+        for (const Attribute& attribute : attributes)
+        {
+            if (!attribute.taken)
+                untaken->Add(QStringLiteral("%1 %2: attribute \"%3\"").arg(kind).arg(id).arg(attribute.name));
+        }
+    }
 };
 
-// What the loader takes from the document: the top element's name and the elements of its lists.
+// What the loader takes from the document: the top element's name and the elements of its lists, and
+// what it found beside them in an archive document.
 struct Contents
 {
     QString top;
     std::vector<Element> groups;
     std::vector<Element> entries;
+    Untaken untaken;
 };
 
 // Reads the whole document before anything goes into the archive, so that a file broken near its end
 // loads nothing. The stream reader does not recurse per level of nesting, as a DOM parse does: however
 // deep a damaged file nests, it cannot overflow the stack and end the program at start. Elements are matched
-// by their names as written (no namespaces), the lists by name, their elements whatever their names; deeper
-// content is not read.
+// by their names as written (no namespaces), the lists by name, their elements whatever their names. Any
+// other content under an archive's top element (elements, attributes of the top element and the lists,
+// text, comments, processing instructions) is noted as untaken, an unknown element once with all it holds.
 bool Parse(QIODevice* device, Contents* document, QString* error)
 {
     QXmlStreamReader reader(device);
     reader.setNamespaceProcessing(false);
     int depth = 0;
+    int unknownDepth = 0;                  // the depth of the unknown element being passed over, if any
     std::vector<Element>* list = nullptr;  // the list being read, if any
+    // Only an archive's content counts: another document is not read at all.
+    const auto untaken = [&](const QString& what)
+    {
+        if (document->top == kTop && unknownDepth == 0)
+            document->untaken.Add(QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(what));
+    };
+    const auto untakenAttributes = [&]()
+    {
+        for (const QXmlStreamAttribute& attribute : reader.attributes())
+            untaken(QStringLiteral("attribute \"%1\" of <%2>")
+                        .arg(attribute.qualifiedName().toString(), reader.qualifiedName().toString()));
+    };
     while (!reader.atEnd())
     {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::EndElement)
         {
+            if (depth == unknownDepth)
+                unknownDepth = 0;
             --depth;
             continue;
+        }
+        if (depth > 0)
+        {
+            if (token == QXmlStreamReader::Characters && !reader.isWhitespace())
+                untaken(QStringLiteral("text"));
+            else if (token == QXmlStreamReader::Comment)
+                untaken(QStringLiteral("a comment"));
+            else if (token == QXmlStreamReader::ProcessingInstruction)
+                untaken(QStringLiteral("a processing instruction"));
+            else if (token == QXmlStreamReader::EntityReference)
+                untaken(QStringLiteral("an entity reference"));
         }
         if (token != QXmlStreamReader::StartElement)
             continue;
@@ -107,6 +170,7 @@ bool Parse(QIODevice* device, Contents* document, QString* error)
         if (depth == 1)
         {
             document->top = reader.qualifiedName().toString();
+            untakenAttributes();
         }
         else if (depth == 2)
         {
@@ -115,16 +179,33 @@ bool Parse(QIODevice* device, Contents* document, QString* error)
                    : name == kGroups     ? &document->groups
                    : name == kEntries    ? &document->entries
                                          : nullptr;
+            if (list)
+                untakenAttributes();
         }
-        else if (depth == 3 && list)
+        if (depth == 3 && list && unknownDepth == 0)
         {
+            // The elements of a list name their attributes alike, mostly in the same order: a name
+            // the previous element has is shared with it rather than copied once per element.
+            const std::vector<Element::Attribute>* previous =
+                list->empty() ? nullptr : &list->back().attributes;
             Element element;
             const QXmlStreamAttributes attributes = reader.attributes();
             element.attributes.reserve(static_cast<size_t>(attributes.size()));
             for (const QXmlStreamAttribute& attribute : attributes)
-                element.attributes.emplace_back(attribute.qualifiedName().toString(),
-                                                attribute.value().toString());
+            {
+                const QStringRef name = attribute.qualifiedName();
+                const size_t i = element.attributes.size();
+                const bool same = previous && i < previous->size() && (*previous)[i].name == name;
+                element.attributes.push_back(
+                    {same ? (*previous)[i].name : name.toString(), attribute.value().toString()});
+            }
             list->push_back(std::move(element));
+        }
+        else if (depth > 1 && !(depth == 2 && list))
+        {
+            untaken(QStringLiteral("<%1>").arg(reader.qualifiedName().toString()));
+            if (unknownDepth == 0)
+                unknownDepth = depth;
         }
     }
     if (reader.hasError())
@@ -144,8 +225,9 @@ struct Item
 // The elements of a list in the order the archive takes them: it accepts ids only rising, and a
 // hand-edited file may hold them in any order. An id of -1 asks the archive for the next free one, so
 // those come last and take no id a numbered element holds. An element whose id is not a number is
-// skipped and reported: read as 0 it would take another element's id.
-std::vector<Item> Items(const std::vector<Element>& list, const QString& what, QString* error, bool* partial)
+// skipped, reported and listed in *refused when given: read as 0 it would take another element's id.
+std::vector<Item> Items(const std::vector<Element>& list, const QString& what, QString* error, bool* partial,
+                        std::vector<const Element*>* refused)
 {
     std::vector<Item> out;
     out.reserve(list.size());
@@ -158,6 +240,8 @@ std::vector<Item> Items(const std::vector<Element>& list, const QString& what, Q
             continue;
         }
         *partial = true;
+        if (refused)
+            refused->push_back(&element);
         AddProblem(error,
                    QStringLiteral("%1 \"%2\": Index is not a number").arg(what, element.Value(kIndex)));
     }
@@ -165,6 +249,22 @@ std::vector<Item> Items(const std::vector<Element>& list, const QString& what, Q
                      [](const Item& a, const Item& b)
                      { return std::make_pair(a.id == -1, a.id) < std::make_pair(b.id == -1, b.id); });
     return out;
+}
+
+// Counts one more use of each named file with the archive, which then deletes none of them while it lives.
+// Best effort: a use the archive cannot count leaves that file as it was.
+void KeepInUse(ISignalsArchive& archive, std::initializer_list<std::wstring> names)
+{
+    for (const std::wstring& name : names)
+    {
+        try
+        {
+            archive.AddRecording(name);
+        }
+        catch (const std::exception&)
+        {
+        }
+    }
 }
 
 // XML cannot hold control characters other than tab, line feed and carriage return, lone surrogates,
@@ -313,18 +413,27 @@ CArchiveFile::LoadResult CArchiveFile::Load(ISignalsArchive& archive, const QStr
     }
 
     bool partial = false;
-    for (const Item& item : Items(document.groups, QStringLiteral("group"), error, &partial))
+    std::vector<const Element*> refused;  // entries not taken, whose files stay in use
+    const auto addGroup = [&](const Item& item)
     {
         try
         {
             archive.AddUserGroup(item.id, item.element->Text(QStringLiteral("Name")));
+            item.element->AddUntaken(QStringLiteral("group"), item.id, &document.untaken);
         }
         catch (const std::exception& ex)
         {
             partial = true;
             AddProblem(error, QStringLiteral("group %1: %2").arg(item.id).arg(QString::fromUtf8(ex.what())));
         }
-    }
+    };
+    // Groups whose id the archive assigns are added after the entries, so that it gives them an id that
+    // no entry names: otherwise they would take over the entries of a group the file does not list.
+    const std::vector<Item> groups =
+        Items(document.groups, QStringLiteral("group"), error, &partial, nullptr);
+    const auto assigned =
+        std::find_if(groups.begin(), groups.end(), [](const Item& item) { return item.id == -1; });
+    std::for_each(groups.begin(), assigned, addGroup);
 
     // The last entry id the archive holds, which every further one must exceed.
     std::vector<ARCHIVE_SIGNAL_ENTRY> present;
@@ -333,30 +442,23 @@ CArchiveFile::LoadResult CArchiveFile::Load(ISignalsArchive& archive, const QStr
     int lastId = anyEntry ? present.back().Index : 0;
     present.clear();
 
-    for (const Item& item : Items(document.entries, QStringLiteral("entry"), error, &partial))
+    for (const Item& item : Items(document.entries, QStringLiteral("entry"), error, &partial, &refused))
     {
         const Element& e = *item.element;
         ARCHIVE_SIGNAL_ENTRY entry;
         entry.Index = item.id;
-        if (!e.Int(kGroupIndex, &entry.GroupIndex))
-        {
-            // Read as 0 it would move the entry to "New Signals".
-            partial = true;
-            AddProblem(error, QStringLiteral("entry %1: GroupIndex \"%2\" is not a number")
-                                  .arg(entry.Index)
-                                  .arg(e.Value(kGroupIndex)));
-            continue;
-        }
-        // Refused here, before the entry's recording is counted: a use counted for an entry that never
-        // loaded would keep the recording file after its last real entry was deleted.
         QString refusal;
-        if (entry.GroupIndex == -1)
+        // A group that is not a number, read as 0, would move the entry to "New Signals".
+        if (!e.Int(kGroupIndex, &entry.GroupIndex))
+            refusal = QStringLiteral("GroupIndex \"%1\" is not a number").arg(e.Value(kGroupIndex));
+        else if (entry.GroupIndex == -1)
             refusal = QStringLiteral("no group index");
         else if (entry.Index != -1 && anyEntry && entry.Index <= lastId)
             refusal = QStringLiteral("non-unique id");
         if (!refusal.isEmpty())
         {
             partial = true;
+            refused.push_back(&e);
             AddProblem(error, QStringLiteral("entry %1: %2").arg(entry.Index).arg(refusal));
             continue;
         }
@@ -376,15 +478,36 @@ CArchiveFile::LoadResult CArchiveFile::Load(ISignalsArchive& archive, const QStr
         try
         {
             entry.SignalRecordingNo = archive.AddRecording(e.Text(QStringLiteral("SignalRecordingFile")));
-            lastId = archive.AddSignal(entry);
+            lastId = archive.AddSignal(std::move(entry));
             anyEntry = true;
+            e.AddUntaken(QStringLiteral("entry"), lastId, &document.untaken);
         }
         catch (const std::exception& ex)
         {
+            // Its recording may be counted twice then: a use that is never given back either way.
             partial = true;
-            AddProblem(error,
-                       QStringLiteral("entry %1: %2").arg(entry.Index).arg(QString::fromUtf8(ex.what())));
+            refused.push_back(&e);
+            AddProblem(error, QStringLiteral("entry %1: %2").arg(item.id).arg(QString::fromUtf8(ex.what())));
         }
+    }
+    // What a refused entry names stays in use for as long as the archive lives: the copy of the file set
+    // aside still names it, and deleting a loaded entry that shares a file must not take it.
+    for (const Element* e : refused)
+        KeepInUse(archive,
+                  {e->Text(QStringLiteral("RangeImageFile")), e->Text(QStringLiteral("DdcImageFile")),
+                   e->Text(QStringLiteral("DemodImageFile")), e->Text(QStringLiteral("SignalRecordingFile")),
+                   e->Text(QStringLiteral("SoundRecordingFile"))});
+
+    std::for_each(assigned, groups.end(), addGroup);
+
+    if (document.untaken.count > 0)
+    {
+        partial = true;
+        AddProblem(error, document.untaken.count == 1
+                              ? QStringLiteral("%1 was not read").arg(document.untaken.first)
+                              : QStringLiteral("%1 and %2 more were not read")
+                                    .arg(document.untaken.first)
+                                    .arg(document.untaken.count - 1));
     }
     return partial ? LoadResult::Partial : LoadResult::Complete;
 }
@@ -453,7 +576,7 @@ QString CArchiveFile::SetAside(const QString& path)
             return QString();
         copy = name + QStringLiteral("-%1").arg(n);
     }
-    if (!QFile::copy(path, copy))
+    if (!(s_pCopy ? s_pCopy(path, copy) : QFile::copy(path, copy)))
         return QString();
     return copy;
 }

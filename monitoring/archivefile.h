@@ -16,15 +16,17 @@ public:
     {
         Missing,     // no file: a first start
         Complete,    // every group and entry was taken
-        Partial,     // some elements were refused (see the error text); the rest was taken
+        Partial,     // some content was refused or not read (see the error text); the rest was taken
         Unreadable,  // the file exists but is no archive document; nothing was taken
     };
 
     // Reads the file into the archive. The two lists are found by their names ("UserGroups",
     // "SignalEntries"); a missing list reads as empty. Groups and entries are taken in id order,
     // whatever their order in the file; an element whose "Index" or "GroupIndex" is not a number, or
-    // that the archive refuses, is skipped and named in *error, the others load. A missing attribute
-    // reads as 0 or empty.
+    // that the archive refuses, is skipped and named in *error, the others load, and the files a
+    // skipped entry names stay in use. A missing attribute reads as 0 or empty. Anything else under the
+    // top element (another element, an unknown attribute, text, a comment) is not taken, and a save
+    // would lose it: the load is partial then, its first such item named in *error.
     static LoadResult Load(ISignalsArchive& archive, const QString& path, QString* error);
 
     // Writes the archive's user groups and entries, attributes in a fixed order, so that the same
@@ -41,4 +43,7 @@ public:
     // For tests only: when set, Save calls it with the written file just before committing it, so a
     // test can make the write fail there (QSaveFile::cancelWriting) as a full disk would.
     static void (*s_pBeforeCommit)(QSaveFile& file);
+    // For tests only: when set, SetAside copies the file through it instead of QFile::copy, so a test
+    // can make the copy fail as a full disk would. It answers whether the copy was made.
+    static bool (*s_pCopy)(const QString& from, const QString& to);
 };

@@ -318,6 +318,19 @@ bool CArchiveWindow::SaveArchive()
 {
     if (!m_pArchive)
         return false;
+    // A damaged file without a copy aside is the only place that holds what did not load: it is set
+    // aside now, or no save replaces it.
+    if (m_bSaveHeld && m_strSetAside.isEmpty())
+    {
+        m_strSetAside = CArchiveFile::SetAside(m_strArchiveFile);
+        if (m_strSetAside.isEmpty())
+        {
+            if (!m_bHeldSaveReported)
+                Prompt().Critical(this, AppName(), tr("Failed to save the archive!"));
+            m_bHeldSaveReported = true;
+            return false;
+        }
+    }
     QString error;
     if (!CArchiveFile::Save(*m_pArchive, m_strArchiveFile, &error))
     {

@@ -45,7 +45,8 @@ public:
     ~CArchiveWindow() override;
 
     // Rewrites the archive file from the library after a change; a failed write is reported and the
-    // previous file stays.
+    // previous file stays. A damaged file that could not be copied aside is not replaced: each call
+    // tries the copy again, and the first call of a run that still cannot make it says so.
     bool SaveArchive();
 
     void setVisible(bool visible) override;
@@ -57,7 +58,8 @@ public:
     // Where a damaged archive file was copied at start; empty when it loaded cleanly.
     const QString& GetSetAsidePath() const { return m_strSetAside; }
     // True while the file on disk holds more than the library loaded from it: only a change made by
-    // the operator writes over it then, never a show or the program's exit.
+    // the operator writes over it then, never a show or the program's exit, and only once the file
+    // was copied aside.
     bool IsSaveHeld() const { return m_bSaveHeld; }
     // The group whose entries the list shows.
     int GetShownGroup() const { return m_nShownGroup; }
@@ -133,5 +135,7 @@ private:
     QString m_strArchiveFile;
     QString m_strSetAside;
     bool m_bSaveHeld = false;
+    // Whether a save skipped for want of the copy aside was reported.
+    bool m_bHeldSaveReported = false;
     int m_nShownGroup = kAllSignals;
 };

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QXmlStreamReader>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -79,6 +80,29 @@ protected:
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // A small file of that name in the test folder; its path.
+    QString MakeFile(const char* name) const
+    {
+        const QString path = m_dir.filePath(QLatin1String(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("data");
+        return path;
+    }
+    // The groups-tree item of that group id under either folder; null when there is none.
+    static QTreeWidgetItem* GroupItem(const CArchiveWindow& window, int id)
+    {
+        const QTreeWidget* tree = window.Form().m_pGroupsTree;
+        for (int top = 1; top < tree->topLevelItemCount(); ++top)
+        {
+            for (int i = 0; i < tree->topLevelItem(top)->childCount(); ++i)
+            {
+                if (tree->topLevelItem(top)->child(i)->data(0, Qt::UserRole).toInt() == id)
+                    return tree->topLevelItem(top)->child(i);
+            }
+        }
+        return nullptr;
     }
     // Every name in the test folder, sorted, separated by blanks.
     std::string Files() const
@@ -207,6 +231,33 @@ TEST_F(ArchiveTest, HandEditedFilesLoadWhatTheyCan)
          "<SignalsArchive><UserGroups/><SignalEntries><SignalEntry Index=\"2\"/></SignalEntries>"
          "<SignalEntries><SignalEntry Index=\"1\"/></SignalEntries></SignalsArchive>",
          CArchiveFile::LoadResult::Complete, "", "1/0 2/0", nullptr},
+        {"lists under other names are not taken for empty ones",
+         "<SignalsArchive><Groups><Group Index=\"4\" Name=\"A\"/></Groups><Entries><Entry Index=\"1\"/>"
+         "</Entries></SignalsArchive>",
+         CArchiveFile::LoadResult::Partial, "", "", "line 1: <Groups> and 1 more were not read"},
+        {"an attribute the loader does not know",
+         "<SignalsArchive><UserGroups/><SignalEntries><SignalEntry Index=\"1\" Coment=\"typo\"/>"
+         "</SignalEntries></SignalsArchive>",
+         CArchiveFile::LoadResult::Partial, "", "1/0", "entry 1: attribute \"Coment\" was not read"},
+        {"content inside an entry",
+         "<SignalsArchive><UserGroups/><SignalEntries><SignalEntry Index=\"1\"><Note><b/></Note>"
+         "</SignalEntry></SignalEntries></SignalsArchive>",
+         CArchiveFile::LoadResult::Partial, "", "1/0", "<Note> was not read"},
+        {"text beside the lists", "<SignalsArchive>note<UserGroups/></SignalsArchive>",
+         CArchiveFile::LoadResult::Partial, "", "", "text was not read"},
+        {"an attribute of the top element", "<SignalsArchive Version=\"2\"><UserGroups/></SignalsArchive>",
+         CArchiveFile::LoadResult::Partial, "", "", "Version"},
+        {"a comment inside the archive",
+         "<SignalsArchive><UserGroups><!-- radar --></UserGroups></SignalsArchive>",
+         CArchiveFile::LoadResult::Partial, "", "", "comment"},
+        {"a user group with a predefined id",
+         "<SignalsArchive><UserGroups><UserGroup Index=\"2\" Name=\"A\"/><UserGroup Index=\"5\" "
+         "Name=\"B\"/></UserGroups></SignalsArchive>",
+         CArchiveFile::LoadResult::Partial, "5", "", "group 2: CSignalsArchive::AddUserGroup: non-unique id"},
+        {"a group without an id takes none that an entry names",
+         "<SignalsArchive><UserGroups><UserGroup Index=\"-1\" Name=\"A\"/></UserGroups><SignalEntries>"
+         "<SignalEntry Index=\"1\" GroupIndex=\"7\"/></SignalEntries></SignalsArchive>",
+         CArchiveFile::LoadResult::Complete, "8", "1/7", nullptr},
         {"truncated", "<SignalsArchive><UserGroups><UserGroup Index=\"4\"",
          CArchiveFile::LoadResult::Unreadable, "", "", "line"},
         {"empty", "", CArchiveFile::LoadResult::Unreadable, "", "", "line"},
@@ -250,7 +301,8 @@ TEST_F(ArchiveTest, ADeeplyNestedFileIsReadWithoutExhaustingTheStack)
         CArchiveFile::LoadResult result;
         const char* groups;
     } cases[] = {
-        {"closed", head + open + close + tail, CArchiveFile::LoadResult::Complete, "4"},
+        // The group loads; what it holds is not read, which a save would lose.
+        {"closed", head + open + close + tail, CArchiveFile::LoadResult::Partial, "4"},
         {"never closed", head + open, CArchiveFile::LoadResult::Unreadable, ""},
     };
     for (const Case& c : cases)
@@ -266,30 +318,39 @@ TEST_F(ArchiveTest, ADeeplyNestedFileIsReadWithoutExhaustingTheStack)
     }
 }
 
-TEST_F(ArchiveTest, ARefusedEntryDoesNotKeepItsRecordingInUse)
+// The copy of the file set aside still names the files of the entries that did not load: deleting a
+// loaded entry that shares them leaves them.
+TEST_F(ArchiveTest, ARefusedEntryKeepsTheFilesItNamesInUse)
 {
-    ISignalsArchive& archive = *m_core.Archive();
-    AddPredefined(archive);
-    archive.SetFolder(m_dir.path().toStdWString());
-    const QString recording = m_dir.filePath(QStringLiteral("shared.rec"));
+    const char* const refused[] = {
+        "<SignalEntry Index=\"1\" GroupIndex=\"2\" %1/>",    // the id of the loaded entry
+        "<SignalEntry Index=\"2\" GroupIndex=\"-1\" %1/>",   // no group
+        "<SignalEntry Index=\"x\" GroupIndex=\"2\" %1/>",    // an id that is not a number
+        "<SignalEntry Index=\"2\" GroupIndex=\"two\" %1/>",  // a group that is not a number
+    };
+    for (const char* entry : refused)
     {
-        QFile file(recording);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("rec");
+        SCOPED_TRACE(entry);
+        const QString recording = MakeFile("shared.rec");
+        const QString image = MakeFile("shared.img");
+        CPrivateCore core;
+        ISignalsArchive& archive = *core.Archive();
+        AddPredefined(archive);
+        archive.SetFolder(m_dir.path().toStdWString());
+        Write(
+            "<SignalsArchive><UserGroups/><SignalEntries>"
+            "<SignalEntry Index=\"1\" SignalRecordingFile=\"shared.rec\" DdcImageFile=\"shared.img\"/>" +
+            QString::fromLatin1(entry)
+                .arg(QStringLiteral("SignalRecordingFile=\"shared.rec\" RangeImageFile=\"shared.img\""))
+                .toUtf8() +
+            "</SignalEntries></SignalsArchive>");
+        QString error;
+        ASSERT_EQ(CArchiveFile::Load(archive, Path(), &error), CArchiveFile::LoadResult::Partial);
+        ASSERT_EQ(EntryIds(archive), "1/0");
+        archive.DeleteSignal(1);
+        EXPECT_TRUE(QFile::exists(recording));
+        EXPECT_TRUE(QFile::exists(image));
     }
-    // The second entry repeats the first one's id and is refused.
-    Write(
-        "<SignalsArchive><UserGroups/><SignalEntries>"
-        "<SignalEntry Index=\"1\" SignalRecordingFile=\"shared.rec\"/>"
-        "<SignalEntry Index=\"1\" SignalRecordingFile=\"shared.rec\"/>"
-        "<SignalEntry Index=\"2\" GroupIndex=\"-1\" SignalRecordingFile=\"shared.rec\"/>"
-        "</SignalEntries></SignalsArchive>");
-    QString error;
-    ASSERT_EQ(CArchiveFile::Load(archive, Path(), &error), CArchiveFile::LoadResult::Partial);
-    ASSERT_EQ(EntryIds(archive), "1/0");
-    // The one entry that names the recording goes, and the recording with it.
-    archive.DeleteSignal(1);
-    EXPECT_FALSE(QFile::exists(recording));
 }
 
 TEST_F(ArchiveTest, SavesAreStableAndKeepTheFileTheyReplaced)
@@ -424,6 +485,14 @@ TEST_F(ArchiveTest, ADamagedFileIsKeptAsideAndNotOverwrittenUntilAChange)
          "<SignalsArchive><UserGroups><UserGroup Index=\"4\" Name=\"A\"/><UserGroup Index=\"4\" Name=\"B\"/>"
          "</UserGroups></SignalsArchive>",
          1, "group 4"},
+        {"a user group with a predefined id",
+         "<SignalsArchive><UserGroups><UserGroup Index=\"2\" Name=\"A\"/></UserGroups><SignalEntries>"
+         "<SignalEntry Index=\"1\" GroupIndex=\"2\"/></SignalEntries></SignalsArchive>",
+         0, "group 2"},
+        {"lists under other names",
+         "<SignalsArchive><Groups><Group Index=\"4\" Name=\"A\"/></Groups><Entries>"
+         "<Entry Index=\"1\" GroupIndex=\"4\"/></Entries></SignalsArchive>",
+         0, "<Groups>"},
     };
     // Every copy, checked again at the end: several are made within the same second.
     std::vector<std::pair<QString, QByteArray>> copies;
@@ -448,8 +517,11 @@ TEST_F(ArchiveTest, ADamagedFileIsKeptAsideAndNotOverwrittenUntilAChange)
             EXPECT_EQ(window.Form().m_pGroupsTree->topLevelItem(2)->childCount(), c.userGroups);
             copies.emplace_back(window.GetSetAsidePath(), c.text);
             // Showing the window, like the exit below, leaves the file as it was.
-            window.setVisible(true);
-            EXPECT_EQ(Read(), c.text);
+            for (int show = 0; show < 2; ++show)
+            {
+                window.setVisible(true);
+                EXPECT_EQ(Read(), c.text);
+            }
         }
         EXPECT_EQ(Read(), c.text);
         EXPECT_FALSE(QFile::exists(Path() + QStringLiteral(".bak")));
@@ -471,6 +543,129 @@ TEST_F(ArchiveTest, ADamagedFileIsKeptAsideAndNotOverwrittenUntilAChange)
     EXPECT_TRUE(Read().contains("<SignalEntry"));
     EXPECT_EQ(ReadFile(Path() + QStringLiteral(".bak")), damaged);
     EXPECT_EQ(ReadFile(window.GetSetAsidePath()), damaged);
+}
+
+TEST_F(ArchiveTest, AUserGroupThatClaimsAPredefinedIdTakesNoEntryWithIt)
+{
+    ISignalsArchive& archive = *m_core.Archive();
+    archive.SetFolder(m_dir.path().toStdWString());
+    const QStringList dangerous = {MakeFile("danger.img"), MakeFile("danger.rec"), MakeFile("danger.wav")};
+    const QString other = MakeFile("other.img");
+    const QByteArray text =
+        "<SignalsArchive><UserGroups><UserGroup Index=\"2\" Name=\"Mine\"/><UserGroup Index=\"5\" "
+        "Name=\"Other\"/></UserGroups><SignalEntries>"
+        "<SignalEntry Index=\"1\" GroupIndex=\"2\" RangeImageFile=\"danger.img\" "
+        "SignalRecordingFile=\"danger.rec\" SoundRecordingFile=\"danger.wav\"/>"
+        "<SignalEntry Index=\"2\" GroupIndex=\"5\" RangeImageFile=\"other.img\"/>"
+        "</SignalEntries></SignalsArchive>";
+    Write(text);
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Ok, QStringLiteral("group 2"));
+    CArchiveWindow window(nullptr, &archive, Path());
+    EXPECT_TRUE(window.IsSaveHeld());
+    EXPECT_EQ(ReadFile(window.GetSetAsidePath()), text);
+    EXPECT_EQ(GroupIds(archive), "5");
+
+    // "Delete Group..." on every group the tree holds: only the user group asks, and goes.
+    for (int id : {0, 1, 2, 3, 5})
+    {
+        SCOPED_TRACE(id);
+        QTreeWidgetItem* item = GroupItem(window, id);
+        ASSERT_NE(item, nullptr);
+        window.Form().m_pGroupsTree->setCurrentItem(item);
+        if (id == 5)
+            prompt.Answer(QMessageBox::Yes, QStringLiteral("Are you sure you want to delete 'Other'?"));
+        window.OnDeleteGroupButton();
+    }
+    EXPECT_EQ(prompt.Pending(), 0u);
+    EXPECT_EQ(EntryIds(archive), "1/2");
+    for (const QString& path : dangerous)
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    EXPECT_FALSE(QFile::exists(other));
+}
+
+TEST_F(ArchiveTest, ANewGroupTakesNoIdThatAnEntryOfAnUnknownGroupCarries)
+{
+    ISignalsArchive& archive = *m_core.Archive();
+    archive.SetFolder(m_dir.path().toStdWString());
+    const QStringList files = {MakeFile("four.img"), MakeFile("four.rec")};
+    Write(
+        "<SignalsArchive><UserGroups/><SignalEntries><SignalEntry Index=\"1\" GroupIndex=\"4\" "
+        "DemodImageFile=\"four.img\" SignalRecordingFile=\"four.rec\"/></SignalEntries></SignalsArchive>");
+    CArchiveWindow window(nullptr, &archive, Path());
+    ASSERT_FALSE(window.IsSaveHeld());
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerText(QStringLiteral("Radar"), QStringLiteral("New group name:"));
+        window.OnAddGroupButton();
+    }
+    ASSERT_EQ(archive.GetUserGroups().size(), 1u);
+    const int radar = archive.GetUserGroups()[0].id;
+    EXPECT_GT(radar, 4);
+
+    window.Form().m_pGroupsTree->setCurrentItem(GroupItem(window, radar));
+    {
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Yes, QStringLiteral("Are you sure you want to delete 'Radar'?"));
+        window.OnDeleteGroupButton();
+    }
+    EXPECT_TRUE(archive.GetUserGroups().empty());
+    EXPECT_EQ(EntryIds(archive), "1/4");
+    for (const QString& path : files)
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+}
+
+// Without a copy aside, the damaged file alone holds what did not load: no change replaces it, until a
+// copy can be made.
+TEST_F(ArchiveTest, ADamagedFileThatCannotBeSetAsideIsNotReplaced)
+{
+    struct FailingCopies
+    {
+        FailingCopies()
+        {
+            CArchiveFile::s_pCopy = [](const QString&, const QString&) { return false; };
+        }
+        ~FailingCopies() { CArchiveFile::s_pCopy = nullptr; }
+    };
+    auto failing = std::make_unique<FailingCopies>();
+    const QByteArray damaged =
+        "<SignalsArchive><UserGroups><UserGroup Index=\"4\" Name=\"Radar\"/></UserGroups><SignalEntries>"
+        "<SignalEntry Index=\"1\" GroupIndex=\"1\"/><SignalEntry Index=\"x\" GroupIndex=\"4\"/>"
+        "</SignalEntries></SignalsArchive>";
+    Write(damaged);
+    ISignalsArchive& archive = *m_core.Archive();
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Ok, QStringLiteral("Failed to load the archive!"));
+    CArchiveWindow window(nullptr, &archive, Path());
+    ASSERT_EQ(prompt.Asked().size(), 1u);
+    EXPECT_FALSE(prompt.Asked()[0].text.contains(QStringLiteral("copied")));
+    EXPECT_TRUE(window.GetSetAsidePath().isEmpty());
+
+    // Three changes of the operator: the first skipped save says so, the others do not.
+    prompt.AnswerText(QStringLiteral("Links"), QStringLiteral("New group name:"))
+        .Answer(QMessageBox::Ok, QStringLiteral("Failed to save the archive!"));
+    window.OnAddGroupButton();
+    EXPECT_EQ(Read(), damaged);
+    window.Form().m_pGroupsTree->setCurrentItem(GroupItem(window, 4));
+    prompt.AnswerText(QStringLiteral("Radar 2"), QStringLiteral("New group name:"));
+    window.OnRenameGroupButton();
+    EXPECT_EQ(Read(), damaged);
+    prompt.Answer(QMessageBox::Yes, QStringLiteral("Are you sure you want to delete 'Radar 2'?"));
+    window.OnDeleteGroupButton();
+    EXPECT_EQ(Read(), damaged);
+    EXPECT_EQ(prompt.Pending(), 0u);
+    EXPECT_EQ(prompt.Asked().size(), 5u);
+    EXPECT_TRUE(window.IsSaveHeld());
+    EXPECT_EQ(Files(), "archive.xml");
+
+    // Once the copy can be made, the next change makes it and is saved.
+    failing.reset();
+    prompt.AnswerText(QStringLiteral("Radar 3"), QStringLiteral("New group name:"));
+    window.OnAddGroupButton();
+    ASSERT_FALSE(window.GetSetAsidePath().isEmpty());
+    EXPECT_EQ(ReadFile(window.GetSetAsidePath()), damaged);
+    EXPECT_FALSE(window.IsSaveHeld());
+    EXPECT_TRUE(Read().contains("Radar 3"));
 }
 
 TEST_F(ArchiveTest, AFailedSaveIsReported)
