@@ -256,6 +256,7 @@ void CParameters::Load()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_loaded = true;
+    m_tookOver = false;
     const QString path = FilePath();
 
     // A file that cannot be read counts as empty, as it does for QSettings.
@@ -291,15 +292,24 @@ void CParameters::Load()
     }
 }
 
-bool CParameters::SetAsideDamagedFile(const QString& path)
+QString CParameters::CopyAside(const QString& path)
 {
     const QString base = path + QStringLiteral(".bad-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString target = base;
     for (int n = 1; QFileInfo::exists(target); ++n)
         target = base + QStringLiteral("-%1").arg(n);
-
     if (QFile::copy(path, target))
+        return target;
+    QFile::remove(target);
+    return QString();
+}
+
+bool CParameters::SetAsideDamagedFile(const QString& path)
+{
+    // The start-up check kept the file as it was already: one copy of it is enough.
+    const QString target = m_copiedAside.isEmpty() ? CopyAside(path) : m_copiedAside;
+    if (!target.isEmpty())
     {
         Report(QCoreApplication::translate("CParameters",
                                            "The settings could not be read and were reset to the defaults. "
@@ -307,13 +317,50 @@ bool CParameters::SetAsideDamagedFile(const QString& path)
                    .arg(target));
         return true;
     }
-    QFile::remove(target);
     Report(QCoreApplication::translate(
                "CParameters",
                "The settings could not be read and the defaults are used. The damaged file %1 could not be "
                "copied aside, so it is left as it is and this session's settings are not saved.")
                .arg(path));
     return false;
+}
+
+void CParameters::CheckStoredFile()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const QString path = FilePath();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray stored = file.readAll();
+    file.close();
+    int dropped = 0;
+    const QByteArray safe = CSettingsFileReader::WithoutUnsafeValues(stored, &dropped);
+    if (dropped == 0)
+        return;
+
+    // Without a copy the values could still be recovered by hand from the file; with the file left as
+    // it is the program could not start at all. The start wins, and the message says which happened.
+    m_copiedAside = CopyAside(path);
+    QString error;
+    if (!WriteWhole(path, safe, &error))
+    {
+        Report(QCoreApplication::translate("CParameters",
+                                           "The settings could not be saved to %1. The file "
+                                           "there was left as it was.")
+                   .arg(path));
+        return;
+    }
+    if (!m_copiedAside.isEmpty())
+        Report(QCoreApplication::translate("CParameters",
+                                           "Some settings could not be read and their defaults are used. "
+                                           "The settings file as it was is kept as %1.")
+                   .arg(m_copiedAside));
+    else
+        Report(QCoreApplication::translate("CParameters",
+                                           "Some settings could not be read and their defaults are used. "
+                                           "The settings file %1 could not be copied aside.")
+                   .arg(path));
 }
 
 void CParameters::SetDefaults()
@@ -353,15 +400,24 @@ bool CParameters::Save()
     {
         // The document in memory is dropped: the parameter file takes effect at the next start.
         if (TakeOverParameterFile(path, loadFile))
+        {
+            m_tookOver = true;
             return true;
+        }
         // Then at least this session's settings are kept.
         requestFailed = true;
     }
 
+    const QString saveFile = QSettings(path, QSettings::IniFormat).value(kSaveFileKey).toString();
+    // The settings file is the parameter file the operator loaded; it waits for the next start, and
+    // only a new request of this session replaces it.
+    if (m_tookOver && saveFile.isEmpty())
+        return true;
+
     if (!WriteDocument(path))
         return false;
+    m_tookOver = false;
 
-    const QString saveFile = QSettings(path, QSettings::IniFormat).value(kSaveFileKey).toString();
     if (!saveFile.isEmpty() && !CopyToParameterFile(path, saveFile))
         requestFailed = true;
     return !requestFailed;
@@ -399,9 +455,19 @@ bool CParameters::TakeOverParameterFile(const QString& path, const QString& sour
     QString error;
     if (in.open(QIODevice::ReadOnly))
     {
-        const QByteArray bytes = in.readAll();
+        // Values QSettings cannot decode safely would end this session at the next plain key read.
+        int dropped = 0;
+        const QByteArray bytes = CSettingsFileReader::WithoutUnsafeValues(in.readAll(), &dropped);
         if (in.error() == QFileDevice::NoError && WriteWhole(path, bytes, &error))
+        {
+            // Requests that came inside the file were the saving session's, not the operator's now:
+            // acting on one would overwrite a parameter file, or the file just taken over.
+            QSettings settings(path, QSettings::IniFormat);
+            settings.setValue(kLoadFileKey, QString());
+            settings.setValue(kSaveFileKey, QString());
+            settings.sync();
             return true;
+        }
         if (error.isEmpty())
             error = in.errorString();
     }

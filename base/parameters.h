@@ -64,6 +64,13 @@ public:
     bool HasSection(const QString& section) const;
     bool HasKey(const QString& section, const QString& key) const;
 
+    // Makes the settings file safe for QSettings before anything opens it: a value QSettings would
+    // decode from QDataStream form (CSettingsFileReader::WithoutUnsafeValues) can end the program
+    // inside QSettings, at every start. Such values are dropped (their keys read as absent, so their
+    // defaults apply) and every other key is kept; the file as it was is first copied aside as
+    // "settings.ini.bad-<time>", and the operator is told once. Called at the start of the program.
+    void CheckStoredFile();
+
     // Reads the document from the settings file. A missing or empty document, or one written with
     // another defaults code, is replaced by the defaults (and saved); a stored document that does not
     // parse, or would not read back the same once saved (CSettingsFileReader), is first copied aside as
@@ -73,8 +80,10 @@ public:
     void Load();
 
     // Writes the document to the settings file, or, when a parameter file is waiting to be loaded
-    // ("Parameters/LoadFile"), replaces the settings file by a copy of it; then copies the settings file
-    // to a waiting "Parameters/SaveFile". Every file is replaced whole or not at all, so a failure
+    // ("Parameters/LoadFile"), replaces the settings file by a copy of it with the requests it carries
+    // cleared; then copies the settings file to a waiting "Parameters/SaveFile". Once a parameter file
+    // was taken over, later saves of the session leave it for the next start unless the operator asks
+    // for a new save or load. Every file is replaced whole or not at all, so a failure
     // leaves the previous file intact; failures are reported through the message sink. True when all of
     // it succeeded.
     bool Save();
@@ -95,6 +104,9 @@ private:
     void WriteDefaultValues();
 
     bool SetAsideDamagedFile(const QString& path);
+    // Copies the file to "<path>.bad-<time>" (a counter added where that exists); the copy's path, or
+    // an empty string when the copy failed.
+    static QString CopyAside(const QString& path);
     bool WriteDocument(const QString& path);
     bool TakeOverParameterFile(const QString& path, const QString& source);
     bool CopyToParameterFile(const QString& path, const QString& target);
@@ -106,6 +118,8 @@ private:
     QString m_filePath;  // empty: the application's data folder, looked up at each use
     bool m_loaded = false;
     bool m_keepStoredFile = false;  // a damaged file could not be copied aside
+    QString m_copiedAside;          // where CheckStoredFile kept the file as it was, this run
+    bool m_tookOver = false;        // the settings file is a parameter file loaded by this session
 };
 
 // The settings of the program, created before main and saved after it returns.

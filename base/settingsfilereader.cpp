@@ -674,3 +674,35 @@ CSettingsFileReader::Result CSettingsFileReader::Read(const QByteArray& file)
         return {Verdict::Damaged, QDomDocument()};
     return {Verdict::Document, document};
 }
+
+QByteArray CSettingsFileReader::WithoutUnsafeValues(const QByteArray& file, int* dropped)
+{
+    *dropped = 0;
+    const bool utf8 = file.startsWith("\xEF\xBB\xBF");
+    QTextCodec* const codec = utf8 ? QTextCodec::codecForName("UTF-8") : nullptr;
+
+    QByteArray kept;
+    int keptUpTo = 0;
+    int dataPos = utf8 ? 3 : 0;
+    int lineStart = 0;
+    int lineLen = 0;
+    int equalsPos = 0;
+    while (ReadIniLine(file, dataPos, lineStart, lineLen, equalsPos))
+    {
+        if (file.at(lineStart) == '[' || equalsPos == -1)
+            continue;
+        QString value;
+        QStringList list;
+        const bool isList = UnescapeValue(file, equalsPos + 1, lineStart + lineLen, value, list, codec);
+        const bool safe = isList ? ListToVariant(list).has_value() : TextToVariant(value).has_value();
+        if (safe)
+            continue;
+        kept += file.mid(keptUpTo, lineStart - keptUpTo);
+        keptUpTo = lineStart + lineLen;
+        ++*dropped;
+    }
+    if (*dropped == 0)
+        return file;
+    kept += file.mid(keptUpTo);
+    return kept;
+}

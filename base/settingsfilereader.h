@@ -51,4 +51,10 @@ public:
     // holds a document whose serialisation (QDomDocument::toByteArray(1), as the program saves it) does
     // not read back as the same serialisation.
     static Result Read(const QByteArray& file);
+
+    // The file without the lines whose value QSettings would decode from QDataStream form
+    // ("@Variant(...)", "@DateTime(...)", alone or in a list), in any section: decoding trusts the counts
+    // in them, so one damaged value ends the program at the first QSettings that opens the file. Every
+    // other byte is kept; a cut line leaves its line break. `dropped` counts the lines cut.
+    static QByteArray WithoutUnsafeValues(const QByteArray& file, int* dropped);
 };

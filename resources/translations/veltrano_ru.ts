@@ -3474,6 +3474,14 @@
         <translation>Не удалось прочитать настройки, используются значения по умолчанию. Повреждённый файл %1 не удалось скопировать, поэтому он оставлен как есть, а настройки этого сеанса не будут сохранены.</translation>
     </message>
     <message>
+        <source>Some settings could not be read and their defaults are used. The settings file as it was is kept as %1.</source>
+        <translation>Некоторые настройки не удалось прочитать, для них используются значения по умолчанию. Прежний файл настроек сохранён как %1.</translation>
+    </message>
+    <message>
+        <source>Some settings could not be read and their defaults are used. The settings file %1 could not be copied aside.</source>
+        <translation>Некоторые настройки не удалось прочитать, для них используются значения по умолчанию. Файл настроек %1 не удалось скопировать.</translation>
+    </message>
+    <message>
         <source>The settings could not be saved to %1. The file there was left as it was.</source>
         <translation>Не удалось сохранить настройки в %1. Файл оставлен без изменений.</translation>
     </message>

@@ -35,6 +35,7 @@
 #include "progressdialog.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
+#include "settingsfilereader.h"
 #include "veltrano.h"
 #include "waterfallgraphicbase.h"
 
@@ -258,6 +259,66 @@ TEST_F(FileCommandsTest, SaveParametersRequestsTheCopyOnlyForANameWithAFolder)
             EXPECT_EQ(Plain(kSaveFileKey), pendingSave);
         }
     }
+}
+
+TEST_F(FileCommandsTest, DefaultParametersWhileALoadIsPendingLeavesTheParameterFileWholeAndLoadsIt)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString parameterFile = temp.path() + QStringLiteral("/P.ini");
+    const auto readBytes = [](const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    // Ends the session as the process does: the window goes, then the settings document is saved.
+    const auto exitProgram = [this]
+    {
+        window.reset();
+        EXPECT_TRUE(g_Parameters.Save());
+    };
+
+    // Session 1: File > "Save Parameters" to P.ini, then exit.
+    g_Parameters.SetString(QStringLiteral("SavedSession"), QStringLiteral("Marker"), QStringLiteral("P"));
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerSaveFile(parameterFile, QStringLiteral("Save Parameters As"));
+        prompt.Answer(QMessageBox::Ok,
+                      QStringLiteral("Close this Program to save current parameters into a file!!!"));
+        window->OnFileSaveParamMenu();
+        EXPECT_EQ(prompt.Pending(), 0u);
+    }
+    exitProgram();
+    const QByteArray saved = readBytes(parameterFile);
+    ASSERT_TRUE(CSettingsFileReader::Read(saved).document.toByteArray().contains("SavedSession"))
+        << "the copy holds the session's settings";
+
+    // Session 2: "Load Parameters" > P.ini, then "Default Parameters" > Yes, then exit.
+    window = std::make_unique<CTestWindow>();
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerOpenFile(parameterFile, QStringLiteral("Load Parameters"));
+        prompt.Answer(QMessageBox::Ok, QStringLiteral("Restart this Program to apply!!!"));
+        window->OnFileLoadParamMenu();
+        prompt.Answer(QMessageBox::Yes,
+                      QStringLiteral("Do you want to reset all settings to default values?"));
+        window->OnFileDefParamMenu();
+        EXPECT_EQ(prompt.Pending(), 0u);
+    }
+    EXPECT_FALSE(g_Parameters.HasSection(QStringLiteral("SavedSession")))
+        << "the session runs on the defaults";
+    exitProgram();
+    EXPECT_EQ(readBytes(parameterFile), saved) << "the parameter file must survive";
+
+    // Session 3 starts on the parameter file that was asked for.
+    window = std::make_unique<CTestWindow>();
+    EXPECT_EQ(g_Parameters.GetString(QStringLiteral("SavedSession"), QStringLiteral("Marker"), QString()),
+              QStringLiteral("P"));
+    EXPECT_EQ(Plain(kLoadFileKey), QString());
+    EXPECT_EQ(Plain(kSaveFileKey), QString());
+    exitProgram();
+    EXPECT_EQ(readBytes(parameterFile), saved);
+    window = std::make_unique<CTestWindow>();
 }
 
 TEST_F(FileCommandsTest, ArchiveImageGoesToTheViewAndPaneItsTypeCodeNames)

@@ -452,7 +452,10 @@ TEST_F(ParametersTest, LoadingAParameterFileReplacesTheSettingsAndLeavesTheFileA
             session.SetInt("ThisSession", "Changed", 1);
             SetIniValue(path, "Parameters/LoadFile", parameterFile);
         }
-        EXPECT_EQ(ReadBytes(path), fileText) << "the settings file is the parameter file";
+        // The settings file is the parameter file, without the request that came inside it.
+        EXPECT_EQ(StoredDocument(path), document);
+        EXPECT_EQ(IniValue(path, "Parameters/DefaultCode").toInt(), code);
+        EXPECT_EQ(IniValue(path, "Parameters/SaveFile").toString(), "");
 
         {
             CParameters next(path);
@@ -464,6 +467,50 @@ TEST_F(ParametersTest, LoadingAParameterFileReplacesTheSettingsAndLeavesTheFileA
         }
         EXPECT_EQ(ReadBytes(parameterFile), fileText) << "the parameter file must survive being loaded";
     }
+}
+
+TEST_F(ParametersTest, AParameterFileTakenOverWaitsForTheNextStartThroughLaterSaves)
+{
+    // As a session that asked for it saved it: the file names itself as the target of a save.
+    const QByteArray document =
+        "<Veltrano>\n <FromFile>\n  <Value Value=\"5\"/>\n </FromFile>\n</Veltrano>\n";
+    const QString parameterFile = Path("params/P.ini");
+    const QByteArray fileText =
+        StoredFileText(document, CParameters::kDefaultCode, "SaveFile=" + parameterFile.toUtf8() + "\n");
+    WriteBytes(parameterFile, fileText);
+
+    {
+        CParameters session(Path());
+        session.Load();
+        SetIniValue(Path(), "Parameters/LoadFile", parameterFile);
+        // The defaults' own save takes the file over; neither it nor the exit save may write the
+        // defaults over it, or over the parameter file through the request it carries.
+        session.SetDefaults();
+        session.SetInt("AfterDefaults", "Value", 1);
+        EXPECT_TRUE(session.Save());
+    }
+    EXPECT_EQ(ReadBytes(parameterFile), fileText);
+    {
+        CParameters next(Path());
+        next.Load();
+        EXPECT_EQ(next.GetInt("FromFile", "Value", -1), 5) << "the load that was asked for happened";
+        EXPECT_FALSE(next.HasSection("AfterDefaults"));
+    }
+
+    // A save the operator asks for after a take-over is carried out.
+    const QString other = Path("params/Q.ini");
+    {
+        CParameters session(Path());
+        session.Load();
+        SetIniValue(Path(), "Parameters/LoadFile", parameterFile);
+        ASSERT_TRUE(session.Save());
+        session.SetInt("Later", "Value", 7);
+        SetIniValue(Path(), "Parameters/SaveFile", other);
+    }
+    EXPECT_EQ(ReadBytes(parameterFile), fileText);
+    CParameters saved(other);
+    saved.Load();
+    EXPECT_EQ(saved.GetInt("Later", "Value", -1), 7);
 }
 
 TEST_F(ParametersTest, SaveFileReceivesTheFreshSettingsUntilTheNextStart)

@@ -405,3 +405,62 @@ TEST(SettingsFileReader, AStoredDocumentIsTakenWithItsRootAndNothingElse)
     }
 }
 }  // namespace
+
+namespace
+{
+// Lines whose value QSettings would decode from QDataStream form are cut wherever they stand; every
+// other line, and every byte of the kept lines, stays as it was.
+TEST(SettingsFileReaderSafety, ValuesInDataStreamFormAreCutAndEverythingElseKept)
+{
+    const struct
+    {
+        const char* file;
+        const char* kept;
+        int dropped;
+    } cases[] = {
+        {"[Global]\nLanguage=ru\n", "[Global]\nLanguage=ru\n", 0},
+        {"[Global]\nHuge=@Variant(\\0\\0\\0\\v2\\0\\0\\0<)\nLanguage=ru\n", "[Global]\n\nLanguage=ru\n", 1},
+        // Before any header, in a section of its own and in the document's array.
+        {"Top=@DateTime(\\0\\0)\n[A]\nx=1\n", "\n[A]\nx=1\n", 1},
+        {"[configuration_xml]\n1\\b=60\nsize=1\nz=@Variant(\\0\\0\\0\\x7f)\n",
+         "[configuration_xml]\n1\\b=60\nsize=1\n\n", 1},
+        // An item of a list decodes the same way; the escaped "@@" and the text forms are plain values.
+        {"[A]\nList=a, @Variant(\\0), b\nPlain=@@Variant(x)\nPos=@Point(1 2)\nBytes=@ByteArray(abc)\n",
+         "[A]\n\nPlain=@@Variant(x)\nPos=@Point(1 2)\nBytes=@ByteArray(abc)\n", 1},
+        // Quotes do not keep QSettings from decoding the value.
+        {"[A]\nq=\"@Variant(\\0)\"\nr=\"text\"\n", "[A]\n\nr=\"text\"\n", 1},
+        // A comment after the value stays; a line without '=' is not a setting.
+        {"[A]\nv=@Variant(\\0) ; note\nno equals\n", "[A]\n; note\nno equals\n", 1},
+        {"\xEF\xBB\xBF[A]\nv=@Variant(\\0)\n", "\xEF\xBB\xBF[A]\n\n", 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        int dropped = -1;
+        const QByteArray kept = Reader::WithoutUnsafeValues(QByteArray(c.file), &dropped);
+        EXPECT_EQ(kept, QByteArray(c.kept));
+        EXPECT_EQ(dropped, c.dropped);
+    }
+}
+
+// What is kept, QSettings opens without decoding anything from QDataStream form; the fuzz corpus
+// holds the values that end a process inside it.
+TEST(SettingsFileReaderSafety, TheCorpusWithoutUnsafeValuesOpensInQSettings)
+{
+    const QDir corpus(SETTINGS_CORPUS);
+    CTempDir dir;
+    for (const QString& name : corpus.entryList(QDir::Files))
+    {
+        SCOPED_TRACE(name.toStdString());
+        int dropped = 0;
+        const QByteArray kept = Reader::WithoutUnsafeValues(ReadBytes(corpus.filePath(name)), &dropped);
+        EXPECT_FALSE(kept.contains("@Variant(")) << kept.constData();
+        const QString path = QString::fromStdString(dir.File(name.toStdString()));
+        WriteBytes(path, kept);
+        QSettings settings(path, QSettings::IniFormat);
+        settings.allKeys();
+        EXPECT_EQ(Reader::WithoutUnsafeValues(kept, &dropped), kept) << "nothing left to cut";
+        EXPECT_EQ(dropped, 0);
+    }
+}
+}  // namespace

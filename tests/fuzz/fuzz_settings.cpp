@@ -58,6 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(quiet);
 
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    // The start-up check cuts lines and adds nothing.
+    int dropped = 0;
+    const QByteArray safe = Reader::WithoutUnsafeValues(input, &dropped);
+    Check(dropped >= 0 && safe.size() <= input.size() && (dropped > 0 || safe == input));
     const Reader::Array array = Reader::ReadArray(input);
     const Reader::Result result = Reader::Read(input);
 

@@ -1,0 +1,124 @@
+// The program's start-up path in a child process, on settings files it must survive.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+
+#include "parameters.h"
+#include "tempdir.h"
+
+namespace
+{
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct SStart
+{
+    bool finished = false;
+    int exitCode = -1;
+    QString output;
+    QByteArray errors;
+};
+
+SStart RunStart(const QString& dataHome)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", dataHome);
+    process.setProcessEnvironment(environment);
+    process.start(STARTUP_SESSION, QStringList());
+    SStart start;
+    start.finished = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit;
+    start.exitCode = process.exitCode();
+    // The last line is the program's; the library may print before it.
+    start.output =
+        QString::fromUtf8(process.readAllStandardOutput()).trimmed().section(QLatin1Char('\n'), -1);
+    start.errors = process.readAllStandardError();
+    return start;
+}
+
+// A value in QDataStream form whose list count asks for gigabytes: QSettings ends the process with
+// std::bad_alloc when it decodes it, and it decodes every value of a file it opens.
+const QByteArray kHugeListValue = "@Variant(\\0\\0\\0\\v2\\0\\0\\0<)";
+
+TEST(ProgramStartTest, AValueQSettingsCannotDecodeIsDroppedOnceAndEverythingElseIsKept)
+{
+    // Where the value sits: a plain section the program reads, the parameter requests, the document's
+    // own array and a section nobody reads.
+    for (const char* section : {"Global", "Parameters", "configuration_xml", "Hostile"})
+    {
+        SCOPED_TRACE(section);
+        // The same settings twice, one of them with the value: the program must start on it as on
+        // the other.
+        CTempDir dir;
+        const QString homes[] = {QString::fromStdString(dir.Path()) + "/clean",
+                                 QString::fromStdString(dir.Path()) + "/hostile"};
+        QByteArray planted;
+        for (const QString& home : homes)
+        {
+            const QString folder = home + "/Tarvolen/Delvane Veltrano";
+            const QString path = folder + "/settings.ini";
+            ASSERT_TRUE(QDir().mkpath(folder));
+            {
+                CParameters stored(path);
+                stored.Load();
+                const QString rect = QStringLiteral("mainWindow2");
+                stored.SetInt(rect, "Left", 10);
+                stored.SetInt(rect, "Top", 20);
+                stored.SetInt(rect, "Right", 1909);
+                stored.SetInt(rect, "Bottom", 819);
+                stored.SetInt(rect, "CheckSum", 10 + 20 + 1909 + 819);
+                ASSERT_TRUE(stored.Save());
+                QSettings settings(path, QSettings::IniFormat);
+                settings.setValue("Global/Language", "ru");
+                settings.sync();
+            }
+            if (home != homes[1])
+                continue;
+            planted = ReadBytes(path);
+            const QByteArray header = "[" + QByteArray(section) + "]\n";
+            if (planted.contains(header))
+                planted.replace(header, header + "Huge=" + kHugeListValue + "\n");
+            else
+                planted += "\n" + header + "Huge=" + kHugeListValue + "\n";
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(planted);
+        }
+
+        for (int run = 0; run < 2; ++run)
+        {
+            SCOPED_TRACE(run);
+            const SStart clean = RunStart(homes[0]);
+            const SStart start = RunStart(homes[1]);
+            ASSERT_TRUE(clean.finished && start.finished) << start.errors.constData();
+            EXPECT_EQ(start.exitCode, 0) << start.errors.constData();
+            EXPECT_TRUE(start.output.endsWith(" ru")) << start.output.toStdString();
+            EXPECT_EQ(start.output, clean.output) << "the stored size and language are in force";
+            EXPECT_EQ(start.errors.count("Delvane Veltrano: Some settings could not be read"),
+                      run == 0 ? 1 : 0)
+                << start.errors.constData();
+        }
+
+        const QString folder = homes[1] + "/Tarvolen/Delvane Veltrano";
+        const QString path = folder + "/settings.ini";
+        const QStringList copies = QDir(folder).entryList({"settings.ini.bad-*"}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1) << copies.join(", ").toStdString();
+        EXPECT_EQ(ReadBytes(folder + "/" + copies[0]), planted) << "the file as it was";
+
+        EXPECT_FALSE(ReadBytes(path).contains("@Variant"));
+        EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("Global/Language").toString(), "ru");
+        CParameters hostile(path);
+        hostile.Load();
+        CParameters clean(homes[0] + "/Tarvolen/Delvane Veltrano/settings.ini");
+        clean.Load();
+        EXPECT_EQ(hostile.toByteArray(1), clean.toByteArray(1)) << "every stored setting is kept";
+    }
+}
+}  // namespace
