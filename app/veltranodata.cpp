@@ -242,8 +242,10 @@ void Veltrano::SendDataToGraph(PanesEnum pane)
                 view->repaint();
                 break;
             }
-            const double rate = dev.m_pControlBits ? dev.m_pControlBits->GetSampleRate(-1) : 0.0;
-            SendOctaveLevels(m_pDemodOctaveFiltersWindow, dev.m_pDemodFft1, rate / 1000.0);
+            // The demodulator spectrum covers 0 .. half the band's rate, as its axis does; the band
+            // table is in kHz.
+            const double spanKHz = dev.m_pControlBits ? dev.GetDemodSpan(-1) * 1000.0 : 0.0;
+            SendOctaveLevels(m_pDemodOctaveFiltersWindow, dev.m_pDemodFft1, spanKHz);
             view->SetSpectrumTraceData(dev.m_DemodSpectrum);
             if (!dev.m_DemodSpectra2.empty())
                 view->AddWaterfallLine(dev.m_DemodSpectra2.front());

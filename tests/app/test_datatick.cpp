@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "recordinglibrary.h"
 #include "scriptedcalc.h"
 #include "tickwindow.h"
+#include "utils.h"
 #include "vectorwindow.h"
 
 namespace
@@ -509,14 +512,52 @@ TEST_F(DispatchTest, OctaveWindowsShowTheBandLevelsOfTheirPane)
     window->SendDataToGraph(Veltrano::RangePane);
     EXPECT_TRUE(labels(rangeOctaves).empty());
 
-    // The demodulator's window follows the channel's sample rate, in kHz.
+    // The demodulator's window spans what its spectrum covers: half the band's sample rate, in kHz.
     demodOctaves->show();
     window->SendDataToGraph(Veltrano::DemodPane);
     EXPECT_EQ(demodCalc.octaveRequests, 1);
-    EXPECT_DOUBLE_EQ(demodCalc.lastMaxFreq, dev.m_pControlBits->GetSampleRate(-1) / 1000.0);
+    EXPECT_DOUBLE_EQ(demodCalc.lastMaxFreq, dev.m_pControlBits->GetSampleRate(-1) / 2000.0);
     EXPECT_EQ(labels(demodOctaves), (Bars{{QStringLiteral("16 kHz"), -12.0}}));
 
     dev.m_pRangeFft1 = savedRange;
     dev.m_pDemodFft1 = savedDemod;
+}
+// A demodulated tone lights the bar of its own frequency, on a narrow band and a wide one.
+TEST_F(DispatchTest, ADemodulatedToneLightsTheOctaveBarOfItsFrequency)
+{
+    auto* demodOctaves = Dock<COctaveFiltersWindow>("OctaveFilters2");
+    ASSERT_NE(demodOctaves, nullptr);
+    demodOctaves->show();
+    // The library's own demodulator transform, as the device thread runs it.
+    ICalcFft* calc = dev.m_pDemodFft1;
+    ASSERT_NE(calc, nullptr);
+    const int savedBand = dev.m_pControlBits->GetBandwidthIndex();
+    // "120 KHz" and, before the list's empty last entry, the narrowest band "15 KHz": bands narrow
+    // enough for the transform to tell a 1 kHz tone from a 2 kHz one.
+    for (const int band : {9, dev.m_pControlBits->GetDdcBandCount() - 2})
+    {
+        dev.m_pControlBits->SetBandwidthIndex(band);
+        const double rateHz = dev.m_pControlBits->GetSampleRate(-1);
+        SCOPED_TRACE(rateHz);
+        for (const double toneHz : {1000.0, 2000.0})
+        {
+            SCOPED_TRACE(toneHz);
+            calc->Init(0);
+            std::vector<double> audio(4096);
+            for (size_t t = 0; t < audio.size(); ++t)
+                audio[t] = 3000.0 *
+                           std::cos(2.0 * 3.14159265358979323846 * toneHz * static_cast<double>(t) / rateHz);
+            calc->Calculate(audio, std::vector<double>(audio.size(), 0.0));
+            demodOctaves->m_pTypeCombo->setCurrentIndex(0);
+            window->SendDataToGraph(Veltrano::DemodPane);
+
+            const std::vector<HISTOGRAM_BAR>& bars = demodOctaves->m_pDiagramWidget->m_Bars;
+            ASSERT_FALSE(bars.empty());
+            const auto loudest = std::max_element(
+                bars.begin(), bars.end(), [](const auto& a, const auto& b) { return a.level < b.level; });
+            EXPECT_EQ(loudest->label, CUtils::FormatValue(toneHz / 1e6, 2, 2));
+        }
+    }
+    dev.m_pControlBits->SetBandwidthIndex(savedBand);
 }
 }  // namespace
