@@ -38,7 +38,6 @@ const QString kSections[] = {kRangeOptions, kDdcOptions, kDemodOptions};
 
 constexpr int kAgcRefreshMs = 100;
 constexpr int kMaxAttenuatorIndex = 15;
-constexpr int kMaxBandwidthIndex = 10;
 constexpr int kMaxSoundLevel = 100;
 // The connector entry that asks for a pin pair; the pair itself is used as connector 5.
 constexpr int kDlaSelectIndex = 4;
@@ -368,10 +367,18 @@ void COptionsWindow::SetupBandPage()
         ui.m_pDdcBandNameCombo->addItem(QString::fromStdWString(controlBits->GetDdcBand(i).Name));
     UpdateRemoveBandButton();
 
-    // The selection stays off the table's last, empty built-in entry.
+    // The selection stays off the table's empty entries (the built-in list ends with one): a stored
+    // band beyond the last named band of this list comes back as that band.
     const QString bandwidthKey = prefix + QStringLiteral("Bandwidth");
-    if (g_Parameters.GetInt(kDevice, bandwidthKey, 0) > kMaxBandwidthIndex)
-        g_Parameters.SetInt(kDevice, bandwidthKey, kMaxBandwidthIndex);
+    int lastNamed = 0;
+    for (int i = bandCount - 1; i > 0 && lastNamed == 0; --i)
+    {
+        const DDC_BAND_ITEM& band = controlBits->GetDdcBand(i);
+        if (!band.Name.empty() && band.DeciCoeff != 0)
+            lastNamed = i;
+    }
+    if (g_Parameters.GetInt(kDevice, bandwidthKey, 0) > lastNamed)
+        g_Parameters.SetInt(kDevice, bandwidthKey, lastNamed);
     ui.m_pDdcBandNameCombo->setCurrentIndex(g_Parameters.GetInt(kDevice, bandwidthKey, 0));
 
     ui.m_pDdcCombineOscEdit->setText(

@@ -432,6 +432,49 @@ TEST_F(PaneCommandsTest, BandwidthChangeShowsAndStoresTheBandTheDeviceTook)
     }
 }
 
+TEST_F(PaneCommandsTest, TheNarrowestBandsSurviveAPaneButtonARestartAnAudioDeviceChangeAndAChannelSetUp)
+{
+    // The radio input's list names 13 bands, the last one "15 KHz", before its empty entry.
+    const int narrowest = Bits()->GetDdcBandCount() - 2;
+    ASSERT_EQ(Bits()->GetDdcBand(narrowest).Name, L"15 KHz");
+    for (const int band : {narrowest - 1, narrowest})
+    {
+        SCOPED_TRACE(band);
+        const QString name = QString::fromStdWString(Bits()->GetDdcBand(band).Name);
+        const auto expectInForce = [&](const char* after)
+        {
+            SCOPED_TRACE(after);
+            EXPECT_EQ(Bits()->GetBandwidthIndex(), band);
+            EXPECT_EQ(BandCombo()->currentText(), name);
+            EXPECT_EQ(OptionsBandCombo()->currentIndex(), band);
+            EXPECT_EQ(StoredBandwidth(), band);
+        };
+        BandCombo()->setCurrentIndex(band);
+        emit BandCombo()->activated(band);
+        expectInForce("the choice");
+
+        // The Band page reloads from the stored band at every pane button.
+        Button("m_pDdcWaterfallButton")->click();
+        Button("m_pDdcSpectrumButton")->click();
+        expectInForce("pane buttons");
+
+        window->OnDemodAudioDeviceChanged();
+        expectInForce("an audio device change");
+
+        window->SetCurrentChannel(g_DeviceThread.GetChannelType(), 0.0, true);
+        expectInForce("a channel set-up");
+
+        // As the process ends and starts again: the window goes, the settings reach their file, and
+        // the next window loads them.
+        window.reset();
+        ASSERT_TRUE(g_Parameters.Save());
+        window = std::make_unique<CPaneWindow>();
+        g_DeviceThread.Stop();
+        window->SetCurrentChannel(g_DeviceThread.GetChannelType(), 0.0, true);
+        expectInForce("a restart");
+    }
+}
+
 TEST_F(PaneCommandsTest, BandwidthChangeOpensTheSoundOnlyForPlayableRates)
 {
     g_Parameters.SetInt(QStringLiteral("DemodOptions"), QStringLiteral("AudioDevice"), 2);

@@ -87,17 +87,18 @@ protected:
 };
 }  // namespace
 
-TEST_F(OptionsWindowTest, BandReloadListsTheDeviceBandwidthsAndKeepsTheSelectionAtTenAtMost)
+TEST_F(OptionsWindowTest, BandReloadListsTheDeviceBandwidthsAndKeepsTheSelectionOnANamedBand)
 {
     Build();
     const QString key = g_DeviceThread.GetChannelPrefix(-1) + QStringLiteral("Bandwidth");
-    g_Parameters.SetInt(QStringLiteral("Device"), key, 12);
+    // The list's last entry is empty: a selection there comes back as the last named band, "15 KHz".
+    g_Parameters.SetInt(QStringLiteral("Device"), key, 13);
     m_window->SetupOptionsWindow(COptionsWindow::BandPage, 0);
     auto* combo = Child<QComboBox>("m_pDdcBandNameCombo");
     ASSERT_EQ(combo->count(), g_DeviceThread.m_pControlBits->GetDdcBandCount());
     EXPECT_EQ(combo->itemText(0), QString::fromStdWString(g_DeviceThread.m_pControlBits->GetDdcBand(0).Name));
-    EXPECT_EQ(g_Parameters.GetInt(QStringLiteral("Device"), key, -1), 10);
-    EXPECT_EQ(combo->currentIndex(), 10);
+    EXPECT_EQ(g_Parameters.GetInt(QStringLiteral("Device"), key, -1), 12);
+    EXPECT_EQ(combo->currentIndex(), 12);
 
     QSignalSpy band(m_window.get(), &COptionsWindow::ddcBandChanged);
     m_window->SetDdcBandIndex(3);
@@ -127,23 +128,27 @@ TEST_F(OptionsWindowTest, BandReloadListsTheDeviceBandwidthsAndKeepsTheSelection
         EXPECT_EQ(Child<QGroupBox>("m_pDdcScanningGroupBox")->isHidden(), !c.scanning) << c.type;
     }
 
-    // Each input keeps its own selection, limited the same way on a freshly reset document: the wired
-    // input's stored 12 comes back as 10 and is written so.
+    // Each input keeps its own selection on a freshly reset document, limited to the last named band of
+    // its list: the radio input's 13 named bands end with "15 KHz" (12) before the empty entry, the
+    // DLA input has five.
     struct Limited
     {
         int type;
         const char* key;
-        int shown;  // the DLA input's table has five entries
+        int stored;
+        int kept;
     };
-    for (const Limited& l :
-         {Limited{2, "WlBandwidth", 10}, Limited{0, "HfBandwidth", 10}, Limited{4, "DlaBandwidth", -1}})
+    for (const Limited& l : {Limited{2, "WlBandwidth", 12, 12}, Limited{0, "HfBandwidth", 12, 12},
+                             Limited{0, "HfBandwidth", 13, 12}, Limited{0, "HfBandwidth", 400, 12},
+                             Limited{4, "DlaBandwidth", 12, 4}})
     {
+        SCOPED_TRACE(l.stored);
         ASSERT_TRUE(g_DeviceThread.SetChannelType(l.type));
         g_Parameters.SetDefaults();
-        g_Parameters.SetInt(QStringLiteral("Device"), QLatin1String(l.key), 12);
+        g_Parameters.SetInt(QStringLiteral("Device"), QLatin1String(l.key), l.stored);
         m_window->SetupOptionsWindow(COptionsWindow::BandPage, 0);
-        EXPECT_EQ(g_Parameters.GetInt(QStringLiteral("Device"), QLatin1String(l.key), -1), 10) << l.key;
-        EXPECT_EQ(combo->currentIndex(), l.shown) << l.key;
+        EXPECT_EQ(g_Parameters.GetInt(QStringLiteral("Device"), QLatin1String(l.key), -1), l.kept) << l.key;
+        EXPECT_EQ(combo->currentIndex(), l.kept) << l.key;
     }
 }
 
