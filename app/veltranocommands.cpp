@@ -184,6 +184,12 @@ void Veltrano::OnFileDefParamMenu()
                 dock->SetDefaultGeometry();
             SetCurrentChannel(g_DeviceThread.GetChannelType(), 0.0, true);
             g_Parameters.SetDefaults();
+            // The channel was set up with the band, tuning and demodulation in force: the list, the
+            // device and the settings now take the defaults'.
+            ui.m_pDemodModeCombo->setCurrentIndex(
+                g_Parameters.GetInt(QStringLiteral("Device"), QStringLiteral("Demodulation"), 0));
+            OnBandwidthsChanged();
+            ApplyDemodSettings();
             RestorePaneStates();
             for (int page = 0; page < 3; ++page)
                 m_pOptionsWindow->SetupOptionsWindow(page, 0);

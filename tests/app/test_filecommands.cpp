@@ -26,6 +26,7 @@
 #include "fftoptions.h"
 #include "globals.h"
 #include "iadf4350.h"
+#include "icontrolbits.h"
 #include "iknownfreqdetect.h"
 #include "imultiadf4350.h"
 #include "knownfreqrangeswindow.h"
@@ -319,6 +320,35 @@ TEST_F(FileCommandsTest, DefaultParametersWhileALoadIsPendingLeavesTheParameterF
     exitProgram();
     EXPECT_EQ(readBytes(parameterFile), saved);
     window = std::make_unique<CTestWindow>();
+}
+
+TEST_F(FileCommandsTest, DefaultParametersPutsTheListTheDeviceAndTheSettingsOnTheDefaultBandAndTuning)
+{
+    IControlBits* bits = g_DeviceThread.m_pControlBits;
+    const QString prefix = g_DeviceThread.GetChannelPrefix();
+    QComboBox* bands = window->ui.m_pDdcBandwidthCombo;
+    window->OnDeviceBandwidthChanged(5);
+    window->OnChangeDdcFreq(433.92);
+    window->ui.m_pDemodModeCombo->setCurrentIndex(0);
+    ASSERT_EQ(bits->GetBandwidthIndex(), 5);
+    ASSERT_DOUBLE_EQ(bits->GetTuneFreq(), 433.92e6);
+
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Yes, QStringLiteral("Do you want to reset all settings to default values?"));
+    window->OnFileDefParamMenu();
+    EXPECT_EQ(prompt.Pending(), 0u);
+
+    const int band = g_Parameters.GetInt(QStringLiteral("Device"), prefix + QStringLiteral("Bandwidth"), -1);
+    const double freqMHz =
+        g_Parameters.GetDouble(QStringLiteral("Device"), prefix + QStringLiteral("DdcFreq"), -1.0);
+    EXPECT_EQ(band, 0) << "the defaults' band";
+    EXPECT_DOUBLE_EQ(freqMHz, 100.0) << "the defaults' tuning";
+    EXPECT_EQ(bits->GetBandwidthIndex(), band);
+    EXPECT_EQ(bands->currentIndex(), band);
+    EXPECT_EQ(bands->currentText(), QString::fromStdWString(bits->GetDdcBand(band).Name));
+    EXPECT_DOUBLE_EQ(bits->GetTuneFreq(), freqMHz * 1e6);
+    EXPECT_EQ(window->ui.m_pDemodModeCombo->currentIndex(),
+              g_Parameters.GetInt(QStringLiteral("Device"), QStringLiteral("Demodulation"), -1));
 }
 
 TEST_F(FileCommandsTest, ArchiveImageGoesToTheViewAndPaneItsTypeCodeNames)
