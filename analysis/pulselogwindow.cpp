@@ -198,18 +198,24 @@ void CPulseLogWindow::OnRefreshCheck(bool checked)
         m_RefreshTimer.stop();
 }
 
-void CPulseLogWindow::OnItemClicked(QTreeWidgetItem* item, int /*column*/)
+std::vector<double> CPulseLogWindow::RowEnvelope(const QTreeWidgetItem* row)
 {
-    if (!item)
-        return;
     std::vector<double> envelope;
-    for (const QVariant& value : item->data(TimeColumn, kEnvelopeRole).toList())
+    for (const QVariant& value : row->data(TimeColumn, kEnvelopeRole).toList())
     {
         bool ok = false;
         const double sample = value.toDouble(&ok);
         if (ok)
             envelope.push_back(sample);
     }
+    return envelope;
+}
+
+void CPulseLogWindow::OnItemClicked(QTreeWidgetItem* item, int /*column*/)
+{
+    if (!item)
+        return;
+    const std::vector<double> envelope = RowEnvelope(item);
     if (!envelope.empty())
         emit viewPulse(envelope);
 }
@@ -282,12 +288,17 @@ void CPulseLogWindow::OnAddToArchive()
     const int64_t startTime = row->data(TimeColumn, Qt::UserRole).toLongLong();
     const double freqMHz = row->data(FrequencyColumn, Qt::UserRole).toDouble();
     const double level = row->data(LevelColumn, Qt::UserRole).toDouble();
+    const std::vector<double> envelope = RowEnvelope(row);
 
     CNewSignalEntryDialog dialog(-1, nullptr);
     if (Prompt().Exec(dialog) != QDialog::Accepted)
         return;
     // The dialog's recording choices have no use here.
     const QString imagePath = ImagePath(QString::fromStdWString(archive->GetFolder()), startTime);
+    // The image is of the pulse filed: the oscillogram shows the row's own envelope when it is written,
+    // not whatever was clicked last or the live samples.
+    if (!envelope.empty())
+        emit viewPulse(envelope);
     // The receiver writes the oscillogram to the file before the emit returns, or says why it could
     // not. The name was free, so a file there now is the image; without it nothing is filed, as the
     // entry would name an image that does not exist.

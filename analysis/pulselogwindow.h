@@ -77,6 +77,8 @@ protected:
 
 private:
     void AddPulseRow(const PULSE_ITEM& pulse);
+    // The pulse's envelope that the row keeps.
+    static std::vector<double> RowEnvelope(const QTreeWidgetItem* row);
     void ShowCount();
     IPulseDetect* Detector() const;
 

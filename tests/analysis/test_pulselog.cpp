@@ -38,6 +38,7 @@
 #include "rangeview.h"
 #include "scriptedprompt.h"
 #include "ui_newsignalentrydialog.h"
+#include "veltrano.h"
 
 namespace
 {
@@ -630,6 +631,74 @@ TEST_F(PulseLogTest, APulseIsFiledOnlyWithAnImageAndLeavesNoImageWhenRefused)
         stream >> tag;
         EXPECT_EQ(tag, QStringLiteral("rod"));
     }
+}
+
+// In the program: the operator views pulse A, then files pulse B; the image filed with B is B's own
+// envelope, as the range oscillogram shows it when B is viewed.
+TEST_F(PulseLogTest, TheImageFiledWithAPulseIsThatPulsesEnvelope)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ISignalsArchive* archive = g_DeviceThread.m_pArchive;
+    ASSERT_NE(archive, nullptr);
+    archive->SetFolder(folder.path().toStdWString());
+    m_maker.Make({{433.92, 1000, 1000, {100, 0.015}}, {868.3, 2000, 2000, {300, 0.04}}});
+    IPulseDetect* const libraryDetector = g_DeviceThread.m_pPulseDetect;
+    g_DeviceThread.m_pPulseDetect = &m_maker.Detector();
+    {
+        Veltrano window(0, QString());
+        CPulseLogWindow* log = window.findChild<CPulseWindow*>()->LogWindow();
+        log->FillList();
+        QTreeWidget* tree = log->Form().m_pPulseLogTree;
+        ASSERT_EQ(tree->topLevelItemCount(), 2);
+        QTreeWidgetItem* pulseA = tree->topLevelItem(0);
+        QTreeWidgetItem* pulseB = tree->topLevelItem(1);
+
+        const auto fileCurrentRow = [&]
+        {
+            CScriptedPrompt prompt;
+            prompt.RunDialog(
+                [](QDialog& dialog)
+                {
+                    dialog.accept();
+                    return dialog.result();
+                },
+                QStringLiteral("Add Signal to Archive"));
+            log->OnAddToArchive();
+            std::vector<ARCHIVE_SIGNAL_ENTRY> entries;
+            archive->GetSignalsOfGroup(entries, -1);
+            return entries.empty() ? QString() : QString::fromStdWString(entries.back().RangeImageFile);
+        };
+        const auto bytes = [](const QString& path)
+        {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        // What the oscillogram writes while it shows a row's pulse.
+        const auto viewedImage = [&](QTreeWidgetItem* row, const QString& name)
+        {
+            log->OnItemClicked(row, 0);
+            const QString path = folder.filePath(name);
+            window.OnPulseSavePulse(path);
+            return bytes(path);
+        };
+
+        // Without a click the oscillogram holds live samples; after a click on A, A's pulse.
+        for (QTreeWidgetItem* clicked : {static_cast<QTreeWidgetItem*>(nullptr), pulseA})
+        {
+            SCOPED_TRACE(clicked ? "A viewed" : "nothing viewed");
+            if (clicked)
+                log->OnItemClicked(clicked, 0);
+            tree->setCurrentItem(pulseB);
+            const QString filed = fileCurrentRow();
+            ASSERT_FALSE(filed.isEmpty());
+            const QByteArray image = bytes(filed);
+            ASSERT_FALSE(image.isEmpty());
+            EXPECT_EQ(image, viewedImage(pulseB, QStringLiteral("b.img"))) << "B's envelope";
+            EXPECT_NE(image, viewedImage(pulseA, QStringLiteral("a.img"))) << "not A's";
+        }
+    }
+    g_DeviceThread.m_pPulseDetect = libraryDetector;
 }
 
 TEST_F(PulseLogTest, TheWebPageHoldsTheRowsShownInTheirOrder)
