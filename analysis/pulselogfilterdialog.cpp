@@ -3,17 +3,14 @@
 #include <QEvent>
 #include <QPushButton>
 
+#include "utils.h"
+
 namespace
 {
-QString NumberText(double value)
+// The field's value: the filter's own while the field shows it unchanged.
+double EditValue(const QLineEdit* edit, double shown)
 {
-    return QString::number(value, 'g', 6);
-}
-
-double EditValue(const QLineEdit* edit)
-{
-    // QString::toDouble gives 0 for a text that is no number.
-    return edit->text().toDouble();
+    return CUtils::FieldValue(edit->text(), shown);
 }
 }  // namespace
 
@@ -37,28 +34,28 @@ void CPulseLogFilterDialog::WriteFilter()
 {
     ui.m_pEnableFilterCheck->setChecked(m_Filter.enabled);
     ui.m_pDurationCheck->setChecked(m_Filter.byDuration);
-    ui.m_pStartDurationEdit->setText(NumberText(m_Filter.minDuration));
-    ui.m_pEndDurationEdit->setText(NumberText(m_Filter.maxDuration));
+    ui.m_pStartDurationEdit->setText(CUtils::FieldText(m_Filter.minDuration));
+    ui.m_pEndDurationEdit->setText(CUtils::FieldText(m_Filter.maxDuration));
     ui.m_pFreqCheck->setChecked(m_Filter.byFreq);
-    ui.m_pStartFreqEdit->setText(NumberText(m_Filter.minFreq));
-    ui.m_pEndFreqEdit->setText(NumberText(m_Filter.maxFreq));
+    ui.m_pStartFreqEdit->setText(CUtils::FieldText(m_Filter.minFreq));
+    ui.m_pEndFreqEdit->setText(CUtils::FieldText(m_Filter.maxFreq));
     ui.m_pAmplCheck->setChecked(m_Filter.byAmpl);
-    ui.m_pStartAmplEdit->setText(NumberText(m_Filter.minAmpl));
-    ui.m_pEndAmplEdit->setText(NumberText(m_Filter.maxAmpl));
+    ui.m_pStartAmplEdit->setText(CUtils::FieldText(m_Filter.minAmpl));
+    ui.m_pEndAmplEdit->setText(CUtils::FieldText(m_Filter.maxAmpl));
 }
 
 void CPulseLogFilterDialog::ReadFilter()
 {
     m_Filter.enabled = ui.m_pEnableFilterCheck->isChecked();
     m_Filter.byDuration = ui.m_pDurationCheck->isChecked();
-    m_Filter.minDuration = EditValue(ui.m_pStartDurationEdit);
-    m_Filter.maxDuration = EditValue(ui.m_pEndDurationEdit);
+    m_Filter.minDuration = EditValue(ui.m_pStartDurationEdit, m_Filter.minDuration);
+    m_Filter.maxDuration = EditValue(ui.m_pEndDurationEdit, m_Filter.maxDuration);
     m_Filter.byFreq = ui.m_pFreqCheck->isChecked();
-    m_Filter.minFreq = EditValue(ui.m_pStartFreqEdit);
-    m_Filter.maxFreq = EditValue(ui.m_pEndFreqEdit);
+    m_Filter.minFreq = EditValue(ui.m_pStartFreqEdit, m_Filter.minFreq);
+    m_Filter.maxFreq = EditValue(ui.m_pEndFreqEdit, m_Filter.maxFreq);
     m_Filter.byAmpl = ui.m_pAmplCheck->isChecked();
-    m_Filter.minAmpl = EditValue(ui.m_pStartAmplEdit);
-    m_Filter.maxAmpl = EditValue(ui.m_pEndAmplEdit);
+    m_Filter.minAmpl = EditValue(ui.m_pStartAmplEdit, m_Filter.minAmpl);
+    m_Filter.maxAmpl = EditValue(ui.m_pEndAmplEdit, m_Filter.maxAmpl);
 }
 
 void CPulseLogFilterDialog::OnApplyButton()

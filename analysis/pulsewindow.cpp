@@ -14,6 +14,7 @@
 #include "parameters.h"
 #include "prompt.h"
 #include "pulselogwindow.h"
+#include "utils.h"
 
 namespace
 {
@@ -27,19 +28,24 @@ constexpr int kDurationItems = 5;
 constexpr double kStepMHz = 61.0;
 constexpr int kRangeDecimals = 5;
 
+// A range cell shows six digits and keeps the exact frequency it was given, which counts while the
+// cell shows it unchanged.
 double CellValue(const QTreeWidgetItem* row, int column)
 {
-    return row->text(column).toDouble();
+    const QVariant exact = row->data(column, Qt::UserRole);
+    return exact.isValid() ? CUtils::FieldValue(row->text(column), exact.toDouble())
+                           : row->text(column).toDouble();
+}
+
+void SetCell(QTreeWidgetItem* row, int column, double freqMHz)
+{
+    row->setText(column, CUtils::FieldText(freqMHz));
+    row->setData(column, Qt::UserRole, freqMHz);
 }
 
 QString MHzText(double freqMHz)
 {
     return QStringLiteral("%1 MHz").arg(QString::number(freqMHz, 'g', QLocale::FloatingPointShortest));
-}
-
-QString RangeText(double freqMHz)
-{
-    return QString::number(freqMHz, 'g', 6);
 }
 
 // The stored number of ranges, read as the double it is written as. It is checked before it becomes an
@@ -90,9 +96,8 @@ CPulseWindow::CPulseWindow(QWidget* parent) : CQDockWindow(kSection, parent)
     for (int i = 0; i < count; ++i)
     {
         auto* row = new QTreeWidgetItem(ui.m_pRangesTree);
-        row->setText(0,
-                     RangeText(g_Parameters.GetDouble(kSection, QStringLiteral("StartFreq%1").arg(i), 0.0)));
-        row->setText(1, RangeText(g_Parameters.GetDouble(kSection, QStringLiteral("EndFreq%1").arg(i), 0.0)));
+        SetCell(row, 0, g_Parameters.GetDouble(kSection, QStringLiteral("StartFreq%1").arg(i), 0.0));
+        SetCell(row, 1, g_Parameters.GetDouble(kSection, QStringLiteral("EndFreq%1").arg(i), 0.0));
         row->setText(2, tr("MHz"));
     }
     if (ui.m_pRangesTree->topLevelItemCount() == 0)
@@ -240,7 +245,9 @@ void CPulseWindow::OnAddButton()
             warning = tr("Wrong range!");
         if (warning.isEmpty())
         {
-            new QTreeWidgetItem(ui.m_pRangesTree, {RangeText(start), RangeText(end), tr("MHz")});
+            auto* row = new QTreeWidgetItem(ui.m_pRangesTree, {QString(), QString(), tr("MHz")});
+            SetCell(row, 0, start);
+            SetCell(row, 1, end);
             return;
         }
         Prompt().Warning(this, AppName(), warning);

@@ -149,6 +149,16 @@ double CUtils::TypedNumber(const QString& text)
     return ok && std::isfinite(value) ? value : 0.0;
 }
 
+QString CUtils::FieldText(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+double CUtils::FieldValue(const QString& text, double shown)
+{
+    return text == FieldText(shown) ? shown : text.toDouble();
+}
+
 QString CUtils::FormatFixed(double value, int precision)
 {
     return QStringLiteral("%1").arg(value, 0, 'f', precision);

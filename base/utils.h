@@ -45,6 +45,13 @@ public:
     // A typed number; text that is none, or that names no finite number ("nan", "inf"), is 0.
     static double TypedNumber(const QString& text);
 
+    // A value as a number field shows it: six significant digits.
+    static QString FieldText(double value);
+    // What a number field that was given `shown` (as FieldText) holds now: `shown` itself, exactly, while
+    // its text is the one written, so a field the operator did not touch does not round its value;
+    // otherwise the text as QString::toDouble reads it (0 for text that is no number).
+    static double FieldValue(const QString& text, double shown);
+
     // All free bytes of the volume that holds the path (not only those the user's quota allows);
     // 0 when the volume cannot be queried.
     static quint64 GetDiskFreeSpace(const QString& path);

@@ -304,6 +304,9 @@ TEST_F(PulseLogTest, TheFilterIsKeptInTheSettingsAndEditedInItsDialog)
     EXPECT_FALSE(log->m_Filter.enabled);
     EXPECT_EQ(log->m_Filter.minAmpl, 0.0);
     EXPECT_EQ(log->Form().m_pEventsLabel->text(), QStringLiteral("3 events"));
+    // The fields nobody touched keep their values exactly, though they show six digits.
+    EXPECT_EQ(log->m_Filter.maxFreq, 433.123457) << "as stored, not as shown (433.123)";
+    EXPECT_EQ(log->m_Filter.maxAmpl, 30.0);
 
     // The record goes back at destruction: flags as ints, bounds as doubles.
     log.reset();
@@ -315,6 +318,8 @@ TEST_F(PulseLogTest, TheFilterIsKeptInTheSettingsAndEditedInItsDialog)
               QStringLiteral("30.000000"));
     EXPECT_EQ(g_Parameters.GetString(section, QStringLiteral("FilterMinDuration"), QString()),
               QStringLiteral("0.000000"));
+    EXPECT_EQ(g_Parameters.GetString(section, QStringLiteral("FilterMaxFreq"), QString()),
+              QStringLiteral("433.123457"));
 }
 
 TEST_F(PulseLogTest, ColumnWidthsStartAt120AndNeverShowBelow70)

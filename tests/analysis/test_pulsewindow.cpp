@@ -412,6 +412,49 @@ TEST_F(PulseWindowTest, StartLocksTheSettingsAndStopFreesThemInTheirSignalOrder)
     EXPECT_EQ(form.m_pStatusLabel->text(), QStringLiteral("Ready"));
 }
 
+// The ranges show six digits; what the detector searches and what is stored is the exact frequency
+// (as the settings store it, to six decimals), whether it was stored or typed.
+TEST_F(PulseWindowTest, RangesNobodyEditedAreSearchedAndStoredExactly)
+{
+    g_Parameters.SetDouble(kSection, QStringLiteral("RangesCount"), 1);
+    g_Parameters.SetDouble(kSection, QStringLiteral("StartFreq0"), 5800.12345);
+    g_Parameters.SetDouble(kSection, QStringLiteral("EndFreq0"), 5800.98765);
+    {
+        CPulseWindow window;
+        QTreeWidget* tree = window.Form().m_pRangesTree;
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("5800.12"));
+        {
+            QStringList shown;
+            CScriptedPrompt prompt;
+            prompt.RunDialog(TypeRange(QStringLiteral("433.123456"), QStringLiteral("433.654321"), &shown),
+                             QStringLiteral("FrequencyRange"));
+            window.OnAddButton();
+        }
+        ASSERT_EQ(tree->topLevelItemCount(), 2);
+        window.Form().m_pStartButton->click();
+        ASSERT_TRUE(g_DeviceThread.m_pPulseDetect->IsRunning());
+        const std::vector<PULSE_RANGE> ranges = g_DeviceThread.m_pPulseDetect->GetSettings().ranges;
+        window.Form().m_pStopButton->click();
+        ASSERT_EQ(ranges.size(), 2u);
+        EXPECT_EQ(ranges[0].start, 5800.12345);
+        EXPECT_EQ(ranges[0].end, 5800.98765);
+        EXPECT_EQ(ranges[1].start, 433.123456);
+        EXPECT_EQ(ranges[1].end, 433.654321);
+
+        // An edited cell counts as typed.
+        tree->topLevelItem(1)->setText(1, QStringLiteral("434"));
+    }
+    EXPECT_EQ(g_Parameters.GetString(kSection, QStringLiteral("StartFreq0"), QString()),
+              QStringLiteral("5800.123450"));
+    EXPECT_EQ(g_Parameters.GetString(kSection, QStringLiteral("EndFreq0"), QString()),
+              QStringLiteral("5800.987650"));
+    EXPECT_EQ(g_Parameters.GetString(kSection, QStringLiteral("StartFreq1"), QString()),
+              QStringLiteral("433.123456"));
+    EXPECT_EQ(g_Parameters.GetString(kSection, QStringLiteral("EndFreq1"), QString()),
+              QStringLiteral("434.000000"));
+}
+
 TEST_F(PulseWindowTest, StartWithoutRangesWarnsAndStaysIdle)
 {
     CPulseWindow window;
