@@ -21,6 +21,7 @@
 #include "parameters.h"
 #include "prompt.h"
 #include "savefailurenotice.h"
+#include "wholefile.h"
 
 namespace
 {
@@ -56,12 +57,14 @@ QString RegionFileOf(const QString& regionName)
 }
 
 // A file that does not parse is kept next to itself before anything can overwrite it.
+// A file read in part is kept aside before a save can replace it with what was read.
 void KeepAside(const QString& path)
 {
-    const QString aside = path + QStringLiteral(".bad-") +
-                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    if (!QFile::copy(path, aside))
+    const QString aside = WholeFile::CopyAside(path);
+    if (aside.isEmpty())
         qWarning("Could not keep the unreadable %s aside", qUtf8Printable(path));
+    else
+        qWarning("%s could not be read whole; it is kept as %s", qUtf8Printable(path), qUtf8Printable(aside));
 }
 
 KNOWN_FREQ_RANGE RangeOf(const CInputKnownFreqRange& dialog)
@@ -187,7 +190,8 @@ void CKnownFreqRangesWindow::LoadRegion()
     if (file.open(QIODevice::ReadOnly))
     {
         std::vector<KNOWN_FREQ_RANGE> ranges;
-        if (!KnownFreqRegionFile::Parse(file.readAll(), &ranges))
+        int refused = 0;
+        if (!KnownFreqRegionFile::Parse(file.readAll(), &ranges, &refused) || refused > 0)
             KeepAside(path);
         for (const KNOWN_FREQ_RANGE& range : ranges)
             m_pDetector->AddRange(range);

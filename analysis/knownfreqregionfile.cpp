@@ -31,9 +31,11 @@ QString Exact(double value)
 
 namespace KnownFreqRegionFile
 {
-bool Parse(const QByteArray& data, std::vector<KNOWN_FREQ_RANGE>* ranges)
+bool Parse(const QByteArray& data, std::vector<KNOWN_FREQ_RANGE>* ranges, int* refused)
 {
     ranges->clear();
+    if (refused)
+        *refused = 0;
     QDomDocument document;
     if (!document.setContent(data))
         return false;
@@ -54,8 +56,12 @@ bool Parse(const QByteArray& data, std::vector<KNOWN_FREQ_RANGE>* ranges)
         range.Averaging = IntAttribute(element, QStringLiteral("Averaging"));
         // The detector would build channels over such a range without end.
         if (!std::isfinite(range.StartFreq) || !std::isfinite(range.EndFreq) || !std::isfinite(range.Band) ||
-            !std::isfinite(range.Step) || !(range.StartFreq < range.EndFreq))
+            !std::isfinite(range.Step) || !(range.StartFreq <= range.EndFreq))
+        {
+            if (refused)
+                ++*refused;
             continue;
+        }
         ranges->push_back(std::move(range));
     }
     return true;

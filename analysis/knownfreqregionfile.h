@@ -17,8 +17,9 @@ namespace KnownFreqRegionFile
 // Parses a file's bytes. False when they are no well-formed XML or have no root element; otherwise
 // true, with the ranges in file order: every element child of the root is a range, whatever its name.
 // A missing attribute reads as empty or 0, a number that does not parse as 0; a range with a
-// non-finite number or a start not below its end is left out.
-bool Parse(const QByteArray& data, std::vector<KNOWN_FREQ_RANGE>* ranges);
+// non-finite number or a start above its end is left out and counted in *refused (when given). A range
+// of one frequency (start equal to end) is a beacon the detector watches on one channel.
+bool Parse(const QByteArray& data, std::vector<KNOWN_FREQ_RANGE>* ranges, int* refused = nullptr);
 
 // The file's bytes for the ranges, UTF-8 without an XML declaration.
 QByteArray Serialize(const std::vector<KNOWN_FREQ_RANGE>& ranges);

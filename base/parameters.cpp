@@ -12,6 +12,7 @@
 
 #include "messagesink.h"
 #include "settingsfilereader.h"
+#include "wholefile.h"
 
 namespace
 {
@@ -292,23 +293,10 @@ void CParameters::Load()
     }
 }
 
-QString CParameters::CopyAside(const QString& path)
-{
-    const QString base = path + QStringLiteral(".bad-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    QString target = base;
-    for (int n = 1; QFileInfo::exists(target); ++n)
-        target = base + QStringLiteral("-%1").arg(n);
-    if (QFile::copy(path, target))
-        return target;
-    QFile::remove(target);
-    return QString();
-}
-
 bool CParameters::SetAsideDamagedFile(const QString& path)
 {
     // The start-up check kept the file as it was already: one copy of it is enough.
-    const QString target = m_copiedAside.isEmpty() ? CopyAside(path) : m_copiedAside;
+    const QString target = m_copiedAside.isEmpty() ? WholeFile::CopyAside(path) : m_copiedAside;
     if (!target.isEmpty())
     {
         Report(QCoreApplication::translate("CParameters",
@@ -341,7 +329,7 @@ void CParameters::CheckStoredFile()
 
     // Without a copy the values could still be recovered by hand from the file; with the file left as
     // it is the program could not start at all. The start wins, and the message says which happened.
-    m_copiedAside = CopyAside(path);
+    m_copiedAside = WholeFile::CopyAside(path);
     QString error;
     if (!WriteWhole(path, safe, &error))
     {

@@ -104,9 +104,6 @@ private:
     void WriteDefaultValues();
 
     bool SetAsideDamagedFile(const QString& path);
-    // Copies the file to "<path>.bad-<time>" (a counter added where that exists); the copy's path, or
-    // an empty string when the copy failed.
-    static QString CopyAside(const QString& path);
     bool WriteDocument(const QString& path);
     bool TakeOverParameterFile(const QString& path, const QString& source);
     bool CopyToParameterFile(const QString& path, const QString& target);

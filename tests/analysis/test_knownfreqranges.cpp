@@ -494,22 +494,36 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowEditsThroughTheDialogAndAsks)
 TEST_F(KnownFreqWindowsTest, RegionalWindowReadsFilesRobustlyAndKeepsABadOneAside)
 {
     const QString russia = CKnownFreqRangesWindow::RegionFilePath(0);
-    Write(russia,
-          "<?xml version=\"1.0\"?>\n<!-- kept by hand -->\n<Anything>\n"
-          " <!-- a note -->\n"
-          " <Range Name=\"No averaging\" StartFreq=\"100\" EndFreq=\"200\"/>\n"
-          " <Other Name=\"NaN\" StartFreq=\"nan\" EndFreq=\"200\"/>\n"
-          " <Range Name=\"Reversed\" StartFreq=\"300\" EndFreq=\"200\"/>\n"
-          " <Range Name=\"Junk\" StartFreq=\"x\" EndFreq=\"5\" StartChannel=\"q\"/>\n"
-          "</Anything>\n");
+    const QDir folder = QFileInfo(russia).absoluteDir();
+    const auto aside = [&]
+    { return folder.entryList({QFileInfo(russia).fileName() + QStringLiteral(".bad-*")}, QDir::Files); };
+    const QByteArray partly =
+        "<?xml version=\"1.0\"?>\n<!-- kept by hand -->\n<Anything>\n"
+        " <!-- a note -->\n"
+        " <Range Name=\"No averaging\" StartFreq=\"100\" EndFreq=\"200\"/>\n"
+        " <Other Name=\"NaN\" StartFreq=\"nan\" EndFreq=\"200\"/>\n"
+        " <Range Name=\"Beacon\" StartFreq=\"406.025\" EndFreq=\"406.025\" Band=\"0.01\""
+        " Step=\"0.01\"/>\n"
+        " <Range Name=\"Reversed\" StartFreq=\"300\" EndFreq=\"200\"/>\n"
+        " <Range Name=\"Junk\" StartFreq=\"x\" EndFreq=\"5\" StartChannel=\"q\"/>\n"
+        "</Anything>\n";
+    Write(russia, partly);
+    // Read twice (a region switch reads it again): the rows it refused are in one copy aside, made
+    // before anything could save over them.
+    for (int read = 0; read < 2; ++read)
     {
         CKnownFreqRangesWindow window;
         QTreeWidget* tree = TreeOf(window);
-        ASSERT_EQ(tree->topLevelItemCount(), 2);
+        ASSERT_EQ(tree->topLevelItemCount(), 3);
         EXPECT_EQ(tree->topLevelItem(0)->text(1), QStringLiteral("No averaging"));
         EXPECT_EQ(tree->topLevelItem(0)->text(8), QStringLiteral("Instant"));
-        EXPECT_EQ(tree->topLevelItem(1)->text(2), QStringLiteral("0"));
-        EXPECT_EQ(tree->topLevelItem(1)->text(6), QStringLiteral("0"));
+        EXPECT_EQ(tree->topLevelItem(1)->text(1), QStringLiteral("Beacon")) << "a range of one frequency";
+        EXPECT_EQ(tree->topLevelItem(1)->text(3), QStringLiteral("406.025"));
+        EXPECT_EQ(tree->topLevelItem(2)->text(2), QStringLiteral("0"));
+        EXPECT_EQ(tree->topLevelItem(2)->text(6), QStringLiteral("0"));
+        EXPECT_EQ(Read(russia), partly) << "not written back by the load";
+        ASSERT_EQ(aside().size(), 1);
+        EXPECT_EQ(Read(folder.filePath(aside().front())), partly);
     }
 
     const QByteArray malformed = "<KnownFreqRanges><Range Name=\"cut";
@@ -523,10 +537,12 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowReadsFilesRobustlyAndKeepsABadOneAsid
         window.OnDefaultsButton();
         EXPECT_EQ(Read(russia).count("<Range "), 15);
     }
-    const QStringList aside = QDir(QFileInfo(russia).absolutePath())
-                                  .entryList({QFileInfo(russia).fileName() + QStringLiteral(".bad-*")});
-    ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(Read(QFileInfo(russia).absolutePath() + QLatin1Char('/') + aside.front()), malformed);
+    ASSERT_EQ(aside().size(), 2);
+    QStringList kept;
+    for (const QString& name : aside())
+        kept << QString::fromUtf8(Read(folder.filePath(name)));
+    EXPECT_TRUE(kept.contains(QString::fromUtf8(malformed)));
+    EXPECT_TRUE(kept.contains(QString::fromUtf8(partly)));
 }
 
 TEST_F(KnownFreqWindowsTest, RegionalWindowReportsAFileItCannotWriteOnceAndKeepsTheOldOne)
