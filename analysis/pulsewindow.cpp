@@ -210,6 +210,7 @@ void CPulseWindow::ApplyTriggerSettings()
 void CPulseWindow::SetCurrentFreq(double freqMHz)
 {
     ui.m_pFreqSlider->setValue(static_cast<int>(freqMHz));
+    emit tuneChanged(freqMHz);
 }
 
 void CPulseWindow::setTriggerLevel(double levelVolts)
@@ -346,7 +347,10 @@ void CPulseWindow::OnFreqSliderMoved(int freqMHz)
 {
     ui.m_pCurrentFreqLabel->setText(MHzText(freqMHz));
     if (!g_DeviceThread.m_pPulseDetect->IsRunning())
+    {
         g_DeviceThread.m_pPulseDetect->SetCurrentFreq(freqMHz);
+        emit tuneChanged(freqMHz);
+    }
 }
 
 void CPulseWindow::StepTo(double freqMHz)
@@ -354,6 +358,7 @@ void CPulseWindow::StepTo(double freqMHz)
     g_DeviceThread.m_pPulseDetect->SetCurrentFreq(freqMHz);
     ui.m_pCurrentFreqLabel->setText(MHzText(freqMHz));
     ui.m_pFreqSlider->setValue(static_cast<int>(freqMHz));
+    emit tuneChanged(freqMHz);
 }
 
 void CPulseWindow::OnNextButton()

@@ -56,6 +56,9 @@ signals:
     void viewPulse(const std::vector<double>& envelope);
     void closeViewPulse();
     void savePulse(const QString& path);
+    // The operator moved the detector to another frequency (MHz): the receiver is to be tuned there as
+    // any tune is, with its stored frequency and axes.
+    void tuneChanged(double freqMHz);
 
 public slots:
     void setTriggerLevel(double levelVolts);

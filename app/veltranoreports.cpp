@@ -72,9 +72,9 @@ void Veltrano::OnGsmAnalysisVisibilityChanged(bool visible)
 
 void Veltrano::OnGsmAnalysisFreqChanged(double freqMHz)
 {
+    // The tune, the stored frequency and the DDC and demodulator axes move together, as for any tune.
     if (g_DeviceThread.m_pControlBits)
-        g_DeviceThread.m_pControlBits->SetTuneFreq(freqMHz * 1000000.0);
-    ShowFreqInRange(freqMHz);
+        OnChangeDdcFreq(freqMHz);
 }
 
 void Veltrano::OnLMX_VisibilityChanged(bool visible)

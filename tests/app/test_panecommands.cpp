@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,7 @@
 #include "knownfreqranges2window.h"
 #include "knownfreqrangeswindow.h"
 #include "parameters.h"
+#include "pulsewindow.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
 #include "templateswindow.h"
@@ -691,6 +693,48 @@ TEST_F(PaneCommandsTest, DdcTuningMovesTheScanOnlyWhenItLeavesItAndKeepsItInside
                     break;
             }
         }
+    }
+}
+
+// The GSM window's band radios and the pulse window's steps tune as any tune does: the stored
+// frequency and the DDC axis follow, so the next channel set-up does not jump back.
+TEST_F(PaneCommandsTest, GsmBandRadiosAndPulseStepsTuneAsAnyTuneDoes)
+{
+    BandCombo()->setCurrentIndex(9);
+    window->OnDeviceBandwidthChanged(9);
+    window->OnChangeDdcFreq(100.0);
+    IGraphic* ddc = Form().m_pDdcGraphView->GetGraphic(QStringLiteral("Spec"));
+    ASSERT_NE(ddc, nullptr);
+    const auto expectFollowed = [&](double freqMHz)
+    {
+        const double tuned = Bits()->GetTuneFreq() / 1e6;
+        EXPECT_NEAR(tuned, freqMHz, 0.01);
+        EXPECT_DOUBLE_EQ(g_Parameters.GetDouble(kDevice, prefix + QStringLiteral("DdcFreq"), -1.0), tuned);
+        // The axis is already the one a tune there gives.
+        const double from = ddc->GetXFrom();
+        const double to = ddc->GetXTo();
+        window->OnChangeDdcFreq(tuned);
+        EXPECT_DOUBLE_EQ(ddc->GetXFrom(), from);
+        EXPECT_DOUBLE_EQ(ddc->GetXTo(), to);
+    };
+
+    auto* gsm = window->findChild<CGsmAnalysisWindow*>();
+    ASSERT_NE(gsm, nullptr);
+    gsm->findChild<QRadioButton*>(QStringLiteral("m_pG1800Radio"))->click();
+    {
+        SCOPED_TRACE("GSM 1800");
+        expectFollowed(CGsmAnalysisWindow::kGsm1800FreqMHz);
+    }
+
+    auto* pulse = window->findChild<CPulseWindow*>();
+    ASSERT_NE(pulse, nullptr);
+    QPushButton* next = pulse->findChild<QPushButton*>(QStringLiteral("m_pNextButton"));
+    ASSERT_NE(next, nullptr);
+    next->click();
+    next->click();
+    {
+        SCOPED_TRACE("two steps up");
+        expectFollowed(g_DeviceThread.m_pPulseDetect->GetCurrentFreq());
     }
 }
 
