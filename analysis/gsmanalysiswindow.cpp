@@ -112,24 +112,31 @@ void CGsmAnalysisWindow::setVisible(bool visible)
     if (m_bConstructed)
     {
         if (!visible)
-        {
-            const bool wasRunning = g_DeviceThread.m_pGsmAnalysis->IsRunning();
-            g_DeviceThread.m_pGsmAnalysis->Stop();
-            m_Timer.stop();
-            // A running analysis had parked the synthesiser on the tuned frequency.
-            if (wasRunning)
-                g_DeviceThread.m_pAdf->SetEnabled(true);
-        }
+            StopAnalysis();
         UpdateButtonText();
         if (visible)
-        {
-            const bool gsm1800 = ReadKey(QStringLiteral("GsmMode"), 0).toInt() != 0;
-            (gsm1800 ? ui.m_pG1800Radio : ui.m_pG900Radio)->setChecked(true);
-            WriteKey(QStringLiteral("GsmMode"), gsm1800 ? 1 : 0);
-            emit ddcFreqChanged(gsm1800 ? kGsm1800FreqMHz : kGsm900FreqMHz);
-        }
+            ApplyBand();
     }
     CQDockWindow::setVisible(visible);
+}
+
+void CGsmAnalysisWindow::StopAnalysis()
+{
+    const bool wasRunning = g_DeviceThread.m_pGsmAnalysis->IsRunning();
+    g_DeviceThread.m_pGsmAnalysis->Stop();
+    m_Timer.stop();
+    // A running analysis had parked the synthesiser on the tuned frequency.
+    if (wasRunning)
+        g_DeviceThread.m_pAdf->SetEnabled(true);
+    UpdateButtonText();
+}
+
+void CGsmAnalysisWindow::ApplyBand()
+{
+    const bool gsm1800 = ReadKey(QStringLiteral("GsmMode"), 0).toInt() != 0;
+    (gsm1800 ? ui.m_pG1800Radio : ui.m_pG900Radio)->setChecked(true);
+    WriteKey(QStringLiteral("GsmMode"), gsm1800 ? 1 : 0);
+    emit ddcFreqChanged(gsm1800 ? kGsm1800FreqMHz : kGsm900FreqMHz);
 }
 
 void CGsmAnalysisWindow::OnSettingsChanged()

@@ -29,6 +29,11 @@ public:
 
     const Ui::CGsmAnalysisWindowClass& Form() const { return ui; }
 
+    // Asks for the tune of the band the window shows (the stored one): the window measures that band.
+    void ApplyBand();
+    // Stops a running analysis as hiding the window does: the synthesiser scans again.
+    void StopAnalysis();
+
 signals:
     void ddcFreqChanged(double freqMHz);
 

@@ -12,6 +12,7 @@
 #include "demodview.h"
 #include "devicethread.h"
 #include "globals.h"
+#include "gsmanalysiswindow.h"
 #include "imultigraphic.h"
 #include "isimplegraphic.h"
 #include "monitoring2window.h"
@@ -109,6 +110,10 @@ Veltrano::Veltrano(int channelType, QString startWindow, QWidget* parent, Qt::Wi
     connect(&g_DeviceThread, &CDeviceThread::masterMode, this, &Veltrano::OnDeviceMasterMode);
 
     SetCurrentChannel(channelType, 0.0, true);
+    // A GSM window restored open tuned its band before the channel set-up tuned the stored frequency:
+    // it measures the band it shows only when it tunes last.
+    if (m_pGsmAnalysisWindow && !m_pGsmAnalysisWindow->isHidden())
+        m_pGsmAnalysisWindow->ApplyBand();
 
     g_DeviceThread.Start();
 

@@ -9,6 +9,7 @@
 #include "demodview.h"
 #include "devicethread.h"
 #include "globals.h"
+#include "gsmanalysiswindow.h"
 #include "monitoring2window.h"
 #include "octavefilterswindow.h"
 #include "optionswindow.h"
@@ -50,6 +51,9 @@ void Veltrano::SwitchChannel(int type, double ddcFreq, bool init)
     }
     if (m_pPulseWindow)
         m_pPulseWindow->hide();
+    // The set-up scans again, under a running GSM analysis too: it stops as hiding its window does.
+    if (m_pGsmAnalysisWindow)
+        m_pGsmAnalysisWindow->StopAnalysis();
 
     // The axes are kept per channel type: store those of the type being left.
     ui.m_pRangeGraphView->SaveAxisSettings();

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "ichannel.h"
 #include "icontrolbits.h"
 #include "igraphic.h"
+#include "igsmanalysis.h"
 #include "imultiadf4350.h"
 #include "isoundengine.h"
 #include "knownfreqranges2window.h"
@@ -736,6 +738,39 @@ TEST_F(PaneCommandsTest, GsmBandRadiosAndPulseStepsTuneAsAnyTuneDoes)
         SCOPED_TRACE("two steps up");
         expectFollowed(g_DeviceThread.m_pPulseDetect->GetCurrentFreq());
     }
+}
+
+TEST_F(PaneCommandsTest, ARestoredGsmWindowMeasuresTheBandItShowsAndAChannelSwitchStopsItsAnalysis)
+{
+    // Restored open at start on "GSM 900", with another frequency stored for the receiver.
+    window.reset();
+    g_Parameters.SetInt(QStringLiteral("GsmAnalysisWindow"), QStringLiteral("Visible"), 1);
+    g_Parameters.SetDouble(kDevice, prefix + QStringLiteral("DdcFreq"), 433.92);
+    ASSERT_TRUE(g_Parameters.Save());
+    {
+        QSettings plain(g_Parameters.FilePath(), QSettings::IniFormat);
+        plain.setValue(QStringLiteral("GsmAnalysisWindow/GsmMode"), 0);
+    }
+    window = std::make_unique<CPaneWindow>();
+    g_DeviceThread.Stop();
+    auto* gsm = window->findChild<CGsmAnalysisWindow*>();
+    ASSERT_NE(gsm, nullptr);
+    ASSERT_FALSE(gsm->isHidden());
+    EXPECT_TRUE(gsm->Form().m_pG900Radio->isChecked());
+    const double tuned = Bits()->GetTuneFreq() / 1e6;
+    EXPECT_NEAR(tuned, CGsmAnalysisWindow::kGsm900FreqMHz, 0.01) << "the band the window shows";
+    EXPECT_DOUBLE_EQ(g_Parameters.GetDouble(kDevice, prefix + QStringLiteral("DdcFreq"), -1.0), tuned);
+
+    // A running analysis stops at a channel set-up, as when its window is hidden.
+    gsm->OnStartStopButton();
+    ASSERT_TRUE(g_DeviceThread.m_pGsmAnalysis->IsRunning());
+    ASSERT_FALSE(Adf()->IsEnabled());
+    window->SetCurrentChannel(g_DeviceThread.GetChannelType(), 0.0, true);
+    EXPECT_FALSE(g_DeviceThread.m_pGsmAnalysis->IsRunning());
+    EXPECT_EQ(gsm->Form().m_pStartStopButton->text(), QStringLiteral("Start"));
+    EXPECT_TRUE(Adf()->IsEnabled());
+    gsm->hide();
+    g_Parameters.SetInt(QStringLiteral("GsmAnalysisWindow"), QStringLiteral("Visible"), 0);
 }
 
 TEST_F(PaneCommandsTest, VideoTakesTheSecondBandAndTheDdcAloneAndGivesTheDdcStateBack)
