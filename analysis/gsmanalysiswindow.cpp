@@ -152,12 +152,15 @@ void CGsmAnalysisWindow::OnSettingsChanged()
                                                          : 0;
     g_DeviceThread.m_pGsmAnalysis->SetBand(start, channels, width, m_dSpectrumWidth);
     g_DeviceThread.m_pGsmAnalysis->SetAveraging(count, channelMode, histMode);
-    WriteKey(QStringLiteral("StartFreq"), start);
-    WriteKey(QStringLiteral("Channels"), channels);
-    WriteKey(QStringLiteral("Bandwidth"), width);
-    WriteKey(QStringLiteral("AverCount"), count);
-    WriteKey(QStringLiteral("BandAver"), channelMode);
-    WriteKey(QStringLiteral("TotalAver"), histMode);
+    // One settings object for all six: each would write the whole file again.
+    QSettings keys(g_Parameters.FilePath(), QSettings::IniFormat);
+    keys.beginGroup(QStringLiteral("GsmAnalysisWindow"));
+    keys.setValue(QStringLiteral("StartFreq"), start);
+    keys.setValue(QStringLiteral("Channels"), channels);
+    keys.setValue(QStringLiteral("Bandwidth"), width);
+    keys.setValue(QStringLiteral("AverCount"), count);
+    keys.setValue(QStringLiteral("BandAver"), channelMode);
+    keys.setValue(QStringLiteral("TotalAver"), histMode);
 }
 
 void CGsmAnalysisWindow::OnStartStopButton()

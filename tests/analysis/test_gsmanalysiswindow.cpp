@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -248,4 +251,39 @@ TEST_F(GsmAnalysisWindowTest, EachPollShowsOneBarPerChannelFromTheLastFinishedCy
     window.OnTimer();
     EXPECT_TRUE(histogram->m_Bars.empty());
     window.setVisible(false);
+}
+
+// Each change of a setting writes the settings file once, not once per key.
+TEST_F(GsmAnalysisWindowTest, ASettingsChangeWritesTheSettingsFileOnce)
+{
+    CGsmAnalysisWindow window(kSpectrumWidth);
+    SetKey("Channels", 80);
+    const QString path = g_Parameters.FilePath();
+    ASSERT_TRUE(QFileInfo::exists(path));
+    // QSettings writes a new file and renames it over the old one: one rename is one write. The new
+    // files' creations are watched too, so that the kernel does not fold repeated renames into one event.
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFileInfo(path).absolutePath().toLocal8Bit().constData(),
+                                IN_MOVED_TO | IN_CREATE),
+              0);
+    Edit(const_cast<QLineEdit*>(window.Form().m_pBandwidthEdit), QStringLiteral("0.3"));
+
+    int writes = 0;
+    alignas(inotify_event) char buffer[16384];
+    ssize_t length = 0;
+    while ((length = read(watch, buffer, sizeof buffer)) > 0)
+    {
+        for (char* at = buffer; at < buffer + length;)
+        {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if ((event->mask & IN_MOVED_TO) != 0 && event->len > 0 &&
+                QString::fromLocal8Bit(event->name) == QFileInfo(path).fileName())
+                ++writes;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(Key("Bandwidth").toDouble(), 0.3);
 }
