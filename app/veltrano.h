@@ -213,6 +213,8 @@ public slots:
 
     // Views.
     void OnChangeDdcFreq(double freqMHz);
+    // The pulse detector's search tuned the receiver itself: the stored frequency and the axes follow.
+    void OnPulseSearchTuned(double freqMHz);
     void OnRangeChangedTriggerLevel(double level);
     void OnSaveArchive();
     void OnRangeTriggerPause();
@@ -286,6 +288,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // What follows every tune: the stored frequency, the sweep over it and the DDC and demodulator axes.
+    void FollowTune(double freqMHz);
     // Runs a command's body. A library exception must not end the program: the operator gets
     // "Unexpected error occurred!" with the command's name, and the command stops where it was.
     template <typename Body>

@@ -296,47 +296,56 @@ void Veltrano::OnDemodTriggerPause()
 
 void Veltrano::OnChangeDdcFreq(double freqMHz)
 {
-    RunCommand(
-        "OnChangeDdcFreq",
-        [&]
+    RunCommand("OnChangeDdcFreq",
+               [&]
+               {
+                   IControlBits* bits = g_DeviceThread.m_pControlBits;
+                   bits->SetTuneFreqAndBandwidth(freqMHz * 1000000.0,
+                                                 ui.m_pDdcBandwidthCombo->currentIndex());
+                   FollowTune(bits->GetTuneFreq() / 1000000.0);
+               });
+}
+
+void Veltrano::OnPulseSearchTuned(double freqMHz)
+{
+    RunCommand("OnPulseSearchTuned", [&] { FollowTune(freqMHz); });
+}
+
+void Veltrano::FollowTune(double freq)
+{
+    IControlBits* bits = g_DeviceThread.m_pControlBits;
+    g_Parameters.SetDouble(QStringLiteral("Device"),
+                           g_DeviceThread.GetChannelPrefix() + QStringLiteral("DdcFreq"), freq);
+
+    // A tuning outside the sweep moves the sweep over it, at its width and inside the channel.
+    IAdf4350* adf = g_DeviceThread.m_pAdf;
+    if (adf && adf->IsEnabled() && (freq < adf->GetStartFreq() || freq > adf->GetStopFreq()))
+    {
+        const double half = (adf->GetStopFreq() - adf->GetStartFreq()) * 0.5;
+        double start = freq - half;
+        double stop = freq + half;
+        if (IChannel* channel = bits->GetChannel(-1))
         {
-            IControlBits* bits = g_DeviceThread.m_pControlBits;
-            bits->SetTuneFreqAndBandwidth(freqMHz * 1000000.0, ui.m_pDdcBandwidthCombo->currentIndex());
-            const double freq = bits->GetTuneFreq() / 1000000.0;
-            g_Parameters.SetDouble(QStringLiteral("Device"),
-                                   g_DeviceThread.GetChannelPrefix() + QStringLiteral("DdcFreq"), freq);
-
-            // A tuning outside the sweep moves the sweep over it, at its width and inside the
-            // channel.
-            IAdf4350* adf = g_DeviceThread.m_pAdf;
-            if (adf && adf->IsEnabled() && (freq < adf->GetStartFreq() || freq > adf->GetStopFreq()))
+            if (start < channel->GetStartFreq())
             {
-                const double half = (adf->GetStopFreq() - adf->GetStartFreq()) * 0.5;
-                double start = freq - half;
-                double stop = freq + half;
-                if (IChannel* channel = bits->GetChannel(-1))
-                {
-                    if (start < channel->GetStartFreq())
-                    {
-                        stop += channel->GetStartFreq() - start;
-                        start = channel->GetStartFreq();
-                    }
-                    if (stop > channel->GetUpperLimit())
-                    {
-                        start -= stop - channel->GetUpperLimit();
-                        stop = channel->GetUpperLimit();
-                    }
-                }
-                adf->SetScanRange(start, stop);
+                stop += channel->GetStartFreq() - start;
+                start = channel->GetStartFreq();
             }
+            if (stop > channel->GetUpperLimit())
+            {
+                start -= stop - channel->GetUpperLimit();
+                stop = channel->GetUpperLimit();
+            }
+        }
+        adf->SetScanRange(start, stop);
+    }
 
-            ui.m_pDdcGraphView->ApplySpectrumXRange();
-            ui.m_pDdcGraphView->ApplyOscXRange();
-            ui.m_pDemodGraphView->ApplySpectrumXRange();
-            ui.m_pDemodGraphView->ApplyOscXRange();
-            ui.m_pRangeGraphView->update();
-            ShowFreqInRange(freq);
-        });
+    ui.m_pDdcGraphView->ApplySpectrumXRange();
+    ui.m_pDdcGraphView->ApplyOscXRange();
+    ui.m_pDemodGraphView->ApplySpectrumXRange();
+    ui.m_pDemodGraphView->ApplyOscXRange();
+    ui.m_pRangeGraphView->update();
+    ShowFreqInRange(freq);
 }
 
 void Veltrano::SetDdcPaneMode(QPushButton* pressed, int graphMode)
