@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 
 #include <cerrno>
 #include <cstdint>
@@ -378,6 +379,28 @@ TEST_F(DataPathInProcessTest, KnownRangesSweepEachRangeFromItsFirstCentreWithIts
         std::count_if(log.begin(), log.end(),
                       [](const std::string& line) { return line.rfind("create cf-ad9361-lpc ", 0) == 0; }),
         3);
+    EXPECT_EQ(m_core->GetRangeBufferRecreations(), 3u);
+}
+
+TEST_F(DataPathInProcessTest, StoredRangesTheChannelCannotSweepAreRefusedAndTheReadEndsInOneBlock)
+{
+    // Rows as a damaged settings file may hold them, each checked, between two good ones.
+    CControlBits& bits = m_core->ControlBits();
+    bits.AddKnownRange("A", 100, 200, 0);
+    const std::pair<double, double> kBad[] = {{-1e12, 100}, {std::nan(""), 100}, {300, 250},
+                                              {5990, 6100}, {1e30, 2e30},        {400, 400}};
+    for (const auto& row : kBad)
+        bits.AddKnownRange("bad", row.first, row.second, 1);
+    bits.AddKnownRange("B", 3000, 3050, 0);
+    ASSERT_EQ(bits.GetKnownRangeCount(), 2) << "every bad row is refused";
+
+    m_core->SetFlags(true, CKelthar::kFlagDdcOff);
+    ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+    m_backend->ClearLog();
+    std::vector<uint8_t> block;
+    ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+    // The good ranges' three captures and nothing else: the read is one block's worth of LO steps.
+    EXPECT_THAT(LoWrites(), ElementsAre("131000000", "130500000", "191500000", "3030500000"));
     EXPECT_EQ(m_core->GetRangeBufferRecreations(), 3u);
 }
 
