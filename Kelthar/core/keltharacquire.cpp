@@ -1,6 +1,7 @@
 #include "kelthar_core.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ddcdecimator.h"
 #include "frontendlink.h"
@@ -29,6 +30,29 @@ constexpr size_t kChecksumFirst = 64;
 constexpr size_t kChecksumAt = 586;
 constexpr uint32_t kReplyBytes = 1024;
 constexpr uint8_t kFrameStart = 0xB6;
+
+// The transceiver rate and the whole decimation that give a DDC rate. The wide bands divide the sweep
+// rate. Below 300 kHz the transceiver runs at the band's rate times the smallest decimation that keeps
+// it at 3 MS/s or more, so that the samples arrive at the very rate the band reports (a fixed 3 MS/s
+// over a whole decimation would deliver up to 7 % more than that).
+struct DdcRatePlan
+{
+    int64_t sdrRateHz;
+    int decimation;
+};
+
+DdcRatePlan PlanDdcRate(double rateHz)
+{
+    if (!(rateHz >= 1.0))
+        return {kSweepRateHz, 1};
+    if (rateHz >= kLowDdcRateLimitHz)
+    {
+        const auto wholeRateHz = static_cast<int64_t>(rateHz);
+        return {kSweepRateHz, static_cast<int>(std::max<int64_t>(kSweepRateHz / wholeRateHz, 1))};
+    }
+    const auto decimation = static_cast<int>(std::ceil(static_cast<double>(kLowDdcRateHz) / rateHz));
+    return {std::llround(rateHz * decimation), decimation};
+}
 
 int NextPowerOfTwo(int64_t value)
 {
@@ -114,10 +138,8 @@ bool CKelthar::ReadFromSdr(std::vector<uint8_t>& block, int* byteCount)
 
     // Throws std::out_of_range while no bandwidth entry is current, as every rate query does.
     const double sampleRateHz = m_controlBits.GetSampleRate(-1);
-    const int64_t sdrRateHz = sampleRateHz < kLowDdcRateLimitHz ? kLowDdcRateHz : kSweepRateHz;
-    const int64_t wholeRateHz = static_cast<int64_t>(sampleRateHz);
-    const int decimation =
-        wholeRateHz < 1 ? 1 : static_cast<int>(std::max<int64_t>(sdrRateHz / wholeRateHz, 1));
+    const DdcRatePlan plan = PlanDdcRate(sampleRateHz);
+    const int decimation = plan.decimation;
     // No sound engine is attached, so range sound is off.
     const int ddcBlocks = DdcBlockCount(decimation, m_soundEngine.IsRangeSoundOn());
 
@@ -139,7 +161,7 @@ bool CKelthar::ReadFromSdr(std::vector<uint8_t>& block, int* byteCount)
         return true;
     }
 
-    m_rxConfig.sampleRateHz = sdrRateHz;
+    m_rxConfig.sampleRateHz = plan.sdrRateHz;
     m_rxConfig.loHz = static_cast<int64_t>(adf.GetDdcFreq() * 1e6);
     m_rxConfig.bandwidthHz = static_cast<int64_t>(sampleRateHz / 2);
     link.Configure(m_rxConfig, CSdrLink::kReceive);

@@ -12,6 +12,7 @@
 
 #include "fakeiiod.h"
 #include "frontendlink.h"
+#include "icalcfft.h"
 #include "inprocessiiobackend.h"
 #include "kelthar_core.h"
 #include "messagecapture.h"
@@ -402,6 +403,89 @@ TEST_F(DataPathInProcessTest, StoredRangesTheChannelCannotSweepAreRefusedAndTheR
     // The good ranges' three captures and nothing else: the read is one block's worth of LO steps.
     EXPECT_THAT(LoWrites(), ElementsAre("131000000", "130500000", "191500000", "3030500000"));
     EXPECT_EQ(m_core->GetRangeBufferRecreations(), 3u);
+}
+
+namespace
+{
+constexpr double kTwoPi = 6.283185307179586;
+
+// The last value written to an attribute of the receive path, and the size of the last receive buffer.
+std::string LastWrite(const CInProcessIioBackend& backend, const std::string& attr)
+{
+    std::string value;
+    for (const auto& w : backend.Writes())
+    {
+        if (w.device == "ad9361-phy" && !w.output && w.attr == attr)
+            value = w.value;
+    }
+    return value;
+}
+
+size_t LastReceiveBufferSamples(const CInProcessIioBackend& backend)
+{
+    const std::string prefix = "create cf-ad9361-lpc ";
+    size_t samples = 0;
+    for (const auto& line : backend.Log())
+    {
+        if (line.rfind(prefix, 0) == 0)
+            samples = std::stoul(line.substr(prefix.size()));
+    }
+    return samples;
+}
+}  // namespace
+
+TEST_F(DataPathInProcessTest, ATonesDdcFrequencyIsWhereTheReportedRatePutsItOnEveryBand)
+{
+    // The sky holds one tone above the DDC's tune, at 50 kHz where the band holds it, else at 0.3 of the
+    // band. The transceiver samples it at the rate the core asks for; the DDC spectrum is read with the
+    // rate the control state reports, as the DDC axis, the sound and the WAV header read it.
+    CControlBits& bits = m_core->ControlBits();
+    m_core->SetFlags(true, CKelthar::kFlagSweepOff);
+    ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+    void* out = nullptr;
+    ASSERT_TRUE(m_core->GetInterface(6, &out));
+    std::unique_ptr<ICalcFft> ddc(static_cast<ICalcFft*>(out));
+    ddc->Init(1);
+    ddc->SetAveraging(0);
+    ddc->SetWindow(6);
+
+    std::vector<uint8_t> block;
+    std::vector<std::vector<double>> i;
+    std::vector<std::vector<double>> q;
+    std::vector<std::vector<double>> audio;
+    for (int band = 0; band < 13; ++band)
+    {
+        bits.SetBandwidthIndex(band);
+        ASSERT_EQ(bits.GetBandwidthIndex(), band);
+        const double reportedHz = bits.GetSampleRate(-1);
+        SCOPED_TRACE(reportedHz);
+        // A first read sets the transceiver up for the band; the tone then fills its buffer with a whole
+        // number of cycles.
+        ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+        const double sdrRateHz = std::stod(LastWrite(*m_backend, "sampling_frequency"));
+        const size_t bufferSamples = LastReceiveBufferSamples(*m_backend);
+        ASSERT_GT(bufferSamples, 0u);
+        const double cycles = std::round(std::min(50e3, 0.3 * reportedHz) * bufferSamples / sdrRateHz);
+        const double toneHz = cycles * sdrRateHz / bufferSamples;
+        std::vector<int16_t> sky;
+        for (size_t n = 0; n < bufferSamples; ++n)
+        {
+            const double phase = kTwoPi * cycles * static_cast<double>(n) / bufferSamples;
+            sky.push_back(static_cast<int16_t>(std::lround(1000.0 * std::cos(phase))));
+            sky.push_back(static_cast<int16_t>(std::lround(1000.0 * std::sin(phase))));
+        }
+        m_backend->SetRxSamples(sky);
+
+        ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+        ASSERT_TRUE(m_core->ProcessDemod(block, i, q, audio));
+        ddc->Calculate(i[0], q[0]);
+        const std::vector<double>& spectrum = ddc->GetResult();
+        ASSERT_EQ(spectrum.size(), 4096u);
+        const auto peak = std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin();
+        const double binHz = reportedHz / 4096;
+        EXPECT_NEAR(static_cast<double>(peak - 2048) * binHz, toneHz, binHz)
+            << "decimation " << sdrRateHz / reportedHz;
+    }
 }
 
 TEST_F(DataPathInProcessTest, TheMicrowaveSynthesizerStepsThroughItsBandAndDropsUnknownSelections)
