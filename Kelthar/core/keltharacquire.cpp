@@ -63,11 +63,45 @@ int NextPowerOfTwo(int64_t value)
 }
 }  // namespace
 
+CKelthar::BlockLayout CKelthar::CurrentLayout() const
+{
+    BlockLayout layout;
+    layout.flags = m_flags.load();
+    const uint64_t timing = m_fhssTiming.load();
+    layout.fhssBlockSamples = static_cast<int32_t>(timing >> 32);
+    layout.fhssRefillCount = static_cast<int32_t>(timing & 0xFFFFFFFFu);
+    if ((layout.flags & kFlagFhss) != 0)
+        layout.sweepBytes =
+            4 * static_cast<size_t>(layout.fhssBlockSamples) * static_cast<size_t>(layout.fhssRefillCount);
+    return layout;
+}
+
+CKelthar::BlockLayout CKelthar::LayoutOf(const std::vector<uint8_t>& block) const
+{
+    if (block.data() == m_layout.data && block.size() == m_layout.bytes)
+        return m_layout;
+    return CurrentLayout();
+}
+
+void CKelthar::KeepLayout(const std::vector<uint8_t>& block, bool valid)
+{
+    m_layout.valid = valid;
+    m_layout.data = block.data();
+    m_layout.bytes = block.size();
+}
+
 size_t CKelthar::SweepPartBytes() const
 {
-    if ((m_flags & kFlagFhss) == 0)
-        return kSweepBytes;
-    return 4 * static_cast<size_t>(m_fhssBlockSamples) * static_cast<size_t>(m_fhssRefillCount);
+    return CurrentLayout().sweepBytes;
+}
+
+bool CKelthar::IsDdcBlockCount(size_t blocks)
+{
+    constexpr auto kRawBlocks = static_cast<size_t>(kRangeSoundRawBlocks);
+    if (blocks <= 1)
+        return true;
+    // The largest decimation that still gives this many blocks gives it exactly if any does.
+    return blocks <= kRawBlocks && kRawBlocks / (kRawBlocks / blocks) == blocks;
 }
 
 int CKelthar::DdcBlockCount(int decimation, bool rangeSoundOn)
@@ -83,23 +117,36 @@ bool CKelthar::ReadData(std::vector<uint8_t>& block, uint64_t time, int* byteCou
     if (byteCount == nullptr)
         byteCount = &discarded;
     *byteCount = 0;
+    // The GUI may change the flags at any time: this block is built, and later taken apart, by the
+    // layout in force now.
+    m_layout = CurrentLayout();
 
     if (m_demoMode)
     {
         // Demo blocks need no hardware at all: they are laid out as live blocks and never touch the SDR
         // or the front-end unit. Range sound is off in demo mode, so one DDC block follows the sweep.
         m_controlBits.LoadFir();
-        const size_t sweepBytes = SweepPartBytes();
+        const size_t sweepBytes = m_layout.sweepBytes;
         block.resize(sweepBytes + kDdcBlockBytes);
         CAdf4350& adf = m_controlBits.Adf();
         m_demoSignal.Fill(adf.IsFlag3(), adf.IsScanActive(), adf.GetBlockSize(), block, sweepBytes);
+        m_layout.demo = true;
+        KeepLayout(block, true);
         RecordBlock(block, time);
         return true;
     }
 
     bool played = false;
     if (ReadFromRecording(block, time, &played))
+    {
+        // A recording does not say how its blocks were laid out: one that the layout in force cannot
+        // explain holds no data, rather than samples read from the wrong place.
+        const size_t bytes = block.size();
+        const size_t sweepBytes = m_layout.sweepBytes;
+        KeepLayout(block, bytes >= sweepBytes && (bytes - sweepBytes) % kDdcBlockBytes == 0 &&
+                              IsDdcBlockCount((bytes - sweepBytes) / kDdcBlockBytes));
         return played;
+    }
 
     if (CFrontEndLink::Instance().GetStatus() != CFrontEndLink::kOperational)
         return false;
@@ -108,6 +155,7 @@ bool CKelthar::ReadData(std::vector<uint8_t>& block, uint64_t time, int* byteCou
         return false;
     if (!ReadFromSdr(block, byteCount))
         return false;
+    KeepLayout(block, true);
     RecordBlock(block, time);
     return true;
 }
@@ -143,19 +191,20 @@ bool CKelthar::ReadFromSdr(std::vector<uint8_t>& block, int* byteCount)
     // No sound engine is attached, so range sound is off.
     const int ddcBlocks = DdcBlockCount(decimation, m_soundEngine.IsRangeSoundOn());
 
-    const size_t sweepBytes = SweepPartBytes();
+    const size_t sweepBytes = m_layout.sweepBytes;
     block.resize(sweepBytes + kDdcBlockBytes * static_cast<size_t>(ddcBlocks));
 
     m_rxConfig.loHz = std::min(m_rxConfig.loHz, CSdrLink::kMaxLoHz);
     link.Configure(m_rxConfig, CSdrLink::kReceive);
 
-    if ((m_flags & kFlagSweepOff) == 0 && !m_controlBits.GetAuxMode())
+    m_layout.sweepFilled = (m_layout.flags & kFlagSweepOff) == 0 && !m_controlBits.GetAuxMode();
+    if (m_layout.sweepFilled)
     {
-        if (!Sweep(block, sweepBytes, steps, commutator, byteCount))
+        if (!Sweep(block, steps, commutator, byteCount))
             return false;
     }
 
-    if ((m_flags & kFlagDdcOff) != 0)
+    if ((m_layout.flags & kFlagDdcOff) != 0)
     {
         m_rxConfig.loHz = 0;
         return true;
@@ -206,15 +255,15 @@ int CKelthar::SweepSteps()
     return groupBlocks >= 0 && groupBlocks <= 15 ? 1 << groupBlocks : 1;
 }
 
-bool CKelthar::Sweep(std::vector<uint8_t>& block, size_t sweepBytes, int steps, int commutator,
-                     int* byteCount)
+bool CKelthar::Sweep(std::vector<uint8_t>& block, int steps, int commutator, int* byteCount)
 {
     CSdrLink& link = CSdrLink::Instance();
     CSkyControl& sky = m_controlBits.Sky();
-    const bool fhss = (m_flags & kFlagFhss) != 0;
-    const size_t captureSamples = fhss ? static_cast<size_t>(m_fhssBlockSamples) : kSweepSamples;
+    const size_t sweepBytes = m_layout.sweepBytes;
+    const bool fhss = (m_layout.flags & kFlagFhss) != 0;
+    const size_t captureSamples = fhss ? static_cast<size_t>(m_layout.fhssBlockSamples) : kSweepSamples;
     const size_t stepSamples = std::max<size_t>(captureSamples / static_cast<size_t>(steps), 1);
-    const int refills = fhss ? m_fhssRefillCount : 1;
+    const int refills = fhss ? m_layout.fhssRefillCount : 1;
     const int amplifierCode =
         sky.GetAmplSwitch() != 0 ? IFrontEndCommands::kAmplifierOn : IFrontEndCommands::kAmplifierOff;
     const int attenuatorCode =

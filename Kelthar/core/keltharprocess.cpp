@@ -35,7 +35,10 @@ CChannel& CurrentChannel(CControlBits& bits)
 bool CKelthar::ProcessBlock(const std::vector<uint8_t>& block, std::vector<double>& out1,
                             std::vector<double>& out2)
 {
-    if (block.empty() || m_controlBits.GetAuxMode() || m_recorder.IsStopped())
+    // A block whose read skipped the sweep holds no new range data, nor does a block of no known layout.
+    const BlockLayout layout = LayoutOf(block);
+    if (block.empty() || m_controlBits.GetAuxMode() || m_recorder.IsStopped() || !layout.valid ||
+        !layout.sweepFilled)
     {
         out1.clear();
         out2.clear();
@@ -45,7 +48,7 @@ bool CKelthar::ProcessBlock(const std::vector<uint8_t>& block, std::vector<doubl
     // While the synthesizer scans, I and Q go to their own outputs. Otherwise out1 takes I and Q
     // interleaved, so both outputs hold two values per sample.
     const bool separate = m_controlBits.Adf().IsScanActive();
-    const size_t samples = SweepPartBytes() / 4;
+    const size_t samples = layout.sweepBytes / 4;
     const size_t values = separate ? samples : 2 * samples;
     out1.assign(values, 0.0);
     out2.assign(values, 0.0);
@@ -87,14 +90,15 @@ bool CKelthar::ProcessDemod(const std::vector<uint8_t>& block, std::vector<std::
 {
     m_ddcChunkSample = 0;
     m_ddcChunkCount = 0;
-    if ((!m_demoMode && block.empty()) || m_recorder.IsStopped())
+    const BlockLayout layout = LayoutOf(block);
+    if ((!m_demoMode && block.empty()) || m_recorder.IsStopped() || !layout.valid)
     {
         i.clear();
         q.clear();
         audio.clear();
         return false;
     }
-    if ((m_flags & kFlagDdcOff) != 0)
+    if ((layout.flags & kFlagDdcOff) != 0)
     {
         i = m_accumulators[0];
         q = m_accumulators[1];
@@ -120,7 +124,7 @@ bool CKelthar::ProcessDemod(const std::vector<uint8_t>& block, std::vector<std::
 
     int64_t sumI = 0;
     int64_t sumQ = 0;
-    for (size_t at = SweepPartBytes(); at + CDdcDecimator::kSampleBytes <= block.size();
+    for (size_t at = layout.sweepBytes; at + CDdcDecimator::kSampleBytes <= block.size();
          at += CDdcDecimator::kSampleBytes)
     {
         const int sampleI = GetInt24(&block[at]);

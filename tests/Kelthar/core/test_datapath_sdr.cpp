@@ -488,6 +488,34 @@ TEST_F(DataPathInProcessTest, ATonesDdcFrequencyIsWhereTheReportedRatePutsItOnEv
     }
 }
 
+TEST_F(DataPathInProcessTest, WithTheSweepOffThereIsNoRangeData)
+{
+    std::vector<int16_t> script(2 * 4096, 300);
+    m_backend->SetRxSamples(script);
+    ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+    std::vector<uint8_t> block;
+    std::vector<double> out1;
+    std::vector<double> out2;
+    std::vector<std::vector<double>> i;
+    std::vector<std::vector<double>> q;
+    std::vector<std::vector<double>> audio;
+    ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+    ASSERT_TRUE(m_core->ProcessBlock(block, out1, out2));
+    EXPECT_EQ(out1[0], 300.0);
+
+    m_core->SetFlags(true, CKelthar::kFlagSweepOff);
+    for (int read = 0; read < 2; ++read)
+    {
+        ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+        EXPECT_FALSE(m_core->ProcessBlock(block, out1, out2)) << "the last sweep is not served again";
+        EXPECT_TRUE(out1.empty() && out2.empty());
+        EXPECT_TRUE(m_core->ProcessDemod(block, i, q, audio)) << "the DDC goes on";
+    }
+    m_core->SetFlags(false, CKelthar::kFlagSweepOff);
+    ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+    EXPECT_TRUE(m_core->ProcessBlock(block, out1, out2));
+}
+
 TEST_F(DataPathInProcessTest, TheMicrowaveSynthesizerStepsThroughItsBandAndDropsUnknownSelections)
 {
     CControlBits& bits = m_core->ControlBits();

@@ -195,3 +195,57 @@ TEST_F(RecorderPlayback, StoppedRecorderGivesZeroedBlocksThatAreNotProcessed)
     recorder->SetIdle();
     EXPECT_TRUE(core.ProcessBlock(block, out1, out2)) << "the same block is processed once playback is idle";
 }
+
+// A recording does not say whether FHSS capture was on: played under the other setting, its blocks are
+// no data, never samples read from the wrong part of the block.
+TEST_F(RecorderPlayback, ABlockOfTheOtherFhssLayoutPlaysAsNoData)
+{
+    const struct
+    {
+        bool recordedFhss;
+        bool playedFhss;
+        bool data;
+    } kCases[] = {{true, false, false}, {false, true, false}, {true, true, true}, {false, false, true}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.recordedFhss ? "recorded with FHSS" : "recorded without FHSS") +
+                     (c.playedFhss ? ", played with FHSS" : ", played without"));
+        const std::wstring path = kplatform::Utf8ToWide(m_dir.File("fhss.rec"));
+        CKelthar live;
+        TuneDemoCore(live, 4);
+        live.SetFlags(c.recordedFhss, CKelthar::kFlagFhss);
+        const std::vector<RecordedBlock> recorded =
+            RecordDemo(live, path, {kStartMs}, kStartMs + 1000, false);
+        ASSERT_EQ(recorded.size(), 1u);
+        std::vector<std::vector<double>> liveI;
+        std::vector<std::vector<double>> liveQ;
+        std::vector<std::vector<double>> liveAudio;
+        std::vector<uint8_t> liveBlock = recorded[0].bytes;
+        ASSERT_TRUE(live.ProcessDemod(liveBlock, liveI, liveQ, liveAudio));
+
+        CKelthar viewer;
+        viewer.SetFlags(c.playedFhss, CKelthar::kFlagFhss);
+        ASSERT_TRUE(Recorder(viewer)->OpenRecording(path, 0, false));
+        std::vector<uint8_t> block;
+        ASSERT_TRUE(viewer.ReadData(block, UINT64_MAX / 2, nullptr));
+        ASSERT_TRUE(block == recorded[0].bytes);
+        std::vector<double> out1{1.0};
+        std::vector<double> out2{1.0};
+        std::vector<std::vector<double>> i{{1.0}};
+        std::vector<std::vector<double>> q{{1.0}};
+        std::vector<std::vector<double>> audio{{1.0}};
+        EXPECT_EQ(viewer.ProcessBlock(block, out1, out2), c.data);
+        EXPECT_EQ(viewer.ProcessDemod(block, i, q, audio), c.data);
+        if (c.data)
+        {
+            EXPECT_EQ(out1.size(), 2 * viewer.SweepPartBytes() / 4);
+            ASSERT_EQ(i.size(), 1u);
+            EXPECT_EQ(i[0], liveI[0]) << "the DDC part is read where it was written";
+        }
+        else
+        {
+            EXPECT_TRUE(out1.empty() && out2.empty());
+            EXPECT_TRUE(i.empty() && q.empty() && audio.empty());
+        }
+    }
+}
