@@ -171,8 +171,8 @@ private:
     void FinishChunk(size_t chunk, double scale);
     // Reopens the sound output when the DDC sample rate changed since the last block.
     void FollowSampleRate();
-    // One audio value for the sound engine; demo mode plays two steady tones instead.
-    void FeedSound(double value);
+    // One audio value for the sound engine; a demo block plays two steady tones instead.
+    void FeedSound(double value, bool demo);
     // While a recording plays or is paused it stands in for the hardware: true when it answered this
     // read, with the read's result in *result.
     bool ReadFromRecording(std::vector<uint8_t>& block, uint64_t time, bool* result);

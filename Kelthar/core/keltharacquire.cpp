@@ -70,6 +70,7 @@ CKelthar::BlockLayout CKelthar::CurrentLayout() const
     const uint64_t timing = m_fhssTiming.load();
     layout.fhssBlockSamples = static_cast<int32_t>(timing >> 32);
     layout.fhssRefillCount = static_cast<int32_t>(timing & 0xFFFFFFFFu);
+    layout.demo = m_demoMode;
     if ((layout.flags & kFlagFhss) != 0)
         layout.sweepBytes =
             4 * static_cast<size_t>(layout.fhssBlockSamples) * static_cast<size_t>(layout.fhssRefillCount);
@@ -121,6 +122,20 @@ bool CKelthar::ReadData(std::vector<uint8_t>& block, uint64_t time, int* byteCou
     // layout in force now.
     m_layout = CurrentLayout();
 
+    bool played = false;
+    // A recording that plays stands in for the demo signal as it does for the receiver.
+    if (ReadFromRecording(block, time, &played))
+    {
+        m_layout.demo = false;
+        // A recording does not say how its blocks were laid out: one that the layout in force cannot
+        // explain holds no data, rather than samples read from the wrong place.
+        const size_t bytes = block.size();
+        const size_t sweepBytes = m_layout.sweepBytes;
+        KeepLayout(block, bytes >= sweepBytes && (bytes - sweepBytes) % kDdcBlockBytes == 0 &&
+                              IsDdcBlockCount((bytes - sweepBytes) / kDdcBlockBytes));
+        return played;
+    }
+
     if (m_demoMode)
     {
         // Demo blocks need no hardware at all: they are laid out as live blocks and never touch the SDR
@@ -130,22 +145,9 @@ bool CKelthar::ReadData(std::vector<uint8_t>& block, uint64_t time, int* byteCou
         block.resize(sweepBytes + kDdcBlockBytes);
         CAdf4350& adf = m_controlBits.Adf();
         m_demoSignal.Fill(adf.IsFlag3(), adf.IsScanActive(), adf.GetBlockSize(), block, sweepBytes);
-        m_layout.demo = true;
         KeepLayout(block, true);
         RecordBlock(block, time);
         return true;
-    }
-
-    bool played = false;
-    if (ReadFromRecording(block, time, &played))
-    {
-        // A recording does not say how its blocks were laid out: one that the layout in force cannot
-        // explain holds no data, rather than samples read from the wrong place.
-        const size_t bytes = block.size();
-        const size_t sweepBytes = m_layout.sweepBytes;
-        KeepLayout(block, bytes >= sweepBytes && (bytes - sweepBytes) % kDdcBlockBytes == 0 &&
-                              IsDdcBlockCount((bytes - sweepBytes) / kDdcBlockBytes));
-        return played;
     }
 
     if (CFrontEndLink::Instance().GetStatus() != CFrontEndLink::kOperational)

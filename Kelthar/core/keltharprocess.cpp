@@ -115,7 +115,7 @@ bool CKelthar::ProcessDemod(const std::vector<uint8_t>& block, std::vector<std::
     // No bandwidth chosen yet: the values keep their raw scale.
     const double scale = 10.0 * (band != nullptr ? band->CorrectAmpl : 1.0);
 
-    if (!m_demoMode)
+    if (!layout.demo)
         FollowSampleRate();
     // Range sound, or a sound recording, takes every second audio value; the file being played back has
     // the output to itself.
@@ -130,12 +130,12 @@ bool CKelthar::ProcessDemod(const std::vector<uint8_t>& block, std::vector<std::
         const int sampleI = GetInt24(&block[at]);
         const int sampleQ = GetInt24(&block[at + 3]);
         // The DDC file and the picture take the receiver's samples, never the demo signal.
-        if (!m_demoMode)
+        if (!layout.demo)
             m_ddcWavWriter.WriteSample(sampleI, sampleQ);
         const double value = m_demodulator->Demodulate(type, sampleI, sampleQ);
         if (feedSound && (m_audioValueCount++ & 1) == 0)
-            FeedSound(value);
-        if (!m_demoMode && m_videoEngine.IsEnabled())
+            FeedSound(value, layout.demo);
+        if (!layout.demo && m_videoEngine.IsEnabled())
             m_videoEngine.ProcessSample(value);
         sumI += sampleI;
         sumQ += sampleQ;
@@ -202,9 +202,9 @@ void CKelthar::FollowSampleRate()
         m_soundEngine.ResetBuffers();
 }
 
-void CKelthar::FeedSound(double value)
+void CKelthar::FeedSound(double value, bool demo)
 {
-    if (!m_demoMode)
+    if (!demo)
     {
         m_soundEngine.PlaySample(value);
         return;
