@@ -24,6 +24,9 @@ int GetInt24(const uint8_t* at)
     return static_cast<int>(bits ^ 0x800000u) - 0x800000;
 }
 
+// No DDC runs faster than the transceiver samples; a rate above that is no rate at all.
+constexpr double kMaxDdcRateHz = 61.44e6;
+
 // The current channel as the demodulator step keeps its offsets in it.
 CChannel& CurrentChannel(CControlBits& bits)
 {
@@ -194,6 +197,10 @@ void CKelthar::FollowSampleRate()
         rateHz = m_controlBits.GetSampleRate(-1);
     else
         return;  // no bandwidth chosen yet: nothing to follow
+    // A recording's block may carry no usable rate (damaged, or written before any band was chosen):
+    // it changes nothing, rather than reopening the output on every block.
+    if (!(rateHz > 0.0 && rateHz <= kMaxDdcRateHz))
+        return;
     if (rateHz == m_lastSampleRate)
         return;
     m_lastSampleRate = rateHz;
