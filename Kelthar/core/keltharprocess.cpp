@@ -201,6 +201,7 @@ void CKelthar::FollowSampleRate()
     // it changes nothing, rather than reopening the output on every block.
     if (!(rateHz > 0.0 && rateHz <= kMaxDdcRateHz))
         return;
+    m_ddcWavWriter.StopOnRateChange(static_cast<int>(rateHz));
     if (rateHz == m_lastSampleRate)
         return;
     m_lastSampleRate = rateHz;

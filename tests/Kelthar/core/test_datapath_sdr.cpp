@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,11 +15,14 @@
 #include "fakeiiod.h"
 #include "frontendlink.h"
 #include "icalcfft.h"
+#include "iddcwavwriter.h"
 #include "inprocessiiobackend.h"
 #include "kelthar_core.h"
 #include "messagecapture.h"
 #include "recordingfrontend.h"
 #include "sdrlink.h"
+#include "tempdir.h"
+#include "textcodec.h"
 
 // ReadData against an SDR: the real libiio client talking to the test's own daemon on loopback (the
 // configured address is the refused loopback port, and only the override leads to the daemon), and the
@@ -514,6 +519,50 @@ TEST_F(DataPathInProcessTest, WithTheSweepOffThereIsNoRangeData)
     m_core->SetFlags(false, CKelthar::kFlagSweepOff);
     ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
     EXPECT_TRUE(m_core->ProcessBlock(block, out1, out2));
+}
+
+TEST_F(DataPathInProcessTest, ADdcWavEndsAtABandwidthChangeWithOneRateAndItsSizes)
+{
+    CTempDir dir;
+    const std::string path = dir.File("ddc.wav");
+    CControlBits& bits = m_core->ControlBits();
+    m_core->SetFlags(true, CKelthar::kFlagSweepOff);
+    ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+    void* out = nullptr;
+    ASSERT_TRUE(m_core->GetInterface(21, &out));
+    auto* writer = static_cast<IDdcWavWriter*>(out);
+    bits.SetBandwidthIndex(6);  // "950 KHz"
+    const int rate = static_cast<int>(bits.GetSampleRate(-1));
+    ASSERT_TRUE(writer->Start(kplatform::Utf8ToWide(path), rate, false, false));
+
+    std::vector<uint8_t> block;
+    std::vector<std::vector<double>> i;
+    std::vector<std::vector<double>> q;
+    std::vector<std::vector<double>> audio;
+    for (int n = 0; n < 2; ++n)
+    {
+        ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+        ASSERT_TRUE(m_core->ProcessDemod(block, i, q, audio));
+    }
+    EXPECT_TRUE(writer->IsWriting());
+    bits.SetBandwidthIndex(9);  // "120 KHz"
+    ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+    ASSERT_TRUE(m_core->ProcessDemod(block, i, q, audio));
+    EXPECT_FALSE(writer->IsWriting()) << "the file ends at the new rate";
+
+    // The header names the rate of every sample in it, and the sizes count the two blocks written.
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 44u);
+    const auto u32 = [&bytes](size_t at)
+    {
+        return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+               (static_cast<uint32_t>(bytes[at + 3]) << 24);
+    };
+    EXPECT_EQ(u32(24), static_cast<uint32_t>(rate));
+    EXPECT_EQ(u32(40), 2u * 4096 * 6);
+    EXPECT_EQ(u32(4), bytes.size() - 8);
+    EXPECT_EQ(bytes.size(), 44u + 2 * 4096 * 6);
 }
 
 TEST_F(DataPathInProcessTest, TheMicrowaveSynthesizerStepsThroughItsBandAndDropsUnknownSelections)
