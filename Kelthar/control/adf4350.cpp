@@ -65,9 +65,10 @@ void CAdf4350::SetScanSpeed(uint8_t speed)
 
 void CAdf4350::SetDdcFreq(double freq)
 {
+    // Held where the transceiver can tune, so that every reader sees the frequency in force.
     if (freq > 0.0)
     {
-        m_ddcFreq = freq;
+        m_ddcFreq = std::min(freq, kMaxDdcFreq);
     }
 }
 
@@ -320,6 +321,7 @@ int CAdf4350::ClampScanRange(double* start, double* stop)
     {
         m_ddcFreq = m_maxFreq;
     }
+    m_ddcFreq = std::min(m_ddcFreq, kMaxDdcFreq);
 
     // Centre of the first capture, as the 16-bit integer the unit takes; the unit tops out at 6 GHz.
     // Values far outside 16 bits are held there first so the conversion stays defined; the low 16 bits

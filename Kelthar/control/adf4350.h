@@ -14,6 +14,8 @@ class CAdf4350 : public IAdf4350
 public:
     static constexpr int kCorrectionRows = 9;
     static constexpr uint16_t kMaxFreqStartInt = 6000;
+    // The transceiver that takes the DDC frequency as its LO tunes no higher (MHz).
+    static constexpr double kMaxDdcFreq = 6000.0;
     static constexpr uint16_t kRegisterWordAfterReference = 1030;
     static constexpr int kFirstTuneStep = 7;
 

@@ -213,7 +213,7 @@ bool CKelthar::ReadFromSdr(std::vector<uint8_t>& block, int* byteCount)
     }
 
     m_rxConfig.sampleRateHz = plan.sdrRateHz;
-    m_rxConfig.loHz = static_cast<int64_t>(adf.GetDdcFreq() * 1e6);
+    m_rxConfig.loHz = std::min(static_cast<int64_t>(adf.GetDdcFreq() * 1e6), CSdrLink::kMaxLoHz);
     m_rxConfig.bandwidthHz = static_cast<int64_t>(sampleRateHz / 2);
     link.Configure(m_rxConfig, CSdrLink::kReceive);
     return ReadDdc(block, sweepBytes, decimation, ddcBlocks, byteCount);

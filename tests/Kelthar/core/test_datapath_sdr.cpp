@@ -565,6 +565,31 @@ TEST_F(DataPathInProcessTest, ADdcWavEndsAtABandwidthChangeWithOneRateAndItsSize
     EXPECT_EQ(bytes.size(), 44u + 2 * 4096 * 6);
 }
 
+TEST_F(DataPathInProcessTest, TheDdcTunesNoHigherThanTheTransceiverAndShowsWhereItIs)
+{
+    CControlBits& bits = m_core->ControlBits();
+    m_core->SetFlags(true, CKelthar::kFlagSweepOff);
+    ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+    std::vector<uint8_t> block;
+    const struct
+    {
+        double askedMHz;
+        int64_t loHz;
+    } kCases[] = {{5990.0, 5990000000}, {6000.0, 6000000000}, {6025.0, 6000000000}, {6029.0, 6000000000}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.askedMHz);
+        bits.SetTuneFreqAndBandwidth(c.askedMHz * 1e6, 9);  // "120 KHz"
+        m_backend->ClearLog();
+        ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+        const std::vector<std::string> lo = LoWrites();
+        ASSERT_FALSE(lo.empty());
+        EXPECT_EQ(lo.back(), std::to_string(c.loHz));
+        EXPECT_EQ(bits.GetTuneFreq(), static_cast<double>(c.loHz))
+            << "the pane's frequency is the one in force";
+    }
+}
+
 TEST_F(DataPathInProcessTest, TheMicrowaveSynthesizerStepsThroughItsBandAndDropsUnknownSelections)
 {
     CControlBits& bits = m_core->ControlBits();
