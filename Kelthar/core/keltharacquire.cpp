@@ -311,9 +311,19 @@ bool CKelthar::Sweep(std::vector<uint8_t>& block, int steps, int commutator, int
 
     if (m_controlBits.IsKnownRangesSet())
     {
-        // Each known range from the centre of its first capture, on its own antenna switch.
+        // Each known range from the centre of its first capture, on its own antenna switch, at its own
+        // place in the sweep part: a range cut short at the transceiver's top leaves its missing steps
+        // silent rather than moving the ranges after it.
+        const size_t captureBytes = 4 * stepSamples * static_cast<size_t>(refills);
+        size_t rangeAt = 0;
         for (const KNOWN_RANGE_ITEM& known : m_controlBits.GetKnownRanges())
         {
+            const size_t placeAt = std::min(rangeAt, sweepBytes);
+            if (writeAt < placeAt)
+                std::fill(block.begin() + static_cast<ptrdiff_t>(writeAt),
+                          block.begin() + static_cast<ptrdiff_t>(placeAt), 0);
+            writeAt = placeAt;
+            rangeAt += captureBytes * static_cast<size_t>(std::max(known.count, 0));
             if (!sweepRange(static_cast<int64_t>(known.firstCentre * 1e6), known.count,
                             known.switchCode == 0 ? -1 : known.switchCode))
                 return false;

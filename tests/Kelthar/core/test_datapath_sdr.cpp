@@ -590,6 +590,37 @@ TEST_F(DataPathInProcessTest, TheDdcTunesNoHigherThanTheTransceiverAndShowsWhere
     }
 }
 
+TEST_F(DataPathInProcessTest, AKnownRangeCutShortAt6GHzKeepsTheNextRangeInItsPlace)
+{
+    // 5950-6030 MHz takes two captures, of which the second would pass 6 GHz; 100-161 MHz takes one.
+    // Three captures make four steps of 8192 samples: the top range in steps 0 and 1, the other in 2.
+    CControlBits& bits = m_core->ControlBits();
+    bits.AddKnownRange("top", 5950, 6030, 0);
+    bits.AddKnownRange("low", 100, 161, 0);
+    m_backend->SetRxSamples(std::vector<int16_t>(2 * 1000, 500));
+    m_core->SetFlags(true, CKelthar::kFlagDdcOff);
+    ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+    m_backend->ClearLog();
+    std::vector<uint8_t> block(131072 + 24576, 0xEE);
+    ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+    EXPECT_THAT(LoWrites(), ElementsAre("131000000", "5980500000", "130500000"));
+
+    constexpr size_t kStepBytes = 4 * 8192;
+    const auto stepHolds = [&block](size_t step, uint8_t low, uint8_t high)
+    {
+        for (size_t at = step * kStepBytes; at < (step + 1) * kStepBytes; at += 2)
+        {
+            if (block[at] != low || block[at + 1] != high)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(stepHolds(0, 0xF4, 0x01)) << "the top range's capture (500 = 0x01F4)";
+    EXPECT_TRUE(stepHolds(1, 0, 0)) << "the step beyond 6 GHz stays silent";
+    EXPECT_TRUE(stepHolds(2, 0xF4, 0x01)) << "100-161 MHz in its own place";
+    EXPECT_TRUE(stepHolds(3, 0, 0));
+}
+
 TEST_F(DataPathInProcessTest, TheMicrowaveSynthesizerStepsThroughItsBandAndDropsUnknownSelections)
 {
     CControlBits& bits = m_core->ControlBits();
