@@ -89,7 +89,7 @@ TEST(Adf4350, ClampScanRangeTable)
         {"just over two captures", 0, 6000, 100, 223, 100, 223, 509.75, 131, 64, 64},
         {"start below the lower limit", 72, 6000, 50, 150, 72, 150, 509.75, 103, 128, 128},
         {"start above the DDC frequency", 0, 6000, 600, 700, 600, 700, 600, 631, 128, 128},
-        {"first centre capped at 6000", 0, 10000, 7000, 7050, 7000, 7050, 7000, 6000, 256, 0},
+        {"first centre and DDC capped at 6000", 0, 10000, 7000, 7050, 7000, 7050, 6000, 6000, 256, 0},
         {"10000 MHz span", 0, 20000, 100, 10100, 100, 10100, 509.75, 131, 1, 1},
         {"no more than eight doublings", 0, 1e7, 100, 1e6, 100, 1e6, 509.75, 131, 1, 1},
     };
