@@ -36,6 +36,7 @@ void CAdf4350::SetFlag3(bool on)
 
 void CAdf4350::SetScanRange(double start, double stop)
 {
+    std::lock_guard<std::mutex> lock(m_scanMutex);
     m_startFreq = start;
     m_stopFreq = stop;
 }
@@ -205,10 +206,12 @@ double CAdf4350::GetMaxFreq()
 }
 double CAdf4350::GetStartFreq()
 {
+    std::lock_guard<std::mutex> lock(m_scanMutex);
     return m_startFreq;
 }
 double CAdf4350::GetStopFreq()
 {
+    std::lock_guard<std::mutex> lock(m_scanMutex);
     return m_stopFreq;
 }
 uint8_t CAdf4350::GetLpfFilter()
@@ -343,6 +346,12 @@ int CAdf4350::ClampScanRange(double* start, double* stop)
     m_blockSize = size < 256 ? static_cast<uint8_t>(size) : 0;
     m_fetchFlag = 1;
     return size;
+}
+
+void CAdf4350::ClampOwnScanRange()
+{
+    std::lock_guard<std::mutex> lock(m_scanMutex);
+    ClampScanRange(&m_startFreq, &m_stopFreq);
 }
 
 void CAdf4350::SetFetchFlag(bool on)

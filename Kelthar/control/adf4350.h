@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 
 #include "iadf4350.h"
 
@@ -106,6 +107,9 @@ public:
     // The register word as sent in the control block: bit 6 carries toggle A and bit 13 toggle B. The
     // result is also stored back as the register word.
     uint16_t BuildRegisterWord();
+    // Clamps the scan range in place (the device thread), as one step against SetScanRange from the GUI:
+    // a range set meanwhile is clamped next time, never overwritten by the one read before it.
+    void ClampOwnScanRange();
 
 private:
     struct Correction
@@ -126,6 +130,8 @@ private:
     uint8_t m_flag3 = 0;
     double m_minFreq = 72.0;
     double m_maxFreq = 200.0;
+    // The scan range: the GUI sets it while the device thread clamps it.
+    mutable std::mutex m_scanMutex;
     double m_startFreq = 100.0;
     double m_stopFreq = 200.0;
     uint8_t m_quasiIQ = 0;

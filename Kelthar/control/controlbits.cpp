@@ -563,10 +563,7 @@ int CControlBits::LoadFir()
             }
             else
             {
-                double start = m_adf.GetStartFreq();
-                double stop = m_adf.GetStopFreq();
-                m_adf.ClampScanRange(&start, &stop);
-                m_adf.SetScanRange(start, stop);
+                m_adf.ClampOwnScanRange();
             }
             m_headerCode = kHeaderScanning;
         }

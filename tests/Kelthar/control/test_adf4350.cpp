@@ -4,12 +4,10 @@
 
 namespace
 {
-// A synthesizer whose limits leave the scan range free, so a test sees the span rules alone.
-CAdf4350 WideOpen(double minFreq = 0.0, double maxFreq = 20000.0)
+// Opens the synthesizer's limits so wide that a test sees the span rules alone.
+void WideOpen(CAdf4350& adf, double minFreq = 0.0, double maxFreq = 20000.0)
 {
-    CAdf4350 adf;
     adf.SetFreqLimits(minFreq, maxFreq);
-    return adf;
 }
 }  // namespace
 
@@ -96,7 +94,8 @@ TEST(Adf4350, ClampScanRangeTable)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        CAdf4350 adf = WideOpen(c.minFreq, c.maxFreq);
+        CAdf4350 adf;
+        WideOpen(adf, c.minFreq, c.maxFreq);
         double start = c.start;
         double stop = c.stop;
         EXPECT_FALSE(adf.IsFetchFlag());

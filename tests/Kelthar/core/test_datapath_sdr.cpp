@@ -21,6 +21,7 @@
 #include "messagecapture.h"
 #include "recordingfrontend.h"
 #include "sdrlink.h"
+#include "sweptchannel.h"
 #include "tempdir.h"
 #include "textcodec.h"
 
@@ -46,18 +47,10 @@ int Int24At(const std::vector<uint8_t>& block, size_t at)
     return static_cast<int>(bits ^ 0x800000u) - 0x800000;
 }
 
-// Sets the core up as the program does for the radio input swept by the synthesizer: bandwidth lists,
-// one channel of 61 MHz from 40 to 6030 MHz, the scan range from startMHz.
+// The radio input swept by the synthesizer, two captures from startMHz.
 void SetUpSweptChannel(CKelthar& core, double startMHz)
 {
-    CControlBits& bits = core.ControlBits();
-    bits.Init();
-    IChannel* channel = bits.AddChannel(0, L"HF", L"HF", 61e6);
-    channel->SetStartFreq(40);
-    channel->SetStopFreq(6030);
-    bits.SetCurrentChannel(0);
-    bits.Adf().SetFreqLimits(40, 6030);
-    bits.Adf().SetScanRange(startMHz, startMHz + 122);
+    SetUpSweptChannel(core.ControlBits(), startMHz, startMHz + 122);
 }
 
 class DataPathDaemonTest : public testing::Test
