@@ -251,15 +251,17 @@ void Veltrano::OnKnownMultipleFreqRangesSelected(const QVector<int>& indices)
             double start = ranges.front()->StartFreq;
             double stop = ranges.front()->EndFreq;
             ui.m_pRangeGraphView->ClearMultiRanges();
-            dev.m_pMultiAdf->ClearRanges();
+            // The device thread sweeps the list while it is refilled here: it is handed over whole.
+            std::vector<SCAN_RANGE> scanRanges;
             for (const KNOWN_FREQ_RANGE* range : ranges)
             {
                 start = std::min(start, range->StartFreq);
                 stop = std::max(stop, range->EndFreq);
                 ui.m_pRangeGraphView->AddMultiRange(QString::fromStdWString(range->Name), range->StartFreq,
                                                     range->EndFreq);
-                dev.m_pMultiAdf->AddRange(range->StartFreq, range->EndFreq);
+                scanRanges.push_back({range->StartFreq, range->EndFreq});
             }
+            dev.m_pMultiAdf->SetRanges(scanRanges);
             ui.m_pRangeGraphView->ResetMultiWaterfallRange();
 
             if (dev.m_pAdf && dev.m_pAdf->IsEnabled())

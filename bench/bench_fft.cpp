@@ -235,12 +235,53 @@ void LongScanQuasiIq(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRangeSize);
 }
 
+// The device thread's block while the synthesizer scans 100-160 MHz: the control block build re-clamps
+// the scan plan (LoadFir), the range calculator runs at the averaging depth of the argument ("x8" is 3,
+// "x64" is 6), and the fetch lowers the synthesizer's flag. The cost must not grow with the depth.
+void ScanningRangeStage(benchmark::State& state)
+{
+    CControlBits bits;
+    bits.Init();
+    IChannel* channel = bits.AddChannel(0, L"HRF", L"Radio", 61e6);
+    channel->SetStartFreq(40.0);
+    channel->SetStopFreq(6030.0);
+    bits.SetCurrentChannel(0);
+    CAdf4350& adf = bits.Adf();
+    adf.SetReferenceFreq(61e6);
+    adf.SetFreqLimits(40.0, 6030.0);
+    adf.SetScanRange(100.0, 160.0);
+    bits.SetBandwidthIndex(6);
+    std::vector<double> i;
+    std::vector<double> q;
+    RandomRows(kRangeSize, i, q);
+    CRangeFft calc(&bits);
+    calc.Init(1);
+    calc.SetAveraging(static_cast<int>(state.range(0)));
+    // Fill the averaging history first: the cost in question is that of a full one.
+    for (int n = 0; n < 70; ++n)
+    {
+        bits.LoadFir();
+        calc.Calculate(i, q);
+        adf.SetFetchFlag(false);
+    }
+    for (auto _ : state)
+    {
+        bits.LoadFir();
+        calc.Calculate(i, q);
+        adf.SetFetchFlag(false);
+        benchmark::DoNotOptimize(calc.GetResult().data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kRangeSize);
+}
+
 BENCHMARK(RangeCalculateOffInstant)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FftwRangeWork)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RangeCalculateX64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RangeCalculatePeakX32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LongScanQuasiIq)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RangeStageFhssMode0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScanningRangeStage)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond);
 
 // Resident memory of the process in MB, from /proc; NaN when it cannot be read.
 double ResidentMb()
@@ -339,6 +380,8 @@ const RatioRow kRows[] = {
     {"transform, N = 4096", "EngineTransform/4096", "FftwTransform/4096", 1.1},
     {"transform, N = 32768", "EngineTransform/32768", "FftwTransform/32768", 1.1},
     {"range Calculate", "RangeCalculateOffInstant", "FftwRangeWork", 2.5},
+    // Not against FFTW: the scanning range stage at "x64" against itself at "x8", within 20 %.
+    {"scanning stage, x64/x8", "ScanningRangeStage/6", "ScanningRangeStage/3", 1.2},
 };
 
 struct TimeRow

@@ -111,6 +111,13 @@ void CDdcWavWriterWindow::OnStartButton()
 
 void CDdcWavWriterWindow::OnTimer()
 {
+    // The library ends the file by itself when the DDC rate changes: the window then shows it stopped.
+    IDdcWavWriter* writer = g_DeviceThread.m_pDdcWavWriter;
+    if (writer == nullptr || !writer->IsWriting())
+    {
+        OnStopButton();
+        return;
+    }
     m_ui->m_pStatusLabel->setText(tr("Writing DDC data") + QLatin1Char(' ') +
                                   QTime(0, 0).addSecs(m_nSeconds).toString(QStringLiteral("HH:mm:ss")));
     if (IKelthar* core = g_DeviceThread.m_pKelthar)

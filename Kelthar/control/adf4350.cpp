@@ -36,6 +36,7 @@ void CAdf4350::SetFlag3(bool on)
 
 void CAdf4350::SetScanRange(double start, double stop)
 {
+    std::lock_guard<std::mutex> lock(m_scanMutex);
     m_startFreq = start;
     m_stopFreq = stop;
 }
@@ -65,9 +66,10 @@ void CAdf4350::SetScanSpeed(uint8_t speed)
 
 void CAdf4350::SetDdcFreq(double freq)
 {
+    // Held where the transceiver can tune, so that every reader sees the frequency in force.
     if (freq > 0.0)
     {
-        m_ddcFreq = freq;
+        m_ddcFreq = std::min(freq, kMaxDdcFreq);
     }
 }
 
@@ -204,10 +206,12 @@ double CAdf4350::GetMaxFreq()
 }
 double CAdf4350::GetStartFreq()
 {
+    std::lock_guard<std::mutex> lock(m_scanMutex);
     return m_startFreq;
 }
 double CAdf4350::GetStopFreq()
 {
+    std::lock_guard<std::mutex> lock(m_scanMutex);
     return m_stopFreq;
 }
 uint8_t CAdf4350::GetLpfFilter()
@@ -320,6 +324,7 @@ int CAdf4350::ClampScanRange(double* start, double* stop)
     {
         m_ddcFreq = m_maxFreq;
     }
+    m_ddcFreq = std::min(m_ddcFreq, kMaxDdcFreq);
 
     // Centre of the first capture, as the 16-bit integer the unit takes; the unit tops out at 6 GHz.
     // Values far outside 16 bits are held there first so the conversion stays defined; the low 16 bits
@@ -341,6 +346,12 @@ int CAdf4350::ClampScanRange(double* start, double* stop)
     m_blockSize = size < 256 ? static_cast<uint8_t>(size) : 0;
     m_fetchFlag = 1;
     return size;
+}
+
+void CAdf4350::ClampOwnScanRange()
+{
+    std::lock_guard<std::mutex> lock(m_scanMutex);
+    ClampScanRange(&m_startFreq, &m_stopFreq);
 }
 
 void CAdf4350::SetFetchFlag(bool on)

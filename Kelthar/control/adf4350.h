@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 
 #include "iadf4350.h"
 
@@ -14,6 +15,8 @@ class CAdf4350 : public IAdf4350
 public:
     static constexpr int kCorrectionRows = 9;
     static constexpr uint16_t kMaxFreqStartInt = 6000;
+    // The transceiver that takes the DDC frequency as its LO tunes no higher (MHz).
+    static constexpr double kMaxDdcFreq = 6000.0;
     static constexpr uint16_t kRegisterWordAfterReference = 1030;
     static constexpr int kFirstTuneStep = 7;
 
@@ -104,6 +107,9 @@ public:
     // The register word as sent in the control block: bit 6 carries toggle A and bit 13 toggle B. The
     // result is also stored back as the register word.
     uint16_t BuildRegisterWord();
+    // Clamps the scan range in place (the device thread), as one step against SetScanRange from the GUI:
+    // a range set meanwhile is clamped next time, never overwritten by the one read before it.
+    void ClampOwnScanRange();
 
 private:
     struct Correction
@@ -124,6 +130,8 @@ private:
     uint8_t m_flag3 = 0;
     double m_minFreq = 72.0;
     double m_maxFreq = 200.0;
+    // The scan range: the GUI sets it while the device thread clamps it.
+    mutable std::mutex m_scanMutex;
     double m_startFreq = 100.0;
     double m_stopFreq = 200.0;
     uint8_t m_quasiIQ = 0;

@@ -284,6 +284,17 @@ void CControlBits::SetCurrentChannel(int index)
 
 void CControlBits::AddKnownRange(const std::string& name, double startMHz, double endMHz, int switchCode)
 {
+    // A range comes from the stored settings as typed there: only a finite, ordered range that the
+    // channel can tune is swept, as the range dialog insists. Anything else would set the sweep on an
+    // unbounded count of LO steps.
+    if (!std::isfinite(startMHz) || !std::isfinite(endMHz) || !(startMHz < endMHz))
+        return;
+    if (!m_channels.empty())
+    {
+        CChannel& channel = ChannelAt(-1);
+        if (startMHz < channel.GetStartFreq() || endMHz > channel.GetStopFreq())
+            return;
+    }
     KNOWN_RANGE_ITEM item;
     item.name = name;
     item.start = startMHz;
@@ -552,10 +563,7 @@ int CControlBits::LoadFir()
             }
             else
             {
-                double start = m_adf.GetStartFreq();
-                double stop = m_adf.GetStopFreq();
-                m_adf.ClampScanRange(&start, &stop);
-                m_adf.SetScanRange(start, stop);
+                m_adf.ClampOwnScanRange();
             }
             m_headerCode = kHeaderScanning;
         }

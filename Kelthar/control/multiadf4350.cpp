@@ -8,22 +8,33 @@ CMultiAdf4350::CMultiAdf4350(CAdf4350* adf) : m_adf(adf)
 
 void CMultiAdf4350::SetEnabled(bool on)
 {
-    m_enabled = on ? 1 : 0;
+    m_enabled = on;
 }
 void CMultiAdf4350::SetSelected(bool on)
 {
-    m_selected = on ? 1 : 0;
+    m_selected = on;
 }
 
 void CMultiAdf4350::AddRange(double start, double stop)
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_ranges.push_back({start, stop});
     // Every new list starts its sweep from the first range.
     m_currentRange = 0;
 }
 
+void CMultiAdf4350::SetRanges(const std::vector<SCAN_RANGE>& ranges)
+{
+    // The copy is made before the lock: the sweep waits only for the exchange.
+    std::vector<SCAN_RANGE> list = ranges;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_ranges.swap(list);
+    m_currentRange = m_ranges.empty() ? -1 : 0;
+}
+
 void CMultiAdf4350::SetRange(int index, double start, double stop)
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (index >= 0 && index < static_cast<int>(m_ranges.size()))
     {
         m_ranges[index] = {start, stop};
@@ -32,11 +43,13 @@ void CMultiAdf4350::SetRange(int index, double start, double stop)
 
 int CMultiAdf4350::GetRangeCount()
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     return static_cast<int>(m_ranges.size());
 }
 
 void CMultiAdf4350::ClearRanges()
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_ranges.clear();
     // No range is being swept any more; a stale index would point past the empty list.
     m_currentRange = -1;
@@ -44,26 +57,22 @@ void CMultiAdf4350::ClearRanges()
 
 bool CMultiAdf4350::IsEnabled()
 {
-    return m_enabled != 0;
+    return m_enabled;
 }
 bool CMultiAdf4350::IsSelected()
 {
-    return m_selected != 0;
+    return m_selected;
 }
 
 void CMultiAdf4350::NextRange()
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_ranges.empty())
     {
         // The sweep is switched on before its list is filled: keep the synthesizer on its own range,
         // clamped as the single-range scan does.
         if (m_adf != nullptr)
-        {
-            double start = m_adf->GetStartFreq();
-            double stop = m_adf->GetStopFreq();
-            m_adf->ClampScanRange(&start, &stop);
-            m_adf->SetScanRange(start, stop);
-        }
+            m_adf->ClampOwnScanRange();
         return;
     }
     ++m_currentRange;
@@ -71,7 +80,7 @@ void CMultiAdf4350::NextRange()
     {
         m_currentRange = 0;
     }
-    Range& range = m_ranges[m_currentRange];
+    SCAN_RANGE& range = m_ranges[m_currentRange];
     if (m_adf != nullptr)
     {
         // Clamped in place: the list keeps what the synthesizer can actually sweep.
@@ -82,11 +91,13 @@ void CMultiAdf4350::NextRange()
 
 int CMultiAdf4350::GetCurrentRange()
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_currentRange;
 }
 
 bool CMultiAdf4350::GetRange(int index, double* start, double* stop) const
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (index < 0 || index >= static_cast<int>(m_ranges.size()))
     {
         return false;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "imultiadf4350.h"
@@ -9,6 +11,9 @@ class CAdf4350;
 
 // The scan ranges of the multi-range sweep. While enabled, every control-block build calls NextRange,
 // which moves the synthesizer it was given on to the next range. Frequencies are MHz.
+//
+// The GUI thread refills the list while the device thread steps through it: every operation on the list
+// is one step under the set's lock.
 class CMultiAdf4350 : public IMultiAdf4350
 {
 public:
@@ -28,6 +33,7 @@ public:
     // With no ranges the synthesizer keeps sweeping its own scan range, clamped to its limits.
     void NextRange() override;
     int GetCurrentRange() override;
+    void SetRanges(const std::vector<SCAN_RANGE>& ranges) override;
 
     // --- Internal operations of the library ---
 
@@ -37,15 +43,10 @@ public:
     bool GetRange(int index, double* start, double* stop) const;
 
 private:
-    struct Range
-    {
-        double start;
-        double stop;
-    };
-
     CAdf4350* m_adf;
-    uint8_t m_enabled = 0;
-    uint8_t m_selected = 0;
-    std::vector<Range> m_ranges;
+    std::atomic<bool> m_enabled{false};
+    std::atomic<bool> m_selected{false};
+    mutable std::mutex m_mutex;
+    std::vector<SCAN_RANGE> m_ranges;
     int m_currentRange = -1;
 };

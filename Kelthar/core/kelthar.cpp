@@ -198,17 +198,17 @@ bool CKelthar::SetGeneratorOn(bool on)
 void CKelthar::SetFlags(bool set, uint32_t mask)
 {
     if (set)
-        m_flags |= mask;
+        m_flags.fetch_or(mask);
     else
-        m_flags &= ~mask;
+        m_flags.fetch_and(~mask);
 }
 
 void CKelthar::SetFhssMode(int mode)
 {
     m_fhssMode = mode;
     const FhssTiming& timing = mode >= 0 && mode <= 8 ? kFhssTimings[mode] : kFhssTimings[0];
-    m_fhssBlockSamples = timing.blockSamples;
-    m_fhssRefillCount = timing.refillCount;
+    m_fhssTiming =
+        (static_cast<uint64_t>(timing.blockSamples) << 32) | static_cast<uint32_t>(timing.refillCount);
 }
 
 double CKelthar::GetChannelOscCorr0()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -94,6 +95,8 @@ public:
 
     // Bytes of the sweep part: 131072, or 4 x FHSS block size x refill count while FHSS capture is on.
     size_t SweepPartBytes() const;
+    // Whether a block may carry this many DDC blocks: 0, 1, or 700 / decimation for a whole decimation.
+    static bool IsDdcBlockCount(size_t blocks);
     // DDC blocks per acquisition block: 700 / decimation with range sound on (0 once the decimation is
     // above 700), else 1.
     static int DdcBlockCount(int decimation, bool rangeSoundOn);
@@ -126,6 +129,32 @@ public:
     void SetDcOffsetCorrection(bool applyOffsets, bool automatic);
 
 private:
+    // How a block is laid out, taken once when its read begins: the flags and FHSS timing in force then,
+    // whatever the GUI sets while the block is processed. The block it describes is known by its bytes.
+    struct BlockLayout
+    {
+        uint32_t flags = 0;
+        int32_t fhssBlockSamples = 0;
+        int32_t fhssRefillCount = 0;
+        size_t sweepBytes = kSweepBytes;
+        // Filled by the demo signal rather than read from the receiver or a recording.
+        bool demo = false;
+        // False when the read skipped the sweep: the sweep part holds no new samples.
+        bool sweepFilled = true;
+        // False for a played block whose length the layout cannot explain: it holds no data.
+        bool valid = true;
+        const uint8_t* data = nullptr;
+        size_t bytes = 0;
+    };
+
+    // The layout that the flags and FHSS timing in force now give.
+    BlockLayout CurrentLayout() const;
+    // The layout the block was built with when it is the block the last read filled, else the one in
+    // force (a block made elsewhere).
+    BlockLayout LayoutOf(const std::vector<uint8_t>& block) const;
+    // Remembers what the read filled, so that processing takes it apart the same way.
+    void KeepLayout(const std::vector<uint8_t>& block, bool valid);
+
     static constexpr int kRangeFftSize = 32768;
     static constexpr int kDdcFftSize = 4096;
     static constexpr int kAccumulatorLength = static_cast<int>(kDdcChunkSamples);
@@ -136,14 +165,14 @@ private:
     void StepSynthesizer();
     // LO steps of one sweep (a power of two).
     int SweepSteps();
-    bool Sweep(std::vector<uint8_t>& block, size_t sweepBytes, int steps, int commutator, int* byteCount);
+    bool Sweep(std::vector<uint8_t>& block, int steps, int commutator, int* byteCount);
     bool ReadDdc(std::vector<uint8_t>& block, size_t sweepBytes, int decimation, int blocks, int* byteCount);
     // Offsets, sums and scale of one complete chunk held in the accumulators.
     void FinishChunk(size_t chunk, double scale);
     // Reopens the sound output when the DDC sample rate changed since the last block.
     void FollowSampleRate();
-    // One audio value for the sound engine; demo mode plays two steady tones instead.
-    void FeedSound(double value);
+    // One audio value for the sound engine; a demo block plays two steady tones instead.
+    void FeedSound(double value, bool demo);
     // While a recording plays or is paused it stands in for the hardware: true when it answered this
     // read, with the read's result in *result.
     bool ReadFromRecording(std::vector<uint8_t>& block, uint64_t time, bool* result);
@@ -202,10 +231,13 @@ private:
 
     SDR_STREAM_CONFIG m_rxConfig;
 
-    uint32_t m_flags = 0;
-    int32_t m_fhssMode = 0;
-    int32_t m_fhssBlockSamples = 65536;
-    int32_t m_fhssRefillCount = 32;
+    // Written by the GUI thread, read by the device thread: each is one word, so that a read sees a
+    // setting whole. The FHSS timing packs the block size (high half) and the refill count (low half).
+    std::atomic<uint32_t> m_flags{0};
+    std::atomic<int32_t> m_fhssMode{0};
+    std::atomic<uint64_t> m_fhssTiming{(uint64_t{65536} << 32) | 32u};
+    // The layout of the block being read, and then of the block the last read filled.
+    BlockLayout m_layout;
 
     uint32_t m_rangeBufferRecreations = 0;
     uint32_t m_ddcBufferRecreations = 0;

@@ -1,6 +1,7 @@
 #include "kelthar_core.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ddcdecimator.h"
 #include "frontendlink.h"
@@ -30,6 +31,29 @@ constexpr size_t kChecksumAt = 586;
 constexpr uint32_t kReplyBytes = 1024;
 constexpr uint8_t kFrameStart = 0xB6;
 
+// The transceiver rate and the whole decimation that give a DDC rate. The wide bands divide the sweep
+// rate. Below 300 kHz the transceiver runs at the band's rate times the smallest decimation that keeps
+// it at 3 MS/s or more, so that the samples arrive at the very rate the band reports (a fixed 3 MS/s
+// over a whole decimation would deliver up to 7 % more than that).
+struct DdcRatePlan
+{
+    int64_t sdrRateHz;
+    int decimation;
+};
+
+DdcRatePlan PlanDdcRate(double rateHz)
+{
+    if (!(rateHz >= 1.0))
+        return {kSweepRateHz, 1};
+    if (rateHz >= kLowDdcRateLimitHz)
+    {
+        const auto wholeRateHz = static_cast<int64_t>(rateHz);
+        return {kSweepRateHz, static_cast<int>(std::max<int64_t>(kSweepRateHz / wholeRateHz, 1))};
+    }
+    const auto decimation = static_cast<int>(std::ceil(static_cast<double>(kLowDdcRateHz) / rateHz));
+    return {std::llround(rateHz * decimation), decimation};
+}
+
 int NextPowerOfTwo(int64_t value)
 {
     int power = 1;
@@ -39,11 +63,46 @@ int NextPowerOfTwo(int64_t value)
 }
 }  // namespace
 
+CKelthar::BlockLayout CKelthar::CurrentLayout() const
+{
+    BlockLayout layout;
+    layout.flags = m_flags.load();
+    const uint64_t timing = m_fhssTiming.load();
+    layout.fhssBlockSamples = static_cast<int32_t>(timing >> 32);
+    layout.fhssRefillCount = static_cast<int32_t>(timing & 0xFFFFFFFFu);
+    layout.demo = m_demoMode;
+    if ((layout.flags & kFlagFhss) != 0)
+        layout.sweepBytes =
+            4 * static_cast<size_t>(layout.fhssBlockSamples) * static_cast<size_t>(layout.fhssRefillCount);
+    return layout;
+}
+
+CKelthar::BlockLayout CKelthar::LayoutOf(const std::vector<uint8_t>& block) const
+{
+    if (block.data() == m_layout.data && block.size() == m_layout.bytes)
+        return m_layout;
+    return CurrentLayout();
+}
+
+void CKelthar::KeepLayout(const std::vector<uint8_t>& block, bool valid)
+{
+    m_layout.valid = valid;
+    m_layout.data = block.data();
+    m_layout.bytes = block.size();
+}
+
 size_t CKelthar::SweepPartBytes() const
 {
-    if ((m_flags & kFlagFhss) == 0)
-        return kSweepBytes;
-    return 4 * static_cast<size_t>(m_fhssBlockSamples) * static_cast<size_t>(m_fhssRefillCount);
+    return CurrentLayout().sweepBytes;
+}
+
+bool CKelthar::IsDdcBlockCount(size_t blocks)
+{
+    constexpr auto kRawBlocks = static_cast<size_t>(kRangeSoundRawBlocks);
+    if (blocks <= 1)
+        return true;
+    // The largest decimation that still gives this many blocks gives it exactly if any does.
+    return blocks <= kRawBlocks && kRawBlocks / (kRawBlocks / blocks) == blocks;
 }
 
 int CKelthar::DdcBlockCount(int decimation, bool rangeSoundOn)
@@ -59,23 +118,37 @@ bool CKelthar::ReadData(std::vector<uint8_t>& block, uint64_t time, int* byteCou
     if (byteCount == nullptr)
         byteCount = &discarded;
     *byteCount = 0;
+    // The GUI may change the flags at any time: this block is built, and later taken apart, by the
+    // layout in force now.
+    m_layout = CurrentLayout();
+
+    bool played = false;
+    // A recording that plays stands in for the demo signal as it does for the receiver.
+    if (ReadFromRecording(block, time, &played))
+    {
+        m_layout.demo = false;
+        // A recording does not say how its blocks were laid out: one that the layout in force cannot
+        // explain holds no data, rather than samples read from the wrong place.
+        const size_t bytes = block.size();
+        const size_t sweepBytes = m_layout.sweepBytes;
+        KeepLayout(block, bytes >= sweepBytes && (bytes - sweepBytes) % kDdcBlockBytes == 0 &&
+                              IsDdcBlockCount((bytes - sweepBytes) / kDdcBlockBytes));
+        return played;
+    }
 
     if (m_demoMode)
     {
         // Demo blocks need no hardware at all: they are laid out as live blocks and never touch the SDR
         // or the front-end unit. Range sound is off in demo mode, so one DDC block follows the sweep.
         m_controlBits.LoadFir();
-        const size_t sweepBytes = SweepPartBytes();
+        const size_t sweepBytes = m_layout.sweepBytes;
         block.resize(sweepBytes + kDdcBlockBytes);
         CAdf4350& adf = m_controlBits.Adf();
         m_demoSignal.Fill(adf.IsFlag3(), adf.IsScanActive(), adf.GetBlockSize(), block, sweepBytes);
+        KeepLayout(block, true);
         RecordBlock(block, time);
         return true;
     }
-
-    bool played = false;
-    if (ReadFromRecording(block, time, &played))
-        return played;
 
     if (CFrontEndLink::Instance().GetStatus() != CFrontEndLink::kOperational)
         return false;
@@ -84,6 +157,7 @@ bool CKelthar::ReadData(std::vector<uint8_t>& block, uint64_t time, int* byteCou
         return false;
     if (!ReadFromSdr(block, byteCount))
         return false;
+    KeepLayout(block, true);
     RecordBlock(block, time);
     return true;
 }
@@ -114,33 +188,32 @@ bool CKelthar::ReadFromSdr(std::vector<uint8_t>& block, int* byteCount)
 
     // Throws std::out_of_range while no bandwidth entry is current, as every rate query does.
     const double sampleRateHz = m_controlBits.GetSampleRate(-1);
-    const int64_t sdrRateHz = sampleRateHz < kLowDdcRateLimitHz ? kLowDdcRateHz : kSweepRateHz;
-    const int64_t wholeRateHz = static_cast<int64_t>(sampleRateHz);
-    const int decimation =
-        wholeRateHz < 1 ? 1 : static_cast<int>(std::max<int64_t>(sdrRateHz / wholeRateHz, 1));
+    const DdcRatePlan plan = PlanDdcRate(sampleRateHz);
+    const int decimation = plan.decimation;
     // No sound engine is attached, so range sound is off.
     const int ddcBlocks = DdcBlockCount(decimation, m_soundEngine.IsRangeSoundOn());
 
-    const size_t sweepBytes = SweepPartBytes();
+    const size_t sweepBytes = m_layout.sweepBytes;
     block.resize(sweepBytes + kDdcBlockBytes * static_cast<size_t>(ddcBlocks));
 
     m_rxConfig.loHz = std::min(m_rxConfig.loHz, CSdrLink::kMaxLoHz);
     link.Configure(m_rxConfig, CSdrLink::kReceive);
 
-    if ((m_flags & kFlagSweepOff) == 0 && !m_controlBits.GetAuxMode())
+    m_layout.sweepFilled = (m_layout.flags & kFlagSweepOff) == 0 && !m_controlBits.GetAuxMode();
+    if (m_layout.sweepFilled)
     {
-        if (!Sweep(block, sweepBytes, steps, commutator, byteCount))
+        if (!Sweep(block, steps, commutator, byteCount))
             return false;
     }
 
-    if ((m_flags & kFlagDdcOff) != 0)
+    if ((m_layout.flags & kFlagDdcOff) != 0)
     {
         m_rxConfig.loHz = 0;
         return true;
     }
 
-    m_rxConfig.sampleRateHz = sdrRateHz;
-    m_rxConfig.loHz = static_cast<int64_t>(adf.GetDdcFreq() * 1e6);
+    m_rxConfig.sampleRateHz = plan.sdrRateHz;
+    m_rxConfig.loHz = std::min(static_cast<int64_t>(adf.GetDdcFreq() * 1e6), CSdrLink::kMaxLoHz);
     m_rxConfig.bandwidthHz = static_cast<int64_t>(sampleRateHz / 2);
     link.Configure(m_rxConfig, CSdrLink::kReceive);
     return ReadDdc(block, sweepBytes, decimation, ddcBlocks, byteCount);
@@ -184,15 +257,15 @@ int CKelthar::SweepSteps()
     return groupBlocks >= 0 && groupBlocks <= 15 ? 1 << groupBlocks : 1;
 }
 
-bool CKelthar::Sweep(std::vector<uint8_t>& block, size_t sweepBytes, int steps, int commutator,
-                     int* byteCount)
+bool CKelthar::Sweep(std::vector<uint8_t>& block, int steps, int commutator, int* byteCount)
 {
     CSdrLink& link = CSdrLink::Instance();
     CSkyControl& sky = m_controlBits.Sky();
-    const bool fhss = (m_flags & kFlagFhss) != 0;
-    const size_t captureSamples = fhss ? static_cast<size_t>(m_fhssBlockSamples) : kSweepSamples;
+    const size_t sweepBytes = m_layout.sweepBytes;
+    const bool fhss = (m_layout.flags & kFlagFhss) != 0;
+    const size_t captureSamples = fhss ? static_cast<size_t>(m_layout.fhssBlockSamples) : kSweepSamples;
     const size_t stepSamples = std::max<size_t>(captureSamples / static_cast<size_t>(steps), 1);
-    const int refills = fhss ? m_fhssRefillCount : 1;
+    const int refills = fhss ? m_layout.fhssRefillCount : 1;
     const int amplifierCode =
         sky.GetAmplSwitch() != 0 ? IFrontEndCommands::kAmplifierOn : IFrontEndCommands::kAmplifierOff;
     const int attenuatorCode =
@@ -238,9 +311,19 @@ bool CKelthar::Sweep(std::vector<uint8_t>& block, size_t sweepBytes, int steps, 
 
     if (m_controlBits.IsKnownRangesSet())
     {
-        // Each known range from the centre of its first capture, on its own antenna switch.
+        // Each known range from the centre of its first capture, on its own antenna switch, at its own
+        // place in the sweep part: a range cut short at the transceiver's top leaves its missing steps
+        // silent rather than moving the ranges after it.
+        const size_t captureBytes = 4 * stepSamples * static_cast<size_t>(refills);
+        size_t rangeAt = 0;
         for (const KNOWN_RANGE_ITEM& known : m_controlBits.GetKnownRanges())
         {
+            const size_t placeAt = std::min(rangeAt, sweepBytes);
+            if (writeAt < placeAt)
+                std::fill(block.begin() + static_cast<ptrdiff_t>(writeAt),
+                          block.begin() + static_cast<ptrdiff_t>(placeAt), 0);
+            writeAt = placeAt;
+            rangeAt += captureBytes * static_cast<size_t>(std::max(known.count, 0));
             if (!sweepRange(static_cast<int64_t>(known.firstCentre * 1e6), known.count,
                             known.switchCode == 0 ? -1 : known.switchCode))
                 return false;

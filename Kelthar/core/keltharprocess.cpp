@@ -24,6 +24,9 @@ int GetInt24(const uint8_t* at)
     return static_cast<int>(bits ^ 0x800000u) - 0x800000;
 }
 
+// No DDC runs faster than the transceiver samples; a rate above that is no rate at all.
+constexpr double kMaxDdcRateHz = 61.44e6;
+
 // The current channel as the demodulator step keeps its offsets in it.
 CChannel& CurrentChannel(CControlBits& bits)
 {
@@ -35,7 +38,10 @@ CChannel& CurrentChannel(CControlBits& bits)
 bool CKelthar::ProcessBlock(const std::vector<uint8_t>& block, std::vector<double>& out1,
                             std::vector<double>& out2)
 {
-    if (block.empty() || m_controlBits.GetAuxMode() || m_recorder.IsStopped())
+    // A block whose read skipped the sweep holds no new range data, nor does a block of no known layout.
+    const BlockLayout layout = LayoutOf(block);
+    if (block.empty() || m_controlBits.GetAuxMode() || m_recorder.IsStopped() || !layout.valid ||
+        !layout.sweepFilled)
     {
         out1.clear();
         out2.clear();
@@ -45,7 +51,7 @@ bool CKelthar::ProcessBlock(const std::vector<uint8_t>& block, std::vector<doubl
     // While the synthesizer scans, I and Q go to their own outputs. Otherwise out1 takes I and Q
     // interleaved, so both outputs hold two values per sample.
     const bool separate = m_controlBits.Adf().IsScanActive();
-    const size_t samples = SweepPartBytes() / 4;
+    const size_t samples = layout.sweepBytes / 4;
     const size_t values = separate ? samples : 2 * samples;
     out1.assign(values, 0.0);
     out2.assign(values, 0.0);
@@ -87,14 +93,15 @@ bool CKelthar::ProcessDemod(const std::vector<uint8_t>& block, std::vector<std::
 {
     m_ddcChunkSample = 0;
     m_ddcChunkCount = 0;
-    if ((!m_demoMode && block.empty()) || m_recorder.IsStopped())
+    const BlockLayout layout = LayoutOf(block);
+    if ((!m_demoMode && block.empty()) || m_recorder.IsStopped() || !layout.valid)
     {
         i.clear();
         q.clear();
         audio.clear();
         return false;
     }
-    if ((m_flags & kFlagDdcOff) != 0)
+    if ((layout.flags & kFlagDdcOff) != 0)
     {
         i = m_accumulators[0];
         q = m_accumulators[1];
@@ -111,7 +118,7 @@ bool CKelthar::ProcessDemod(const std::vector<uint8_t>& block, std::vector<std::
     // No bandwidth chosen yet: the values keep their raw scale.
     const double scale = 10.0 * (band != nullptr ? band->CorrectAmpl : 1.0);
 
-    if (!m_demoMode)
+    if (!layout.demo)
         FollowSampleRate();
     // Range sound, or a sound recording, takes every second audio value; the file being played back has
     // the output to itself.
@@ -120,18 +127,18 @@ bool CKelthar::ProcessDemod(const std::vector<uint8_t>& block, std::vector<std::
 
     int64_t sumI = 0;
     int64_t sumQ = 0;
-    for (size_t at = SweepPartBytes(); at + CDdcDecimator::kSampleBytes <= block.size();
+    for (size_t at = layout.sweepBytes; at + CDdcDecimator::kSampleBytes <= block.size();
          at += CDdcDecimator::kSampleBytes)
     {
         const int sampleI = GetInt24(&block[at]);
         const int sampleQ = GetInt24(&block[at + 3]);
         // The DDC file and the picture take the receiver's samples, never the demo signal.
-        if (!m_demoMode)
+        if (!layout.demo)
             m_ddcWavWriter.WriteSample(sampleI, sampleQ);
         const double value = m_demodulator->Demodulate(type, sampleI, sampleQ);
         if (feedSound && (m_audioValueCount++ & 1) == 0)
-            FeedSound(value);
-        if (!m_demoMode && m_videoEngine.IsEnabled())
+            FeedSound(value, layout.demo);
+        if (!layout.demo && m_videoEngine.IsEnabled())
             m_videoEngine.ProcessSample(value);
         sumI += sampleI;
         sumQ += sampleQ;
@@ -190,6 +197,11 @@ void CKelthar::FollowSampleRate()
         rateHz = m_controlBits.GetSampleRate(-1);
     else
         return;  // no bandwidth chosen yet: nothing to follow
+    // A recording's block may carry no usable rate (damaged, or written before any band was chosen):
+    // it changes nothing, rather than reopening the output on every block.
+    if (!(rateHz > 0.0 && rateHz <= kMaxDdcRateHz))
+        return;
+    m_ddcWavWriter.StopOnRateChange(static_cast<int>(rateHz));
     if (rateHz == m_lastSampleRate)
         return;
     m_lastSampleRate = rateHz;
@@ -198,9 +210,9 @@ void CKelthar::FollowSampleRate()
         m_soundEngine.ResetBuffers();
 }
 
-void CKelthar::FeedSound(double value)
+void CKelthar::FeedSound(double value, bool demo)
 {
-    if (!m_demoMode)
+    if (!demo)
     {
         m_soundEngine.PlaySample(value);
         return;

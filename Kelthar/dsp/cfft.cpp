@@ -82,6 +82,7 @@ void CCfft::SetAveragingMode(int mode)
 
 void CCfft::Reset(bool clearHistory)
 {
+    ++m_resetCount;
     m_windowCorrection = 0.0;
     if (CFftWindow::IsValidType(m_windowType))
     {

@@ -109,6 +109,8 @@ public:
     // The point count the last transform stored in the synthesizer (after a long scan or the range
     // zoom), -1 when it stored none.
     int GetStoredPointCount() const { return m_storedPointCount; }
+    // Resets since construction: each rebuilds the window and re-sums the averaging history.
+    uint32_t GetResetCount() const { return m_resetCount; }
 
 private:
     // The window of the type last built, at `length` points.
@@ -134,6 +136,7 @@ private:
     int m_avgKind = CSpectrumAverager::kNone;
     int m_avgDepth = 1;
     int m_storedPointCount = -1;
+    uint32_t m_resetCount = 0;
 
     std::shared_ptr<const CRadix2Fft> m_fft;
     // The tables of the last long-scan block length, kept so a scan does not rebuild them per capture.

@@ -37,7 +37,7 @@ void CRangeFftBase::Calculate(const std::vector<double>& i, const std::vector<do
         return;
     }
     ApplyOwnPendingReset();
-    RunRangeStage(m_engine, m_settings, m_pending, i, q);
+    RunRangeStage(m_engine, m_settings, m_pending, m_scanBlockSize, i, q);
 }
 
 int CRangeFftBase::GetGroupBlocks() const
@@ -46,7 +46,7 @@ int CRangeFftBase::GetGroupBlocks() const
     return adf != nullptr ? adf->GetGroupBlocks() : 0;
 }
 
-void CRangeFftBase::RunRangeStage(CCfft& engine, const Settings& settings, int& pending,
+void CRangeFftBase::RunRangeStage(CCfft& engine, const Settings& settings, int& pending, int& scanBlockSize,
                                   const std::vector<double>& i, const std::vector<double>& q)
 {
     if (!m_enabled)
@@ -54,9 +54,13 @@ void CRangeFftBase::RunRangeStage(CCfft& engine, const Settings& settings, int& 
         return;
     }
     ApplyPendingReset(engine, settings, pending);
-    // A new scan range may have changed the block length of a long scan: the window follows it.
-    if (auto* adf = dynamic_cast<CAdf4350*>(AdfOf(m_controlBits)); adf != nullptr && adf->IsFetchFlag())
+    // A new scan plan may have changed the block length of a long scan: the window follows it. The plan
+    // is re-clamped on every block, so only a changed length rebuilds it (a rebuild re-sums the whole
+    // averaging history).
+    if (auto* adf = dynamic_cast<CAdf4350*>(AdfOf(m_controlBits));
+        adf != nullptr && adf->IsFetchFlag() && adf->GetBlockSize() != scanBlockSize)
     {
+        scanBlockSize = adf->GetBlockSize();
         engine.Reset(false);
     }
 

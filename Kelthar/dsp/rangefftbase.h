@@ -25,9 +25,10 @@ public:
 
 protected:
     // One calculation of the range stage on `engine`: its pending reset, the window rebuild the
-    // synthesizer asks for, the transforms and, with known ranges, the layout.
-    void RunRangeStage(CCfft& engine, const Settings& settings, int& pending, const std::vector<double>& i,
-                       const std::vector<double>& q);
+    // synthesizer asks for, the transforms and, with known ranges, the layout. scanBlockSize is the
+    // engine's own record of the long-scan block size its window was last rebuilt for.
+    void RunRangeStage(CCfft& engine, const Settings& settings, int& pending, int& scanBlockSize,
+                       const std::vector<double>& i, const std::vector<double>& q);
 
 private:
     // Sweep path: the transforms of a capture of m points (m != N), each block gathered into the scratch.
@@ -38,4 +39,5 @@ private:
     std::vector<double> m_blockI;
     std::vector<double> m_blockQ;
     std::vector<int> m_knownRangePositions;
+    int m_scanBlockSize = -1;
 };

@@ -43,7 +43,7 @@ void CRangeMultiFft::Calculate(int range, const std::vector<double>& i, const st
         return;
     }
     Range& r = m_ranges[static_cast<size_t>(range)];
-    RunRangeStage(*r.engine, r.settings, r.pending, i, q);
+    RunRangeStage(*r.engine, r.settings, r.pending, r.scanBlockSize, i, q);
 }
 
 const std::vector<double>& CRangeMultiFft::GetResult(int range)

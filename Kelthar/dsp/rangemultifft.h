@@ -41,6 +41,8 @@ private:
         std::unique_ptr<CCfft> engine;
         int pending = kClearHistory;
         Settings settings;
+        // The long-scan block size this range's window was last rebuilt for.
+        int scanBlockSize = -1;
     };
 
     void PassOnPendingReset(int code) override;

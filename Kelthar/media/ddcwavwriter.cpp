@@ -58,6 +58,7 @@ bool CDdcWavWriter::Start(const std::wstring& path, int rate, bool bits16, bool 
 
     const int64_t period = int64_t{kPeakPeriodSeconds} * format.bytesPerSecond;
     m_period = static_cast<int32_t>(std::min<int64_t>(period, std::numeric_limits<int32_t>::max()));
+    m_rate = rate;
     m_16bit = bits16;
     m_normalize = normalize;
     m_heldPeak = 0;
@@ -97,6 +98,17 @@ void CDdcWavWriter::WriteSample(int32_t i, int32_t q)
 void CDdcWavWriter::Stop()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    m_writing.store(false);
+    m_file.Close();
+}
+
+void CDdcWavWriter::StopOnRateChange(int rate)
+{
+    if (!m_writing.load())
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (rate == m_rate)
+        return;
     m_writing.store(false);
     m_file.Close();
 }

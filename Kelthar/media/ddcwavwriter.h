@@ -37,6 +37,9 @@ public:
 
     // The peak that scales 16-bit normalised samples now (0 during the first three seconds).
     int32_t GetHeldPeak() const { return m_heldPeak; }
+    // The file's header holds one rate: samples that come at another rate end the file, with its sizes
+    // filled in, before any of them is written.
+    void StopOnRateChange(int rate);
 
 private:
     // The sample as it goes into its field: shifted for 16 bits, then saturated to the field.
@@ -46,6 +49,8 @@ private:
     std::mutex m_mutex;
     CWavWriter m_file;
     std::atomic<bool> m_writing{false};
+    // The rate in the file's header, Hz.
+    int m_rate = 0;
     bool m_16bit = false;
     bool m_normalize = false;
     int32_t m_heldPeak = 0;

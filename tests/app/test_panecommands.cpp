@@ -639,7 +639,8 @@ TEST_F(PaneCommandsTest, DdcTuningMovesTheScanOnlyWhenItLeavesItAndKeepsItInside
         {"above the scan", 4500.0, Centred},
         {"below the scan", 1000.0, Centred},
         {"near the channel's lower limit", low + 10.0, AtLowerLimit},
-        {"near the channel's upper limit", high - 10.0, AtUpperLimit},
+        // Below the transceiver's 6 GHz top, which lies under the channel's upper limit.
+        {"near the channel's upper limit", high - 40.0, AtUpperLimit},
     };
     // The narrowest band: the device keeps the tuning where it was asked.
     BandCombo()->setCurrentIndex(12);
@@ -698,6 +699,12 @@ TEST_F(PaneCommandsTest, DdcTuningMovesTheScanOnlyWhenItLeavesItAndKeepsItInside
             }
         }
     }
+
+    // Above the transceiver's top the DDC is held there, and the frequency in force is what is shown
+    // and stored.
+    window->OnChangeDdcFreq(high - 10.0);
+    EXPECT_DOUBLE_EQ(Bits()->GetTuneFreq() / 1e6, 6000.0);
+    EXPECT_DOUBLE_EQ(g_Parameters.GetDouble(kDevice, prefix + QStringLiteral("DdcFreq"), -1.0), 6000.0);
 }
 
 // The GSM window's band radios and the pulse window's steps tune as any tune does: the stored

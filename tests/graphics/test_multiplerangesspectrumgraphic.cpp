@@ -35,6 +35,7 @@ public:
     bool IsSelected() override { return true; }
     void NextRange() override {}
     int GetCurrentRange() override { return current; }
+    void SetRanges(const std::vector<SCAN_RANGE>&) override {}
 
     int count = 3;
     int current = 0;

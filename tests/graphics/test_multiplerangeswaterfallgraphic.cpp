@@ -37,6 +37,7 @@ public:
     bool IsSelected() override { return true; }
     void NextRange() override {}
     int GetCurrentRange() override { return 0; }
+    void SetRanges(const std::vector<SCAN_RANGE>&) override {}
 
     int count = 3;
     std::vector<std::tuple<int, double, double>> calls;

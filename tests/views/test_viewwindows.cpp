@@ -180,6 +180,24 @@ TEST_F(DdcWavWriterWindowTest, WritesUntilHiddenAndReportsFailures)
     EXPECT_FALSE(window.IsTimerActive());
 }
 
+// The library ends the file when the DDC rate changes: the next tick shows the writing stopped.
+TEST_F(DdcWavWriterWindowTest, AFileEndedByTheLibraryShowsStopped)
+{
+    path->setText(QString::fromStdString(dir.File("rate.wav")));
+    window.show();
+    start->click();
+    ASSERT_TRUE(g_DeviceThread.m_pDdcWavWriter->IsWriting());
+    window.OnTimer();
+    EXPECT_EQ(status->text(), "Writing DDC data 00:00:00");
+
+    g_DeviceThread.m_pDdcWavWriter->Stop();
+    window.OnTimer();
+    EXPECT_FALSE(window.IsTimerActive());
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_TRUE(status->text().isEmpty());
+}
+
 // A window destroyed while it writes (as at program exit) leaves a file whose header holds two
 // channels, the band's rate, the chosen width and the sizes of every sample written.
 TEST(DdcWavWriterWindow, DestroyedWhileWritingLeavesAWholeFile)

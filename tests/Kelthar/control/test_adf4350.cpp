@@ -4,12 +4,10 @@
 
 namespace
 {
-// A synthesizer whose limits leave the scan range free, so a test sees the span rules alone.
-CAdf4350 WideOpen(double minFreq = 0.0, double maxFreq = 20000.0)
+// Opens the synthesizer's limits so wide that a test sees the span rules alone.
+void WideOpen(CAdf4350& adf, double minFreq = 0.0, double maxFreq = 20000.0)
 {
-    CAdf4350 adf;
     adf.SetFreqLimits(minFreq, maxFreq);
-    return adf;
 }
 }  // namespace
 
@@ -89,14 +87,15 @@ TEST(Adf4350, ClampScanRangeTable)
         {"just over two captures", 0, 6000, 100, 223, 100, 223, 509.75, 131, 64, 64},
         {"start below the lower limit", 72, 6000, 50, 150, 72, 150, 509.75, 103, 128, 128},
         {"start above the DDC frequency", 0, 6000, 600, 700, 600, 700, 600, 631, 128, 128},
-        {"first centre capped at 6000", 0, 10000, 7000, 7050, 7000, 7050, 7000, 6000, 256, 0},
+        {"first centre and DDC capped at 6000", 0, 10000, 7000, 7050, 7000, 7050, 6000, 6000, 256, 0},
         {"10000 MHz span", 0, 20000, 100, 10100, 100, 10100, 509.75, 131, 1, 1},
         {"no more than eight doublings", 0, 1e7, 100, 1e6, 100, 1e6, 509.75, 131, 1, 1},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        CAdf4350 adf = WideOpen(c.minFreq, c.maxFreq);
+        CAdf4350 adf;
+        WideOpen(adf, c.minFreq, c.maxFreq);
         double start = c.start;
         double stop = c.stop;
         EXPECT_FALSE(adf.IsFetchFlag());

@@ -244,6 +244,36 @@ TEST(ControlBits, BinWidthIsFixedForTheSweptChannelsOnly)
     }
 }
 
+TEST(ControlBits, KnownRangesOutsideTheChannelOrNotOrderedAreRefused)
+{
+    CControlBits bits;
+    bits.Init();
+    IChannel* channel = bits.AddChannel(0, L"HF", L"HF", 61e6);
+    channel->SetStartFreq(40);
+    channel->SetStopFreq(6030);
+    bits.SetCurrentChannel(0);
+    const double kNan = std::nan("");
+    const double kInf = HUGE_VAL;
+    const struct
+    {
+        double start;
+        double end;
+    } kRefused[] = {
+        {-1e12, 100.0}, {kNan, 100.0},  {100.0, kNan}, {-kInf, 100.0},   {100.0, kInf},
+        {200.0, 100.0}, {100.0, 100.0}, {30.0, 100.0}, {6000.0, 6100.0}, {1e300, 2e300},
+    };
+    for (const auto& c : kRefused)
+    {
+        bits.AddKnownRange("bad", c.start, c.end, 0);
+        EXPECT_EQ(bits.GetKnownRangeCount(), 0) << c.start << " - " << c.end;
+        EXPECT_FALSE(bits.IsKnownRangesSet());
+    }
+    // The channel's own edges are inside it.
+    bits.AddKnownRange("edges", 40.0, 6030.0, 0);
+    ASSERT_EQ(bits.GetKnownRangeCount(), 1);
+    EXPECT_EQ(bits.GetKnownRanges()[0].count, 99);
+}
+
 TEST(ControlBits, KnownRangesCountWholeCapturesOf61MHz)
 {
     CControlBits bits;
@@ -254,8 +284,8 @@ TEST(ControlBits, KnownRangesCountWholeCapturesOf61MHz)
         int count;
         double coveredEnd;
     } cases[] = {
-        {100.0, 222.0, 2, 222.0}, {100.0, 223.0, 3, 283.0}, {100.0, 161.0, 1, 161.0},
-        {100.0, 100.5, 1, 161.0}, {100.0, 100.0, 0, 100.0}, {2400.0, 2483.5, 2, 2522.0},
+        {100.0, 222.0, 2, 222.0}, {100.0, 223.0, 3, 283.0},    {100.0, 161.0, 1, 161.0},
+        {100.0, 100.5, 1, 161.0}, {2400.0, 2483.5, 2, 2522.0},
     };
     for (size_t i = 0; i < std::size(cases); ++i)
         bits.AddKnownRange("range " + std::to_string(i), cases[i].start, cases[i].end,

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -212,6 +213,38 @@ TEST_F(DataPathWithoutSdrTest, BlockSizesFollowTheFhssTiming)
 
     core.SetFlags(false, CKelthar::kFlagFhss);
     EXPECT_EQ(core.SweepPartBytes(), 131072u) << "only the FHSS bit was cleared";
+}
+
+TEST_F(DataPathWithoutSdrTest, ABlockIsTakenApartByTheLayoutItWasBuiltWith)
+{
+    // The GUI turns FHSS capture on and off while the device thread holds a block of the other layout.
+    CKelthar core;
+    core.SetDemoMode(true);
+    std::vector<uint8_t> block;
+    std::vector<double> out1;
+    std::vector<double> out2;
+    std::vector<std::vector<double>> i;
+    std::vector<std::vector<double>> q;
+    std::vector<std::vector<double>> audio;
+    for (const bool fhssBuilt : {false, true})
+    {
+        SCOPED_TRACE(fhssBuilt ? "built with FHSS" : "built without FHSS");
+        core.SetFhssMode(3);
+        core.SetFlags(fhssBuilt, CKelthar::kFlagFhss);
+        ASSERT_TRUE(core.ReadData(block, 0, nullptr));
+        const size_t sweepBytes = fhssBuilt ? 4u * 32768 * 74 : 131072u;
+        ASSERT_EQ(block.size(), sweepBytes + 24576u);
+
+        core.SetFlags(!fhssBuilt, CKelthar::kFlagFhss);
+        core.SetFhssMode(8);
+        ASSERT_TRUE(core.ProcessBlock(block, out1, out2));
+        EXPECT_EQ(out1.size(), 2 * sweepBytes / 4);
+        ASSERT_TRUE(core.ProcessDemod(block, i, q, audio)) << "the DDC part is where the block put it";
+        ASSERT_EQ(i.size(), 1u);
+        // The demo DDC: I = 10000 sin plus a little noise, scaled by 10 with no bandwidth chosen.
+        EXPECT_LT(*std::max_element(i[0].begin(), i[0].end()), 101000.0);
+        EXPECT_GT(*std::max_element(i[0].begin(), i[0].end()), 99000.0);
+    }
 }
 
 TEST(DataPathLayout, DdcBlockCountAndBlockLength)

@@ -8,6 +8,8 @@
 #include "frontendlink.h"
 #include "icalcfft.h"
 #include "kelthar_core.h"
+#include "rangefft.h"
+#include "sweptchannel.h"
 
 // Demo mode end to end on a bare core (no Init, no channel, no Connect, no SDR, no front-end unit): the
 // device thread's steps, then the range and DDC calculators find the demo signal where its formulas
@@ -103,4 +105,39 @@ TEST(DemoEndToEnd, RangeAndDdcSpectraShowTheDemoTones)
     const double magnitude = amplitude * 0.5 * 0.5 * 32768 * kHanningGain *
                              HanningScallop(toneBin - static_cast<double>(expectedBin));
     EXPECT_NEAR(rangeSpectrum[expectedBin], EngineLevelDb(magnitude, kHanningCorrectionDb), 0.3);
+}
+
+TEST(DemoEndToEnd, TheRangeWindowIsRebuiltOnlyWhenTheScanBlockLengthChanges)
+{
+    // The synthesizer channel scanning: every read re-clamps the scan plan, as the device thread does.
+    CKelthar core;
+    StartScanningDemo(core);
+    CControlBits& bits = core.ControlBits();
+    std::unique_ptr<ICalcFft> range = Calculator(core, 5, 1);
+    ASSERT_NE(range, nullptr);
+    range->SetAveraging(6);  // "x64"
+    const CCfft& engine = dynamic_cast<CRangeFft&>(*range).Engine();
+
+    std::vector<uint8_t> block;
+    std::vector<double> rangeI;
+    std::vector<double> rangeQ;
+    // One step of the device thread and the program's fetch, which lowers the synthesizer's flag.
+    const auto step = [&]
+    {
+        ASSERT_TRUE(core.ReadData(block, 0, nullptr));
+        ASSERT_TRUE(core.ProcessBlock(block, rangeI, rangeQ));
+        range->Calculate(rangeI, rangeQ);
+        bits.Adf().SetFetchFlag(false);
+    };
+    step();
+    const uint32_t settled = engine.GetResetCount();
+    for (int n = 0; n < 10; ++n)
+        step();
+    EXPECT_EQ(engine.GetResetCount(), settled) << "the same scan plan, block after block";
+
+    // A scan four captures wide: another block length, one rebuild.
+    bits.Adf().SetScanRange(100, 300);
+    for (int n = 0; n < 3; ++n)
+        step();
+    EXPECT_EQ(engine.GetResetCount(), settled + 1);
 }

@@ -1,21 +1,29 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "fakeiiod.h"
 #include "frontendlink.h"
+#include "icalcfft.h"
+#include "iddcwavwriter.h"
 #include "inprocessiiobackend.h"
 #include "kelthar_core.h"
 #include "messagecapture.h"
 #include "recordingfrontend.h"
 #include "sdrlink.h"
+#include "sweptchannel.h"
+#include "tempdir.h"
+#include "textcodec.h"
 
 // ReadData against an SDR: the real libiio client talking to the test's own daemon on loopback (the
 // configured address is the refused loopback port, and only the override leads to the daemon), and the
@@ -39,18 +47,10 @@ int Int24At(const std::vector<uint8_t>& block, size_t at)
     return static_cast<int>(bits ^ 0x800000u) - 0x800000;
 }
 
-// Sets the core up as the program does for the radio input swept by the synthesizer: bandwidth lists,
-// one channel of 61 MHz from 40 to 6030 MHz, the scan range from startMHz.
+// The radio input swept by the synthesizer, two captures from startMHz.
 void SetUpSweptChannel(CKelthar& core, double startMHz)
 {
-    CControlBits& bits = core.ControlBits();
-    bits.Init();
-    IChannel* channel = bits.AddChannel(0, L"HF", L"HF", 61e6);
-    channel->SetStartFreq(40);
-    channel->SetStopFreq(6030);
-    bits.SetCurrentChannel(0);
-    bits.Adf().SetFreqLimits(40, 6030);
-    bits.Adf().SetScanRange(startMHz, startMHz + 122);
+    SetUpSweptChannel(core.ControlBits(), startMHz, startMHz + 122);
 }
 
 class DataPathDaemonTest : public testing::Test
@@ -379,6 +379,239 @@ TEST_F(DataPathInProcessTest, KnownRangesSweepEachRangeFromItsFirstCentreWithIts
                       [](const std::string& line) { return line.rfind("create cf-ad9361-lpc ", 0) == 0; }),
         3);
     EXPECT_EQ(m_core->GetRangeBufferRecreations(), 3u);
+}
+
+TEST_F(DataPathInProcessTest, StoredRangesTheChannelCannotSweepAreRefusedAndTheReadEndsInOneBlock)
+{
+    // Rows as a damaged settings file may hold them, each checked, between two good ones.
+    CControlBits& bits = m_core->ControlBits();
+    bits.AddKnownRange("A", 100, 200, 0);
+    const std::pair<double, double> kBad[] = {{-1e12, 100}, {std::nan(""), 100}, {300, 250},
+                                              {5990, 6100}, {1e30, 2e30},        {400, 400}};
+    for (const auto& row : kBad)
+        bits.AddKnownRange("bad", row.first, row.second, 1);
+    bits.AddKnownRange("B", 3000, 3050, 0);
+    ASSERT_EQ(bits.GetKnownRangeCount(), 2) << "every bad row is refused";
+
+    m_core->SetFlags(true, CKelthar::kFlagDdcOff);
+    ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+    m_backend->ClearLog();
+    std::vector<uint8_t> block;
+    ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+    // The good ranges' three captures and nothing else: the read is one block's worth of LO steps.
+    EXPECT_THAT(LoWrites(), ElementsAre("131000000", "130500000", "191500000", "3030500000"));
+    EXPECT_EQ(m_core->GetRangeBufferRecreations(), 3u);
+}
+
+namespace
+{
+constexpr double kTwoPi = 6.283185307179586;
+
+// The last value written to an attribute of the receive path, and the size of the last receive buffer.
+std::string LastWrite(const CInProcessIioBackend& backend, const std::string& attr)
+{
+    std::string value;
+    for (const auto& w : backend.Writes())
+    {
+        if (w.device == "ad9361-phy" && !w.output && w.attr == attr)
+            value = w.value;
+    }
+    return value;
+}
+
+size_t LastReceiveBufferSamples(const CInProcessIioBackend& backend)
+{
+    const std::string prefix = "create cf-ad9361-lpc ";
+    size_t samples = 0;
+    for (const auto& line : backend.Log())
+    {
+        if (line.rfind(prefix, 0) == 0)
+            samples = std::stoul(line.substr(prefix.size()));
+    }
+    return samples;
+}
+}  // namespace
+
+TEST_F(DataPathInProcessTest, ATonesDdcFrequencyIsWhereTheReportedRatePutsItOnEveryBand)
+{
+    // The sky holds one tone above the DDC's tune, at 50 kHz where the band holds it, else at 0.3 of the
+    // band. The transceiver samples it at the rate the core asks for; the DDC spectrum is read with the
+    // rate the control state reports, as the DDC axis, the sound and the WAV header read it.
+    CControlBits& bits = m_core->ControlBits();
+    m_core->SetFlags(true, CKelthar::kFlagSweepOff);
+    ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+    void* out = nullptr;
+    ASSERT_TRUE(m_core->GetInterface(6, &out));
+    std::unique_ptr<ICalcFft> ddc(static_cast<ICalcFft*>(out));
+    ddc->Init(1);
+    ddc->SetAveraging(0);
+    ddc->SetWindow(6);
+
+    std::vector<uint8_t> block;
+    std::vector<std::vector<double>> i;
+    std::vector<std::vector<double>> q;
+    std::vector<std::vector<double>> audio;
+    for (int band = 0; band < 13; ++band)
+    {
+        bits.SetBandwidthIndex(band);
+        ASSERT_EQ(bits.GetBandwidthIndex(), band);
+        const double reportedHz = bits.GetSampleRate(-1);
+        SCOPED_TRACE(reportedHz);
+        // A first read sets the transceiver up for the band; the tone then fills its buffer with a whole
+        // number of cycles.
+        ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+        const double sdrRateHz = std::stod(LastWrite(*m_backend, "sampling_frequency"));
+        const size_t bufferSamples = LastReceiveBufferSamples(*m_backend);
+        ASSERT_GT(bufferSamples, 0u);
+        const double cycles = std::round(std::min(50e3, 0.3 * reportedHz) * bufferSamples / sdrRateHz);
+        const double toneHz = cycles * sdrRateHz / bufferSamples;
+        std::vector<int16_t> sky;
+        for (size_t n = 0; n < bufferSamples; ++n)
+        {
+            const double phase = kTwoPi * cycles * static_cast<double>(n) / bufferSamples;
+            sky.push_back(static_cast<int16_t>(std::lround(1000.0 * std::cos(phase))));
+            sky.push_back(static_cast<int16_t>(std::lround(1000.0 * std::sin(phase))));
+        }
+        m_backend->SetRxSamples(sky);
+
+        ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+        ASSERT_TRUE(m_core->ProcessDemod(block, i, q, audio));
+        ddc->Calculate(i[0], q[0]);
+        const std::vector<double>& spectrum = ddc->GetResult();
+        ASSERT_EQ(spectrum.size(), 4096u);
+        const auto peak = std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin();
+        const double binHz = reportedHz / 4096;
+        EXPECT_NEAR(static_cast<double>(peak - 2048) * binHz, toneHz, binHz)
+            << "decimation " << sdrRateHz / reportedHz;
+    }
+}
+
+TEST_F(DataPathInProcessTest, WithTheSweepOffThereIsNoRangeData)
+{
+    std::vector<int16_t> script(2 * 4096, 300);
+    m_backend->SetRxSamples(script);
+    ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+    std::vector<uint8_t> block;
+    std::vector<double> out1;
+    std::vector<double> out2;
+    std::vector<std::vector<double>> i;
+    std::vector<std::vector<double>> q;
+    std::vector<std::vector<double>> audio;
+    ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+    ASSERT_TRUE(m_core->ProcessBlock(block, out1, out2));
+    EXPECT_EQ(out1[0], 300.0);
+
+    m_core->SetFlags(true, CKelthar::kFlagSweepOff);
+    for (int read = 0; read < 2; ++read)
+    {
+        ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+        EXPECT_FALSE(m_core->ProcessBlock(block, out1, out2)) << "the last sweep is not served again";
+        EXPECT_TRUE(out1.empty() && out2.empty());
+        EXPECT_TRUE(m_core->ProcessDemod(block, i, q, audio)) << "the DDC goes on";
+    }
+    m_core->SetFlags(false, CKelthar::kFlagSweepOff);
+    ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+    EXPECT_TRUE(m_core->ProcessBlock(block, out1, out2));
+}
+
+TEST_F(DataPathInProcessTest, ADdcWavEndsAtABandwidthChangeWithOneRateAndItsSizes)
+{
+    CTempDir dir;
+    const std::string path = dir.File("ddc.wav");
+    CControlBits& bits = m_core->ControlBits();
+    m_core->SetFlags(true, CKelthar::kFlagSweepOff);
+    ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+    void* out = nullptr;
+    ASSERT_TRUE(m_core->GetInterface(21, &out));
+    auto* writer = static_cast<IDdcWavWriter*>(out);
+    bits.SetBandwidthIndex(6);  // "950 KHz"
+    const int rate = static_cast<int>(bits.GetSampleRate(-1));
+    ASSERT_TRUE(writer->Start(kplatform::Utf8ToWide(path), rate, false, false));
+
+    std::vector<uint8_t> block;
+    std::vector<std::vector<double>> i;
+    std::vector<std::vector<double>> q;
+    std::vector<std::vector<double>> audio;
+    for (int n = 0; n < 2; ++n)
+    {
+        ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+        ASSERT_TRUE(m_core->ProcessDemod(block, i, q, audio));
+    }
+    EXPECT_TRUE(writer->IsWriting());
+    bits.SetBandwidthIndex(9);  // "120 KHz"
+    ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+    ASSERT_TRUE(m_core->ProcessDemod(block, i, q, audio));
+    EXPECT_FALSE(writer->IsWriting()) << "the file ends at the new rate";
+
+    // The header names the rate of every sample in it, and the sizes count the two blocks written.
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 44u);
+    const auto u32 = [&bytes](size_t at)
+    {
+        return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+               (static_cast<uint32_t>(bytes[at + 3]) << 24);
+    };
+    EXPECT_EQ(u32(24), static_cast<uint32_t>(rate));
+    EXPECT_EQ(u32(40), 2u * 4096 * 6);
+    EXPECT_EQ(u32(4), bytes.size() - 8);
+    EXPECT_EQ(bytes.size(), 44u + 2 * 4096 * 6);
+}
+
+TEST_F(DataPathInProcessTest, TheDdcTunesNoHigherThanTheTransceiverAndShowsWhereItIs)
+{
+    CControlBits& bits = m_core->ControlBits();
+    m_core->SetFlags(true, CKelthar::kFlagSweepOff);
+    ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+    std::vector<uint8_t> block;
+    const struct
+    {
+        double askedMHz;
+        int64_t loHz;
+    } kCases[] = {{5990.0, 5990000000}, {6000.0, 6000000000}, {6025.0, 6000000000}, {6029.0, 6000000000}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.askedMHz);
+        bits.SetTuneFreqAndBandwidth(c.askedMHz * 1e6, 9);  // "120 KHz"
+        m_backend->ClearLog();
+        ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+        const std::vector<std::string> lo = LoWrites();
+        ASSERT_FALSE(lo.empty());
+        EXPECT_EQ(lo.back(), std::to_string(c.loHz));
+        EXPECT_EQ(bits.GetTuneFreq(), static_cast<double>(c.loHz))
+            << "the pane's frequency is the one in force";
+    }
+}
+
+TEST_F(DataPathInProcessTest, AKnownRangeCutShortAt6GHzKeepsTheNextRangeInItsPlace)
+{
+    // 5950-6030 MHz takes two captures, of which the second would pass 6 GHz; 100-161 MHz takes one.
+    // Three captures make four steps of 8192 samples: the top range in steps 0 and 1, the other in 2.
+    CControlBits& bits = m_core->ControlBits();
+    bits.AddKnownRange("top", 5950, 6030, 0);
+    bits.AddKnownRange("low", 100, 161, 0);
+    m_backend->SetRxSamples(std::vector<int16_t>(2 * 1000, 500));
+    m_core->SetFlags(true, CKelthar::kFlagDdcOff);
+    ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+    m_backend->ClearLog();
+    std::vector<uint8_t> block(131072 + 24576, 0xEE);
+    ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+    EXPECT_THAT(LoWrites(), ElementsAre("131000000", "5980500000", "130500000"));
+
+    constexpr size_t kStepBytes = 4 * 8192;
+    const auto stepHolds = [&block](size_t step, uint8_t low, uint8_t high)
+    {
+        for (size_t at = step * kStepBytes; at < (step + 1) * kStepBytes; at += 2)
+        {
+            if (block[at] != low || block[at + 1] != high)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(stepHolds(0, 0xF4, 0x01)) << "the top range's capture (500 = 0x01F4)";
+    EXPECT_TRUE(stepHolds(1, 0, 0)) << "the step beyond 6 GHz stays silent";
+    EXPECT_TRUE(stepHolds(2, 0xF4, 0x01)) << "100-161 MHz in its own place";
+    EXPECT_TRUE(stepHolds(3, 0, 0));
 }
 
 TEST_F(DataPathInProcessTest, TheMicrowaveSynthesizerStepsThroughItsBandAndDropsUnknownSelections)

@@ -195,3 +195,105 @@ TEST_F(RecorderPlayback, StoppedRecorderGivesZeroedBlocksThatAreNotProcessed)
     recorder->SetIdle();
     EXPECT_TRUE(core.ProcessBlock(block, out1, out2)) << "the same block is processed once playback is idle";
 }
+
+// A recording does not say whether FHSS capture was on: played under the other setting, its blocks are
+// no data, never samples read from the wrong part of the block.
+TEST_F(RecorderPlayback, ABlockOfTheOtherFhssLayoutPlaysAsNoData)
+{
+    const struct
+    {
+        bool recordedFhss;
+        bool playedFhss;
+        bool data;
+    } kCases[] = {{true, false, false}, {false, true, false}, {true, true, true}, {false, false, true}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.recordedFhss ? "recorded with FHSS" : "recorded without FHSS") +
+                     (c.playedFhss ? ", played with FHSS" : ", played without"));
+        const std::wstring path = kplatform::Utf8ToWide(m_dir.File("fhss.rec"));
+        CKelthar live;
+        TuneDemoCore(live, 4);
+        live.SetFlags(c.recordedFhss, CKelthar::kFlagFhss);
+        const std::vector<RecordedBlock> recorded =
+            RecordDemo(live, path, {kStartMs}, kStartMs + 1000, false);
+        ASSERT_EQ(recorded.size(), 1u);
+        std::vector<std::vector<double>> liveI;
+        std::vector<std::vector<double>> liveQ;
+        std::vector<std::vector<double>> liveAudio;
+        std::vector<uint8_t> liveBlock = recorded[0].bytes;
+        ASSERT_TRUE(live.ProcessDemod(liveBlock, liveI, liveQ, liveAudio));
+
+        CKelthar viewer;
+        viewer.SetFlags(c.playedFhss, CKelthar::kFlagFhss);
+        ASSERT_TRUE(Recorder(viewer)->OpenRecording(path, 0, false));
+        std::vector<uint8_t> block;
+        ASSERT_TRUE(viewer.ReadData(block, UINT64_MAX / 2, nullptr));
+        ASSERT_TRUE(block == recorded[0].bytes);
+        std::vector<double> out1{1.0};
+        std::vector<double> out2{1.0};
+        std::vector<std::vector<double>> i{{1.0}};
+        std::vector<std::vector<double>> q{{1.0}};
+        std::vector<std::vector<double>> audio{{1.0}};
+        EXPECT_EQ(viewer.ProcessBlock(block, out1, out2), c.data);
+        EXPECT_EQ(viewer.ProcessDemod(block, i, q, audio), c.data);
+        if (c.data)
+        {
+            EXPECT_EQ(out1.size(), 2 * viewer.SweepPartBytes() / 4);
+            ASSERT_EQ(i.size(), 1u);
+            EXPECT_EQ(i[0], liveI[0]) << "the DDC part is read where it was written";
+        }
+        else
+        {
+            EXPECT_TRUE(out1.empty() && out2.empty());
+            EXPECT_TRUE(i.empty() && q.empty() && audio.empty());
+        }
+    }
+}
+
+TEST_F(RecorderPlayback, ARecordingPlayedInDemoModeShowsTheRecordedData)
+{
+    // A recording made for the test: two blocks of the live layout, every sweep sample (I, Q) = (1234,
+    // -1234) in the first and (-77, 77) in the second.
+    const std::wstring path = kplatform::Utf8ToWide(m_dir.File("demo.rec"));
+    std::vector<std::vector<uint8_t>> recorded;
+    {
+        CKelthar writer;
+        CSignalRecorder* recorder = Recorder(writer);
+        ASSERT_TRUE(recorder->StartRecording(path, kStartMs, 2950.0, 3050.0, false));
+        for (const int16_t value : {int16_t{1234}, int16_t{-77}})
+        {
+            std::vector<uint8_t> block(CKelthar::kSweepBytes + CKelthar::kDdcBlockBytes, 0);
+            for (size_t at = 0; at < CKelthar::kSweepBytes; at += 4)
+            {
+                const auto i = static_cast<uint16_t>(value);
+                const auto q = static_cast<uint16_t>(-value);
+                block[at] = static_cast<uint8_t>(i & 0xFF);
+                block[at + 1] = static_cast<uint8_t>(i >> 8);
+                block[at + 2] = static_cast<uint8_t>(q & 0xFF);
+                block[at + 3] = static_cast<uint8_t>(q >> 8);
+            }
+            ASSERT_TRUE(recorder->WriteBlock(block, kStartMs + 50 * static_cast<int64_t>(recorded.size()),
+                                             3000e6, 4, 1e6));
+            recorded.push_back(block);
+        }
+        recorder->StopRecording(kStartMs + 1000);
+    }
+
+    CKelthar viewer;
+    viewer.SetDemoMode(true);
+    CSignalRecorder* player = Recorder(viewer);
+    ASSERT_TRUE(player->OpenRecording(path, 0, false));
+    std::vector<uint8_t> block;
+    std::vector<double> out1;
+    std::vector<double> out2;
+    for (const std::vector<uint8_t>& expected : recorded)
+    {
+        ASSERT_TRUE(viewer.ReadData(block, UINT64_MAX / 2, nullptr));
+        EXPECT_TRUE(block == expected) << "the recording, not the demo signal";
+        ASSERT_TRUE(viewer.ProcessBlock(block, out1, out2));
+        const double i = static_cast<int16_t>(expected[0] | (expected[1] << 8));
+        EXPECT_EQ(out1[0], i);
+        EXPECT_EQ(out1[1], -i);
+    }
+    EXPECT_FALSE(viewer.ReadData(block, UINT64_MAX / 2, nullptr)) << "the recording has ended";
+}

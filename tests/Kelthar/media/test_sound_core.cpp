@@ -12,6 +12,7 @@
 #include "pacedaudiooutput.h"
 #include "recordingfrontend.h"
 #include "sdrlink.h"
+#include "signalrecorder.h"
 #include "tempdir.h"
 #include "textcodec.h"
 
@@ -56,6 +57,17 @@ int16_t Scaled(double value, int level)
     reference.SetUseAgc(false);
     reference.SetSoundLevel(level);
     return reference.ToOutputSample(value);
+}
+
+// Outputs the engine makes from now on are counted in made (each open of the output makes one).
+void CountOutputs(CSoundEngine& engine, int& made)
+{
+    engine.SetOutputFactory(
+        [&made]
+        {
+            ++made;
+            return std::make_unique<CPacedAudioOutput>(CPacedAudioOutput::Mode::Held);
+        });
 }
 
 class SoundCoreTest : public testing::Test
@@ -176,12 +188,7 @@ TEST_F(SoundCoreTest, ARateChangeReopensTheOutput)
 {
     int made = 0;
     CSoundEngine& engine = m_core->SoundEngine();
-    engine.SetOutputFactory(
-        [&made]
-        {
-            ++made;
-            return std::make_unique<CPacedAudioOutput>(CPacedAudioOutput::Mode::Held);
-        });
+    CountOutputs(engine, made);
     ASSERT_TRUE(engine.Open(0, 31250));
     EXPECT_EQ(made, 1);
     engine.SetRangeSoundOn(true);
@@ -204,6 +211,45 @@ TEST_F(SoundCoreTest, ARateChangeReopensTheOutput)
     ASSERT_TRUE(Demod(block));
     EXPECT_EQ(made, 3);
     EXPECT_FALSE(engine.IsOutputOn());
+}
+
+TEST_F(SoundCoreTest, ARecordedBlockWithoutAUsableRateLeavesTheOutputAlone)
+{
+    // A recording made for the test: blocks whose rate field is not a rate, after one good block.
+    CTempDir dir;
+    const std::wstring path = kplatform::Utf8ToWide(dir.File("rates.rec"));
+    const double kRates[] = {48000.0, std::nan(""), std::nan(""), -1.0, -1.0, 0.0, 1e300, 48000.0};
+    {
+        CKelthar writer;
+        void* out = nullptr;
+        ASSERT_TRUE(writer.GetInterface(12, &out));
+        auto* recorder = static_cast<CSignalRecorder*>(static_cast<ISignalRecorder*>(out));
+        ASSERT_TRUE(recorder->StartRecording(path, 0, 2950.0, 3050.0, false));
+        int64_t timeMs = 0;
+        for (const double rate : kRates)
+            ASSERT_TRUE(
+                recorder->WriteBlock(LiveBlock([](size_t) { return 0; }), timeMs += 10, 3e9, 4, rate));
+        recorder->StopRecording(1000);
+    }
+
+    int made = 0;
+    CSoundEngine& engine = m_core->SoundEngine();
+    CountOutputs(engine, made);
+    ASSERT_TRUE(engine.Open(0, 31250));
+    void* out = nullptr;
+    ASSERT_TRUE(m_core->GetInterface(12, &out));
+    ASSERT_TRUE(static_cast<ISignalRecorder*>(out)->OpenRecording(path, 0, false));
+    std::vector<uint8_t> block;
+    std::vector<int> opened;
+    for (size_t n = 0; n < std::size(kRates); ++n)
+    {
+        ASSERT_TRUE(m_core->ReadData(block, UINT64_MAX / 2, nullptr));
+        ASSERT_TRUE(Demod(block));
+        opened.push_back(made);
+    }
+    // Opened once for the first rate seen; the blocks without a usable rate and the same rate again
+    // change nothing.
+    EXPECT_EQ(opened, std::vector<int>(std::size(kRates), 2));
 }
 
 TEST(SoundCoreBlocks, RangeSoundSetsTheDdcBlockCount)
