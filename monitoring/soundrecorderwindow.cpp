@@ -1,10 +1,12 @@
 #include "soundrecorderwindow.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 
 #include "devicethread.h"
 #include "globals.h"
+#include "prompt.h"
 
 namespace
 {
@@ -59,6 +61,12 @@ void CSoundRecorderWindow::StartRecording(const QString& path, double /*freqBegi
 
 void CSoundRecorderWindow::StartPlayback(const QString& path, int /*length*/)
 {
+    // The engine records or plays one file at a time: the recording goes on untouched.
+    if (m_pEngine && m_pEngine->IsRecording())
+    {
+        Prompt().Warning(this, QCoreApplication::applicationName(), tr("Unable to play back file!"));
+        return;
+    }
     m_nStopTime = 0;
     m_nElapsed = 0;
     if (!m_pEngine || !m_pEngine->OpenPlayback(path.toStdWString()))

@@ -267,6 +267,9 @@ void CSoundEngine::StopRecording()
 
 bool CSoundEngine::OpenPlayback(const std::wstring& path)
 {
+    // A recording going on is never cut by a playback: its file stays open and its flag set.
+    if (m_recording)
+        return false;
     m_savedRate = m_rate;
     uint32_t framesPerSec = 0;
     {

@@ -4445,6 +4445,10 @@ ScanerChannel</source>
         <source>Playing recording</source>
         <translation>Воспроизведение записи</translation>
     </message>
+    <message>
+        <source>Unable to play back file!</source>
+        <translation>Не удалось воспроизвести файл!</translation>
+    </message>
 </context>
 <context>
     <name>CSpectrumDialog</name>

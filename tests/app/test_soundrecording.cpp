@@ -1,0 +1,202 @@
+// Sound recording and playback share one sound engine: the main window with the library's engine on
+// ALSA's null device, real WAV files in a temporary folder, and the operator's triggers (the band view's
+// archive entry, the archive's "Play Sound Recording...", a DDC bandwidth change, Stop). The device
+// thread is stopped; the test hands the engine the demodulated values it would.
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archivewindow.h"
+#include "ddcview.h"
+#include "devicethread.h"
+#include "fftoptions.h"
+#include "globals.h"
+#include "icontrolbits.h"
+#include "igraphic.h"
+#include "isignalsarchive.h"
+#include "parameters.h"
+#include "scriptedprompt.h"
+#include "soundengine.h"
+#include "soundrecorderwindow.h"
+#include "ui_archivewindow.h"
+#include "veltrano.h"
+#include "wavfile.h"
+
+namespace
+{
+// Two bands whose sound can be played, at different rates.
+constexpr int kBand = 8;
+constexpr int kOtherBand = 12;
+// The rate of the files played back, in frames a second: neither band's.
+constexpr int kFileRate = 8000;
+
+class CSoundMainWindow : public Veltrano
+{
+public:
+    CSoundMainWindow() : Veltrano(0, QString()) {}
+    using Veltrano::ui;
+};
+
+class SoundRecordingTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        g_DeviceThread.LoadCorrections();
+        g_FftOptions.Init();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_engine.SetDeviceName("null");
+        m_librarySound = g_DeviceThread.m_pSoundEngine;
+        g_DeviceThread.m_pSoundEngine = &m_engine;
+        g_DeviceThread.SetDemoMode(false);
+        g_DeviceThread.m_pControlBits->Init();
+        g_Parameters.SetString(QStringLiteral("Preferences"), QStringLiteral("ArchiveFolder"), m_dir.path());
+        prompt = std::make_unique<CScriptedPrompt>();
+        window = std::make_unique<CSoundMainWindow>();
+        // The test stands for the device thread.
+        g_DeviceThread.Stop();
+        window->show();
+        g_DeviceThread.m_pArchive->SetFolder(m_dir.path().toStdWString());
+        recorder = window->findChild<CSoundRecorderWindow*>();
+        ASSERT_NE(recorder, nullptr);
+        archiveWindow = window->findChild<CArchiveWindow*>();
+        ASSERT_NE(archiveWindow, nullptr);
+        window->OnDeviceBandwidthChanged(kBand);
+        ASSERT_EQ(m_engine.GetOpenedRate(), BandRate());
+        ASSERT_NE(BandRate(), 2 * kFileRate);
+    }
+
+    void TearDown() override
+    {
+        // The windows end their runs before the engine they use is given back.
+        window.reset();
+        g_DeviceThread.m_pSoundEngine = m_librarySound;
+        g_DeviceThread.m_pControlBits->Init();
+        prompt.reset();
+    }
+
+    QString File(const QString& name) const { return m_dir.filePath(name); }
+    static int BandRate() { return static_cast<int>(g_DeviceThread.m_pControlBits->GetSampleRate(-1)); }
+
+    // What the device thread hands the engine: one frame per value.
+    void Feed(int frames)
+    {
+        for (int n = 0; n < frames; ++n)
+            m_engine.PlaySample(2000.0 * std::sin(++m_phase * 0.05));
+    }
+
+    // The band view's "Add to Archive..." with a sound recording into path; the new entry.
+    ARCHIVE_SIGNAL_ENTRY FileEntryRecording(const QString& path)
+    {
+        CDdcView* view = window->ui.m_pDdcGraphView;
+        const QPoint point = view->GetGraphicAt(0)->GetPlotRect().center();
+        QTest::mousePress(view, Qt::RightButton, {}, point);
+        QTest::mouseRelease(view, Qt::RightButton, {}, point);
+        SOUND_RECORDING_PARAMS sound;
+        sound.bRecord = true;
+        sound.strPath = path;
+        view->AddEntryToArchive(false, 1, SIGNAL_RECORDING_PARAMS(), sound, 0, QStringLiteral("entry"), 1e6,
+                                2e6, 1.5e6, -20.0, 3.0, 0);
+        std::vector<ARCHIVE_SIGNAL_ENTRY> entries;
+        g_DeviceThread.m_pArchive->GetSignalsOfGroup(entries, -1);
+        EXPECT_FALSE(entries.empty());
+        return entries.empty() ? ARCHIVE_SIGNAL_ENTRY() : entries.back();
+    }
+
+    // An archive entry whose sound recording is a file of `seconds` of silence, current in the
+    // archive window's list.
+    void ChooseEntryToPlay(const QString& path, int seconds = 3)
+    {
+        ASSERT_TRUE(WriteSilentWav(path, seconds * kFileRate, kFileRate));
+        ARCHIVE_SIGNAL_ENTRY entry;
+        entry.GroupIndex = 0;
+        entry.SoundRecordingFile = path.toStdWString();
+        const int id = g_DeviceThread.m_pArchive->AddSignal(entry);
+        if (!archiveWindow->isVisible())
+            window->OnArchiveButton();
+        archiveWindow->setVisible(true);
+        QTreeWidget* list = archiveWindow->Form().m_pContentTree;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->data(0, Qt::UserRole).toInt() == id)
+                list->setCurrentItem(list->topLevelItem(i));
+        ASSERT_NE(list->currentItem(), nullptr);
+        ASSERT_EQ(list->currentItem()->data(0, Qt::UserRole).toInt(), id);
+    }
+
+    // The archive's "Play Sound Recording..." on the current row.
+    void Play() { archiveWindow->OnPlaySoundRecordingButton(); }
+
+    // A WAV file closed with the sizes of its frames.
+    static void ExpectFinished(const QString& path, qint64 frames)
+    {
+        const SWavFile wav = ReadWavFile(path);
+        ASSERT_TRUE(wav.read) << path.toStdString();
+        EXPECT_EQ(wav.dataBytes, 4 * frames);
+        EXPECT_EQ(wav.riffBytes, 36 + 4 * frames);
+        EXPECT_EQ(wav.dataAvailable, 4 * frames) << "nothing written after the close";
+    }
+
+    CSoundEngine m_engine;  // first: the windows use it until they are gone
+    std::unique_ptr<CScriptedPrompt> prompt;
+    std::unique_ptr<CSoundMainWindow> window;
+    CSoundRecorderWindow* recorder = nullptr;
+    CArchiveWindow* archiveWindow = nullptr;
+
+private:
+    QTemporaryDir m_dir;
+    ISoundEngine* m_librarySound = nullptr;
+    long m_phase = 0;
+};
+
+TEST_F(SoundRecordingTest, APlaybackAskedDuringASoundRecordingIsRefusedAndTheRecordingGoesOn)
+{
+    ChooseEntryToPlay(File("played.wav"));
+    const QString recorded = File("recorded.wav");
+    const ARCHIVE_SIGNAL_ENTRY entry = FileEntryRecording(recorded);
+    EXPECT_EQ(QString::fromStdWString(entry.SoundRecordingFile), recorded);
+    ASSERT_EQ(recorder->GetStatus(), QStringLiteral("Recording sound"));
+    Feed(1000);
+
+    prompt->Answer(QMessageBox::Ok, QStringLiteral("Unable to play back file!"));
+    Play();
+    EXPECT_EQ(prompt->Pending(), 0u);
+    EXPECT_TRUE(m_engine.IsRecording());
+    EXPECT_FALSE(m_engine.IsPlaying());
+    EXPECT_EQ(m_engine.GetOpenedRate(), BandRate());
+    EXPECT_EQ(recorder->GetStatus(), QStringLiteral("Recording sound"));
+
+    // The file keeps growing (the frames after the refusal are in it), and its run keeps its clock.
+    Feed(1000);
+    recorder->OnTimer();
+    EXPECT_EQ(recorder->GetElapsed(), 1);
+    EXPECT_TRUE(recorder->IsTicking());
+    QSignalSpy stopped(recorder, &CSoundRecorderWindow::recordingStopped);
+    recorder->OnStopButton();
+    EXPECT_EQ(stopped.count(), 1);
+    ExpectFinished(recorded, 2000);
+
+    // The engine itself refuses it too, whoever asks.
+    m_engine.StartRecording(File("again.wav").toStdWString());
+    ASSERT_TRUE(m_engine.IsRecording());
+    EXPECT_FALSE(m_engine.OpenPlayback(File("played.wav").toStdWString()));
+    EXPECT_TRUE(m_engine.IsRecording());
+    Feed(10);
+    m_engine.StopRecording();
+    ExpectFinished(File("again.wav"), 10);
+}
+}  // namespace
