@@ -34,19 +34,27 @@ void CSoundRecorderWindow::changeEvent(QEvent* event)
         setWindowTitle(tr("Sound Recording"));
 }
 
-void CSoundRecorderWindow::StartRecording(const QString& path, double /*freqBegin*/, double /*freqEnd*/,
+bool CSoundRecorderWindow::StartRecording(const QString& path, double /*freqBegin*/, double /*freqEnd*/,
                                           int stopSeconds)
 {
+    // The engine records or plays one file at a time: a playback or a recording going on is left as it
+    // is, its clock included, and nothing is written to the path.
+    if (IsBusy())
+    {
+        Prompt().Warning(this, QCoreApplication::applicationName(),
+                         tr("The sound recording was not started!"));
+        return false;
+    }
     if (!RefuseBelow(FolderFreeSpace(path), kRefuseFreeSpace))
-        return;
+        return false;
     emit recordingStarted();
     m_nStopTime = stopSeconds;
     m_nElapsed = 0;
     m_nLength = 0;
     if (m_pEngine)
         m_pEngine->StartRecording(path.toStdWString());
-    // The engine raises its recording flag whether or not its file could be made, so the file is
-    // asked as well; the main window's reaction is undone when there is no recording.
+    // An engine that raises its recording flag whether or not its file could be made is asked for the
+    // file as well; the main window's reaction is undone when there is no recording.
     const bool created = m_pEngine && m_pEngine->IsRecording() && QFileInfo(path).isFile();
     if (!created)
     {
@@ -54,9 +62,10 @@ void CSoundRecorderWindow::StartRecording(const QString& path, double /*freqBegi
             m_pEngine->StopRecording();
         SetStatus(kContext, QT_TR_NOOP("Could not create file"));
         emit recordingStopped();
-        return;
+        return false;
     }
     BeginRun(path, kContext, QT_TR_NOOP("Recording sound"), 0, false);
+    return true;
 }
 
 void CSoundRecorderWindow::StartPlayback(const QString& path, int /*length*/)

@@ -17,7 +17,7 @@ public:
     explicit CSoundRecorderWindow(QWidget* parent = nullptr, ISoundEngine* engine = nullptr);
     ~CSoundRecorderWindow() override;
 
-    void StartRecording(const QString& path, double freqBegin, double freqEnd, int stopSeconds) override;
+    bool StartRecording(const QString& path, double freqBegin, double freqEnd, int stopSeconds) override;
     void StartPlayback(const QString& path, int length) override;
     void Stop() override;
     bool IsFinished() override;

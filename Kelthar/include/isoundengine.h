@@ -18,6 +18,7 @@ public:
     virtual void Close() = 0;
     // One demodulated sample, divided by the gain and played on both channels.
     virtual void PlaySample(double sample) = 0;
+    // Records nothing while a file is played back; IsRecording tells whether the file was made.
     virtual void StartRecording(const std::wstring& path) = 0;
     virtual void StopRecording() = 0;
     // Opens a PCM WAV file and reopens the output at the file's rate; false for anything else, and

@@ -251,17 +251,18 @@ void CSoundEngine::PlayStereo(double a, double b)
 
 void CSoundEngine::StartRecording(const std::wstring& path)
 {
-    m_recording = true;
     std::lock_guard<std::recursive_mutex> outputLock(kplatform::SoundOutputLock());
     std::lock_guard<std::mutex> lock(m_wavMutex);
+    // One file at a time: while a file is played nothing is recorded, and the flag says so.
     if (!m_recordFile.IsOpen() && !m_playFile.IsOpen())
         m_recordFile.Open(path, m_format);
+    m_recording = m_recordFile.IsOpen();
 }
 
 void CSoundEngine::StopRecording()
 {
-    m_recording = false;
     std::lock_guard<std::mutex> lock(m_wavMutex);
+    m_recording = false;
     m_recordFile.Close();
 }
 

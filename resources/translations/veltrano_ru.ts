@@ -4449,6 +4449,10 @@ ScanerChannel</source>
         <source>Unable to play back file!</source>
         <translation>Не удалось воспроизвести файл!</translation>
     </message>
+    <message>
+        <source>The sound recording was not started!</source>
+        <translation>Запись звука не запущена!</translation>
+    </message>
 </context>
 <context>
     <name>CSpectrumDialog</name>

@@ -85,6 +85,11 @@ protected:
     {
         // The windows end their runs before the engine they use is given back.
         window.reset();
+        // The next window loads the archive file this one saved, into a library archive without entries.
+        std::vector<ARCHIVE_SIGNAL_ENTRY> entries;
+        g_DeviceThread.m_pArchive->GetSignalsOfGroup(entries, -1);
+        for (const ARCHIVE_SIGNAL_ENTRY& entry : entries)
+            g_DeviceThread.m_pArchive->DeleteSignal(entry.Index);
         g_DeviceThread.m_pSoundEngine = m_librarySound;
         g_DeviceThread.m_pControlBits->Init();
         prompt.reset();
@@ -198,5 +203,63 @@ TEST_F(SoundRecordingTest, APlaybackAskedDuringASoundRecordingIsRefusedAndTheRec
     Feed(10);
     m_engine.StopRecording();
     ExpectFinished(File("again.wav"), 10);
+}
+TEST_F(SoundRecordingTest, ARecordingAskedDuringAPlaybackOrARecordingIsRefusedAndTheEntryNamesNoSound)
+{
+    ChooseEntryToPlay(File("played.wav"));
+    Play();
+    ASSERT_EQ(recorder->GetStatus(), QStringLiteral("Playing recording"));
+    ASSERT_TRUE(recorder->PlayThread().wait(10000)) << "three seconds are handed to the output at once";
+    recorder->OnTimer();
+    QSignalSpy started(recorder, &CSoundRecorderWindow::recordingStarted);
+
+    // A new file and one that is there already: neither is written, nor named by the entry.
+    const QString fresh = File("fresh.wav");
+    const QString existing = File("existing.wav");
+    ASSERT_TRUE(WriteSilentWav(existing, 10, kFileRate));
+    const qint64 existingBytes = QFileInfo(existing).size();
+    for (const QString& path : {fresh, existing})
+    {
+        SCOPED_TRACE(path.toStdString());
+        prompt->Answer(QMessageBox::Ok, QStringLiteral("The sound recording was not started!"));
+        const ARCHIVE_SIGNAL_ENTRY entry = FileEntryRecording(path);
+        EXPECT_EQ(prompt->Pending(), 0u);
+        EXPECT_EQ(entry.Comment, L"entry");
+        EXPECT_TRUE(entry.SoundRecordingFile.empty());
+        EXPECT_FALSE(m_engine.IsRecording());
+        EXPECT_TRUE(m_engine.IsPlaying());
+        EXPECT_EQ(recorder->GetStatus(), QStringLiteral("Playing recording"));
+        EXPECT_EQ(recorder->GetElapsed(), 1) << "the playback's clock goes on";
+        EXPECT_EQ(started.count(), 0) << "the main window hears of no recording";
+    }
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    EXPECT_EQ(QFileInfo(existing).size(), existingBytes);
+
+    // The playback runs to its end, and the output goes back to the band's rate.
+    recorder->OnTimer();
+    recorder->OnTimer();
+    EXPECT_EQ(recorder->GetStatus(), QStringLiteral("Idle"));
+    EXPECT_FALSE(m_engine.IsPlaying());
+    EXPECT_EQ(m_engine.GetOpenedRate(), BandRate());
+
+    // A second recording while one runs is refused the same way; the first goes on.
+    const QString first = File("first.wav");
+    EXPECT_EQ(QString::fromStdWString(FileEntryRecording(first).SoundRecordingFile), first);
+    Feed(500);
+    prompt->Answer(QMessageBox::Ok, QStringLiteral("The sound recording was not started!"));
+    EXPECT_TRUE(FileEntryRecording(File("second.wav")).SoundRecordingFile.empty());
+    EXPECT_EQ(prompt->Pending(), 0u);
+    EXPECT_FALSE(QFileInfo::exists(File("second.wav")));
+    EXPECT_EQ(started.count(), 1);
+    Feed(500);
+    recorder->OnStopButton();
+    ExpectFinished(first, 1000);
+
+    // The engine raises no flag for a file it did not make.
+    ASSERT_TRUE(m_engine.OpenPlayback(File("played.wav").toStdWString()));
+    m_engine.StartRecording(File("during.wav").toStdWString());
+    EXPECT_FALSE(m_engine.IsRecording());
+    EXPECT_FALSE(QFileInfo::exists(File("during.wav")));
+    m_engine.StopPlayback();
 }
 }  // namespace
