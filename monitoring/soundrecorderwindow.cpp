@@ -37,6 +37,7 @@ void CSoundRecorderWindow::changeEvent(QEvent* event)
 bool CSoundRecorderWindow::StartRecording(const QString& path, double /*freqBegin*/, double /*freqEnd*/,
                                           int stopSeconds)
 {
+    EndRunTheEngineEnded();
     // The engine records or plays one file at a time: a playback or a recording going on is left as it
     // is, its clock included, and nothing is written to the path.
     if (IsBusy())
@@ -64,14 +65,16 @@ bool CSoundRecorderWindow::StartRecording(const QString& path, double /*freqBegi
         emit recordingStopped();
         return false;
     }
+    m_run = Run::Recording;
     BeginRun(path, kContext, QT_TR_NOOP("Recording sound"), 0, false);
     return true;
 }
 
 void CSoundRecorderWindow::StartPlayback(const QString& path, int /*length*/)
 {
+    EndRunTheEngineEnded();
     // The engine records or plays one file at a time: the recording goes on untouched.
-    if (m_pEngine && m_pEngine->IsRecording())
+    if (m_run == Run::Recording || (m_pEngine && m_pEngine->IsRecording()))
     {
         Prompt().Warning(this, QCoreApplication::applicationName(), tr("Unable to play back file!"));
         return;
@@ -84,30 +87,52 @@ void CSoundRecorderWindow::StartPlayback(const QString& path, int /*length*/)
         return;
     }
     m_nLength = m_pEngine->GetPlaybackLength();
+    m_run = Run::Playing;
     m_PlayThread.Begin();
     BeginRun(path, kContext, QT_TR_NOOP("Playing recording"), m_nLength, false);
 }
 
 void CSoundRecorderWindow::Stop()
 {
-    if (!m_pEngine)
-        return;
-    const bool wasRecording = m_pEngine->IsRecording();
-    m_pEngine->StopRecording();
-    // The play thread leaves the engine before the file is closed under it.
-    m_PlayThread.End();
-    m_pEngine->StopPlayback();
+    // A recording that the engine ended (a new rate) is the window's to end: the main window hears of it.
+    const bool wasRecording = m_run == Run::Recording || (m_pEngine && m_pEngine->IsRecording());
+    m_run = Run::Idle;
+    if (m_pEngine)
+    {
+        m_pEngine->StopRecording();
+        // The play thread leaves the engine before the file is closed under it.
+        m_PlayThread.End();
+        m_pEngine->StopPlayback();
+    }
     if (wasRecording)
         emit recordingStopped();
+}
+
+bool CSoundRecorderWindow::EngineEndedTheRun()
+{
+    if (!m_pEngine)
+        return m_run != Run::Idle;
+    return (m_run == Run::Recording && !m_pEngine->IsRecording()) ||
+           (m_run == Run::Playing && !m_pEngine->IsPlaying());
+}
+
+void CSoundRecorderWindow::EndRunTheEngineEnded()
+{
+    if (EngineEndedTheRun())
+        OnStopButton();
 }
 
 bool CSoundRecorderWindow::IsFinished()
 {
     if (!m_pEngine)
         return true;
-    if (m_pEngine->IsRecording())
+    // Opening the output at a new rate ends the engine's recording or playback; the tick ends the
+    // window's run as Stop does.
+    if (EngineEndedTheRun())
+        return true;
+    if (m_run == Run::Recording)
         return m_nStopTime > 0 && m_nElapsed == m_nStopTime;
-    if (!m_pEngine->IsPlaying())
+    if (m_run != Run::Playing)
         return false;
     // The loop hands the last blocks to the output seconds before they have sounded, so a file of a
     // second or more plays for its length. A shorter one has length 0 and ends with its loop.

@@ -36,6 +36,18 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // What the window started, which the engine may end on its own (a new rate).
+    enum class Run
+    {
+        Idle,
+        Recording,
+        Playing
+    };
+    bool EngineEndedTheRun();
+    // A run the engine ended ends in the window as Stop ends it, before anything new starts.
+    void EndRunTheEngineEnded();
+
     ISoundEngine* m_pEngine;
     CPlayFileThread m_PlayThread;
+    Run m_run = Run::Idle;
 };

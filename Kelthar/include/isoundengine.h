@@ -10,7 +10,8 @@ class ISoundEngine : public IFPGAInterface
 {
 public:
     // rate is the demodulated stream's rate in Hz: each output frame takes two samples of it, so the
-    // card runs at rate / 2. Device -1 or rate 0 fails.
+    // card runs at rate / 2. Device -1 or rate 0 fails. Another rate than the one open ends a recording
+    // (its file finished) and a playback.
     virtual bool Open(int deviceId, int rate) = 0;
     // Switches the output on.
     virtual void ResetBuffers() = 0;

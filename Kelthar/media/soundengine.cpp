@@ -57,14 +57,22 @@ bool CSoundEngine::Open(int deviceId, int rate)
     // The device thread reopens on a rate change while the GUI thread may open: one at a time, and
     // never in the middle of a sample.
     std::lock_guard<std::recursive_mutex> lock(kplatform::SoundOutputLock());
+    // A recording or a playback made at the rate in force cannot go on at another one: it ends here,
+    // the recording with its sizes in its header, so that no flag stands for a file that is gone.
+    if (deviceId != -1 && rate > 0 && rate != m_rate)
+        EndRuns();
+    return OpenOutput(deviceId, rate);
+}
+
+bool CSoundEngine::OpenOutput(int deviceId, int rate)
+{
+    std::lock_guard<std::recursive_mutex> lock(kplatform::SoundOutputLock());
     m_deviceId = deviceId;
     if (deviceId == -1 || rate <= 0)
         return false;
     if (rate == m_rate)
         return true;
     m_outputOn = false;
-    m_playing = false;
-    m_recording = false;
     CloseOutput();
     if (rate > kMaxRate)
         return false;
@@ -93,6 +101,15 @@ bool CSoundEngine::Open(int deviceId, int rate)
     return true;
 }
 
+void CSoundEngine::EndRuns()
+{
+    std::lock_guard<std::mutex> lock(m_wavMutex);
+    m_recording = false;
+    m_recordFile.Close();
+    m_playing = false;
+    m_playFile.Close();
+}
+
 void CSoundEngine::CloseOutput()
 {
     std::lock_guard<std::recursive_mutex> lock(kplatform::SoundOutputLock());
@@ -115,13 +132,9 @@ bool CSoundEngine::Reopen()
     const int rate = m_rate;
     if (m_deviceId == -1 || rate == 0)
         return false;
-    const bool recording = m_recording;
-    const bool playing = m_playing;
+    // The same rate on a fresh device: what is recorded or played goes on.
     CloseOutput();
-    const bool opened = Open(m_deviceId, rate);
-    m_recording = recording;
-    m_playing = playing;
-    return opened;
+    return OpenOutput(m_deviceId, rate);
 }
 
 bool CSoundEngine::HasOutput() const
@@ -282,19 +295,25 @@ bool CSoundEngine::OpenPlayback(const std::wstring& path)
     }
     // The output takes two values per frame, so twice the file's rate makes the card run at the file's
     // own rate.
-    Open(m_deviceId, static_cast<int>(2 * framesPerSec));
+    OpenOutput(m_deviceId, static_cast<int>(2 * framesPerSec));
     m_playing = true;
     return true;
 }
 
 void CSoundEngine::StopPlayback()
 {
-    m_playing = false;
+    std::lock_guard<std::recursive_mutex> outputLock(kplatform::SoundOutputLock());
+    bool wasPlaying = false;
     {
         std::lock_guard<std::mutex> lock(m_wavMutex);
+        wasPlaying = m_playing || m_playFile.IsOpen();
+        m_playing = false;
         m_playFile.Close();
     }
-    Open(m_deviceId, m_savedRate);
+    // Only a playback moved the output to its file's rate; without one (none ran, or a new rate ended
+    // it) the rate in force stays.
+    if (wasPlaying)
+        OpenOutput(m_deviceId, m_savedRate);
 }
 
 bool CSoundEngine::PlayNextBlock()
@@ -307,9 +326,15 @@ bool CSoundEngine::PlayNextBlock()
         if (m_playFile.ReadFrames(m_playFile.GetFormat().samplesPerSecond, frames) == 0)
             return false;
     }
-    // The file holds what was played, already past the gain: it goes out as it is.
+    // The file holds what was played, already past the gain: it goes out as it is, unless the playback
+    // was ended under the block (a new rate), which leaves the rest of it unplayed.
     for (size_t at = 0; at + kFrameBytes <= frames.size(); at += kFrameBytes)
+    {
+        std::lock_guard<std::recursive_mutex> lock(kplatform::SoundOutputLock());
+        if (!m_playing)
+            return false;
         WriteFrame(&frames[at]);
+    }
     return true;
 }
 

@@ -262,4 +262,56 @@ TEST_F(SoundRecordingTest, ARecordingAskedDuringAPlaybackOrARecordingIsRefusedAn
     EXPECT_FALSE(QFileInfo::exists(File("during.wav")));
     m_engine.StopPlayback();
 }
+TEST_F(SoundRecordingTest, ABandChangeEndsARunAndItsWindowAtTheNextTickAsStopDoes)
+{
+    QPushButton* onlyDdc = window->ui.m_pOnlyDdcButton;
+    ASSERT_FALSE(onlyDdc->isChecked());
+    const QString recorded = File("recorded.wav");
+    ASSERT_FALSE(FileEntryRecording(recorded).SoundRecordingFile.empty());
+    EXPECT_TRUE(onlyDdc->isChecked()) << "the radio input records without the sweep";
+    QSignalSpy stopped(recorder, &CSoundRecorderWindow::recordingStopped);
+    Feed(700);
+
+    window->OnDeviceBandwidthChanged(kOtherBand);
+    const int otherRate = BandRate();
+    EXPECT_EQ(m_engine.GetOpenedRate(), otherRate);
+    EXPECT_FALSE(m_engine.IsRecording());
+    ExpectFinished(recorded, 700);
+    Feed(300);
+    ExpectFinished(recorded, 700);
+
+    // The window ends the run at its next tick, once, as its Stop button does.
+    recorder->OnTimer();
+    EXPECT_EQ(recorder->GetStatus(), QStringLiteral("Idle"));
+    EXPECT_FALSE(recorder->IsTicking());
+    EXPECT_EQ(stopped.count(), 1);
+    EXPECT_FALSE(onlyDdc->isChecked());
+    recorder->OnStopButton();
+    EXPECT_EQ(stopped.count(), 1);
+
+    // A playback cut the same way ends as Stop ends it, with the output at the band's rate.
+    ChooseEntryToPlay(File("played.wav"));
+    Play();
+    ASSERT_EQ(recorder->GetStatus(), QStringLiteral("Playing recording"));
+    ASSERT_EQ(m_engine.GetOpenedRate(), 2 * kFileRate);
+    window->OnDeviceBandwidthChanged(kBand);
+    EXPECT_FALSE(m_engine.IsPlaying());
+    ASSERT_TRUE(recorder->PlayThread().wait(10000)) << "the loop ends with the file";
+    recorder->OnTimer();
+    EXPECT_EQ(recorder->GetStatus(), QStringLiteral("Idle"));
+    EXPECT_FALSE(recorder->IsTicking());
+    EXPECT_EQ(m_engine.GetOpenedRate(), BandRate());
+    EXPECT_NE(BandRate(), otherRate);
+    EXPECT_EQ(stopped.count(), 1);
+
+    // A start that comes before the tick ends the cut run first.
+    ASSERT_FALSE(FileEntryRecording(File("again.wav")).SoundRecordingFile.empty());
+    window->OnDeviceBandwidthChanged(kOtherBand);
+    Play();
+    EXPECT_EQ(stopped.count(), 2);
+    EXPECT_EQ(recorder->GetStatus(), QStringLiteral("Playing recording"));
+    recorder->OnStopButton();
+    EXPECT_EQ(m_engine.GetOpenedRate(), otherRate);
+    ExpectFinished(File("again.wav"), 0);
+}
 }  // namespace

@@ -316,3 +316,44 @@ TEST(SoundEngine, APlayedBackRecordingSoundsTheSameSamples)
     ASSERT_EQ(sounded.size(), 4u * 11025u);
     EXPECT_TRUE(std::equal(sounded.begin(), sounded.begin() + 4 * 11025, recorded.begin() + 44));
 }
+
+TEST(SoundEngine, ANewRateEndsARecordingWithItsSizesAndAPlaybackWhileReopeningKeepsThem)
+{
+    CTempDir folder;
+    const std::string wav = folder.File("take.wav");
+    CSoundEngine engine;
+    engine.SetDeviceName("null");
+    ASSERT_TRUE(engine.Open(0, 16000));
+    engine.StartRecording(Wide(wav));
+    for (int n = 0; n < 10; ++n)
+        engine.PlaySample(n * 100.0);
+    ASSERT_TRUE(engine.Reopen());
+    ASSERT_TRUE(engine.Open(0, 16000));
+    EXPECT_TRUE(engine.IsRecording()) << "the same rate, on a fresh device or not";
+    for (int n = 0; n < 5; ++n)
+        engine.PlaySample(n * 100.0);
+
+    ASSERT_TRUE(engine.Open(0, 32000));
+    EXPECT_FALSE(engine.IsRecording());
+    engine.PlaySample(1.0);
+    const std::vector<uint8_t> bytes = ReadAll(wav);
+    ASSERT_EQ(bytes.size(), 44u + 4u * 15u);
+    auto field = [&bytes](size_t at) {
+        return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                     bytes[at + 3] << 24);
+    };
+    EXPECT_EQ(field(4), 36u + 4u * 15u);
+    EXPECT_EQ(field(40), 4u * 15u);
+
+    // The file plays at its own rate; a new rate ends the playback, and its end keeps that rate.
+    ASSERT_TRUE(engine.Open(0, 22050));
+    ASSERT_TRUE(engine.OpenPlayback(Wide(wav)));
+    EXPECT_EQ(engine.GetOpenedRate(), 16000);
+    ASSERT_TRUE(engine.Reopen());
+    EXPECT_TRUE(engine.IsPlaying());
+    ASSERT_TRUE(engine.Open(0, 48000));
+    EXPECT_FALSE(engine.IsPlaying());
+    EXPECT_FALSE(engine.PlayNextBlock()) << "the file is closed";
+    engine.StopPlayback();
+    EXPECT_EQ(engine.GetOpenedRate(), 48000) << "not the rate before the playback";
+}
