@@ -79,6 +79,10 @@ void CSoundRecorderWindow::StartPlayback(const QString& path, int /*length*/)
         Prompt().Warning(this, QCoreApplication::applicationName(), tr("Unable to play back file!"));
         return;
     }
+    // A playback going on ends as Stop ends it: its loop leaves the engine, and the output goes back to
+    // the rate in force, which the new playback then keeps for its own end.
+    if (m_run == Run::Playing || (m_pEngine && m_pEngine->IsPlaying()))
+        OnStopButton();
     m_nStopTime = 0;
     m_nElapsed = 0;
     if (!m_pEngine || !m_pEngine->OpenPlayback(path.toStdWString()))

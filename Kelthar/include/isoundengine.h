@@ -23,7 +23,7 @@ public:
     virtual void StartRecording(const std::wstring& path) = 0;
     virtual void StopRecording() = 0;
     // Opens a PCM WAV file and reopens the output at the file's rate; false for anything else, and
-    // while a recording runs.
+    // while a recording runs. A playback running is ended first.
     virtual bool OpenPlayback(const std::wstring& path) = 0;
     // Closes the file and reopens the output at the rate in force before playback.
     virtual void StopPlayback() = 0;

@@ -284,11 +284,15 @@ bool CSoundEngine::OpenPlayback(const std::wstring& path)
     // A recording going on is never cut by a playback: its file stays open and its flag set.
     if (m_recording)
         return false;
-    m_savedRate = m_rate;
+    // A playback that replaces another ends it first and keeps, for its own end, the rate in force
+    // before either, not the first file's.
+    if (m_playing)
+        StopPlayback();
+    else
+        m_savedRate = m_rate;
     uint32_t framesPerSec = 0;
     {
         std::lock_guard<std::mutex> lock(m_wavMutex);
-        m_recordFile.Close();
         if (!m_playFile.Open(path))
             return false;
         framesPerSec = m_playFile.GetFormat().samplesPerSecond;

@@ -314,4 +314,36 @@ TEST_F(SoundRecordingTest, ABandChangeEndsARunAndItsWindowAtTheNextTickAsStopDoe
     EXPECT_EQ(m_engine.GetOpenedRate(), otherRate);
     ExpectFinished(File("again.wav"), 0);
 }
+TEST_F(SoundRecordingTest, APlaybackStartedWhileOnePlaysStopsTheFirstAndStopRestoresTheBandsRate)
+{
+    ChooseEntryToPlay(File("played.wav"), 3);
+    Play();
+    ASSERT_EQ(m_engine.GetOpenedRate(), 2 * kFileRate);
+    recorder->OnTimer();
+    recorder->OnTimer();
+
+    // "Play Sound Recording..." again while it plays: the same file from its start.
+    Play();
+    EXPECT_EQ(recorder->GetStatus(), QStringLiteral("Playing recording"));
+    EXPECT_EQ(recorder->GetElapsed(), 0);
+    EXPECT_TRUE(m_engine.IsPlaying());
+    EXPECT_EQ(m_engine.GetOpenedRate(), 2 * kFileRate);
+    EXPECT_EQ(m_engine.GetPlaybackLength(), 3);
+    ASSERT_TRUE(recorder->PlayThread().wait(10000));
+    recorder->OnTimer();
+    recorder->OnTimer();
+    EXPECT_EQ(recorder->GetStatus(), QStringLiteral("Playing recording")) << "a new length to run";
+
+    recorder->OnStopButton();
+    EXPECT_FALSE(m_engine.IsPlaying());
+    EXPECT_EQ(m_engine.GetOpenedRate(), BandRate()) << "the demodulated sound plays at its own speed";
+
+    // The engine, asked by anyone, ends the first playback the same way.
+    ASSERT_TRUE(WriteSilentWav(File("other.wav"), 100, 11025));
+    ASSERT_TRUE(m_engine.OpenPlayback(File("played.wav").toStdWString()));
+    ASSERT_TRUE(m_engine.OpenPlayback(File("other.wav").toStdWString()));
+    EXPECT_EQ(m_engine.GetOpenedRate(), 2 * 11025);
+    m_engine.StopPlayback();
+    EXPECT_EQ(m_engine.GetOpenedRate(), BandRate());
+}
 }  // namespace
