@@ -24,9 +24,11 @@
 #include "globals.h"
 #include "icontrolbits.h"
 #include "igraphic.h"
+#include "isignalrecorder.h"
 #include "isignalsarchive.h"
 #include "parameters.h"
 #include "scriptedprompt.h"
+#include "signalrecorderwindow.h"
 #include "soundengine.h"
 #include "soundrecorderwindow.h"
 #include "ui_archivewindow.h"
@@ -345,5 +347,27 @@ TEST_F(SoundRecordingTest, APlaybackStartedWhileOnePlaysStopsTheFirstAndStopRest
     EXPECT_EQ(m_engine.GetOpenedRate(), 2 * 11025);
     m_engine.StopPlayback();
     EXPECT_EQ(m_engine.GetOpenedRate(), BandRate());
+}
+TEST_F(SoundRecordingTest, ClosingTheMainWindowEndsBothRecordersAsTheirStopButtonsDo)
+{
+    auto* signalRecorder = window->findChild<CSignalRecorderWindow*>();
+    ASSERT_NE(signalRecorder, nullptr);
+    ASSERT_TRUE(signalRecorder->StartRecording(File("signal.rec"), 100.0, 200.0, 0));
+    const QString recorded = File("recorded.wav");
+    ASSERT_FALSE(FileEntryRecording(recorded).SoundRecordingFile.empty());
+    QSignalSpy stopped(recorder, &CSoundRecorderWindow::recordingStopped);
+    Feed(400);
+
+    EXPECT_TRUE(window->close());
+    for (CRecorderWindow* each :
+         {static_cast<CRecorderWindow*>(signalRecorder), static_cast<CRecorderWindow*>(recorder)})
+    {
+        EXPECT_EQ(each->GetStatus(), QStringLiteral("Idle"));
+        EXPECT_FALSE(each->IsTicking());
+        EXPECT_FALSE(each->IsBusy());
+    }
+    EXPECT_EQ(stopped.count(), 1);
+    EXPECT_FALSE(g_DeviceThread.m_pRecorder->IsRecording());
+    ExpectFinished(recorded, 400);
 }
 }  // namespace
