@@ -370,4 +370,123 @@ TEST_F(SoundRecordingTest, ClosingTheMainWindowEndsBothRecordersAsTheirStopButto
     EXPECT_FALSE(g_DeviceThread.m_pRecorder->IsRecording());
     ExpectFinished(recorded, 400);
 }
+// Each of the operator's sound commands in each state of the window: the window's state, the engine's
+// flags and rate, the entry and the files afterwards, while the device thread goes on handing values.
+TEST_F(SoundRecordingTest, EveryCommandInEveryStateOfTheWindow)
+{
+    enum class State
+    {
+        Idle,
+        Recording,
+        Playing
+    };
+    enum class Command
+    {
+        Record,
+        Play,
+        BandChange,
+        Stop
+    };
+    enum class Rate
+    {
+        Band,
+        OtherBand,
+        File
+    };
+    const char* const kRecordRefused = "The sound recording was not started!";
+    const char* const kPlayRefused = "Unable to play back file!";
+    const struct
+    {
+        State state;
+        Command command;
+        const char* refusal;  // the warning the command gets, if any
+        const char* status;
+        bool recording;
+        bool playing;
+        Rate rate;
+        int stopped;          // recordingStopped emitted by the command
+        int firstFrames;      // frames in the recording the state began with, once it is closed
+        bool entryNamesFile;  // a recording command: the entry names its file, which is written
+    } cases[] = {
+        {State::Idle, Command::Record, nullptr, "Recording sound", true, false, Rate::Band, 0, 0, true},
+        {State::Idle, Command::Play, nullptr, "Playing recording", false, true, Rate::File, 0, 0, false},
+        {State::Idle, Command::BandChange, nullptr, "Idle", false, false, Rate::OtherBand, 0, 0, false},
+        {State::Idle, Command::Stop, nullptr, "Idle", false, false, Rate::Band, 0, 0, false},
+        {State::Recording, Command::Record, kRecordRefused, "Recording sound", true, false, Rate::Band, 0,
+         500, false},
+        {State::Recording, Command::Play, kPlayRefused, "Recording sound", true, false, Rate::Band, 0, 500,
+         false},
+        {State::Recording, Command::BandChange, nullptr, "Idle", false, false, Rate::OtherBand, 1, 300,
+         false},
+        {State::Recording, Command::Stop, nullptr, "Idle", false, false, Rate::Band, 1, 300, false},
+        {State::Playing, Command::Record, kRecordRefused, "Playing recording", false, true, Rate::File, 0, 0,
+         false},
+        {State::Playing, Command::Play, nullptr, "Playing recording", false, true, Rate::File, 0, 0, false},
+        {State::Playing, Command::BandChange, nullptr, "Idle", false, false, Rate::OtherBand, 0, 0, false},
+        {State::Playing, Command::Stop, nullptr, "Idle", false, false, Rate::Band, 0, 0, false},
+    };
+    int row = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "case " << row << ": " << c.status);
+        const QString first = File(QStringLiteral("first%1.wav").arg(row));
+        const QString asked = File(QStringLiteral("asked%1.wav").arg(row));
+        ++row;
+        window->OnDeviceBandwidthChanged(kBand);
+        const int bandRate = BandRate();
+        ChooseEntryToPlay(File(QStringLiteral("play%1.wav").arg(row)));
+        if (c.state == State::Recording)
+            ASSERT_FALSE(FileEntryRecording(first).SoundRecordingFile.empty());
+        else if (c.state == State::Playing)
+            Play();
+        Feed(300);
+        QSignalSpy stopped(recorder, &CSoundRecorderWindow::recordingStopped);
+        if (c.refusal)
+            prompt->Answer(QMessageBox::Ok, QString::fromUtf8(c.refusal));
+
+        ARCHIVE_SIGNAL_ENTRY entry;
+        switch (c.command)
+        {
+            case Command::Record:
+                entry = FileEntryRecording(asked);
+                break;
+            case Command::Play:
+                Play();
+                break;
+            case Command::BandChange:
+                window->OnDeviceBandwidthChanged(kOtherBand);
+                recorder->OnTimer();
+                break;
+            case Command::Stop:
+                recorder->OnStopButton();
+                break;
+        }
+        Feed(200);
+
+        EXPECT_EQ(prompt->Pending(), 0u);
+        EXPECT_EQ(recorder->GetStatus(), QString::fromUtf8(c.status));
+        EXPECT_EQ(recorder->IsTicking(), c.recording || c.playing);
+        EXPECT_EQ(m_engine.IsRecording(), c.recording);
+        EXPECT_EQ(m_engine.IsPlaying(), c.playing);
+        const int rate = c.rate == Rate::File ? 2 * kFileRate : c.rate == Rate::Band ? bandRate : BandRate();
+        EXPECT_EQ(m_engine.GetOpenedRate(), rate);
+        if (c.rate == Rate::OtherBand)
+        {
+            EXPECT_NE(rate, bandRate);
+        }
+        EXPECT_EQ(stopped.count(), c.stopped);
+        if (c.command == Command::Record)
+        {
+            EXPECT_EQ(entry.SoundRecordingFile.empty(), !c.entryNamesFile);
+            EXPECT_EQ(QFileInfo::exists(asked), c.entryNamesFile);
+        }
+
+        recorder->OnStopButton();
+        EXPECT_FALSE(m_engine.IsRecording() || m_engine.IsPlaying());
+        if (c.state == State::Recording)
+            ExpectFinished(first, c.firstFrames);
+        if (c.entryNamesFile)
+            ExpectFinished(asked, 200);
+    }
+}
 }  // namespace
