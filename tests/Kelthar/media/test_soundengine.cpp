@@ -357,3 +357,88 @@ TEST(SoundEngine, ANewRateEndsARecordingWithItsSizesAndAPlaybackWhileReopeningKe
     engine.StopPlayback();
     EXPECT_EQ(engine.GetOpenedRate(), 48000) << "not the rate before the playback";
 }
+
+// The GUI thread plays, stops and changes the band while the play loop and the device thread run, as
+// the sound window and the main window do: no round leaves a run, a file or a rate behind.
+TEST(SoundEngine, TwoHundredRoundsOfPlayStopAndBandChangeLeaveNothingBehind)
+{
+    CTempDir folder;
+    const std::string wav = folder.File("loop.wav");
+    {
+        CSoundEngine writer;
+        writer.SetDeviceName("no_such_pcm_device");
+        ASSERT_TRUE(writer.Open(0, 8000));  // 4000 frames a second
+        writer.StartRecording(Wide(wav));
+        for (int n = 0; n < 3 * 4000; ++n)
+            writer.PlaySample(std::sin(n * 0.1) * 3000.0);
+        writer.StopRecording();
+    }
+    CSoundEngine engine;
+    engine.SetDeviceName("null");
+    const int bands[] = {48000, 32000};
+    int band = 0;
+    ASSERT_TRUE(engine.Open(0, bands[band]));
+    // The device thread feeds the engine unless a file is played, as the core does.
+    std::atomic<bool> stop{false};
+    std::thread device(
+        [&]
+        {
+            long n = 0;
+            while (!stop)
+                if (!engine.IsPlaying())
+                    engine.PlaySample(std::sin(++n * 0.01) * 1000.0);
+        });
+    for (int round = 0; round < 200; ++round)
+    {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(engine.OpenPlayback(Wide(wav)));
+        ASSERT_EQ(engine.GetOpenedRate(), 8000);
+        std::atomic<bool> run{true};
+        std::thread player(
+            [&]
+            {
+                while (run && engine.PlayNextBlock())
+                {
+                }
+            });
+        if (round % 3 == 0)
+        {
+            // Stop: the loop leaves the engine before the file is closed.
+            run = false;
+            player.join();
+            engine.StopPlayback();
+        }
+        else if (round % 3 == 1)
+        {
+            // A band change under the loop ends the playback; the loop ends with it.
+            band = 1 - band;
+            ASSERT_TRUE(engine.Open(0, bands[band]));
+            EXPECT_FALSE(engine.IsPlaying());
+            player.join();
+            engine.StopPlayback();
+        }
+        else
+        {
+            // The file played to its end, then a recording that a band change ends.
+            player.join();
+            engine.StopPlayback();
+            const std::string take = folder.File("take" + std::to_string(round) + ".wav");
+            engine.StartRecording(Wide(take));
+            ASSERT_TRUE(engine.IsRecording());
+            std::this_thread::yield();
+            band = 1 - band;
+            ASSERT_TRUE(engine.Open(0, bands[band]));
+            EXPECT_FALSE(engine.IsRecording());
+            const std::vector<uint8_t> bytes = ReadAll(take);
+            ASSERT_GE(bytes.size(), 44u);
+            const uint32_t data =
+                bytes[40] | bytes[41] << 8 | bytes[42] << 16 | static_cast<uint32_t>(bytes[43]) << 24;
+            EXPECT_EQ(data, bytes.size() - 44) << "the header counts every frame written";
+        }
+        EXPECT_FALSE(engine.IsPlaying());
+        EXPECT_FALSE(engine.IsRecording());
+        EXPECT_EQ(engine.GetOpenedRate(), bands[band]);
+    }
+    stop = true;
+    device.join();
+}
