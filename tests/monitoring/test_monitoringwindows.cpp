@@ -243,8 +243,8 @@ public:
     bool isEmpty() const override { return false; }
 };
 
-// A sound engine that records when the test lets it create its file. Like the library's engine, it
-// raises its recording flag whether or not the file could be made.
+// A sound engine that records when the test lets it create its file. Unlike the library's engine, it
+// may raise its recording flag without a file: the window asks for the file as well.
 class CFakeSoundEngine : public ISoundEngine
 {
 public:
