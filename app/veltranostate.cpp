@@ -319,12 +319,13 @@ void Veltrano::closeEvent(QCloseEvent* event)
     }
     m_pNoConnectionWindow->close();
     // The transmitter is never left on after the program is gone, and a running recording gets its
-    // closing record (a WAV file its sizes) before the windows are torn down.
+    // closing record (a WAV file its sizes) before the windows are torn down. Each recorder window ends
+    // its run as its Stop button does, tick and status included, also a run its engine has already ended.
     m_pPlutoTxWindow->SetPowerOn(false);
-    if (m_pSignalRecorderWindow->IsBusy())
-        m_pSignalRecorderWindow->Stop();
-    if (m_pSoundRecorderWindow->IsBusy())
-        m_pSoundRecorderWindow->Stop();
+    for (CRecorderWindow* recorder : {static_cast<CRecorderWindow*>(m_pSignalRecorderWindow),
+                                      static_cast<CRecorderWindow*>(m_pSoundRecorderWindow)})
+        if (recorder->IsBusy() || recorder->IsTicking())
+            recorder->OnStopButton();
     m_pDdcWavWriterWindow->StopWriting();
     SaveWindowState();
     // Every tool window keeps its place and visibility for the next start.

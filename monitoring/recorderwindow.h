@@ -27,8 +27,9 @@ public:
     ~CRecorderWindow() override;
 
     // Starts recording into path; stops after stopSeconds (0 = no limit). The frequencies describe the
-    // recorded band (MHz); the sound recorder ignores them.
-    virtual void StartRecording(const QString& path, double freqBegin, double freqEnd, int stopSeconds) = 0;
+    // recorded band (MHz); the sound recorder ignores them. True when the recording runs; a refusal has
+    // said why itself and made no file.
+    virtual bool StartRecording(const QString& path, double freqBegin, double freqEnd, int stopSeconds) = 0;
     // Plays path; length is its length in seconds where the caller knows it.
     virtual void StartPlayback(const QString& path, int length) = 0;
     virtual void Stop() = 0;

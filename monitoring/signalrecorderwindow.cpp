@@ -24,12 +24,12 @@ CSignalRecorderWindow::CSignalRecorderWindow(QWidget* parent, ISignalRecorder* r
 
 CSignalRecorderWindow::~CSignalRecorderWindow() = default;
 
-void CSignalRecorderWindow::StartRecording(const QString& path, double freqBegin, double freqEnd,
+bool CSignalRecorderWindow::StartRecording(const QString& path, double freqBegin, double freqEnd,
                                            int stopSeconds)
 {
     const quint64 freeBytes = FolderFreeSpace(path);
     if (!RefuseBelow(freeBytes, kRefuseFreeSpace))
-        return;
+        return false;
     if (freeBytes < kWarnFreeSpace)
         Prompt().Warning(this, QCoreApplication::applicationName(), tr("Free disk space is too low!"));
     m_nStopTime = stopSeconds;
@@ -40,9 +40,10 @@ void CSignalRecorderWindow::StartRecording(const QString& path, double freqBegin
     if (!m_pRecorder || !m_pRecorder->StartRecording(path.toStdWString(), NowMs(), freqBegin, freqEnd, false))
     {
         SetStatus(kContext, QT_TR_NOOP("Could not create file"));
-        return;
+        return false;
     }
     BeginRun(path, kContext, QT_TR_NOOP("Recording signal"), 0, false);
+    return true;
 }
 
 void CSignalRecorderWindow::StartPlayback(const QString& path, int length)

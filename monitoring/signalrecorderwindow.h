@@ -19,7 +19,7 @@ public:
     explicit CSignalRecorderWindow(QWidget* parent = nullptr, ISignalRecorder* recorder = nullptr);
     ~CSignalRecorderWindow() override;
 
-    void StartRecording(const QString& path, double freqBegin, double freqEnd, int stopSeconds) override;
+    bool StartRecording(const QString& path, double freqBegin, double freqEnd, int stopSeconds) override;
     void StartPlayback(const QString& path, int length) override;
     void Stop() override;
     bool IsFinished() override;

@@ -1,10 +1,12 @@
 #include "soundrecorderwindow.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 
 #include "devicethread.h"
 #include "globals.h"
+#include "prompt.h"
 
 namespace
 {
@@ -32,19 +34,28 @@ void CSoundRecorderWindow::changeEvent(QEvent* event)
         setWindowTitle(tr("Sound Recording"));
 }
 
-void CSoundRecorderWindow::StartRecording(const QString& path, double /*freqBegin*/, double /*freqEnd*/,
+bool CSoundRecorderWindow::StartRecording(const QString& path, double /*freqBegin*/, double /*freqEnd*/,
                                           int stopSeconds)
 {
+    EndRunTheEngineEnded();
+    // The engine records or plays one file at a time: a playback or a recording going on is left as it
+    // is, its clock included, and nothing is written to the path.
+    if (IsBusy())
+    {
+        Prompt().Warning(this, QCoreApplication::applicationName(),
+                         tr("The sound recording was not started!"));
+        return false;
+    }
     if (!RefuseBelow(FolderFreeSpace(path), kRefuseFreeSpace))
-        return;
+        return false;
     emit recordingStarted();
     m_nStopTime = stopSeconds;
     m_nElapsed = 0;
     m_nLength = 0;
     if (m_pEngine)
         m_pEngine->StartRecording(path.toStdWString());
-    // The engine raises its recording flag whether or not its file could be made, so the file is
-    // asked as well; the main window's reaction is undone when there is no recording.
+    // An engine that raises its recording flag whether or not its file could be made is asked for the
+    // file as well; the main window's reaction is undone when there is no recording.
     const bool created = m_pEngine && m_pEngine->IsRecording() && QFileInfo(path).isFile();
     if (!created)
     {
@@ -52,13 +63,26 @@ void CSoundRecorderWindow::StartRecording(const QString& path, double /*freqBegi
             m_pEngine->StopRecording();
         SetStatus(kContext, QT_TR_NOOP("Could not create file"));
         emit recordingStopped();
-        return;
+        return false;
     }
+    m_run = Run::Recording;
     BeginRun(path, kContext, QT_TR_NOOP("Recording sound"), 0, false);
+    return true;
 }
 
 void CSoundRecorderWindow::StartPlayback(const QString& path, int /*length*/)
 {
+    EndRunTheEngineEnded();
+    // The engine records or plays one file at a time: the recording goes on untouched.
+    if (m_run == Run::Recording || (m_pEngine && m_pEngine->IsRecording()))
+    {
+        Prompt().Warning(this, QCoreApplication::applicationName(), tr("Unable to play back file!"));
+        return;
+    }
+    // A playback going on ends as Stop ends it: its loop leaves the engine, and the output goes back to
+    // the rate in force, which the new playback then keeps for its own end.
+    if (m_run == Run::Playing || (m_pEngine && m_pEngine->IsPlaying()))
+        OnStopButton();
     m_nStopTime = 0;
     m_nElapsed = 0;
     if (!m_pEngine || !m_pEngine->OpenPlayback(path.toStdWString()))
@@ -67,30 +91,52 @@ void CSoundRecorderWindow::StartPlayback(const QString& path, int /*length*/)
         return;
     }
     m_nLength = m_pEngine->GetPlaybackLength();
+    m_run = Run::Playing;
     m_PlayThread.Begin();
     BeginRun(path, kContext, QT_TR_NOOP("Playing recording"), m_nLength, false);
 }
 
 void CSoundRecorderWindow::Stop()
 {
-    if (!m_pEngine)
-        return;
-    const bool wasRecording = m_pEngine->IsRecording();
-    m_pEngine->StopRecording();
-    // The play thread leaves the engine before the file is closed under it.
-    m_PlayThread.End();
-    m_pEngine->StopPlayback();
+    // A recording that the engine ended (a new rate) is the window's to end: the main window hears of it.
+    const bool wasRecording = m_run == Run::Recording || (m_pEngine && m_pEngine->IsRecording());
+    m_run = Run::Idle;
+    if (m_pEngine)
+    {
+        m_pEngine->StopRecording();
+        // The play thread leaves the engine before the file is closed under it.
+        m_PlayThread.End();
+        m_pEngine->StopPlayback();
+    }
     if (wasRecording)
         emit recordingStopped();
+}
+
+bool CSoundRecorderWindow::EngineEndedTheRun()
+{
+    if (!m_pEngine)
+        return m_run != Run::Idle;
+    return (m_run == Run::Recording && !m_pEngine->IsRecording()) ||
+           (m_run == Run::Playing && !m_pEngine->IsPlaying());
+}
+
+void CSoundRecorderWindow::EndRunTheEngineEnded()
+{
+    if (EngineEndedTheRun())
+        OnStopButton();
 }
 
 bool CSoundRecorderWindow::IsFinished()
 {
     if (!m_pEngine)
         return true;
-    if (m_pEngine->IsRecording())
+    // Opening the output at a new rate ends the engine's recording or playback; the tick ends the
+    // window's run as Stop does.
+    if (EngineEndedTheRun())
+        return true;
+    if (m_run == Run::Recording)
         return m_nStopTime > 0 && m_nElapsed == m_nStopTime;
-    if (!m_pEngine->IsPlaying())
+    if (m_run != Run::Playing)
         return false;
     // The loop hands the last blocks to the output seconds before they have sounded, so a file of a
     // second or more plays for its length. A shorter one has length 0 and ends with its loop.

@@ -17,7 +17,7 @@ public:
     explicit CSoundRecorderWindow(QWidget* parent = nullptr, ISoundEngine* engine = nullptr);
     ~CSoundRecorderWindow() override;
 
-    void StartRecording(const QString& path, double freqBegin, double freqEnd, int stopSeconds) override;
+    bool StartRecording(const QString& path, double freqBegin, double freqEnd, int stopSeconds) override;
     void StartPlayback(const QString& path, int length) override;
     void Stop() override;
     bool IsFinished() override;
@@ -36,6 +36,18 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // What the window started, which the engine may end on its own (a new rate).
+    enum class Run
+    {
+        Idle,
+        Recording,
+        Playing
+    };
+    bool EngineEndedTheRun();
+    // A run the engine ended ends in the window as Stop ends it, before anything new starts.
+    void EndRunTheEngineEnded();
+
     ISoundEngine* m_pEngine;
     CPlayFileThread m_PlayThread;
+    Run m_run = Run::Idle;
 };

@@ -231,9 +231,9 @@ void CViewBase::AddEntryToArchive(bool writeImage, int view, const SIGNAL_RECORD
         }
     }
 
-    // The entry names a recording only when its recorder window took it (it is busy afterwards): a
-    // refused start (no room, no file) has reported itself and made no file. Without the window
-    // nothing can start.
+    // The entry names a recording only when its recorder window started it: a refused start (no room,
+    // no file, the window's engine busy with another file) has reported itself and made no file.
+    // Without the window nothing can start.
     auto start = [&](CRecorderWindow* recorder, const QString& path, double from, double to, int stopSeconds,
                      const QString& missing)
     {
@@ -242,8 +242,7 @@ void CViewBase::AddEntryToArchive(bool writeImage, int view, const SIGNAL_RECORD
             Prompt().Warning(this, QApplication::applicationName(), missing);
             return false;
         }
-        recorder->StartRecording(path, from, to, stopSeconds);
-        return recorder->IsBusy();
+        return recorder->StartRecording(path, from, to, stopSeconds);
     };
     const bool signalRecording =
         signal.bRecord && start(m_pSignalRecorderWindow, signal.strPath, pane->GetXFrom(), pane->GetXTo(),

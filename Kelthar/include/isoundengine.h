@@ -10,7 +10,8 @@ class ISoundEngine : public IFPGAInterface
 {
 public:
     // rate is the demodulated stream's rate in Hz: each output frame takes two samples of it, so the
-    // card runs at rate / 2. Device -1 or rate 0 fails.
+    // card runs at rate / 2. Device -1 or rate 0 fails. Another rate than the one open ends a recording
+    // (its file finished) and a playback.
     virtual bool Open(int deviceId, int rate) = 0;
     // Switches the output on.
     virtual void ResetBuffers() = 0;
@@ -18,9 +19,11 @@ public:
     virtual void Close() = 0;
     // One demodulated sample, divided by the gain and played on both channels.
     virtual void PlaySample(double sample) = 0;
+    // Records nothing while a file is played back; IsRecording tells whether the file was made.
     virtual void StartRecording(const std::wstring& path) = 0;
     virtual void StopRecording() = 0;
-    // Opens a PCM WAV file and reopens the output at the file's rate; false for anything else.
+    // Opens a PCM WAV file and reopens the output at the file's rate; false for anything else, and
+    // while a recording runs. A playback running is ended first.
     virtual bool OpenPlayback(const std::wstring& path) = 0;
     // Closes the file and reopens the output at the rate in force before playback.
     virtual void StopPlayback() = 0;

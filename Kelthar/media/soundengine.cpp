@@ -57,14 +57,22 @@ bool CSoundEngine::Open(int deviceId, int rate)
     // The device thread reopens on a rate change while the GUI thread may open: one at a time, and
     // never in the middle of a sample.
     std::lock_guard<std::recursive_mutex> lock(kplatform::SoundOutputLock());
+    // A recording or a playback made at the rate in force cannot go on at another one: it ends here,
+    // the recording with its sizes in its header, so that no flag stands for a file that is gone.
+    if (deviceId != -1 && rate > 0 && rate != m_rate)
+        EndRuns();
+    return OpenOutput(deviceId, rate);
+}
+
+bool CSoundEngine::OpenOutput(int deviceId, int rate)
+{
+    std::lock_guard<std::recursive_mutex> lock(kplatform::SoundOutputLock());
     m_deviceId = deviceId;
     if (deviceId == -1 || rate <= 0)
         return false;
     if (rate == m_rate)
         return true;
     m_outputOn = false;
-    m_playing = false;
-    m_recording = false;
     CloseOutput();
     if (rate > kMaxRate)
         return false;
@@ -93,6 +101,15 @@ bool CSoundEngine::Open(int deviceId, int rate)
     return true;
 }
 
+void CSoundEngine::EndRuns()
+{
+    std::lock_guard<std::mutex> lock(m_wavMutex);
+    m_recording = false;
+    m_recordFile.Close();
+    m_playing = false;
+    m_playFile.Close();
+}
+
 void CSoundEngine::CloseOutput()
 {
     std::lock_guard<std::recursive_mutex> lock(kplatform::SoundOutputLock());
@@ -115,13 +132,9 @@ bool CSoundEngine::Reopen()
     const int rate = m_rate;
     if (m_deviceId == -1 || rate == 0)
         return false;
-    const bool recording = m_recording;
-    const bool playing = m_playing;
+    // The same rate on a fresh device: what is recorded or played goes on.
     CloseOutput();
-    const bool opened = Open(m_deviceId, rate);
-    m_recording = recording;
-    m_playing = playing;
-    return opened;
+    return OpenOutput(m_deviceId, rate);
 }
 
 bool CSoundEngine::HasOutput() const
@@ -251,46 +264,60 @@ void CSoundEngine::PlayStereo(double a, double b)
 
 void CSoundEngine::StartRecording(const std::wstring& path)
 {
-    m_recording = true;
     std::lock_guard<std::recursive_mutex> outputLock(kplatform::SoundOutputLock());
     std::lock_guard<std::mutex> lock(m_wavMutex);
+    // One file at a time: while a file is played nothing is recorded, and the flag says so.
     if (!m_recordFile.IsOpen() && !m_playFile.IsOpen())
         m_recordFile.Open(path, m_format);
+    m_recording = m_recordFile.IsOpen();
 }
 
 void CSoundEngine::StopRecording()
 {
-    m_recording = false;
     std::lock_guard<std::mutex> lock(m_wavMutex);
+    m_recording = false;
     m_recordFile.Close();
 }
 
 bool CSoundEngine::OpenPlayback(const std::wstring& path)
 {
-    m_savedRate = m_rate;
+    // A recording going on is never cut by a playback: its file stays open and its flag set.
+    if (m_recording)
+        return false;
+    // A playback that replaces another ends it first and keeps, for its own end, the rate in force
+    // before either, not the first file's.
+    if (m_playing)
+        StopPlayback();
+    else
+        m_savedRate = m_rate;
     uint32_t framesPerSec = 0;
     {
         std::lock_guard<std::mutex> lock(m_wavMutex);
-        m_recordFile.Close();
         if (!m_playFile.Open(path))
             return false;
         framesPerSec = m_playFile.GetFormat().samplesPerSecond;
     }
     // The output takes two values per frame, so twice the file's rate makes the card run at the file's
     // own rate.
-    Open(m_deviceId, static_cast<int>(2 * framesPerSec));
+    OpenOutput(m_deviceId, static_cast<int>(2 * framesPerSec));
     m_playing = true;
     return true;
 }
 
 void CSoundEngine::StopPlayback()
 {
-    m_playing = false;
+    std::lock_guard<std::recursive_mutex> outputLock(kplatform::SoundOutputLock());
+    bool wasPlaying = false;
     {
         std::lock_guard<std::mutex> lock(m_wavMutex);
+        wasPlaying = m_playing || m_playFile.IsOpen();
+        m_playing = false;
         m_playFile.Close();
     }
-    Open(m_deviceId, m_savedRate);
+    // Only a playback moved the output to its file's rate; without one (none ran, or a new rate ended
+    // it) the rate in force stays.
+    if (wasPlaying)
+        OpenOutput(m_deviceId, m_savedRate);
 }
 
 bool CSoundEngine::PlayNextBlock()
@@ -303,9 +330,15 @@ bool CSoundEngine::PlayNextBlock()
         if (m_playFile.ReadFrames(m_playFile.GetFormat().samplesPerSecond, frames) == 0)
             return false;
     }
-    // The file holds what was played, already past the gain: it goes out as it is.
+    // The file holds what was played, already past the gain: it goes out as it is, unless the playback
+    // was ended under the block (a new rate), which leaves the rest of it unplayed.
     for (size_t at = 0; at + kFrameBytes <= frames.size(); at += kFrameBytes)
+    {
+        std::lock_guard<std::recursive_mutex> lock(kplatform::SoundOutputLock());
+        if (!m_playing)
+            return false;
         WriteFrame(&frames[at]);
+    }
     return true;
 }
 

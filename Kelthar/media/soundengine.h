@@ -84,6 +84,10 @@ public:
 private:
     double Gain(double sample);
     void WriteFrame(const uint8_t* frame);
+    // Open without ending what runs: the playback's own moves between rates, and Reopen.
+    bool OpenOutput(int deviceId, int rate);
+    // Finishes the recording (its header gets its sizes) and closes the file being played.
+    void EndRuns();
     // Under the sound output lock: reset and close the device, free the buffers.
     void CloseOutput();
     std::string ResolveDeviceName(int deviceId) const;

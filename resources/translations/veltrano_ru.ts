@@ -4453,6 +4453,14 @@ ScanerChannel</source>
         <source>Playing recording</source>
         <translation>Воспроизведение записи</translation>
     </message>
+    <message>
+        <source>Unable to play back file!</source>
+        <translation>Не удалось воспроизвести файл!</translation>
+    </message>
+    <message>
+        <source>The sound recording was not started!</source>
+        <translation>Запись звука не запущена!</translation>
+    </message>
 </context>
 <context>
     <name>CSpectrumDialog</name>

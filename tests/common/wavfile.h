@@ -1,7 +1,7 @@
 #pragma once
 
 // What the header of a PCM WAV file declares, next to what the file really holds, so a test can tell
-// a file closed with its sizes from one left with the sizes of its start.
+// a file closed with its sizes from one left with the sizes of its start; and a file of silence to play.
 
 #include <QByteArray>
 #include <QFile>
@@ -55,4 +55,32 @@ inline SWavFile ReadWavFile(const QString& path)
         at += 8 + static_cast<int>(size) + static_cast<int>(size & 1);
     }
     return wav;
+}
+
+// A PCM WAV of `frames` 16-bit stereo frames of silence at `rate` frames a second; false when it could not
+// be written.
+inline bool WriteSilentWav(const QString& path, int frames, int rate)
+{
+    QByteArray bytes;
+    auto put = [&bytes](quint32 value, int size)
+    {
+        for (int n = 0; n < size; ++n)
+            bytes.append(static_cast<char>((value >> (8 * n)) & 0xFF));
+    };
+    const auto data = static_cast<quint32>(frames) * 4;
+    bytes.append("RIFF");
+    put(36 + data, 4);
+    bytes.append("WAVEfmt ");
+    put(16, 4);
+    put(1, 2);
+    put(2, 2);
+    put(static_cast<quint32>(rate), 4);
+    put(static_cast<quint32>(rate) * 4, 4);
+    put(4, 2);
+    put(16, 2);
+    bytes.append("data");
+    put(data, 4);
+    bytes.append(QByteArray(static_cast<int>(data), '\0'));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }

@@ -47,6 +47,7 @@
 #include "ui_monitoring2window.h"
 #include "utils.h"
 #include "veltrano.h"
+#include "wavfile.h"
 
 // Failing comparisons show texts as text.
 static void PrintTo(const QString& text, std::ostream* out)
@@ -87,29 +88,7 @@ constexpr quint64 kPlenty = 500000000000ull;
 // A PCM WAV of 16-bit stereo frames of silence.
 void WriteWav(const QString& path, int frames, int rate)
 {
-    QByteArray bytes;
-    auto put = [&bytes](quint32 value, int size)
-    {
-        for (int n = 0; n < size; ++n)
-            bytes.append(static_cast<char>((value >> (8 * n)) & 0xFF));
-    };
-    const auto data = static_cast<quint32>(frames) * 4;
-    bytes.append("RIFF");
-    put(36 + data, 4);
-    bytes.append("WAVEfmt ");
-    put(16, 4);
-    put(1, 2);
-    put(2, 2);
-    put(static_cast<quint32>(rate), 4);
-    put(static_cast<quint32>(rate) * 4, 4);
-    put(4, 2);
-    put(16, 2);
-    bytes.append("data");
-    put(data, 4);
-    bytes.append(QByteArray(static_cast<int>(data), '\0'));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
+    ASSERT_TRUE(WriteSilentWav(path, frames, rate));
 }
 
 template <typename T>
@@ -264,8 +243,8 @@ public:
     bool isEmpty() const override { return false; }
 };
 
-// A sound engine that records when the test lets it create its file. Like the library's engine, it
-// raises its recording flag whether or not the file could be made.
+// A sound engine that records when the test lets it create its file. Unlike the library's engine, it
+// may raise its recording flag without a file: the window asks for the file as well.
 class CFakeSoundEngine : public ISoundEngine
 {
 public:

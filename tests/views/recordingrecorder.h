@@ -6,15 +6,17 @@
 
 #include "recorderwindow.h"
 
-// Records what a view asks of a recorder window. It is busy after a start, as a real window that took
-// the recording, unless `refuse` makes it turn the start down as a window without room would.
+// Records what a view asks of a recorder window. It takes a start and is busy afterwards, as a real
+// window that started the recording, unless `refuse` makes it turn the start down as a window without
+// room would.
 class CRecordingRecorder : public CRecorderWindow
 {
 public:
-    void StartRecording(const QString& path, double freqBegin, double freqEnd, int stopSeconds) override
+    bool StartRecording(const QString& path, double freqBegin, double freqEnd, int stopSeconds) override
     {
         calls.push_back({path, freqBegin, freqEnd, stopSeconds});
         m_busy = !refuse;
+        return m_busy;
     }
     void StartPlayback(const QString&, int) override {}
     void Stop() override { m_busy = false; }

@@ -316,3 +316,129 @@ TEST(SoundEngine, APlayedBackRecordingSoundsTheSameSamples)
     ASSERT_EQ(sounded.size(), 4u * 11025u);
     EXPECT_TRUE(std::equal(sounded.begin(), sounded.begin() + 4 * 11025, recorded.begin() + 44));
 }
+
+TEST(SoundEngine, ANewRateEndsARecordingWithItsSizesAndAPlaybackWhileReopeningKeepsThem)
+{
+    CTempDir folder;
+    const std::string wav = folder.File("take.wav");
+    CSoundEngine engine;
+    engine.SetDeviceName("null");
+    ASSERT_TRUE(engine.Open(0, 16000));
+    engine.StartRecording(Wide(wav));
+    for (int n = 0; n < 10; ++n)
+        engine.PlaySample(n * 100.0);
+    ASSERT_TRUE(engine.Reopen());
+    ASSERT_TRUE(engine.Open(0, 16000));
+    EXPECT_TRUE(engine.IsRecording()) << "the same rate, on a fresh device or not";
+    for (int n = 0; n < 5; ++n)
+        engine.PlaySample(n * 100.0);
+
+    ASSERT_TRUE(engine.Open(0, 32000));
+    EXPECT_FALSE(engine.IsRecording());
+    engine.PlaySample(1.0);
+    const std::vector<uint8_t> bytes = ReadAll(wav);
+    ASSERT_EQ(bytes.size(), 44u + 4u * 15u);
+    auto field = [&bytes](size_t at) {
+        return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                     bytes[at + 3] << 24);
+    };
+    EXPECT_EQ(field(4), 36u + 4u * 15u);
+    EXPECT_EQ(field(40), 4u * 15u);
+
+    // The file plays at its own rate; a new rate ends the playback, and its end keeps that rate.
+    ASSERT_TRUE(engine.Open(0, 22050));
+    ASSERT_TRUE(engine.OpenPlayback(Wide(wav)));
+    EXPECT_EQ(engine.GetOpenedRate(), 16000);
+    ASSERT_TRUE(engine.Reopen());
+    EXPECT_TRUE(engine.IsPlaying());
+    ASSERT_TRUE(engine.Open(0, 48000));
+    EXPECT_FALSE(engine.IsPlaying());
+    EXPECT_FALSE(engine.PlayNextBlock()) << "the file is closed";
+    engine.StopPlayback();
+    EXPECT_EQ(engine.GetOpenedRate(), 48000) << "not the rate before the playback";
+}
+
+// The GUI thread plays, stops and changes the band while the play loop and the device thread run, as
+// the sound window and the main window do: no round leaves a run, a file or a rate behind.
+TEST(SoundEngine, TwoHundredRoundsOfPlayStopAndBandChangeLeaveNothingBehind)
+{
+    CTempDir folder;
+    const std::string wav = folder.File("loop.wav");
+    {
+        CSoundEngine writer;
+        writer.SetDeviceName("no_such_pcm_device");
+        ASSERT_TRUE(writer.Open(0, 8000));  // 4000 frames a second
+        writer.StartRecording(Wide(wav));
+        for (int n = 0; n < 3 * 4000; ++n)
+            writer.PlaySample(std::sin(n * 0.1) * 3000.0);
+        writer.StopRecording();
+    }
+    CSoundEngine engine;
+    engine.SetDeviceName("null");
+    const int bands[] = {48000, 32000};
+    int band = 0;
+    ASSERT_TRUE(engine.Open(0, bands[band]));
+    // The device thread feeds the engine unless a file is played, as the core does.
+    std::atomic<bool> stop{false};
+    std::thread device(
+        [&]
+        {
+            long n = 0;
+            while (!stop)
+                if (!engine.IsPlaying())
+                    engine.PlaySample(std::sin(++n * 0.01) * 1000.0);
+        });
+    for (int round = 0; round < 200; ++round)
+    {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(engine.OpenPlayback(Wide(wav)));
+        ASSERT_EQ(engine.GetOpenedRate(), 8000);
+        std::atomic<bool> run{true};
+        std::thread player(
+            [&]
+            {
+                while (run && engine.PlayNextBlock())
+                {
+                }
+            });
+        if (round % 3 == 0)
+        {
+            // Stop: the loop leaves the engine before the file is closed.
+            run = false;
+            player.join();
+            engine.StopPlayback();
+        }
+        else if (round % 3 == 1)
+        {
+            // A band change under the loop ends the playback; the loop ends with it.
+            band = 1 - band;
+            ASSERT_TRUE(engine.Open(0, bands[band]));
+            EXPECT_FALSE(engine.IsPlaying());
+            player.join();
+            engine.StopPlayback();
+        }
+        else
+        {
+            // The file played to its end, then a recording that a band change ends.
+            player.join();
+            engine.StopPlayback();
+            const std::string take = folder.File("take" + std::to_string(round) + ".wav");
+            engine.StartRecording(Wide(take));
+            ASSERT_TRUE(engine.IsRecording());
+            std::this_thread::yield();
+            band = 1 - band;
+            ASSERT_TRUE(engine.Open(0, bands[band]));
+            EXPECT_FALSE(engine.IsRecording());
+            const std::vector<uint8_t> bytes = ReadAll(take);
+            ASSERT_GE(bytes.size(), 44u);
+            const uint32_t data =
+                bytes[40] | bytes[41] << 8 | bytes[42] << 16 | static_cast<uint32_t>(bytes[43]) << 24;
+            EXPECT_EQ(data, bytes.size() - 44) << "the header counts every frame written";
+        }
+        EXPECT_FALSE(engine.IsPlaying());
+        EXPECT_FALSE(engine.IsRecording());
+        EXPECT_EQ(engine.GetOpenedRate(), bands[band]);
+    }
+    stop = true;
+    device.join();
+}
