@@ -518,6 +518,14 @@ WaterfallLineList CQWaterfallGraphicBase::LoadShownLines(WaterfallPage& page)
                 m_redraw = true;
             }
         }
+        else
+        {
+            // The file holds no record of this time: what memory holds belongs to another time and
+            // would be drawn under the wrong time marks.
+            page.lines.clear();
+            page.rows.clear();
+            m_redraw = true;
+        }
     }
     WaterfallLineList rows = GetRows(page);
     // Rows keep their column levels only within the history budget (see ColorizeLines). Walking
