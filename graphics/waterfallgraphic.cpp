@@ -96,6 +96,7 @@ bool CQWaterfallGraphic::SetBufferFile(bool on, const QString& path)
     if (m_live.newest && (m_live.lines.isEmpty() || m_live.lines.first() != m_live.newest) &&
         m_live.newest->levels.size() == static_cast<size_t>(m_live.count))
         m_live.WriteLine(m_live.newest);
+    ReportBufferEnd(m_live);
     return opened && m_live.HasFile();
 }
 

@@ -100,6 +100,8 @@ public:
     void SetOscIQData(std::vector<double> i, std::vector<double> q);
     virtual void AddWaterfallLine(const std::vector<double>& line);
     void AddWaterfallLineAt(qint64 timeMs, const std::vector<double>& line);
+    // Caption "Recording waterfall" while the buffer file is written. The file already open on
+    // the same path is kept as it is.
     void SetWaterfallBuffer(bool on, QString path);
     void ClearWaterfall();
     void ResetWaterfallTime();
@@ -192,6 +194,8 @@ public:
     // Data operation `operation` on the pane at the press point, which then shows loaded data;
     // 0 there shows live data again. No pane there: nothing.
     void SetPressedDataOperation(int operation);
+    // A waterfall whose buffer file ends on its own tells this view (OnWaterfallBufferEnded).
+    void WatchWaterfallBuffer(CQWaterfallGraphicBase* waterfall);
     void CancelPressedDataOperation();
     // <folder>/<yyyyMMddhhmmsszzz>_<tag>.img of the first millisecond from `now` on whose name is
     // free, so that two images never share a file and the name keeps its tag after the first "_".
@@ -277,8 +281,13 @@ signals:
     void saveArchive();
     void changedTriggerLevel(double level);
     void pressCorner();
+    // The waterfall's buffer file ended on its own; the operator was told and the caption cleared.
+    void waterfallBufferEnded();
 
 public slots:
+    // A buffer file that ended on its own: what it holds stays, the caption goes, the operator is
+    // told once with the reason.
+    void OnWaterfallBufferEnded(const QString& reason);
     // Views that file an archive entry of their own override it; the vector and noise-quality views
     // have nothing to file and keep this one, which does nothing.
     virtual void OnAddToArchive();

@@ -5,19 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QString>
 
 #include <memory>
 #include <vector>
 
 #include "devicethread.h"
+#include "failingwrites.h"
 #include "fftoptions.h"
 #include "globals.h"
 #include "optionswindow.h"
+#include "parameters.h"
 #include "rangeview.h"
+#include "scriptedprompt.h"
 #include "tempdir.h"
+#include "utils.h"
 #include "veltrano.h"
 #include "waterfallgraphic.h"
 #include "waterfallpage.h"
@@ -26,6 +33,19 @@ namespace
 {
 constexpr int kPoints = 64;
 constexpr qint64 kStartMs = 1'700'000'000'000;
+
+// Records the buffer file takes before its writes start failing, as on a disk that went away.
+int g_writesBeforeFailure = 0;
+
+void FailAfterSomeWrites(QFile& file)
+{
+    if (g_writesBeforeFailure-- > 0 || !file.isWritable())
+        return;
+    const QString name = file.fileName();
+    file.close();
+    file.setFileName(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+}
 
 class WaterfallBufferTest : public testing::Test
 {
@@ -51,11 +71,38 @@ protected:
         path = QString::fromStdString(dir.File("range.rwb"));
     }
 
-    void TearDown() override { window.reset(); }
+    void TearDown() override
+    {
+        window.reset();
+        WaterfallPage::s_pBeforeWrite = nullptr;
+        CUtils::SetDiskFreeSpaceQuery(nullptr);
+    }
 
     QCheckBox* WriteToBufferCheck() const
     {
         return options->findChild<QCheckBox*>(QStringLiteral("m_pRangeWaterfallWriteToBufferCheck"));
+    }
+
+    // After the buffer ended on its own: the file keeps what was written, the caption and the option
+    // follow, and the operator was told once.
+    void ExpectEndedAndKept(const CScriptedPrompt& prompt, qint64 records)
+    {
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(waterfall->HasBufferFile());
+        EXPECT_EQ(QFileInfo(path).size(), 4 + records * WaterfallPage::RecordSize(kPoints));
+        EXPECT_TRUE(view->GetInfoText().isEmpty());
+        EXPECT_FALSE(WriteToBufferCheck()->isChecked());
+        EXPECT_EQ(
+            g_Parameters.GetInt(QStringLiteral("RangeOptions"), QStringLiteral("WaterfallWriteBuffer"), 1),
+            0);
+        ASSERT_EQ(prompt.Asked().size(), 1u);
+        ExpectSaveFailureWarning(prompt.Asked().front());
+
+        // Lines go on into memory; nothing more is written or said.
+        PushLines(50);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prompt.Asked().size(), 1u);
+        EXPECT_EQ(QFileInfo(path).size(), 4 + records * WaterfallPage::RecordSize(kPoints));
     }
 
     // The operator types the path and ticks "Write to buffer" on the Range page.
@@ -145,5 +192,33 @@ TEST_F(WaterfallBufferTest, ATimeWhoseRecordsTheFileLacksDrawsNoRows)
     ASSERT_GT(waterfall->GetPointCount(), 0);
     EXPECT_EQ(waterfall->LivePage().lines.first()->timeMs, lastBeforeGapMs);
     EXPECT_EQ(waterfall->LivePage().lines.first()->levels[0], 199);
+}
+TEST_F(WaterfallBufferTest, AFailedWriteKeepsTheFileEndsTheBufferAndSaysSoOnce)
+{
+    TickWriteToBuffer();
+    PushLines(100);
+    g_writesBeforeFailure = 0;
+    WaterfallPage::s_pBeforeWrite = &FailAfterSomeWrites;
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Ok, kSaveFailure);
+    PushLines(10);
+    ExpectEndedAndKept(prompt, 100);
+}
+
+TEST_F(WaterfallBufferTest, TheBufferStopsAtTheDisksFloorOfFreeSpace)
+{
+    // A disk with room for 300 records above the floor, less what the buffer took.
+    const qint64 record = WaterfallPage::RecordSize(kPoints);
+    CUtils::SetDiskFreeSpaceQuery(
+        [this, record](const QString&) -> std::optional<quint64>
+        {
+            const qint64 used = QFileInfo(path).size();
+            return WaterfallPage::kFreeSpaceFloor + static_cast<quint64>(300 * record + 4 - used);
+        });
+    TickWriteToBuffer();
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Ok, kSaveFailure);
+    PushLines(400);
+    ExpectEndedAndKept(prompt, 300);
 }
 }  // namespace
