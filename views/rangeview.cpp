@@ -1,5 +1,7 @@
 #include "rangeview.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QPen>
 #include <QThread>
@@ -71,7 +73,8 @@ CRangeView::CRangeView(QWidget* parent)
     AddGraphic(QStringLiteral("Waterfall"), m_pWaterfall);
 
     setUp(m_pMultiWaterfall);
-    m_pMultiWaterfall->SetBufferFile(QStringLiteral("range_waterfall"));
+    // Its buffer files are written only when the operator turns the range buffer on.
+    WatchWaterfallBuffer(m_pMultiWaterfall);
     AddGraphic(QStringLiteral("MultiWaterfall"), m_pMultiWaterfall);
 
     setUp(m_pOsc);
@@ -277,7 +280,23 @@ void CRangeView::ClearMultiRanges()
 
 void CRangeView::ResetMultiWaterfallRange()
 {
-    m_pMultiWaterfall->SetBufferFile(QStringLiteral("range_waterfall"));
+    m_pMultiWaterfall->SetBufferFile(m_strMultiBufferBase);
+}
+
+void CRangeView::SetWaterfallBuffer(bool on, QString path)
+{
+    CViewBase::SetWaterfallBuffer(on, path);
+    QString base;
+    if (on && !path.isEmpty())
+    {
+        const QFileInfo file(QDir::fromNativeSeparators(path));
+        base = QDir(file.absolutePath()).filePath(QStringLiteral("range_waterfall"));
+    }
+    // The files already written keep their records when the same buffer is applied again.
+    if (base == m_strMultiBufferBase)
+        return;
+    m_strMultiBufferBase = base;
+    m_pMultiWaterfall->SetBufferFile(base);
 }
 
 void CRangeView::SetOscAutoScale(bool on)

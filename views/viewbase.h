@@ -102,7 +102,7 @@ public:
     void AddWaterfallLineAt(qint64 timeMs, const std::vector<double>& line);
     // Caption "Recording waterfall" while the buffer file is written. The file already open on
     // the same path is kept as it is.
-    void SetWaterfallBuffer(bool on, QString path);
+    virtual void SetWaterfallBuffer(bool on, QString path);
     void ClearWaterfall();
     void ResetWaterfallTime();
     void CloseLoadedData();

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "failingwrites.h"
 #include "fftoptions.h"
 #include "globals.h"
+#include "multiplerangeswaterfallgraphic.h"
 #include "optionswindow.h"
 #include "parameters.h"
 #include "rangeview.h"
@@ -220,5 +222,47 @@ TEST_F(WaterfallBufferTest, TheBufferStopsAtTheDisksFloorOfFreeSpace)
     prompt.Answer(QMessageBox::Ok, kSaveFailure);
     PushLines(400);
     ExpectEndedAndKept(prompt, 300);
+}
+TEST_F(WaterfallBufferTest, TheMultiRangeWaterfallWritesBufferFilesOnlyWhenAskedAndBesideTheRangeBuffer)
+{
+    CTempDir startFolder;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(startFolder.Path())));
+    auto* multi =
+        dynamic_cast<CQMultipleRangesWaterfallGraphic*>(view->GetGraphic(QStringLiteral("MultiWaterfall")));
+    ASSERT_NE(multi, nullptr);
+    multi->SetClock([this] { return nowMs; });
+    view->AddMultiRange(QStringLiteral("A"), 100.0, 200.0);
+    view->AddMultiRange(QStringLiteral("B"), 300.0, 400.0);
+    view->ResetMultiWaterfallRange();
+    const std::vector<double> levels(kPoints, -80.0);
+    view->SetMultiRangeData(0, levels);
+    view->SetMultiRangeData(1, levels);
+    const QStringList files = {QStringLiteral("range_waterfall0"), QStringLiteral("range_waterfall1")};
+    const QDir bufferFolder(QString::fromStdString(dir.Path()));
+    for (const QString& name : files)
+    {
+        EXPECT_FALSE(QDir::current().exists(name)) << name.toStdString();
+        EXPECT_FALSE(bufferFolder.exists(name)) << name.toStdString();
+    }
+    EXPECT_FALSE(multi->GetPage(0).HasFile());
+
+    // Asked for: in the folder of the range buffer, and not in the start folder.
+    TickWriteToBuffer();
+    nowMs += 1000;
+    view->SetMultiRangeData(0, levels);
+    for (const QString& name : files)
+    {
+        EXPECT_FALSE(QDir::current().exists(name)) << name.toStdString();
+        EXPECT_TRUE(bufferFolder.exists(name)) << name.toStdString();
+    }
+    const qint64 written = multi->GetPage(0).FileSize();
+    EXPECT_GE(written, 4 + WaterfallPage::RecordSize(kPoints));
+    // The same buffer applied again keeps them; switched off, they are gone with it.
+    window->OnKnownFreqRanges2VisibilityChanged(true);
+    EXPECT_EQ(multi->GetPage(0).FileSize(), written);
+    WriteToBufferCheck()->click();
+    EXPECT_FALSE(multi->GetPage(0).HasFile());
+    EXPECT_TRUE(QDir::setCurrent(before));
 }
 }  // namespace
