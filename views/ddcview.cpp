@@ -308,7 +308,7 @@ bool CDdcView::CanZoomWhilePaused()
 
 void CDdcView::OnCancelOp()
 {
-    CancelPressedDataOperation();
+    CancelDataOperations();
 }
 
 const std::vector<double>* CDdcView::CorrectionTable() const

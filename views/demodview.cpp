@@ -251,7 +251,7 @@ int CDemodView::XToIndex(double x)
 
 void CDemodView::OnCancelOp()
 {
-    CancelPressedDataOperation();
+    CancelDataOperations();
 }
 
 void CDemodView::SetOptionsWindow(COptionsWindow* options)

@@ -446,5 +446,5 @@ bool CRangeView::CanZoomWhilePaused()
 
 void CRangeView::OnCancelOp()
 {
-    CancelPressedDataOperation();
+    CancelDataOperations();
 }

@@ -196,7 +196,10 @@ public:
     void SetPressedDataOperation(int operation);
     // A waterfall whose buffer file ends on its own tells this view (OnWaterfallBufferEnded).
     void WatchWaterfallBuffer(CQWaterfallGraphicBase* waterfall);
-    void CancelPressedDataOperation();
+    // Back to live data in every pane that holds loaded data.
+    void CancelDataOperations();
+    // Whether any pane holds loaded data (its data operation is not 0).
+    bool HoldsLoadedData();
     // <folder>/<yyyyMMddhhmmsszzz>_<tag>.img of the first millisecond from `now` on whose name is
     // free, so that two images never share a file and the name keeps its tag after the first "_".
     static QString NewArchiveImageName(const QString& folder, const QString& tag, const QDateTime& now);

@@ -15,8 +15,10 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archiveentryfactory.h"
@@ -463,5 +465,53 @@ TEST_F(RangeFilesTest, AddToArchiveFilesTheBandWithItsRecording)
     EXPECT_EQ(signalRecorder.calls.size(), 1u);
     m_view.m_pSignalRecorderWindow = nullptr;
     archive->SetFolder(savedFolder);
+}
+}  // namespace
+
+namespace
+{
+// Spectrum over waterfall with a file loaded into the spectrum: the cancel entry, a pane-mode change
+// and closing the loaded data, each started with the mouse last pressed over the waterfall, bring the
+// spectrum back to live data.
+TEST_F(RangeFilesTest, LoadedDataIsLetGoWhereverTheMouseWasPressed)
+{
+    auto* spec = dynamic_cast<CQSpectrumGraphic*>(Pane("Spec"));
+    spec->SetData(1, {-70.0, -40.0, -65.0, -80.0});
+    Show(2);
+    PressOn("Spec");
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerSaveFile(Path("sweep.rsd"));
+        m_view.OnSaveData();
+    }
+    const std::vector<std::pair<const char*, std::function<void()>>> exits = {
+        {"Cancel Data Operation",
+         [this]
+         {
+             std::unique_ptr<QMenu> menu = MenuAt(PlotCenter("Waterfall"));
+             QAction* cancel = FindAction(menu.get(), "Cancel Data Operation");
+             ASSERT_TRUE(cancel->isEnabled());
+             cancel->trigger();
+         }},
+        {"pane mode", [this] { m_view.SetPaneMode(0); }},
+        {"close loaded data", [this] { m_view.CloseLoadedData(); }},
+    };
+    for (const auto& [what, leave] : exits)
+    {
+        Show(2);
+        PressOn("Spec");
+        {
+            CScriptedPrompt prompt;
+            prompt.AnswerOpenFile(Path("sweep.rsd"));
+            m_view.OnLoadData();
+        }
+        ASSERT_EQ(spec->GetDataOperation(), 1) << what;
+        PressOn("Waterfall");
+        leave();
+        EXPECT_EQ(spec->GetDataOperation(), 0) << what;
+        EXPECT_FALSE(m_view.IsLoadedData()) << what;
+        std::unique_ptr<QMenu> menu = MenuAt(PlotCenter("Spec"));
+        EXPECT_FALSE(FindAction(menu.get(), "Cancel Data Operation")->isEnabled()) << what;
+    }
 }
 }  // namespace
