@@ -409,7 +409,7 @@ void CDdcView::OnCombineOsc(int count)
     ApplyOscXRange();
 }
 
-double CDdcView::ExportFrequency(int index)
+double CDdcView::ExportFrequency(IGraphic*, int index, int)
 {
     return IndexToX(index);
 }

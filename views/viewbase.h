@@ -205,9 +205,10 @@ public:
     static QString NewArchiveImageName(const QString& folder, const QString& tag, const QDateTime& now);
 
     // --- Text and image export. ---
-    // X of spectrum point `index` in the text export: index x the range sweep step. The band and
-    // demodulation views, whose spectra are not the sweep, give their own X (IndexToX).
-    virtual double ExportFrequency(int index);
+    // X of point `index` of the count points of the spectrum pane in the text export: where the pane
+    // draws it on its axis (its data span from the first point on, plus the converter's offset, as
+    // the axis labels show). The band and demodulation views give their own X (IndexToX).
+    virtual double ExportFrequency(IGraphic* pane, int index, int count);
     // Asks for a text file and writes the header, then one line per row: the columns as fixed numbers
     // with six decimals, tab-separated, "\r\n" ended; a column left empty is left out. Rows end with
     // the shortest column used. A failed write is reported.

@@ -1,0 +1,109 @@
+// The views' common paths with live data: the main window in demo mode, driven as the operator does,
+// through the views' menus, mouse and readouts.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "demowindow.h"
+#include "devicethread.h"
+#include "globals.h"
+#include "isimplegraphic.h"
+#include "rangeview.h"
+#include "scriptedprompt.h"
+#include "tempdir.h"
+#include "veltrano.h"
+#include "viewinput.h"
+
+namespace
+{
+// Where the demo signal's tone lies, in MHz.
+constexpr double kDemoToneMHz = 305.06;
+
+class DemoViewsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window = StartDemoWindow();
+        range = WaitForRangeSpectrum(*window);
+        ASSERT_NE(range, nullptr) << "no range spectrum reached the view in time";
+        spec = range->GetGraphic(QStringLiteral("Spec"));
+        ASSERT_NE(spec, nullptr);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        g_DeviceThread.SetDemoMode(false);
+    }
+
+    // The live range spectrum once the tone stands 20 dB over the median.
+    std::vector<double> SettledSpectrum()
+    {
+        auto* data = dynamic_cast<ISimpleGraphic*>(spec);
+        std::vector<double> shown;
+        const bool settled = QTest::qWaitFor(
+            [&]
+            {
+                const std::vector<double>* live = data->GetData(1);
+                if (!live || live->empty())
+                    return false;
+                shown = *live;
+                std::vector<double> sorted(shown);
+                std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2),
+                                 sorted.end());
+                return *std::max_element(shown.begin(), shown.end()) - sorted[sorted.size() / 2] > 20.0;
+            },
+            5000);
+        EXPECT_TRUE(settled) << "the demo tone did not stand out";
+        return shown;
+    }
+
+    std::unique_ptr<Veltrano> window;
+    CRangeView* range = nullptr;
+    IGraphic* spec = nullptr;
+};
+
+TEST_F(DemoViewsTest, TheRangeSpectrumExportsEachPointAtTheFrequencyItIsDrawnAt)
+{
+    SettledSpectrum();
+    CTempDir dir;
+    const QString path = QString::fromStdString(dir.File("range.txt"));
+    Click(range, spec->GetPlotRect().center(), Qt::RightButton);
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerSaveFile(path);
+        range->OnExportText();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 1000);
+    EXPECT_EQ(lines[0], QStringLiteral("Freq, MHz\tLevel, dBm"));
+    double peakMHz = 0.0;
+    double peakLevel = -1e9;
+    for (int i = 1; i < lines.size(); ++i)
+    {
+        const QStringList columns = lines[i].split(QLatin1Char('\t'));
+        ASSERT_EQ(columns.size(), 2) << i;
+        const double level = columns[1].toDouble();
+        if (level > peakLevel)
+        {
+            peakLevel = level;
+            peakMHz = columns[0].toDouble();
+        }
+    }
+    const double stepMHz = (spec->GetXMax() - spec->GetXMin()) / (lines.size() - 1);
+    EXPECT_NEAR(lines[1].split(QLatin1Char('\t'))[0].toDouble(), spec->GetXMin(), 1e-6);
+    EXPECT_NEAR(peakMHz, kDemoToneMHz, 2 * stepMHz);
+}
+}  // namespace
