@@ -214,15 +214,9 @@ void Veltrano::OnConnectionTimer()
             if (start != stop)
             {
                 if (!dynamic_cast<IMultiGraphic*>(spec))
-                {
-                    spec->SetXFrom(start);
-                    spec->SetXTo(stop);
-                }
+                    SetXEnds(*spec, start, stop);
                 if (IGraphic* waterfall = ui.m_pRangeGraphView->GetGraphic(QStringLiteral("Waterfall")))
-                {
-                    waterfall->SetXFrom(start);
-                    waterfall->SetXTo(stop);
-                }
+                    SetXEnds(*waterfall, start, stop);
             }
         }
 

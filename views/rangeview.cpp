@@ -311,8 +311,11 @@ void CRangeView::FollowScanRange()
     if (!SweepEnabled() || m_Shown.isEmpty())
         return;
     IGraphic* last = m_Shown.last();
-    if (!last->IsXFixed())
-        g_DeviceThread.SetScanRange(last->GetXFrom(), last->GetXTo());
+    const double from = last->GetXFrom();
+    const double to = last->GetXTo();
+    // Only an ordered window inside the channel is swept.
+    if (!last->IsXFixed() && last->GetXMin() <= from && from < to && to <= last->GetXLimit())
+        g_DeviceThread.SetScanRange(from, to);
 }
 
 void CRangeView::SetXFrom(double value)

@@ -15,6 +15,7 @@
 #include "demowindow.h"
 #include "devicethread.h"
 #include "globals.h"
+#include "iadf4350.h"
 #include "isimplegraphic.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
@@ -105,5 +106,47 @@ TEST_F(DemoViewsTest, TheRangeSpectrumExportsEachPointAtTheFrequencyItIsDrawnAt)
     const double stepMHz = (spec->GetXMax() - spec->GetXMin()) / (lines.size() - 1);
     EXPECT_NEAR(lines[1].split(QLatin1Char('\t'))[0].toDouble(), spec->GetXMin(), 1e-6);
     EXPECT_NEAR(peakMHz, kDemoToneMHz, 2 * stepMHz);
+}
+// A fast flick on either end of the range axis, as far as the pane reaches, in one mouse move.
+TEST_F(DemoViewsTest, AFlickOnTheAxisKeepsTheWindowAndTheSweepOrderedInsideTheChannel)
+{
+    SettledSpectrum();
+    range->SetPaneMode(0);
+    range->grab();
+    IAdf4350* synthesiser = g_DeviceThread.m_pAdf;
+    ASSERT_NE(synthesiser, nullptr);
+    const double xMin = spec->GetXMin();
+    const double limit = spec->GetXLimit();
+    auto expectOrderedInside = [&](const char* what)
+    {
+        EXPECT_LE(xMin, spec->GetXFrom()) << what;
+        EXPECT_LT(spec->GetXFrom(), spec->GetXTo()) << what;
+        EXPECT_LE(spec->GetXTo(), limit) << what;
+        if (synthesiser->IsEnabled())
+        {
+            EXPECT_LT(synthesiser->GetStartFreq(), synthesiser->GetStopFreq()) << what;
+            EXPECT_LE(xMin, synthesiser->GetStartFreq()) << what;
+            EXPECT_LE(synthesiser->GetStopFreq(), limit) << what;
+        }
+    };
+    const QRect pane = spec->GetRect();
+    for (int cell : {0, 1})
+    {
+        const QPoint start = spec->GetXLabelRect(cell).center();
+        // The start label flicked to the far right, the end label to the far left.
+        const QPoint end(cell == 0 ? pane.right() - 1 : pane.left() + 1, start.y());
+        for (int flick = 0; flick < 3; ++flick)
+        {
+            Drag(range, start, end);
+            expectOrderedInside(cell == 0 ? "start flicked right" : "end flicked left");
+        }
+    }
+
+    // The live trace limits the zoom: a window narrower than a point of it is refused.
+    const double from = spec->GetXFrom();
+    const double to = spec->GetXTo();
+    range->SetXWindow(305.0, 305.0001);
+    EXPECT_EQ(spec->GetXFrom(), from);
+    EXPECT_EQ(spec->GetXTo(), to);
 }
 }  // namespace
