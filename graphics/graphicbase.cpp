@@ -381,7 +381,18 @@ int CQGraphicBase::GetPauseState()
 
 void CQGraphicBase::SetDataOperation(int operation)
 {
+    const bool leavingDifference = m_dataOperation == 4 && operation != 4;
     m_dataOperation = operation;
+    // The range transform subtracts the correction row for as long as its shift is on: leaving the
+    // difference by any path (another operation, a cancel, a pause) switches it off now, not at a
+    // later data row that may never come or may not match.
+    if (leavingDifference && m_pCorrectionTarget)
+    {
+        m_pendingShift = 0.0;
+        m_pendingCorrection.clear();
+        m_correctionPending = true;
+        FlushCorrection();
+    }
 }
 
 int CQGraphicBase::GetDataOperation()

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMutexLocker>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "devicethread.h"
 #include "globals.h"
 #include "iadf4350.h"
+#include "icalcfft.h"
 #include "isimplegraphic.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
@@ -148,5 +150,45 @@ TEST_F(DemoViewsTest, AFlickOnTheAxisKeepsTheWindowAndTheSweepOrderedInsideTheCh
     range->SetXWindow(305.0, 305.0001);
     EXPECT_EQ(spec->GetXFrom(), from);
     EXPECT_EQ(spec->GetXTo(), to);
+}
+// The range transform's correction shift as the device thread reads it.
+int CorrectionShift()
+{
+    QMutexLocker lock(&g_DataMutex);
+    return g_DeviceThread.m_pRangeFft1->GetCorrectionShift();
+}
+
+// "Difference: signal-data" on a held spectrum hands the range transform a correction row; "Pause"
+// switches it off at once, so that analysis and monitoring get the live spectrum again.
+TEST_F(DemoViewsTest, LeavingTheDifferenceSwitchesTheRangeCorrectionOff)
+{
+    SettledSpectrum();
+    range->SetPaneMode(0);
+    range->grab();
+    ASSERT_NE(g_DeviceThread.m_pRangeFft1, nullptr);
+    CTempDir dir;
+    const QString path = QString::fromStdString(dir.File("held.rsd"));
+    Click(range, spec->GetPlotRect().center(), Qt::RightButton);
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerSaveFile(path).AnswerOpenFile(path);
+        range->OnSaveData();
+        range->OnLoadData();
+    }
+    ASSERT_EQ(spec->GetDataOperation(), 1);
+    range->OnDataOpSignalData();
+    ASSERT_TRUE(QTest::qWaitFor([] { return CorrectionShift() == 1; }, 3000)) << "no correction row came";
+
+    range->OnDataOpPause();
+    EXPECT_EQ(spec->GetDataOperation(), 1);
+    // At once, or at the next paint when the device thread held the data lock just then.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this]
+        {
+            range->grab();
+            return CorrectionShift() == 0;
+        },
+        1000));
+    range->OnCancelOp();
 }
 }  // namespace
