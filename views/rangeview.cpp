@@ -299,6 +299,11 @@ void CRangeView::SetWaterfallBuffer(bool on, QString path)
     m_pMultiWaterfall->SetBufferFile(base);
 }
 
+bool CRangeView::IsSweepSpectrum(IGraphic* pane)
+{
+    return pane != nullptr && pane == m_pSpec;
+}
+
 void CRangeView::SetOscAutoScale(bool on)
 {
     m_pOsc->SetAutoScale(on, false);

@@ -259,9 +259,13 @@ public:
 
     // --- Readouts of the pointer. The text for the pointer at (x, y) over `pane`, empty when none.
     QString CursorReadoutText(IGraphic* pane, int x, int y);
-    // MHz of plot column px (from plot.left): the device thread's index-to-frequency table spread
-    // over the plot width where it knows the frequency, else the pane's linear X; plus g_FreqOffset.
+    // MHz of plot column px (from plot.left): on the range sweep's own spectrum, the device thread's
+    // index-to-frequency table spread over the plot width where it knows the frequency; else the
+    // pane's linear X; plus g_FreqOffset.
     double FreqAtPixel(IGraphic* pane, QRect plot, int px);
+    // Whether the pane draws the range sweep's points, which the device thread's frequency table
+    // describes; no pane of the base's does.
+    virtual bool IsSweepSpectrum(IGraphic* pane);
     // Milliseconds of the waterfall's shown window per pixel of the pane's height; 0.0 without height.
     static double WaterfallMsPerPixel(CQWaterfallGraphicBase* waterfall);
     // The blinking caption at the top left: drawn on 7 of every 8 calls.

@@ -5,23 +5,29 @@
 
 #include <QFile>
 #include <QMutexLocker>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "ddcview.h"
+#include "demodview.h"
 #include "demowindow.h"
 #include "devicethread.h"
 #include "globals.h"
 #include "iadf4350.h"
 #include "icalcfft.h"
 #include "isimplegraphic.h"
+#include "knownfreqranges2window.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
 #include "tempdir.h"
+#include "ui_knownfreqranges2window.h"
 #include "veltrano.h"
 #include "viewinput.h"
 
@@ -190,5 +196,53 @@ TEST_F(DemoViewsTest, LeavingTheDifferenceSwitchesTheRangeCorrectionOff)
         },
         1000));
     range->OnCancelOp();
+}
+// With known ranges the range sweep's frequency table describes the range spectrum's points; the band
+// and demodulator panes keep reading their own axes.
+TEST_F(DemoViewsTest, InKnownRangeModeOnlyTheRangeSpectrumReadsThroughTheSweepTable)
+{
+    auto* ranges = window->findChild<CKnownFreqRanges2Window*>();
+    auto* button = window->findChild<QPushButton*>(QStringLiteral("m_pKnownRanges2Button"));
+    ASSERT_TRUE(ranges && button);
+    button->click();
+    QTreeWidget* tree = ranges->Form().m_pTreeWidget;
+    ASSERT_GE(tree->topLevelItemCount(), 2);
+    for (int row : {0, 1})
+    {
+        tree->topLevelItem(row)->setCheckState(0, Qt::Checked);
+        ranges->OnTreeItemClicked(tree->topLevelItem(row), 0);
+    }
+    const std::vector<double>& table = g_DeviceThread.m_FreqTable;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&table] { return std::any_of(table.begin(), table.end(), [](double f) { return f != 0.0; }); },
+        5000))
+        << "no known-range frequency table came";
+
+    for (const char* name : {"m_pDdcGraphView", "m_pDemodGraphView"})
+    {
+        SCOPED_TRACE(name);
+        auto* view = window->findChild<CViewBase*>(QLatin1String(name));
+        ASSERT_NE(view, nullptr);
+        view->resize(640, 400);
+        view->grab();
+        IGraphic* pane = view->GetGraphic(QStringLiteral("Spec"));
+        ASSERT_NE(pane, nullptr);
+        const QRect plot = pane->GetPlotRect();
+        ASSERT_GT(plot.width(), 0);
+        for (int px : {0, plot.width() / 3, plot.width() - 1})
+            EXPECT_DOUBLE_EQ(view->FreqAtPixel(pane, plot, px),
+                             pane->GetXFrom() + px * pane->GetXPerPixel() + g_FreqOffset.load())
+                << px;
+    }
+
+    // The range spectrum itself still reads the table where it knows a frequency.
+    const QRect plot = spec->GetPlotRect();
+    ASSERT_GT(plot.width(), 0);
+    const int px = plot.width() / 2;
+    const double entry = table[static_cast<size_t>(static_cast<qint64>(px) *
+                                                   static_cast<qint64>(table.size()) / plot.width())];
+    if (entry != 0.0)
+        EXPECT_DOUBLE_EQ(range->FreqAtPixel(spec, plot, px), entry + g_FreqOffset.load());
+    button->click();
 }
 }  // namespace
