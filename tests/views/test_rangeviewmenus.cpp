@@ -115,7 +115,14 @@ TEST_F(RangeMenusTest, EachPaneGetsItsOwnMenu)
         Show(c.mode);
         std::unique_ptr<QMenu> menu(m_view.CreateContextMenu());
         ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(Entries(menu.get()), c.head + tail) << c.mode;
+        // The multi-range panes keep nothing a data file could hold: no Save or Load there.
+        QStringList expected = tail;
+        if (c.mode >= 4)
+        {
+            expected.removeAll(QStringLiteral("Save Data..."));
+            expected.removeAll(QStringLiteral("Load Data..."));
+        }
+        EXPECT_EQ(Entries(menu.get()), c.head + expected) << c.mode;
         // Without loaded data there is no operation to choose or cancel.
         EXPECT_FALSE(FindAction(menu.get(), "Pause")->parentWidget()->isEnabled()) << c.mode;
         EXPECT_FALSE(FindAction(menu.get(), "Cancel Data Operation")->isEnabled()) << c.mode;
@@ -358,6 +365,25 @@ TEST_F(RangeFilesTest, DialogsByPaneAndCancelling)
     }
     EXPECT_EQ(Folder(), QStringLiteral("/kept"));
     EXPECT_FALSE(m_view.IsLoadedData());
+}
+
+// The multi-range spectrum is a spectrum painter too, but holds nothing a data file keeps: a save
+// there writes no tag-only file and reports nothing as done, and a spectrum file never claims to
+// be loaded into it.
+TEST_F(RangeFilesTest, TheMultiRangeSpectrumNeitherSavesNorLoads)
+{
+    Show(4);
+    PressOn("MultiSpec");
+    {
+        // Neither asks for a file.
+        CScriptedPrompt prompt;
+        m_view.OnSaveData();
+        m_view.OnLoadData();
+        EXPECT_TRUE(prompt.Asked().empty());
+    }
+    EXPECT_FALSE(m_view.IsLoadedData());
+    EXPECT_EQ(Pane("MultiSpec")->GetDataOperation(), 0);
+    EXPECT_TRUE(m_view.GetInfoText().isEmpty());
 }
 
 TEST_F(RangeFilesTest, AFileOfAnotherPaneIsRefusedAndChangesNothing)
