@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLabel>
 
+#include <algorithm>
 #include <exception>
 
 #include "ddcview.h"
@@ -25,6 +26,7 @@
 #include "recorderloaderthread.h"
 #include "splashwindow.h"
 #include "utils.h"
+#include "waterfallgraphic.h"
 
 namespace
 {
@@ -32,8 +34,6 @@ constexpr int kConnectionCheckMs = 2000;
 constexpr int kRateMs = 2000;
 constexpr int kCountersMs = 100;
 constexpr int kDataTickMs = 10;
-// A recording of the range waterfall writes this many bytes per second.
-constexpr quint64 kRecordingBytesPerSecond = 1600000;
 }  // namespace
 
 Veltrano::Veltrano(int channelType, QString startWindow, QWidget* parent, Qt::WindowFlags flags)
@@ -219,15 +219,9 @@ void Veltrano::OnConnectionTimer()
             if (start != stop)
             {
                 if (!dynamic_cast<IMultiGraphic*>(spec))
-                {
-                    spec->SetXFrom(start);
-                    spec->SetXTo(stop);
-                }
+                    SetXEnds(*spec, start, stop);
                 if (IGraphic* waterfall = ui.m_pRangeGraphView->GetGraphic(QStringLiteral("Waterfall")))
-                {
-                    waterfall->SetXFrom(start);
-                    waterfall->SetXTo(stop);
-                }
+                    SetXEnds(*waterfall, start, stop);
             }
         }
 
@@ -270,27 +264,38 @@ void Veltrano::OnConnectionTimer()
     }
 }
 
-QString Veltrano::FormatRecordingTime(quint64 freeBytes)
+QString Veltrano::FormatRecordingTime(quint64 freeBytes, quint64 bytesPerSecond)
 {
+    const quint64 floor = WaterfallPage::kFreeSpaceFloor;
+    const quint64 room = freeBytes > floor ? freeBytes - floor : 0;
     // Whole days are counted, not shown as a day of the month: 0 bytes read "0 days 00:00:00".
     return CUtils::FormatCountedDays(tr("'Recording time available: 'd 'days' hh:mm:ss"),
-                                     freeBytes / kRecordingBytesPerSecond);
+                                     room / std::max<quint64>(1, bytesPerSecond));
 }
 
-QString Veltrano::RecordingTimeText(const QString& bufferPath)
+QString Veltrano::RecordingTimeText(const QString& bufferPath, quint64 bytesPerSecond)
 {
     // The options dock keeps the range buffer path in the platform's own form.
     const QString path = QDir::fromNativeSeparators(bufferPath);
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
         return tr("Recording time available: n/a");
-    return FormatRecordingTime(CUtils::GetDiskFreeSpace(path.left(slash + 1)));
+    return FormatRecordingTime(CUtils::GetDiskFreeSpace(path.left(slash + 1)), bytesPerSecond);
 }
 
 void Veltrano::UpdateRecordingTimeText()
 {
+    // The buffer's records hold the range spectrum's points: the waterfall's own count once lines
+    // came, else the library's transform size.
+    int points = 0;
+    if (auto* waterfall =
+            dynamic_cast<CQWaterfallGraphic*>(ui.m_pRangeGraphView->GetGraphic(QStringLiteral("Waterfall"))))
+        points = waterfall->LivePage().count;
+    if (points <= 0 && g_DeviceThread.m_pKelthar)
+        points = g_DeviceThread.m_pKelthar->GetRangeFftSize();
     m_pOptionsWindow->SetRangeWaterfallTimeText(
-        RecordingTimeText(m_pOptionsWindow->GetRangeWaterfallBufferPath()));
+        RecordingTimeText(m_pOptionsWindow->GetRangeWaterfallBufferPath(),
+                          static_cast<quint64>(CQWaterfallGraphicBase::BufferBytesPerSecond(points))));
 }
 
 void Veltrano::StartMonitoringForVisibleRange()

@@ -86,10 +86,11 @@ public:
 
     // The title: application name, version, and " - DEMO mode" while the device is in demo mode.
     static QString WindowTitle(bool demoMode);
-    // The recording time that `freeBytes` allow the range waterfall buffer, and the same for the
-    // folder of a buffer path ("n/a" for a path without a folder).
-    static QString FormatRecordingTime(quint64 freeBytes);
-    static QString RecordingTimeText(const QString& bufferPath);
+    // The recording time that `freeBytes` allow the range waterfall buffer, which grows by
+    // bytesPerSecond and stops at the disk's floor of free space, and the same for the folder of a
+    // buffer path ("n/a" for a path without a folder).
+    static QString FormatRecordingTime(quint64 freeBytes, quint64 bytesPerSecond);
+    static QString RecordingTimeText(const QString& bufferPath, quint64 bytesPerSecond);
 
     void RestoreWindowState();
     void SaveWindowState();

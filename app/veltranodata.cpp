@@ -269,10 +269,7 @@ void Veltrano::ApplySpectrumDialogRange(bool secondBand)
     if (g_DeviceThread.m_pAdf)
         g_DeviceThread.m_pAdf->SetScanRange(start, end);
     if (IGraphic* spec = ui.m_pRangeGraphView->GetGraphic("Spec"))
-    {
-        spec->SetXFrom(start);
-        spec->SetXTo(end);
-    }
+        SetXEnds(*spec, start, end);
 }
 
 void Veltrano::OnCountersTimer()

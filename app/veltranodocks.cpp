@@ -47,6 +47,12 @@ void Veltrano::CreateDockWindows()
     connect(m_pOptionsWindow, &COptionsWindow::rangeWaterfallChanged, this,
             &Veltrano::OnRangeWaterfallButton);
     connect(m_pOptionsWindow, &COptionsWindow::rangeWaterfallBuffer, this, &Veltrano::OnRangeWaterfallBuffer);
+    connect(ui.m_pRangeGraphView, &CViewBase::waterfallBufferEnded, m_pOptionsWindow,
+            [this] { m_pOptionsWindow->EndWaterfallBuffer(COptionsWindow::RangePage); });
+    connect(ui.m_pDdcGraphView, &CViewBase::waterfallBufferEnded, m_pOptionsWindow,
+            [this] { m_pOptionsWindow->EndWaterfallBuffer(COptionsWindow::BandPage); });
+    connect(ui.m_pDemodGraphView, &CViewBase::waterfallBufferEnded, m_pOptionsWindow,
+            [this] { m_pOptionsWindow->EndWaterfallBuffer(COptionsWindow::DemodPage); });
     connect(m_pOptionsWindow, &COptionsWindow::ddcWaterfallChanged, this, &Veltrano::OnDdcWaterfallButton);
     connect(m_pOptionsWindow, &COptionsWindow::ddcWaterfallBuffer, this, &Veltrano::OnDdcWaterfallBuffer);
     connect(m_pOptionsWindow, &COptionsWindow::demodWaterfallChanged, this,

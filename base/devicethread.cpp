@@ -499,6 +499,9 @@ void CDeviceThread::SetOscCorrection(int channel, int index, double value)
 
 void CDeviceThread::SetScanRange(double startMHz, double stopMHz)
 {
+    // A reversed or empty range would make the sweep step negative or zero.
+    if (!(startMHz < stopMHz))
+        return;
     // Unchanged limits keep the analysis results.
     if (startMHz == m_pAdf->GetStartFreq() && stopMHz == m_pAdf->GetStopFreq())
         return;

@@ -55,6 +55,8 @@ public:
     // All free bytes of the volume that holds the path (not only those the user's quota allows);
     // 0 when the volume cannot be queried.
     static quint64 GetDiskFreeSpace(const QString& path);
+    // Free bytes a recording leaves on its disk: it stops before it would go below.
+    static constexpr quint64 kRecordingFreeSpaceFloor = 1000000;
 
     // What GetDiskFreeSpace asks: no value when the volume cannot be queried. Tests put a disk of their
     // own choosing in place of the real one; an empty function brings the real query back.

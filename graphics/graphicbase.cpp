@@ -87,6 +87,9 @@ void CQGraphicBase::SetFixedXRange(double min, double max)
 
 bool CQGraphicBase::ZoomAllowed(double from, double to)
 {
+    // A window is ordered whether or not there are data yet.
+    if (!(from < to))
+        return false;
     // The map takes the candidate window so that the pixel step follows the current plot; a refused
     // window puts the old one back, so the per-pixel values stay those of the shown window.
     const QRect oldRect = m_columnMap.rect;
@@ -96,7 +99,7 @@ bool CQGraphicBase::ZoomAllowed(double from, double to)
     m_columnMap.rect = plot;
     m_columnMap.viewFrom = from;
     m_columnMap.viewTo = to;
-    const int n = GetPointCount();
+    const int n = GetZoomPointCount();
     if (n == 0 || plot.width() <= 0)
         return true;
     const double dataStep = (m_columnMap.dataTo - m_columnMap.dataFrom) / n;
@@ -115,20 +118,20 @@ void CQGraphicBase::SetXFrom(double value)
 {
     if (m_xFixed || !Finite(value))
         return;
-    value = std::min(std::max(value, m_xMin), m_xMax);
+    value = std::min(std::max(value, m_xMin), std::min(m_xMax, m_xLimit));
     if (!ZoomAllowed(value, m_xTo))
         return;
-    m_xFrom = std::max(value, m_xMin);
+    m_xFrom = value;
 }
 
 void CQGraphicBase::SetXTo(double value)
 {
     if (m_xFixed || !Finite(value))
         return;
-    value = std::min(std::max(value, m_xMin), m_xMax);
+    value = std::min(std::max(value, m_xMin), std::min(m_xMax, m_xLimit));
     if (!ZoomAllowed(m_xFrom, value))
         return;
-    m_xTo = std::min(value, m_xLimit);
+    m_xTo = value;
 }
 
 double CQGraphicBase::GetXMin()
@@ -161,7 +164,7 @@ void CQGraphicBase::SetXWindow(double from, double to)
     if (IsXFixed() || !Finite(from, to) || !(to > from))
         return;
     const double span = to - from;
-    const int n = GetPointCount();
+    const int n = GetZoomPointCount();
     if (n != 0 && span < (m_columnMap.dataTo - m_columnMap.dataFrom) / n)
         return;
     double newFrom = from;
@@ -378,7 +381,18 @@ int CQGraphicBase::GetPauseState()
 
 void CQGraphicBase::SetDataOperation(int operation)
 {
+    const bool leavingDifference = m_dataOperation == 4 && operation != 4;
     m_dataOperation = operation;
+    // The range transform subtracts the correction row for as long as its shift is on: leaving the
+    // difference by any path (another operation, a cancel, a pause) switches it off now, not at a
+    // later data row that may never come or may not match.
+    if (leavingDifference && m_pCorrectionTarget)
+    {
+        m_pendingShift = 0.0;
+        m_pendingCorrection.clear();
+        m_correctionPending = true;
+        FlushCorrection();
+    }
 }
 
 int CQGraphicBase::GetDataOperation()

@@ -78,6 +78,9 @@ public:
     // Every painter supplies these.
     // Number of points of the reference data; divides the X range into data steps for the zoom limit.
     virtual int GetPointCount() = 0;
+    // The points the zoom limit counts: those of the reference data, unless a painter keeps its
+    // live data elsewhere.
+    virtual int GetZoomPointCount() { return GetPointCount(); }
     // Format codes for X and Y values that the views read.
     virtual int GetXDecimalsCode() = 0;
     virtual int GetYDecimalsCode() = 0;

@@ -102,3 +102,19 @@ public:
     virtual QDataStream& Save(QDataStream& stream) = 0;
     virtual QDataStream& Load(QDataStream& stream) = 0;
 };
+
+// Both ends of a pane's X window, in the order that keeps the window ordered on the way: a pane refuses
+// an end that would pass the other one.
+inline void SetXEnds(IGraphic& pane, double from, double to)
+{
+    if (from >= pane.GetXTo())
+    {
+        pane.SetXTo(to);
+        pane.SetXFrom(from);
+    }
+    else
+    {
+        pane.SetXFrom(from);
+        pane.SetXTo(to);
+    }
+}

@@ -59,9 +59,10 @@ void CQMultipleRangesWaterfallGraphic::SetRebuild(bool rebuild)
 bool CQMultipleRangesWaterfallGraphic::SetBufferFile(const QString& baseName)
 {
     m_bufferBaseName = baseName;
+    // An empty base name closes the pages' files and opens none.
     for (size_t i = 0; i < m_pages.size(); ++i)
     {
-        if (!m_pages[i]->SetFile(baseName + QString::number(i)))
+        if (!m_pages[i]->SetFile(baseName.isEmpty() ? QString() : baseName + QString::number(i)))
             return false;
     }
     return true;

@@ -42,7 +42,8 @@ public:
     void SetRebuild(bool rebuild) override;
     // Opens "<baseName><range index>" as the buffer file of every page, in range order (a page's
     // previous file is deleted); false at the first file that cannot be opened (later pages keep
-    // what they had), true when all opened or there are no pages.
+    // what they had), true when all opened or there are no pages. An empty base name closes the
+    // pages' files and opens none.
     bool SetBufferFile(const QString& baseName);
     QString GetBufferBaseName() const { return m_bufferBaseName; }
 

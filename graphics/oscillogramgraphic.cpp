@@ -22,6 +22,10 @@ bool AllFinite(const std::vector<double>& values)
 
 // Pixels one sample may spread over before the zoom stops; the spectrum painters stop at 4.
 constexpr double kMaxPixelsPerSample = 16.0;
+// Samples that spread less than this share of their magnitude count as flat for the auto-scale.
+constexpr double kFlatSpanRatio = 1e-9;
+// Half the height (V) the auto-scale gives flat samples around zero; elsewhere 30 % of the level.
+constexpr double kFlatHalfHeight = 0.001;
 }  // namespace
 
 CQOscillogramGraphic::CQOscillogramGraphic() : m_traces(2)
@@ -432,6 +436,15 @@ void CQOscillogramGraphic::AutoScale()
         }
         if (!found)
             return;
+        // Flat samples would collapse the window to one level, and a window without height has no
+        // level per pixel left for a drag or the wheel to widen it: it keeps a small height.
+        const double magnitude = std::max({1.0, std::abs(lo), std::abs(hi)});
+        if (!(hi - lo > magnitude * kFlatSpanRatio))
+        {
+            const double half = std::max(std::abs(lo) * 0.3, kFlatHalfHeight);
+            lo -= half;
+            hi += half;
+        }
         m_yFrom = lo - std::abs(hi - lo) * 0.3;
         // The upper margin is measured from the already lowered lower end, so it is the larger one.
         m_yTo = hi + std::abs(hi - m_yFrom) * 0.3;

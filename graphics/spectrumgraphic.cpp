@@ -75,6 +75,14 @@ int CQSpectrumGraphic::GetPointCount()
     return m_traces.empty() ? 0 : static_cast<int>(m_traces[0].data.size());
 }
 
+int CQSpectrumGraphic::GetZoomPointCount()
+{
+    size_t points = 0;
+    for (const auto& trace : m_traces)
+        points = std::max(points, trace.data.size());
+    return static_cast<int>(points);
+}
+
 double CQSpectrumGraphic::GetMinAtPoint(int, const QPoint& point)
 {
     const int c = point.x() - GetPlotRect().left();

@@ -29,6 +29,8 @@ public:
 
     int GetTraceCount() override;
     int GetPointCount() override;
+    // The longest trace: the live spectrum need not be trace 0.
+    int GetZoomPointCount() override;
     // The values of the column under the point from the trace built last by the last paint; 0.0
     // outside the columns. The trace argument is ignored on purpose: the readouts rely on it.
     double GetMinAtPoint(int trace, const QPoint& point) override;

@@ -78,19 +78,20 @@ double CQSpectrumGraphicBase::GetYPerPixel()
 
 void CQSpectrumGraphicBase::SetXFrom(double value)
 {
-    // Index-axis mode has no frequency steps to protect: the window follows the request.
-    if (m_indexAxis)
-        m_xFrom = std::max(value, m_xMin);
-    else
+    // Index-axis mode has no frequency steps to protect: the window follows the request, inside
+    // the channel and in order.
+    if (!m_indexAxis)
         CQGraphicBase::SetXFrom(value);
+    else if (std::isfinite(value) && std::max(value, m_xMin) < m_xTo)
+        m_xFrom = std::min(std::max(value, m_xMin), m_xLimit);
 }
 
 void CQSpectrumGraphicBase::SetXTo(double value)
 {
-    if (m_indexAxis)
-        m_xTo = std::min(value, m_xLimit);
-    else
+    if (!m_indexAxis)
         CQGraphicBase::SetXTo(value);
+    else if (std::isfinite(value) && std::min(value, m_xLimit) > m_xFrom)
+        m_xTo = std::max(std::min(value, m_xLimit), m_xMin);
 }
 
 double CQSpectrumGraphicBase::GetMinAtPoint(int, const QPoint&)

@@ -1,10 +1,22 @@
 #include "waterfallgraphic.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 
 #include <stdexcept>
 
 #include "globals.h"
+
+namespace
+{
+bool SameFile(const QString& a, const QString& b)
+{
+    return !a.isEmpty() && !b.isEmpty() &&
+           QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+               QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+}  // namespace
 
 CQWaterfallGraphic::CQWaterfallGraphic() = default;
 
@@ -68,6 +80,10 @@ bool CQWaterfallGraphic::SetBufferFile(bool on, const QString& path)
         m_live.CloseFile();
         return true;
     }
+    // The buffer already being written keeps its records, offsets and history: opening it again would
+    // cut it down to what memory holds.
+    if (m_live.HasFile() && SameFile(m_live.GetFileName(), path))
+        return true;
     const bool opened = m_live.SetFile(path);
     SetRebuild(false);
     if (!m_live.HasFile())
@@ -80,6 +96,7 @@ bool CQWaterfallGraphic::SetBufferFile(bool on, const QString& path)
     if (m_live.newest && (m_live.lines.isEmpty() || m_live.lines.first() != m_live.newest) &&
         m_live.newest->levels.size() == static_cast<size_t>(m_live.count))
         m_live.WriteLine(m_live.newest);
+    ReportBufferEnd(m_live);
     return opened && m_live.HasFile();
 }
 

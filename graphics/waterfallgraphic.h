@@ -37,8 +37,9 @@ public:
     void ShowLiveData();
     bool IsShowingLoadedData() const { return m_showLoaded; }
     // On: a new buffer file at path for the live page, filled with the live history oldest first;
-    // false when the file cannot be created (the page then runs without one). Off: the file is
-    // closed and deleted.
+    // false when the file cannot be created (the page then runs without one). The file already open
+    // on the same path is kept as it is, with its records and offsets. Off: the file is closed and
+    // deleted.
     bool SetBufferFile(bool on, const QString& path);
     bool HasBufferFile() const { return m_live.HasFile(); }
 

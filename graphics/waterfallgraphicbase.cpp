@@ -266,6 +266,14 @@ void CQWaterfallGraphicBase::PushLine(WaterfallPage& page, const std::vector<dou
     if (page.newest && page.newest->timeMs > now + kFutureToleranceMs)
         page.newest->timeMs = 0;
     PushLineAt(page, now, m_linePeriod, levels);
+    ReportBufferEnd(page);
+}
+
+void CQWaterfallGraphicBase::ReportBufferEnd(WaterfallPage& page)
+{
+    const QString reason = page.TakeEndReason();
+    if (!reason.isEmpty() && m_bufferEnded)
+        m_bufferEnded(reason);
 }
 
 void CQWaterfallGraphicBase::PushLineAtTime(WaterfallPage& page, qint64 timeMs,
@@ -274,6 +282,7 @@ void CQWaterfallGraphicBase::PushLineAtTime(WaterfallPage& page, qint64 timeMs,
     if (!AcceptCount(page, levels))
         return;
     PushLineAt(page, timeMs, m_msPerRow, levels);
+    ReportBufferEnd(page);
 }
 
 void CQWaterfallGraphicBase::PushLineAt(WaterfallPage& page, qint64 timeMs, int periodMs,
@@ -517,6 +526,14 @@ WaterfallLineList CQWaterfallGraphicBase::LoadShownLines(WaterfallPage& page)
                     page.rows.clear();
                 m_redraw = true;
             }
+        }
+        else
+        {
+            // The file holds no record of this time: what memory holds belongs to another time and
+            // would be drawn under the wrong time marks.
+            page.lines.clear();
+            page.rows.clear();
+            m_redraw = true;
         }
     }
     WaterfallLineList rows = GetRows(page);

@@ -74,7 +74,21 @@ public:
     // yellow - red over 1024 steps. Levels outside the window are clamped; NaN is the lowest step.
     static QRgb PaletteColour(double level, double yFrom, double yTo);
 
+    // Bytes per second a buffer file of lines of points levels grows by: one record per line period.
+    static qint64 BufferBytesPerSecond(int points)
+    {
+        return WaterfallPage::RecordSize(points) * (1000 / kLinePeriodMs);
+    }
+
+    // Told when a page's buffer file ended on its own (a write failed, or its disk came down to the
+    // floor of free space), once per file, with the reason; what was written stays on disk. It is
+    // called in the middle of a line push: whoever asks the operator queues that first.
+    using BufferEndHandler = std::function<void(const QString& reason)>;
+    void SetBufferEndHandler(BufferEndHandler handler) { m_bufferEnded = std::move(handler); }
+
 protected:
+    // Emits bufferEnded when the page's buffer file ended since the last call.
+    void ReportBufferEnd(WaterfallPage& page);
     // Which time marks drive a page: one shared set by default; a painter whose pages are separate
     // histories keeps one set per page.
     virtual WaterfallTimeMarks& Marks(WaterfallPage& page);
@@ -131,6 +145,7 @@ private:
     qint64 BytesPerVector(const WaterfallPage& page);
 
     Clock m_clock;
+    BufferEndHandler m_bufferEnded;
     // The parameters a column layout follows, compared bit for bit.
     struct ColumnLayout
     {

@@ -1,9 +1,11 @@
 #include "waterfallpage.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -31,7 +33,12 @@ double GetDouble(const char* in)
     return value;
 }
 #endif
+
+// Bytes written between two questions to the disk: about a second of the range waterfall.
+constexpr qint64 kRequeryBytes = 8 * 1024 * 1024;
 }  // namespace
+
+void (*WaterfallPage::s_pBeforeWrite)(QFile& file) = nullptr;
 
 WaterfallPage::WaterfallPage() = default;
 
@@ -49,6 +56,8 @@ bool WaterfallPage::SetFile(const QString& name)
     m_fileName = name;
     if (name.isEmpty())
         return true;
+    m_endReason.clear();
+    m_writtenSinceQuery = -1;
     m_file = std::make_unique<QFile>(name);
     // Unbuffered: every record is flushed as it is written anyway, and reading back takes only the
     // frame of a record whose line is still in memory, which a read-ahead buffer would only copy.
@@ -82,6 +91,45 @@ qint64 WaterfallPage::FileSize() const
     return m_file ? m_file->size() : 0;
 }
 
+QString WaterfallPage::TakeEndReason()
+{
+    QString reason;
+    reason.swap(m_endReason);
+    return reason;
+}
+
+void WaterfallPage::EndFile(const QString& reason)
+{
+    qDebug() << "Waterfall buffer file ends:" << m_fileName << reason;
+    offsets.clear();
+    lastMappedTime = 0;
+    ForgetKnownRecords();
+    // What was written stays on disk: the file is only closed, never deleted here.
+    m_file->close();
+    m_file.reset();
+    m_created = false;
+    m_endReason = reason.isEmpty() ? qt_error_string(EIO) : reason;
+}
+
+bool WaterfallPage::RoomFor(qint64 bytes)
+{
+    // The disk is asked again after every few megabytes, and at every record once it comes near the
+    // floor, so that the floor holds while others write on the same disk.
+    const quint64 written = static_cast<quint64>(std::max<qint64>(0, m_writtenSinceQuery));
+    const quint64 room = kFreeSpaceFloor + written + static_cast<quint64>(bytes);
+    if (m_writtenSinceQuery < 0 || m_writtenSinceQuery >= kRequeryBytes ||
+        m_freeBytes < room + static_cast<quint64>(kRequeryBytes))
+    {
+        // A disk that cannot be asked counts as full, as for the recorders.
+        m_freeBytes = CUtils::GetDiskFreeSpace(QFileInfo(m_fileName).absolutePath() + QLatin1Char('/'));
+        m_writtenSinceQuery = 0;
+    }
+    if (m_freeBytes < kFreeSpaceFloor + static_cast<quint64>(m_writtenSinceQuery + bytes))
+        return false;
+    m_writtenSinceQuery += bytes;
+    return true;
+}
+
 bool WaterfallPage::WriteRecord(qint64 offset, const WaterfallLine& line)
 {
     // Whatever line stood for this record does no longer.
@@ -96,11 +144,17 @@ bool WaterfallPage::WriteRecord(qint64 offset, const WaterfallLine& line)
     record[9] = 'F';
     for (size_t i = 0; i < line.levels.size(); ++i)
         PutDouble(record.data() + 10 + 8 * i, line.levels[i]);
+    // Only a record past the end takes room on the disk.
+    if (offset + size > m_file->size() && !RoomFor(size))
+    {
+        EndFile(qt_error_string(ENOSPC));
+        return false;
+    }
+    if (s_pBeforeWrite)
+        s_pBeforeWrite(*m_file);
     if (!m_file->seek(offset) || m_file->write(record.data(), size) != size || !m_file->flush())
     {
-        qDebug() << "Waterfall buffer file write failed, spilling stops:" << m_fileName
-                 << m_file->errorString();
-        CloseFile();
+        EndFile(m_file->errorString());
         return false;
     }
     return true;
@@ -115,7 +169,7 @@ bool WaterfallPage::WriteLine(const WaterfallLine& line)
         return false;
     if (line.timeMs != lastMappedTime)
     {
-        offsets[line.timeMs] = offset;
+        offsets.Insert(line.timeMs, offset);
         lastMappedTime = line.timeMs;
     }
     writePosition += RecordSize(static_cast<int>(line.levels.size()));
@@ -135,10 +189,10 @@ bool WaterfallPage::RewriteLine(const WaterfallLine& line)
 {
     if (!m_file)
         return false;
-    const auto it = offsets.constFind(line.timeMs);
-    if (it == offsets.constEnd())
+    const qint64 offset = offsets.value(line.timeMs, -1);
+    if (offset < 0)
         return false;
-    return WriteRecord(it.value(), line);
+    return WriteRecord(offset, line);
 }
 
 bool WaterfallPage::RewriteLine(const WaterfallLinePtr& line)
@@ -186,31 +240,13 @@ void WaterfallPage::ForgetKnownRecords()
 
 qint64 WaterfallPage::FindOffset(qint64 timeMs) const
 {
-    if (offsets.isEmpty())
+    qint64 keyMs = 0;
+    qint64 offset = -1;
+    if (!offsets.Nearest(timeMs, keyMs, offset))
         return -1;
-    // The nearest key is the first key at or after timeMs or the one before it; on a tie the
-    // earlier (smaller) key wins.
-    auto after = offsets.lowerBound(timeMs);
-    auto best = offsets.constEnd();
-    quint64 bestDiff = std::numeric_limits<quint64>::max();
-    if (after != offsets.constBegin())
-    {
-        auto before = std::prev(after);
-        bestDiff = static_cast<quint64>(timeMs) - static_cast<quint64>(before.key());
-        best = before;
-    }
-    if (after != offsets.constEnd())
-    {
-        const quint64 diff = static_cast<quint64>(after.key()) - static_cast<quint64>(timeMs);
-        if (diff < bestDiff)
-        {
-            bestDiff = diff;
-            best = after;
-        }
-    }
-    if (best == offsets.constEnd() || bestDiff >= 1001)
-        return -1;
-    return best.value();
+    const quint64 diff = keyMs < timeMs ? static_cast<quint64>(timeMs) - static_cast<quint64>(keyMs)
+                                        : static_cast<quint64>(keyMs) - static_cast<quint64>(timeMs);
+    return diff >= 1001 ? -1 : offset;
 }
 
 int WaterfallPage::ReadRecordsBack(QIODevice& device, qint64 offset, int count, int maxRecords,

@@ -3,14 +3,15 @@
 #include <QFile>
 #include <QIODevice>
 #include <QImage>
-#include <QMap>
 #include <QString>
 #include <QtGlobal>
 
 #include <memory>
 #include <vector>
 
+#include "utils.h"
 #include "waterfallline.h"
+#include "waterfalloffsets.h"
 
 // One waterfall history with its image and its optional buffer file. The buffer file is a plain run
 // of fixed-size little-endian records from offset 4 on (bytes 0-3 are never written):
@@ -32,13 +33,23 @@ public:
     bool SetFile(const QString& name);
     // Closes the buffer file and deletes it from disk.
     void CloseFile();
+    // Why the buffer file ended on its own (a write that failed, or the disk down to its floor of
+    // free space), once: the reason is forgotten when taken. Empty when it did not.
+    QString TakeEndReason();
     bool HasFile() const { return m_file != nullptr; }
     QString GetFileName() const { return m_fileName; }
     // Current size of the buffer file in bytes; 0 without a file.
     qint64 FileSize() const;
 
-    // Appends the record of a line (count points) and maps its time to the record's offset. A short
-    // write stops spilling: the file is closed (and deleted) and the history stays in memory.
+    // Free bytes the buffer file leaves on its disk: a record that would go below ends the buffer,
+    // as a recording stops there.
+    static constexpr quint64 kFreeSpaceFloor = CUtils::kRecordingFreeSpaceFloor;
+    // Test hook: called before every record is written, with the open file.
+    static void (*s_pBeforeWrite)(QFile& file);
+
+    // Appends the record of a line (count points) and maps its time to the record's offset. A write
+    // that fails, or one the disk has no room for above its floor, ends the buffer: the file is
+    // closed and kept with every record written before, and the history stays in memory.
     bool WriteLine(const WaterfallLine& line);
     // The same, and the line object stands for its record when the record is read back while the
     // line is still held (see ReadBack).
@@ -71,7 +82,7 @@ public:
     WaterfallLineList lines;  // newest first
     WaterfallLineList rows;   // merged image rows, newest first
     WaterfallLinePtr newest;  // the most recent line, the merge target
-    QMap<qint64, qint64> offsets;
+    WaterfallOffsets offsets;
     qint64 writePosition = kFirstRecordOffset;
     QImage image;
     int count = 0;
@@ -90,6 +101,8 @@ private:
     };
 
     bool WriteRecord(qint64 offset, const WaterfallLine& line);
+    bool RoomFor(qint64 bytes);
+    void EndFile(const QString& reason);
     KnownRecord* KnownSlot(qint64 offset);
     void Remember(qint64 offset, const WaterfallLinePtr& line);
     void ForgetKnownRecords();
@@ -98,7 +111,11 @@ private:
 
     QString m_fileName;
     std::unique_ptr<QFile> m_file;
-    bool m_created = false;            // this page created m_fileName, so it may delete it
+    bool m_created = false;  // this page created m_fileName, so it may delete it
+    QString m_endReason;
+    // Free bytes of the file's disk when last asked, and the bytes written since.
+    quint64 m_freeBytes = 0;
+    qint64 m_writtenSinceQuery = -1;   // -1: not asked yet
     std::vector<KnownRecord> m_known;  // by record number modulo its size
     std::vector<char> m_record;        // the record being written
 };

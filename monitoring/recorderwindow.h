@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "dockwindow.h"
+#include "utils.h"
 
 namespace Ui
 {
@@ -21,7 +22,7 @@ class CRecorderWindow : public CQDockWindow
 
 public:
     // Free bytes under which a running recording or playback is stopped.
-    static constexpr quint64 kTickFreeSpaceLimit = 1000000;
+    static constexpr quint64 kTickFreeSpaceLimit = CUtils::kRecordingFreeSpaceFloor;
 
     explicit CRecorderWindow(QWidget* parent = nullptr);
     ~CRecorderWindow() override;

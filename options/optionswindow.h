@@ -47,6 +47,8 @@ public:
     // The sample count shown by an entry of the vector samples list; 0 for an index without entry.
     int GetVectorSamples(int index) const;
     QString GetRangeWaterfallBufferPath() const;
+    // The page's waterfall buffer ended on its own: "Write to buffer" is unticked and stored so.
+    void EndWaterfallBuffer(int page);
     void SetRangeWaterfallTimeText(const QString& text);
     void SetRangeAveragingEnabled(bool enabled);
     // Back to the first averaging mode (which reaches the range transform through its slot).

@@ -501,6 +501,14 @@ void COptionsWindow::OnWaterfallWriteToBuffer(int page, bool on)
     g_Parameters.SetString(kSections[page], kWaterfallBufferPath, path);
 }
 
+void COptionsWindow::EndWaterfallBuffer(int page)
+{
+    if (page < RangePage || page > DemodPage)
+        return;
+    Waterfall(page).writeToBufferCheck->setChecked(false);
+    OnWaterfallWriteToBuffer(page, false);
+}
+
 void COptionsWindow::BrowseWaterfallBuffer(int page)
 {
     const QString filters[] = {tr("Buffer files (*.rwb)"), tr("Buffer files (*.dwb)"),

@@ -308,7 +308,7 @@ bool CDdcView::CanZoomWhilePaused()
 
 void CDdcView::OnCancelOp()
 {
-    CancelPressedDataOperation();
+    CancelDataOperations();
 }
 
 const std::vector<double>* CDdcView::CorrectionTable() const
@@ -409,7 +409,7 @@ void CDdcView::OnCombineOsc(int count)
     ApplyOscXRange();
 }
 
-double CDdcView::ExportFrequency(int index)
+double CDdcView::ExportFrequency(IGraphic*, int index, int)
 {
     return IndexToX(index);
 }

@@ -47,7 +47,7 @@ public:
     void FitLevelToNoise() override;
     double IndexToX(int index) override;
     // Exported rows carry the band's own frequencies.
-    double ExportFrequency(int index) override;
+    double ExportFrequency(IGraphic* pane, int index, int count) override;
     int XToIndex(double x) override;
     bool CanZoomWhilePaused() override;
 

@@ -251,7 +251,7 @@ int CDemodView::XToIndex(double x)
 
 void CDemodView::OnCancelOp()
 {
-    CancelPressedDataOperation();
+    CancelDataOperations();
 }
 
 void CDemodView::SetOptionsWindow(COptionsWindow* options)
@@ -283,7 +283,7 @@ void CDemodView::OnCombineOsc(int count)
     ApplyOscXRange();
 }
 
-double CDemodView::ExportFrequency(int index)
+double CDemodView::ExportFrequency(IGraphic*, int index, int)
 {
     return IndexToX(index);
 }

@@ -1,5 +1,7 @@
 #include "rangeview.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QPen>
 #include <QThread>
@@ -71,7 +73,8 @@ CRangeView::CRangeView(QWidget* parent)
     AddGraphic(QStringLiteral("Waterfall"), m_pWaterfall);
 
     setUp(m_pMultiWaterfall);
-    m_pMultiWaterfall->SetBufferFile(QStringLiteral("range_waterfall"));
+    // Its buffer files are written only when the operator turns the range buffer on.
+    WatchWaterfallBuffer(m_pMultiWaterfall);
     AddGraphic(QStringLiteral("MultiWaterfall"), m_pMultiWaterfall);
 
     setUp(m_pOsc);
@@ -277,7 +280,28 @@ void CRangeView::ClearMultiRanges()
 
 void CRangeView::ResetMultiWaterfallRange()
 {
-    m_pMultiWaterfall->SetBufferFile(QStringLiteral("range_waterfall"));
+    m_pMultiWaterfall->SetBufferFile(m_strMultiBufferBase);
+}
+
+void CRangeView::SetWaterfallBuffer(bool on, QString path)
+{
+    CViewBase::SetWaterfallBuffer(on, path);
+    QString base;
+    if (on && !path.isEmpty())
+    {
+        const QFileInfo file(QDir::fromNativeSeparators(path));
+        base = QDir(file.absolutePath()).filePath(QStringLiteral("range_waterfall"));
+    }
+    // The files already written keep their records when the same buffer is applied again.
+    if (base == m_strMultiBufferBase)
+        return;
+    m_strMultiBufferBase = base;
+    m_pMultiWaterfall->SetBufferFile(base);
+}
+
+bool CRangeView::IsSweepSpectrum(IGraphic* pane)
+{
+    return pane != nullptr && pane == m_pSpec;
 }
 
 void CRangeView::SetOscAutoScale(bool on)
@@ -292,8 +316,11 @@ void CRangeView::FollowScanRange()
     if (!SweepEnabled() || m_Shown.isEmpty())
         return;
     IGraphic* last = m_Shown.last();
-    if (!last->IsXFixed())
-        g_DeviceThread.SetScanRange(last->GetXFrom(), last->GetXTo());
+    const double from = last->GetXFrom();
+    const double to = last->GetXTo();
+    // Only an ordered window inside the channel is swept.
+    if (!last->IsXFixed() && last->GetXMin() <= from && from < to && to <= last->GetXLimit())
+        g_DeviceThread.SetScanRange(from, to);
 }
 
 void CRangeView::SetXFrom(double value)
@@ -427,5 +454,5 @@ bool CRangeView::CanZoomWhilePaused()
 
 void CRangeView::OnCancelOp()
 {
-    CancelPressedDataOperation();
+    CancelDataOperations();
 }

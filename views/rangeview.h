@@ -66,8 +66,14 @@ public:
     // --- The named ranges of the multi-range panes. ---
     void AddMultiRange(QString name, double startMHz, double endMHz);
     void ClearMultiRanges();
-    // The per-range buffer files of "MultiWaterfall" start again.
+    // The per-range buffer files of "MultiWaterfall" start again, when the operator asked for them.
     void ResetMultiWaterfallRange();
+    // "Waterfall" as the view base does; "MultiWaterfall" writes its per-range buffer files
+    // ("range_waterfall" and the range index) into the folder of path while the buffer is on, and
+    // none while it is off.
+    void SetWaterfallBuffer(bool on, QString path) override;
+    // "Spec" draws the sweep's points.
+    bool IsSweepSpectrum(IGraphic* pane) override;
 
     // The oscillogram as shown, as a pane file of type "rod" (the pulse detector's save); false when
     // the file could not be written, which is then reported with its reason.
@@ -171,6 +177,7 @@ private:
     CQMultipleRangesSpectrumGraphic* m_pMultiSpec;
     CQWaterfallGraphic* m_pWaterfall;
     CQMultipleRangesWaterfallGraphic* m_pMultiWaterfall;
+    QString m_strMultiBufferBase;  // folder and "range_waterfall"; empty: no buffer files
     CQOscillogramGraphic* m_pOsc;
     int m_nPaneMode = 0;
     int m_nHarmonicCount = 0;

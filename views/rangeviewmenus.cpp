@@ -11,6 +11,7 @@
 #include "archiveentryfactory.h"
 #include "globals.h"
 #include "igraphic.h"
+#include "multirangesgraphicbase.h"
 #include "oscillogramgraphic.h"
 #include "rangeview.h"
 #include "spectrumgraphic.h"
@@ -24,6 +25,14 @@ const QString kPathKey = QStringLiteral("SaveRangeData");
 QString FileFailure()
 {
     return CRangeView::tr("Unexpected error occurred!") + QLatin1Char(' ');
+}
+
+// The single-range spectrum: the multi-range one is a spectrum painter too, but its data file would
+// hold only its tag.
+bool IsRangeSpectrum(IGraphic* pane)
+{
+    return dynamic_cast<CQSpectrumGraphic*>(pane) != nullptr &&
+           dynamic_cast<CQMultiRangesGraphicBase*>(pane) == nullptr;
 }
 }  // namespace
 
@@ -64,8 +73,12 @@ QMenu* CRangeView::CreateContextMenu()
     connect(menu->addAction(tr("Export as Text...")), &QAction::triggered, this, &CViewBase::OnExportText);
     connect(menu->addAction(tr("Export as Image...")), &QAction::triggered, this, &CViewBase::OnExportImage);
     menu->addSeparator();
-    connect(menu->addAction(tr("Save Data...")), &QAction::triggered, this, &CRangeView::OnSaveData);
-    connect(menu->addAction(tr("Load Data...")), &QAction::triggered, this, &CRangeView::OnLoadData);
+    // A multi-range pane keeps no data of its own in a data file: it offers neither.
+    if (dynamic_cast<CQMultiRangesGraphicBase*>(pane) == nullptr)
+    {
+        connect(menu->addAction(tr("Save Data...")), &QAction::triggered, this, &CRangeView::OnSaveData);
+        connect(menu->addAction(tr("Load Data...")), &QAction::triggered, this, &CRangeView::OnLoadData);
+    }
 
     const int operation = pane->GetDataOperation();
     QMenu* operations = menu->addMenu(tr("Data Operation"));
@@ -118,7 +131,7 @@ void CRangeView::OnSaveData()
 {
     // The waterfall's history is not saved, only panes with traces of their own.
     const std::vector<PaneFileType> types = {
-        {&IsPaneOf<CQSpectrumGraphic>, tr("Data files (*.rsd)"), QStringLiteral("rsd"), 0},
+        {&IsRangeSpectrum, tr("Data files (*.rsd)"), QStringLiteral("rsd"), 0},
         {&IsPaneOf<CQOscillogramGraphic>, tr("Data files (*.rod)"), QStringLiteral("rod"), 0}};
     SavePressedPane(types, kPathKey, tr("Save data"), FileFailure());
 }
@@ -127,7 +140,7 @@ void CRangeView::OnLoadData()
 {
     const std::vector<PaneFileType> types = {
         {&IsPaneOf<CQWaterfallGraphic>, tr("Data files (*.rwd)"), QStringLiteral("rwd"), 0},
-        {&IsPaneOf<CQSpectrumGraphic>, tr("Data files (*.rsd)"), QStringLiteral("rsd"), 0},
+        {&IsRangeSpectrum, tr("Data files (*.rsd)"), QStringLiteral("rsd"), 0},
         {&IsPaneOf<CQOscillogramGraphic>, tr("Data files (*.rod)"), QStringLiteral("rod"), 0}};
     // The operator is told why a file was refused.
     LoadPressedPane(types, kPathKey, tr("Open saved data"), FileFailure());

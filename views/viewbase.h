@@ -100,7 +100,9 @@ public:
     void SetOscIQData(std::vector<double> i, std::vector<double> q);
     virtual void AddWaterfallLine(const std::vector<double>& line);
     void AddWaterfallLineAt(qint64 timeMs, const std::vector<double>& line);
-    void SetWaterfallBuffer(bool on, QString path);
+    // Caption "Recording waterfall" while the buffer file is written. The file already open on
+    // the same path is kept as it is.
+    virtual void SetWaterfallBuffer(bool on, QString path);
     void ClearWaterfall();
     void ResetWaterfallTime();
     void CloseLoadedData();
@@ -192,15 +194,21 @@ public:
     // Data operation `operation` on the pane at the press point, which then shows loaded data;
     // 0 there shows live data again. No pane there: nothing.
     void SetPressedDataOperation(int operation);
-    void CancelPressedDataOperation();
+    // A waterfall whose buffer file ends on its own tells this view (OnWaterfallBufferEnded).
+    void WatchWaterfallBuffer(CQWaterfallGraphicBase* waterfall);
+    // Back to live data in every pane that holds loaded data.
+    void CancelDataOperations();
+    // Whether any pane holds loaded data (its data operation is not 0).
+    bool HoldsLoadedData();
     // <folder>/<yyyyMMddhhmmsszzz>_<tag>.img of the first millisecond from `now` on whose name is
     // free, so that two images never share a file and the name keeps its tag after the first "_".
     static QString NewArchiveImageName(const QString& folder, const QString& tag, const QDateTime& now);
 
     // --- Text and image export. ---
-    // X of spectrum point `index` in the text export: index x the range sweep step. The band and
-    // demodulation views, whose spectra are not the sweep, give their own X (IndexToX).
-    virtual double ExportFrequency(int index);
+    // X of point `index` of the count points of the spectrum pane in the text export: where the pane
+    // draws it on its axis (its data span from the first point on, plus the converter's offset, as
+    // the axis labels show). The band and demodulation views give their own X (IndexToX).
+    virtual double ExportFrequency(IGraphic* pane, int index, int count);
     // Asks for a text file and writes the header, then one line per row: the columns as fixed numbers
     // with six decimals, tab-separated, "\r\n" ended; a column left empty is left out. Rows end with
     // the shortest column used. A failed write is reported.
@@ -251,9 +259,13 @@ public:
 
     // --- Readouts of the pointer. The text for the pointer at (x, y) over `pane`, empty when none.
     QString CursorReadoutText(IGraphic* pane, int x, int y);
-    // MHz of plot column px (from plot.left): the device thread's index-to-frequency table spread
-    // over the plot width where it knows the frequency, else the pane's linear X; plus g_FreqOffset.
+    // MHz of plot column px (from plot.left): on the range sweep's own spectrum, the device thread's
+    // index-to-frequency table spread over the plot width where it knows the frequency; else the
+    // pane's linear X; plus g_FreqOffset.
     double FreqAtPixel(IGraphic* pane, QRect plot, int px);
+    // Whether the pane draws the range sweep's points, which the device thread's frequency table
+    // describes; no pane of the base's does.
+    virtual bool IsSweepSpectrum(IGraphic* pane);
     // Milliseconds of the waterfall's shown window per pixel of the pane's height; 0.0 without height.
     static double WaterfallMsPerPixel(CQWaterfallGraphicBase* waterfall);
     // The blinking caption at the top left: drawn on 7 of every 8 calls.
@@ -277,8 +289,13 @@ signals:
     void saveArchive();
     void changedTriggerLevel(double level);
     void pressCorner();
+    // The waterfall's buffer file ended on its own; the operator was told and the caption cleared.
+    void waterfallBufferEnded();
 
 public slots:
+    // A buffer file that ended on its own: what it holds stays, the caption goes, the operator is
+    // told once with the reason.
+    void OnWaterfallBufferEnded(const QString& reason);
     // Views that file an archive entry of their own override it; the vector and noise-quality views
     // have nothing to file and keep this one, which does nothing.
     virtual void OnAddToArchive();

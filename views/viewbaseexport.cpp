@@ -42,9 +42,11 @@ QString FolderOf(const QString& file)
 }
 }  // namespace
 
-double CViewBase::ExportFrequency(int index)
+double CViewBase::ExportFrequency(IGraphic* pane, int index, int count)
 {
-    return index * g_DeviceThread.GetScanStep();
+    const double xMin = pane->GetXMin();
+    const double step = count > 0 ? (pane->GetXMax() - xMin) / count : 0.0;
+    return xMin + index * step + g_FreqOffset.load();
 }
 
 void CViewBase::OnExportText()
@@ -57,7 +59,7 @@ void CViewBase::OnExportText()
         const std::vector<double> levels = ShownTrace(spec, 1, 2);
         std::vector<double> freqs(levels.size());
         for (size_t i = 0; i < freqs.size(); ++i)
-            freqs[i] = ExportFrequency(static_cast<int>(i));
+            freqs[i] = ExportFrequency(spec, static_cast<int>(i), static_cast<int>(freqs.size()));
         ExportText(tr("Freq, MHz\tLevel, dBm\r\n"), freqs, levels, {});
     }
     else if (auto* vector = dynamic_cast<CQVectorGraphic*>(pane))

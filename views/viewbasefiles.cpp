@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "devicethread.h"
 #include "globals.h"
@@ -380,16 +381,40 @@ void CViewBase::SetPressedDataOperation(int operation)
     try
     {
         pane->SetDataOperation(operation);
-        m_bLoadedData = operation != 0;
     }
     catch (const std::exception&)
     {
         // The painter refused the operation; the pane keeps showing what it showed.
     }
+    m_bLoadedData = HoldsLoadedData();
     update();
 }
 
-void CViewBase::CancelPressedDataOperation()
+bool CViewBase::HoldsLoadedData()
 {
-    SetPressedDataOperation(0);
+    for (IGraphic* pane : std::as_const(m_Graphics))
+        if (pane->GetDataOperation() != 0)
+            return true;
+    return false;
+}
+
+void CViewBase::CancelDataOperations()
+{
+    // Every pane that holds loaded data goes back to live data, wherever the mouse was pressed last:
+    // with two panes, the menu may be opened over the one that shows no file.
+    for (IGraphic* pane : std::as_const(m_Graphics))
+    {
+        if (pane->GetDataOperation() == 0)
+            continue;
+        try
+        {
+            pane->SetDataOperation(0);
+        }
+        catch (const std::exception&)
+        {
+            // The painter refused; it is counted below as still holding its data.
+        }
+    }
+    m_bLoadedData = HoldsLoadedData();
+    update();
 }

@@ -325,8 +325,17 @@ void CViewBase::RunXRangeDialog(IGraphic* pane)
         const double xMax = pane->GetXMax();
         if (xMin <= a && a < b && b <= xMax)
         {
-            SetXFrom(a);
-            SetXTo(b);
+            // The end that keeps the window ordered on the way goes first.
+            if (a >= pane->GetXTo())
+            {
+                SetXTo(b);
+                SetXFrom(a);
+            }
+            else
+            {
+                SetXFrom(a);
+                SetXTo(b);
+            }
             return;
         }
         Prompt().Warning(this, QApplication::applicationName(),

@@ -298,12 +298,18 @@ double CViewBase::WaterfallMsPerPixel(CQWaterfallGraphicBase* waterfall)
     return static_cast<double>(waterfall->GetWindowEnd() - waterfall->GetWindowStart()) / height;
 }
 
+bool CViewBase::IsSweepSpectrum(IGraphic*)
+{
+    return false;
+}
+
 double CViewBase::FreqAtPixel(IGraphic* pane, QRect plot, int px)
 {
     const double offset = g_FreqOffset.load();
     const std::vector<double>& table = g_DeviceThread.m_FreqTable;
     const auto n = static_cast<qint64>(table.size());
-    if (n > 0 && plot.width() > 0)
+    // The table describes the range sweep's points only: a band or demodulator axis is linear.
+    if (n > 0 && plot.width() > 0 && IsSweepSpectrum(pane))
     {
         // While scanning the sweep covers exactly the visible window, so the table spreads over
         // the plot width; entries of 0.0 are points of no known frequency.

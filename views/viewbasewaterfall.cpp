@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QDir>
+#include <QMetaObject>
 
 #include "igraphic.h"
+#include "savefailurenotice.h"
 #include "spectrumgraphic.h"
 #include "viewbase.h"
 #include "waterfallgraphic.h"
@@ -37,11 +39,31 @@ void CViewBase::SetWaterfallBuffer(bool on, QString path)
     auto* waterfall = dynamic_cast<CQWaterfallGraphic*>(GetGraphic(QStringLiteral("Waterfall")));
     if (waterfall == nullptr)
         return;
+    WatchWaterfallBuffer(waterfall);
     const bool wanted = on && !path.isEmpty();
     // The options dock may hand the path in the platform's own form.
     // A file that cannot be created leaves the pane without one; the caption must not claim otherwise.
     const bool recording = waterfall->SetBufferFile(wanted, QDir::fromNativeSeparators(path)) && wanted;
     m_InfoText = recording ? tr("Recording waterfall") : tr("");
+}
+
+void CViewBase::WatchWaterfallBuffer(CQWaterfallGraphicBase* waterfall)
+{
+    // Queued: the file ends in the middle of a data tick, which a message box must not hold up.
+    waterfall->SetBufferEndHandler(
+        [this](const QString& reason)
+        {
+            QMetaObject::invokeMethod(
+                this, [this, reason] { OnWaterfallBufferEnded(reason); }, Qt::QueuedConnection);
+        });
+}
+
+void CViewBase::OnWaterfallBufferEnded(const QString& reason)
+{
+    m_InfoText.clear();
+    update();
+    CSaveFailureNotice::Show(this, reason);
+    emit waterfallBufferEnded();
 }
 
 void CViewBase::ClearWaterfall()

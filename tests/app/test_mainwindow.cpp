@@ -36,6 +36,8 @@
 #include "spectrumdialog.h"
 #include "tempdir.h"
 #include "veltrano.h"
+#include "waterfallgraphicbase.h"
+#include "waterfallpage.h"
 #include "wavfile.h"
 #include "zantigo.h"
 
@@ -701,28 +703,34 @@ TEST(MainWindowGeometryTest, StoredRectangleRoundTripsAndBadSetsAreReplaced)
     EXPECT_EQ(first.geometry(), QRect(5, 6, 640, 480));
 }
 
-TEST(MainWindowTextTest, RecordingTimeCountsWholeDays)
+TEST(MainWindowTextTest, RecordingTimeCountsWholeDaysAboveTheFloor)
 {
+    // A buffer of the range spectrum's 32768 points: one 262154-byte record every 25 ms.
+    const quint64 rate = static_cast<quint64>(CQWaterfallGraphicBase::BufferBytesPerSecond(32768));
+    ASSERT_EQ(rate, 262154ull * 40);
+    const quint64 floor = WaterfallPage::kFreeSpaceFloor;
     const struct
     {
         quint64 bytes;
         const char* text;
     } cases[] = {
         {0, "Recording time available: 0 days 00:00:00"},
-        {1600000ull * 59, "Recording time available: 0 days 00:00:59"},
-        {1600000ull * 90061, "Recording time available: 1 days 01:01:01"},
-        {1600000ull * 86400 * 40 + 1599999, "Recording time available: 40 days 00:00:00"},
+        {floor - 1, "Recording time available: 0 days 00:00:00"},
+        {floor + rate - 1, "Recording time available: 0 days 00:00:00"},
+        {floor + rate * 59, "Recording time available: 0 days 00:00:59"},
+        {floor + rate * 90061, "Recording time available: 1 days 01:01:01"},
+        {floor + rate * 86400 * 40 + rate - 1, "Recording time available: 40 days 00:00:00"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Veltrano::FormatRecordingTime(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
+        EXPECT_EQ(Veltrano::FormatRecordingTime(c.bytes, rate), QString::fromLatin1(c.text)) << c.bytes;
 
-    EXPECT_EQ(Veltrano::RecordingTimeText(QStringLiteral("waterfall.buf")),
+    EXPECT_EQ(Veltrano::RecordingTimeText(QStringLiteral("waterfall.buf"), rate),
               QStringLiteral("Recording time available: n/a"));
     // The options dock keeps the range buffer path in the platform's own form.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString native = QDir::toNativeSeparators(dir.filePath(QStringLiteral("waterfall.buf")));
-    EXPECT_TRUE(Veltrano::RecordingTimeText(native).contains(QStringLiteral(" days ")))
+    EXPECT_TRUE(Veltrano::RecordingTimeText(native, rate).contains(QStringLiteral(" days ")))
         << native.toStdString();
 }
 }  // namespace

@@ -15,6 +15,7 @@
 #include "parameters.h"
 #include "utils.h"
 #include "veltrano.h"
+#include "waterfallpage.h"
 
 namespace
 {
@@ -273,7 +274,9 @@ TEST(Translator, RussianTextsThatTheProgramInterpretsStillWork)
         {40 * 86400 + 23 * 3600 + 59 * 60 + 59, "Доступное время записи: 40 дн. 23:59:59"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Veltrano::FormatRecordingTime(c.seconds * 1600000), QString::fromUtf8(c.text)) << c.seconds;
+        EXPECT_EQ(Veltrano::FormatRecordingTime(WaterfallPage::kFreeSpaceFloor + c.seconds * 1000, 1000),
+                  QString::fromUtf8(c.text))
+            << c.seconds;
     // The monitoring task dialog fills the same pattern in its own context.
     EXPECT_EQ(
         QCoreApplication::translate("CMonitoringTaskDialog", "'Recording time available: 'd 'days' hh:mm:ss"),

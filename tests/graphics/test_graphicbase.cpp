@@ -596,8 +596,18 @@ TEST(GraphicBase, OnlyTheCorrectionTargetReceivesTheRow)
     using Calls = std::vector<std::pair<int, double>>;
     EXPECT_EQ(sink.calls, (Calls{{-1, 1.0}, {0, -120.0}, {1, -115.0}}));
 
+    // Leaving the difference switches the correction off at once, before any row of the new
+    // operation; every other operation keeps it off.
+    for (int operation : {3, 1, 0})
+    {
+        range.SetDataOperation(4);
+        sink.calls.clear();
+        range.SetDataOperation(operation);
+        EXPECT_EQ(sink.calls, (Calls{{-1, 0.0}})) << operation;
+    }
     sink.calls.clear();
     range.SetDataOperation(3);
+    EXPECT_TRUE(sink.calls.empty()) << "no difference was left";
     live = {-90, -80};
     range.ApplyDataOperation(live, held);
     EXPECT_EQ(sink.calls, (Calls{{-1, 0.0}}));

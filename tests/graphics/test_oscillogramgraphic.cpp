@@ -292,7 +292,9 @@ TEST(OscillogramGraphic, AutoScalePicksTheWindow)
         {"symmetric", {-1.0, 0.3, 1.0}, {}, false, -1.6, 1.78},
         {"positive", {0.5, 2.0}, {}, false, 0.05, 2.0 + 1.95 * 0.3},
         {"derived trace counts", {0.0}, {-1.0, 1.0}, false, -1.6, 1.78},
-        {"flat data gives an empty window", {3.0, 3.0}, {}, false, 3.0, 3.0},
+        // Flat data keep a window with height around their level (30 % of it each way before the
+        // margins), so that the operator can still widen it once auto-scale is off.
+        {"flat data keep a window with height", {3.0, 3.0}, {}, false, 1.56, 4.602},
         {"NaN samples are left out", {-1.0, kNaN, 1.0}, {}, false, -1.6, 1.78},
         {"trace 0 empty keeps the window", {}, {4.0}, false, -1.0, 1.0},
         {"grow-only raises the top", {-3.0, 2.0}, {}, true, -1.0, 2.6},
@@ -343,12 +345,17 @@ TEST(OscillogramGraphic, AutoScaledTraceFillsThePlotAndFlatDataPaints)
     EXPECT_LE(g.GetYMin(), -3.0);
     EXPECT_GE(g.GetYMax(), 3.0);
 
-    // ... and constant data give an empty window that still paints, as a line through the middle.
+    // ... and constant data keep a window with height around their level, painted as one level line
+    // across the plot.
     g.SetData(0, std::vector<double>(500, 0.25));
     const QImage flat = PaintPane(g);
-    EXPECT_EQ(g.GetYFrom(), g.GetYTo());
+    EXPECT_LT(g.GetYFrom(), 0.25);
+    EXPECT_GT(g.GetYTo(), 0.25);
     EXPECT_EQ(CountColour(flat, kInside, kYellow), 499);
-    EXPECT_EQ(CountColour(flat, QRect(20, 149, 499, 1), kYellow), 499);
+    int lineRows = 0;
+    for (int y = 0; y < 300; ++y)
+        lineRows += CountColour(flat, QRect(20, y, 499, 1), kYellow) == 499 ? 1 : 0;
+    EXPECT_EQ(lineRows, 1);
 }
 
 TEST(OscillogramGraphic, SymmetricYWindowRules)

@@ -15,8 +15,10 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archiveentryfactory.h"
@@ -113,7 +115,14 @@ TEST_F(RangeMenusTest, EachPaneGetsItsOwnMenu)
         Show(c.mode);
         std::unique_ptr<QMenu> menu(m_view.CreateContextMenu());
         ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(Entries(menu.get()), c.head + tail) << c.mode;
+        // The multi-range panes keep nothing a data file could hold: no Save or Load there.
+        QStringList expected = tail;
+        if (c.mode >= 4)
+        {
+            expected.removeAll(QStringLiteral("Save Data..."));
+            expected.removeAll(QStringLiteral("Load Data..."));
+        }
+        EXPECT_EQ(Entries(menu.get()), c.head + expected) << c.mode;
         // Without loaded data there is no operation to choose or cancel.
         EXPECT_FALSE(FindAction(menu.get(), "Pause")->parentWidget()->isEnabled()) << c.mode;
         EXPECT_FALSE(FindAction(menu.get(), "Cancel Data Operation")->isEnabled()) << c.mode;
@@ -358,6 +367,25 @@ TEST_F(RangeFilesTest, DialogsByPaneAndCancelling)
     EXPECT_FALSE(m_view.IsLoadedData());
 }
 
+// The multi-range spectrum is a spectrum painter too, but holds nothing a data file keeps: a save
+// there writes no tag-only file and reports nothing as done, and a spectrum file never claims to
+// be loaded into it.
+TEST_F(RangeFilesTest, TheMultiRangeSpectrumNeitherSavesNorLoads)
+{
+    Show(4);
+    PressOn("MultiSpec");
+    {
+        // Neither asks for a file.
+        CScriptedPrompt prompt;
+        m_view.OnSaveData();
+        m_view.OnLoadData();
+        EXPECT_TRUE(prompt.Asked().empty());
+    }
+    EXPECT_FALSE(m_view.IsLoadedData());
+    EXPECT_EQ(Pane("MultiSpec")->GetDataOperation(), 0);
+    EXPECT_TRUE(m_view.GetInfoText().isEmpty());
+}
+
 TEST_F(RangeFilesTest, AFileOfAnotherPaneIsRefusedAndChangesNothing)
 {
     Show(3);
@@ -463,5 +491,53 @@ TEST_F(RangeFilesTest, AddToArchiveFilesTheBandWithItsRecording)
     EXPECT_EQ(signalRecorder.calls.size(), 1u);
     m_view.m_pSignalRecorderWindow = nullptr;
     archive->SetFolder(savedFolder);
+}
+}  // namespace
+
+namespace
+{
+// Spectrum over waterfall with a file loaded into the spectrum: the cancel entry, a pane-mode change
+// and closing the loaded data, each started with the mouse last pressed over the waterfall, bring the
+// spectrum back to live data.
+TEST_F(RangeFilesTest, LoadedDataIsLetGoWhereverTheMouseWasPressed)
+{
+    auto* spec = dynamic_cast<CQSpectrumGraphic*>(Pane("Spec"));
+    spec->SetData(1, {-70.0, -40.0, -65.0, -80.0});
+    Show(2);
+    PressOn("Spec");
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerSaveFile(Path("sweep.rsd"));
+        m_view.OnSaveData();
+    }
+    const std::vector<std::pair<const char*, std::function<void()>>> exits = {
+        {"Cancel Data Operation",
+         [this]
+         {
+             std::unique_ptr<QMenu> menu = MenuAt(PlotCenter("Waterfall"));
+             QAction* cancel = FindAction(menu.get(), "Cancel Data Operation");
+             ASSERT_TRUE(cancel->isEnabled());
+             cancel->trigger();
+         }},
+        {"pane mode", [this] { m_view.SetPaneMode(0); }},
+        {"close loaded data", [this] { m_view.CloseLoadedData(); }},
+    };
+    for (const auto& [what, leave] : exits)
+    {
+        Show(2);
+        PressOn("Spec");
+        {
+            CScriptedPrompt prompt;
+            prompt.AnswerOpenFile(Path("sweep.rsd"));
+            m_view.OnLoadData();
+        }
+        ASSERT_EQ(spec->GetDataOperation(), 1) << what;
+        PressOn("Waterfall");
+        leave();
+        EXPECT_EQ(spec->GetDataOperation(), 0) << what;
+        EXPECT_FALSE(m_view.IsLoadedData()) << what;
+        std::unique_ptr<QMenu> menu = MenuAt(PlotCenter("Spec"));
+        EXPECT_FALSE(FindAction(menu.get(), "Cancel Data Operation")->isEnabled()) << what;
+    }
 }
 }  // namespace

@@ -39,7 +39,7 @@ public:
     CExportView& operator=(const CExportView&) = delete;
 
     // As the band views number their spectra: the pane's own X of each point (i x 0.5 here).
-    double ExportFrequency(int index) override { return IndexToX(index); }
+    double ExportFrequency(IGraphic*, int index, int) override { return IndexToX(index); }
 
     void Press(const char* pane)
     {

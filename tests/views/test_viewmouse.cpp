@@ -244,6 +244,35 @@ TEST_F(ViewMouseTest, MiddleYCellOfAnOscillogramWheelMovesTraceZeroDragMovesBoth
     EXPECT_NEAR(view.m_osc->GetTraceOffset(1), 0.1, 1e-9);
 }
 
+// Auto-scale over flat samples keeps a window with height, so that once auto-scale is off the drag and
+// the wheel in the level cells can still widen it.
+TEST_F(ViewMouseTest, AFlatOscillogramStaysWidenableAfterItsAutoScale)
+{
+    view.ShowPane(QStringLiteral("Osc"));
+    for (double level : {0.0, 0.25})
+    {
+        SCOPED_TRACE(level);
+        view.m_osc->SetAutoScale(true, false);
+        view.SetOscData(std::vector<double>(256, level));
+        Render();
+        EXPECT_LT(view.m_osc->GetYFrom(), level);
+        EXPECT_GT(view.m_osc->GetYTo(), level);
+        view.OnEnableAutoScale();
+        ASSERT_FALSE(view.m_osc->IsAutoScale());
+
+        // The top cell dragged up raises the window's end, the bottom cell dragged down lowers its start.
+        const double from = view.m_osc->GetYFrom();
+        const double to = view.m_osc->GetYTo();
+        Drag(&view, QPoint(20, 50), QPoint(20, 40));
+        EXPECT_GT(view.m_osc->GetYTo(), to);
+        Drag(&view, QPoint(20, 250), QPoint(20, 260));
+        EXPECT_LT(view.m_osc->GetYFrom(), from);
+        const double span = view.m_osc->GetYTo() - view.m_osc->GetYFrom();
+        Wheel(&view, QPoint(20, 50), -120);
+        EXPECT_NE(view.m_osc->GetYTo() - view.m_osc->GetYFrom(), span) << "the wheel changes nothing";
+    }
+}
+
 TEST_F(ViewMouseTest, WheelZoomsAroundThePointer)
 {
     struct Case

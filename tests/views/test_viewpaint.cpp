@@ -46,6 +46,9 @@ public:
         m_osc->SetXWindow(0.001, 0.005);    // 10 us per pixel
         m_osc->SetYWindow(-1.0, 1.0);
     }
+
+    // Its spectrum plays the range sweep's.
+    bool IsSweepSpectrum(IGraphic* pane) override { return pane == m_spec; }
 };
 
 class ViewPaintTest : public ::testing::Test

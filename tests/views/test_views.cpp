@@ -148,9 +148,10 @@ TEST(RangeView, BuildsItsPanesAndMeasurementsWindow)
     EXPECT_TRUE(Is<CQWaterfallGraphic>(view, "Waterfall"));
     EXPECT_TRUE(Is<CQMultipleRangesWaterfallGraphic>(view, "MultiWaterfall"));
     EXPECT_TRUE(Is<CQOscillogramGraphic>(view, "Osc"));
+    // No buffer files until the operator turns the range buffer on.
     EXPECT_EQ(dynamic_cast<CQMultipleRangesWaterfallGraphic*>(view.GetGraphic("MultiWaterfall"))
                   ->GetBufferBaseName(),
-              "range_waterfall");
+              "");
     auto* spec = dynamic_cast<CQSpectrumGraphic*>(view.GetGraphic("Spec"));
     EXPECT_EQ(spec->GetTraceCount(), 4);
     EXPECT_FALSE(spec->GetTrace(3).visible) << "the threshold line shows only on request";

@@ -61,8 +61,9 @@ struct DataOperationSlot
 };
 
 // `view` shows "Spec" above "Waterfall" and `noPane` lies in neither. Each slot sets its operation
-// on the pane at the last press (a right click) and shows loaded data; with no pane there, neither
-// the slots nor cancelling change anything; the lower pane gets its own.
+// on the pane at the last press (a right click) and shows loaded data; with no pane there the slots
+// change nothing, while cancelling lets go of every pane that holds loaded data, wherever the mouse
+// was pressed last; the lower pane gets its own.
 template <class View>
 void CheckDataOperationsAtPressPoint(View& view, const std::vector<DataOperationSlot<View>>& operations,
                                      QPoint noPane)
@@ -82,12 +83,10 @@ void CheckDataOperationsAtPressPoint(View& view, const std::vector<DataOperation
         Click(&view, noPane, Qt::RightButton);
         for (const DataOperationSlot<View>& other : operations)
             (view.*other.slot)();
-        view.OnCancelOp();
         EXPECT_EQ(spec->GetDataOperation(), c.operation);
         EXPECT_EQ(waterfall->GetDataOperation(), 0) << c.operation;
         EXPECT_TRUE(view.IsLoadedData()) << c.operation;
 
-        pressOn(spec);
         view.OnCancelOp();
         EXPECT_EQ(spec->GetDataOperation(), 0) << c.operation;
         EXPECT_FALSE(view.IsLoadedData()) << c.operation;
@@ -96,6 +95,7 @@ void CheckDataOperationsAtPressPoint(View& view, const std::vector<DataOperation
     view.OnDataOpPause();
     EXPECT_EQ(waterfall->GetDataOperation(), 1);
     EXPECT_EQ(spec->GetDataOperation(), 0);
+    pressOn(spec);
     view.OnCancelOp();
     EXPECT_EQ(waterfall->GetDataOperation(), 0);
 }

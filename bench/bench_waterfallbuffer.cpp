@@ -1,0 +1,96 @@
+// An hour of the range waterfall with its buffer file on, at the demo's rate: a 32768-point line
+// every 25 ms, simulated in time (the painter's clock is stepped, nothing is waited for), onto a disk
+// with 256 MB free above the floor the recordings leave. The buffer grows at 10.5 MB/s, so it must
+// stop at the floor within the first half minute, say so once, keep what it wrote, and leave the
+// rest of the hour to memory, whose history stays within its budget. Counters: the file's size and
+// the disk's room, the offset table's bytes, the history's lines, and the time per line.
+
+#include <benchmark/benchmark.h>
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "benchsupport.h"
+#include "utils.h"
+#include "waterfallgraphic.h"
+
+namespace
+{
+constexpr qint64 kRoomBytes = 256LL * 1024 * 1024;
+constexpr int kPoints = 32768;
+constexpr qint64 kHourLines = 3600LL * 1000 / CQWaterfallGraphicBase::kLinePeriodMs;
+
+void BM_RangeWaterfallBufferHour(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("range.rwb"));
+    // The disk: the room above the floor, less what the buffer file took.
+    CUtils::SetDiskFreeSpaceQuery(
+        [&path](const QString&) -> std::optional<quint64>
+        {
+            const qint64 used = QFileInfo(path).size();
+            return WaterfallPage::kFreeSpaceFloor +
+                   static_cast<quint64>(std::max<qint64>(0, kRoomBytes - used));
+        });
+    std::vector<double> levels(kPoints);
+    for (size_t k = 0; k < levels.size(); ++k)
+        levels[k] = -100.0 + 6.0 * std::sin(static_cast<double>(k) * 0.37);
+
+    for (auto _ : state)
+    {
+        CQWaterfallGraphic g;
+        qint64 nowMs = 1'700'000'000'000;
+        g.SetClock([&nowMs] { return nowMs; });
+        g.SetRect(QRect(0, 0, 1920, 540));
+        int ended = 0;
+        g.SetBufferEndHandler([&ended](const QString&) { ++ended; });
+        if (!g.SetBufferFile(true, path))
+        {
+            state.SkipWithError("the buffer file cannot be opened");
+            break;
+        }
+        qint64 largestTable = 0;
+        qint64 mostLines = 0;
+        const auto start = std::chrono::steady_clock::now();
+        for (qint64 i = 0; i < kHourLines; ++i)
+        {
+            nowMs += CQWaterfallGraphicBase::kLinePeriodMs;
+            g.AddLine(levels);
+            largestTable = std::max(largestTable, g.LivePage().offsets.Bytes());
+            mostLines = std::max<qint64>(mostLines, g.LivePage().lines.size());
+        }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const qint64 fileBytes = QFileInfo(path).size();
+        state.counters["file_MB"] = static_cast<double>(fileBytes) / 1e6;
+        state.counters["room_MB"] = static_cast<double>(kRoomBytes) / 1e6;
+        state.counters["table_bytes"] = static_cast<double>(largestTable);
+        state.counters["history_lines"] = static_cast<double>(mostLines);
+        state.counters["us_per_line"] = seconds * 1e6 / static_cast<double>(kHourLines);
+        if (fileBytes > kRoomBytes || fileBytes < kRoomBytes - WaterfallPage::RecordSize(kPoints) - 4)
+            state.SkipWithError("the buffer did not stop at the disk's floor");
+        else if (ended != 1 || g.HasBufferFile())
+            state.SkipWithError("the buffer's end was not reported exactly once");
+        else if (largestTable > 4096)
+            state.SkipWithError("the offset table grew with the recording");
+    }
+    CUtils::SetDiskFreeSpaceQuery(nullptr);
+}
+BENCHMARK(BM_RangeWaterfallBufferHour)->Iterations(1)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    KeepBenchmarkToThisRun("bench_waterfallbuffer");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
