@@ -1,5 +1,5 @@
 // The program's own start-up, as `Veltrano` runs it, in a child process of the start-up tests: once the
-// main window is shown it prints "<width> <height> <language>" and closes. The settings folder is the
+// main window is shown it prints "shown: <width> <height> <language>" and closes. The settings folder is the
 // XDG_DATA_HOME of the caller.
 
 #include <QCoreApplication>
@@ -24,9 +24,9 @@ int main(int argc, char* argv[])
                           QTimer::singleShot(0, window,
                                              [window]
                                              {
-                                                 QTextStream(stdout)
-                                                     << window->width() << ' ' << window->height() << ' '
-                                                     << g_Translator.GetLanguage() << '\n';
+                                                 QTextStream(stdout) << "shown: " << window->width() << ' '
+                                                                     << window->height() << ' '
+                                                                     << g_Translator.GetLanguage() << '\n';
                                                  window->close();
                                                  QCoreApplication::quit();
                                              });

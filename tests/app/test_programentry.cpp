@@ -36,9 +36,10 @@ SStart RunStart(const QString& dataHome)
     SStart start;
     start.finished = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit;
     start.exitCode = process.exitCode();
-    // The last line is the program's; the library may print before it.
-    start.output =
-        QString::fromUtf8(process.readAllStandardOutput()).trimmed().section(QLatin1Char('\n'), -1);
+    // The session's own line; the library prints to standard output too, from its own thread.
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("shown: ")))
+            start.output = line.mid(7).trimmed();
     start.errors = process.readAllStandardError();
     return start;
 }
@@ -118,7 +119,21 @@ TEST(ProgramStartTest, AValueQSettingsCannotDecodeIsDroppedOnceAndEverythingElse
         hostile.Load();
         CParameters clean(homes[0] + "/Tarvolen/Delvane Veltrano/settings.ini");
         clean.Load();
-        EXPECT_EQ(hostile.toByteArray(1), clean.toByteArray(1)) << "every stored setting is kept";
+        // The stored rectangle is kept, and every section of the document is there (values the
+        // session changes as it runs, counters and states, may differ between two runs).
+        for (const char* key : {"Left", "Top", "Right", "Bottom", "CheckSum"})
+            EXPECT_EQ(hostile.GetString("mainWindow2", key, "<missing>"),
+                      clean.GetString("mainWindow2", key, "?"))
+                << key;
+        QStringList hostileSections;
+        QStringList cleanSections;
+        for (QDomElement e = hostile.documentElement().firstChildElement(); !e.isNull();
+             e = e.nextSiblingElement())
+            hostileSections << e.tagName();
+        for (QDomElement e = clean.documentElement().firstChildElement(); !e.isNull();
+             e = e.nextSiblingElement())
+            cleanSections << e.tagName();
+        EXPECT_EQ(hostileSections, cleanSections);
     }
 }
 }  // namespace

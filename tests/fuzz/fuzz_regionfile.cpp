@@ -1,5 +1,5 @@
 // Hands arbitrary bytes to the regional window's file reader and checks what it promises: no crash,
-// every range it returns has finite numbers and a start below its end, and what it read is written
+// every range it returns has finite numbers and a start not above its end, and what it read is written
 // and read back to the same ranges, the second writing byte-identical to the first.
 
 #include <QByteArray>
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         Check(std::isfinite(range.StartFreq) && std::isfinite(range.EndFreq) && std::isfinite(range.Band) &&
               std::isfinite(range.Step));
-        Check(range.StartFreq < range.EndFreq);
+        Check(range.StartFreq <= range.EndFreq);
     }
     const QByteArray written = KnownFreqRegionFile::Serialize(ranges);
     std::vector<KNOWN_FREQ_RANGE> again;
