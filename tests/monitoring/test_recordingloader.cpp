@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -338,6 +339,46 @@ TEST_F(RecordingLoader, ASecondLoadStartsAfreshAndOneDuringALoadIsRefused)
     ASSERT_TRUE(WaitForEnd(loader, progress));
     ASSERT_FALSE(spectra.isEmpty());
     EXPECT_EQ(spectra.last().at(0).value<std::vector<double>>(), first);
+}
+
+// Two go-to-times back to back while the GUI thread is busy: the first load has ended with its lines and
+// its end still queued when the second starts. None of it reaches the views reset for the second.
+TEST_F(RecordingLoader, ASecondLoadNeverGetsWhatTheFirstLeftQueued)
+{
+    constexpr int kFirstBlocks = 4;
+    constexpr int kSecondBlocks = 3;
+    constexpr int64_t kSecondFirstMs = kFirstMs + 3600000;
+    ASSERT_EQ(WriteDemoRecording(m_path, kFirstBlocks, kFirstMs, kStepMs), kFirstBlocks);
+    const QString second = m_dir.filePath(QStringLiteral("second.rec"));
+    ASSERT_EQ(WriteDemoRecording(second, kSecondBlocks, kSecondFirstMs, kStepMs), kSecondBlocks);
+
+    CRecorderLoaderThread loader;
+    QSignalSpy progress(&loader, &CRecorderLoaderThread::progress);
+    QSignalSpy loaded(&loader, &CRecorderLoaderThread::dataLoaded);
+    QSignalSpy lines(&loader, &CRecorderLoaderThread::waterfallLineLoaded);
+    for (int round = 0; round < 200; ++round)
+    {
+        SCOPED_TRACE(round);
+        progress.clear();
+        loaded.clear();
+        lines.clear();
+        ASSERT_TRUE(loader.Load(m_path, kEntrySecond));
+        ASSERT_TRUE(loader.wait(20000));
+        ASSERT_TRUE(loader.Load(second, kSecondFirstMs / 1000));
+        ASSERT_TRUE(loader.wait(20000));
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(loaded.count(), 1);
+        ASSERT_EQ(lines.count(), kSecondBlocks);
+        for (int n = 0; n < kSecondBlocks; ++n)
+            EXPECT_GE(lines.at(n).at(0).toLongLong(), kSecondFirstMs) << "line " << n;
+        ASSERT_FALSE(progress.isEmpty());
+        EXPECT_EQ(std::count_if(progress.begin(), progress.end(),
+                                [](const QList<QVariant>& args) { return args.at(0).toInt() == 100; }),
+                  1);
+        if (HasFailure())
+            break;
+    }
 }
 
 TEST(RecorderLoaderThread, AMissingRecordingStillReportsItsEnd)
