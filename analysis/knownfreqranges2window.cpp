@@ -6,6 +6,8 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "bandtables.h"
 #include "devicethread.h"
@@ -144,9 +146,8 @@ void CKnownFreqRanges2Window::FillTree()
         OnDefaultsButton(1);
         count = StoredCount(PlainKeys());
     }
-    IControlBits* controlBits = g_DeviceThread.m_pControlBits;
-    if (controlBits)
-        controlBits->ClearKnownRanges();
+    // The device thread sweeps the list while it is refilled here: it is handed over whole at the end.
+    std::vector<KNOWN_RANGE_ITEM> checked;
     const QSettings keys = PlainKeys();
     const int regionBit = 1 << m_nRegion;
     for (int i = 0; i < count; ++i)
@@ -165,12 +166,21 @@ void CKnownFreqRanges2Window::FillTree()
         row->setText(2, QString::number(start, 'g', 6));
         row->setText(3, QString::number(end, 'g', 6));
         row->setText(4, SwitchText(switchValue));
-        if (enable == kCheckedState && controlBits)
-            controlBits->AddKnownRange(name.toStdString(), start, end, switchValue);
+        if (enable == kCheckedState)
+        {
+            KNOWN_RANGE_ITEM range;
+            range.name = name.toStdString();
+            range.start = start;
+            range.end = end;
+            range.switchCode = switchValue;
+            checked.push_back(std::move(range));
+        }
         row->setData(0, Qt::UserRole, i);
         row->setCheckState(0, CheckStateOf(enable));
         ui.m_pTreeWidget->addTopLevelItem(row);
     }
+    if (IControlBits* controlBits = g_DeviceThread.m_pControlBits)
+        controlBits->SetKnownRanges(checked);
 }
 
 void CKnownFreqRanges2Window::OnDefaultsButton(int type)

@@ -122,10 +122,12 @@ void CPreferencesWindow::OnApplyButton()
     g_Parameters.SetString(kSdr, kAddress, ui.m_pIP_AddressEdit->text());
     emit colorsChanged();
 
+    // The key first: the device loop's next initialisation hands the stored folder to the library,
+    // and must find the new one there.
     const QString folder = ui.m_pFolderEdit->text();
+    g_Parameters.SetString(QStringLiteral("Preferences"), QStringLiteral("ArchiveFolder"), folder);
     if (g_DeviceThread.m_pArchive)
         g_DeviceThread.m_pArchive->SetFolder(folder.toStdWString());
-    g_Parameters.SetString(QStringLiteral("Preferences"), QStringLiteral("ArchiveFolder"), folder);
 }
 
 void CPreferencesWindow::changeEvent(QEvent* event)

@@ -283,9 +283,13 @@ bool CDeviceThread::InitDevice()
 {
     if (m_pKelthar->IsDemoMode() || m_pRecorder->IsStopped() || m_pRecorder->IsPlaying())
         return false;
-    m_pArchive->SetFolder(
-        g_Parameters.GetString(QStringLiteral("Preferences"), QStringLiteral("ArchiveFolder"), QString())
-            .toStdWString());
+    // The archive belongs to the GUI thread, which reads its folder by reference: the loop asks that
+    // thread to take the stored folder instead of writing it from here.
+    if (QThread::currentThread() == thread())
+        TakeArchiveFolder();
+    else
+        QMetaObject::invokeMethod(
+            this, [this]() { TakeArchiveFolder(); }, Qt::QueuedConnection);
 
     QMutexLocker lock(&g_DataMutex);
     m_pAdf->SetReferenceFreq(GetSampleRate(0));
@@ -324,6 +328,15 @@ bool CDeviceThread::InitDevice()
 
     m_pScaner->Attach(m_pRangeFft1);
     return true;
+}
+
+void CDeviceThread::TakeArchiveFolder()
+{
+    // The key is read when this runs, not when the loop asked: a Preferences Apply in between is
+    // never undone by the folder it replaced.
+    m_pArchive->SetFolder(
+        g_Parameters.GetString(QStringLiteral("Preferences"), QStringLiteral("ArchiveFolder"), QString())
+            .toStdWString());
 }
 
 QString CDeviceThread::GetChannelPrefix(int type) const

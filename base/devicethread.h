@@ -247,6 +247,8 @@ protected:
 
 private:
     void AcquireInterfaces();
+    // Hands "Preferences"/"ArchiveFolder" to the archive; GUI thread only.
+    void TakeArchiveFolder();
     // One exchange of the device-memory transfer.
     bool MemoryTransferStep();
     // Stores a download reply's page into the transfer buffer; m_TransferMutex is held.

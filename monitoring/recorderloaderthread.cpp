@@ -3,6 +3,7 @@
 #include <QMetaType>
 
 #include <exception>
+#include <utility>
 
 #include "devicethread.h"
 #include "globals.h"
@@ -10,29 +11,40 @@
 CRecorderLoaderThread::CRecorderLoaderThread()
 {
     qRegisterMetaType<std::vector<double>>("std::vector<double>");
-    // The loader and this object live on the GUI thread while the load runs on the worker, so each
-    // signal crosses queued, in the order it was emitted. The spectra are finished on the GUI thread,
-    // where the device thread's corrections are read everywhere else, as the live spectra are.
-    connect(&m_Loader, &CRecordingLoader::progress, this, &CRecorderLoaderThread::OnProgress,
-            Qt::QueuedConnection);
+    // The loader and this object live on the GUI thread while the load runs on the worker: the
+    // loader's signals are taken on the worker and each is queued to the GUI thread with the load it
+    // belongs to, in the order it was emitted. The spectra are finished on the GUI thread, where the
+    // device thread's corrections are read everywhere else, as the live spectra are.
+    connect(
+        &m_Loader, &CRecordingLoader::progress, this,
+        [this](int percent) { PostForLoad([this, percent]() { OnProgress(percent); }); },
+        Qt::DirectConnection);
     connect(
         &m_Loader, &CRecordingLoader::spectrumLoaded, this,
         [this](const std::vector<double>& spectrum)
         {
-            std::vector<double> corrected = spectrum;
-            g_DeviceThread.PostProcessRangeSpectrum(corrected, false);
-            emit spectrumLoaded(corrected);
+            PostForLoad(
+                [this, spectrum]()
+                {
+                    std::vector<double> corrected = spectrum;
+                    g_DeviceThread.PostProcessRangeSpectrum(corrected, false);
+                    emit spectrumLoaded(corrected);
+                });
         },
-        Qt::QueuedConnection);
+        Qt::DirectConnection);
     connect(
         &m_Loader, &CRecordingLoader::waterfallLineLoaded, this,
         [this](qint64 time, const std::vector<double>& line)
         {
-            std::vector<double> corrected = line;
-            g_DeviceThread.PostProcessRangeSpectrum(corrected, false);
-            emit waterfallLineLoaded(time, corrected);
+            PostForLoad(
+                [this, time, line]()
+                {
+                    std::vector<double> corrected = line;
+                    g_DeviceThread.PostProcessRangeSpectrum(corrected, false);
+                    emit waterfallLineLoaded(time, corrected);
+                });
         },
-        Qt::QueuedConnection);
+        Qt::DirectConnection);
 }
 
 CRecorderLoaderThread::~CRecorderLoaderThread()
@@ -49,6 +61,8 @@ bool CRecorderLoaderThread::Load(const QString& path, qint64 time)
         return false;
     m_strFile = path;
     m_nTime = time;
+    // What the last load still has queued belongs to views that are being reset for this one.
+    ++m_nGeneration;
     m_Loader.SetCancelled(false);
     start();
     return true;
@@ -57,6 +71,20 @@ bool CRecorderLoaderThread::Load(const QString& path, qint64 time)
 void CRecorderLoaderThread::OnProgress(int percent)
 {
     emit progress(percent);
+}
+
+void CRecorderLoaderThread::PostForLoad(std::function<void()> deliver)
+{
+    // Read on the worker: no load starts while one runs, so this is the running load's.
+    const quint64 generation = m_nGeneration;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, deliver = std::move(deliver)]()
+        {
+            if (generation == m_nGeneration)
+                deliver();
+        },
+        Qt::QueuedConnection);
 }
 
 void CRecorderLoaderThread::run()
@@ -68,10 +96,11 @@ void CRecorderLoaderThread::run()
     // A recording that cannot be opened has no tuning to apply: only the end is reported.
     if (!m_Loader.Open(m_strFile, &tuneFreq, &bandwidthIndex, &freqBegin, &freqEnd))
     {
-        emit progress(100);
+        PostForLoad([this]() { OnProgress(100); });
         return;
     }
-    emit dataLoaded(tuneFreq, bandwidthIndex, freqBegin, freqEnd);
+    PostForLoad([this, tuneFreq, bandwidthIndex, freqBegin, freqEnd]()
+                { emit dataLoaded(tuneFreq, bandwidthIndex, freqBegin, freqEnd); });
     try
     {
         m_Loader.Load(m_nTime);
@@ -79,6 +108,6 @@ void CRecorderLoaderThread::run()
     catch (const std::exception&)
     {
         // An exception must not leave the thread; the view is told the load is over.
-        emit progress(100);
+        PostForLoad([this]() { OnProgress(100); });
     }
 }

@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+#include <atomic>
+#include <functional>
 #include <vector>
 
 #include "recordingloader.h"
@@ -13,9 +15,10 @@ class CDemodView;
 // Loads a signal recording on its own thread for the archive's go-to-time: first the recording's
 // tuning (dataLoaded), then the spectrum and waterfall lines, then progress up to 100. A recording
 // that cannot be opened gives no dataLoaded, only progress 100. Everything it produces reaches the GUI
-// thread queued, as copies finished like the live range spectra; the owner hands spectrumLoaded and
-// waterfallLineLoaded to the range view. Destroying the thread cancels a running load at its next
-// block.
+// thread queued, as copies finished like the live range spectra, and only while no later load has
+// started: a finished load's queue never reaches the views reset for the next. The owner hands
+// spectrumLoaded and waterfallLineLoaded to the range view. Destroying the thread cancels a running
+// load at its next block.
 class CRecorderLoaderThread : public QThread
 {
     Q_OBJECT
@@ -52,5 +55,10 @@ protected:
     void run() override;
 
 private:
+    // Queues deliver to the GUI thread, where it runs only while no later load has started.
+    void PostForLoad(std::function<void()> deliver);
+
     CRecordingLoader m_Loader;
+    // Counts the loads started; a queued result runs only while its load is still the last one.
+    std::atomic<quint64> m_nGeneration{0};
 };

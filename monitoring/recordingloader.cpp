@@ -5,6 +5,7 @@
 
 #include "devicethread.h"
 #include "globals.h"
+#include "iadf4350.h"
 #include "ichannel.h"
 #include "icontrolbits.h"
 #include "kelthar.h"
@@ -14,6 +15,8 @@ namespace
 // Interface ids of the core: its control bits and signal recorder (members), a new range calculator
 // (owned by the caller).
 constexpr int kControlBitsId = 0;
+// Of the control bits: the scanning synthesizer.
+constexpr int kSynthesizerId = 1;
 constexpr int kRangeFftId = 5;
 constexpr int kRecorderId = 12;
 
@@ -32,13 +35,91 @@ T* Interface(IKelthar* core, int id)
 constexpr int kDbmCorrections = 3;
 constexpr int kBandCorrections = 8;
 
+constexpr int kSynthesizerRows = 9;
+
+// The scanning synthesizer's state that decides how a block of a scanned input is gathered and which
+// harmonic row's correction its levels take.
+struct LIVE_SYNTHESIZER
+{
+    bool valid = false;
+    double referenceHz = 0.0;
+    bool enabled = false;
+    bool flag3 = false;
+    bool quasiIq = false;
+    bool quasiIqDiff = false;
+    bool halfBand = false;
+    double minFreq = 0.0;
+    double maxFreq = 0.0;
+    double startFreq = 0.0;
+    double stopFreq = 0.0;
+    int groupBlocks = 0;
+    double corrAmpl[kSynthesizerRows] = {};
+    uint16_t shiftGarm[kSynthesizerRows] = {};
+    uint16_t shiftFrac[kSynthesizerRows] = {};
+};
+
 struct LIVE_SETTINGS
 {
     int window = 0;
     int averaging = 0;
     double dbm[kDbmCorrections] = {};
     double bands[kBandCorrections + 1] = {};  // indexed 1 to 8, as the library does
+    LIVE_SYNTHESIZER synthesizer;
 };
+
+LIVE_SYNTHESIZER ReadLiveSynthesizer()
+{
+    LIVE_SYNTHESIZER state;
+    IAdf4350* adf = g_DeviceThread.m_pAdf;
+    if (!adf)
+        return state;
+    state.valid = true;
+    // The device's initialisation gives the synthesizer the first channel's rate as its reference.
+    state.referenceHz = g_DeviceThread.GetSampleRate(0);
+    state.enabled = adf->IsEnabled();
+    state.flag3 = adf->IsFlag3();
+    state.quasiIq = adf->IsQuasiIQ();
+    state.quasiIqDiff = adf->IsQuasiIQDiff();
+    state.halfBand = adf->IsHalfBandEnable();
+    state.minFreq = adf->GetMinFreq();
+    state.maxFreq = adf->GetMaxFreq();
+    state.startFreq = adf->GetStartFreq();
+    state.stopFreq = adf->GetStopFreq();
+    state.groupBlocks = adf->GetGroupBlocks();
+    for (int row = 0; row < kSynthesizerRows; ++row)
+    {
+        state.corrAmpl[row] = adf->GetCorrAmpl(row);
+        state.shiftGarm[row] = adf->GetShiftGarm(row);
+        state.shiftFrac[row] = adf->GetShiftFrac(row);
+    }
+    return state;
+}
+
+void ApplySynthesizer(IAdf4350* adf, const LIVE_SYNTHESIZER& state)
+{
+    if (!adf || !state.valid)
+        return;
+    if (state.referenceHz > 0.0)
+        adf->SetReferenceFreq(state.referenceHz);
+    adf->SetEnabled(state.enabled);
+    adf->SetFlag3(state.flag3);
+    adf->SetQuasiIQ(state.quasiIq);
+    adf->SetQuasiIQDiff(state.quasiIqDiff);
+    adf->SetHalfBandEnable(state.halfBand);
+    adf->SetFreqLimits(state.minFreq, state.maxFreq);
+    // The scan block size follows from the range as the live range set it.
+    double start = state.startFreq;
+    double stop = state.stopFreq;
+    adf->ClampScanRange(&start, &stop);
+    adf->SetScanRange(start, stop);
+    adf->SetGroupBlocks(state.groupBlocks);
+    for (int row = 0; row < kSynthesizerRows; ++row)
+    {
+        adf->SetCorrAmpl(row, state.corrAmpl[row]);
+        adf->SetShiftGarm(row, state.shiftGarm[row]);
+        adf->SetShiftFrac(row, state.shiftFrac[row]);
+    }
+}
 
 LIVE_SETTINGS ReadLiveSettings(IChannel* live)
 {
@@ -57,6 +138,7 @@ LIVE_SETTINGS ReadLiveSettings(IChannel* live)
         for (int j = 1; j <= kBandCorrections; ++j)
             settings.bands[j] = first->GetDbmCorrection2(j);
     }
+    settings.synthesizer = ReadLiveSynthesizer();
     return settings;
 }
 
@@ -130,6 +212,9 @@ void CRecordingLoader::Load(qint64 timeSeconds)
         controlBits->SetCurrentChannel(live->GetType());
         const LIVE_SETTINGS settings = ReadLiveSettings(live);
         ApplyLevelCorrections(controlBits, settings);
+        void* synthesizer = nullptr;
+        if (controlBits->GetInterface(kSynthesizerId, &synthesizer))
+            ApplySynthesizer(static_cast<IAdf4350*>(synthesizer), settings.synthesizer);
 
         const uint8_t rateIndex = CDeviceThread::RangeRateIndex(live->GetType());
         spectrumCalc->Init(rateIndex);

@@ -456,6 +456,7 @@ bool CInternalsWindow::ApplyDbmTable()
         else
             g_DeviceThread.SetAdfDbmCorrection(0, cell.row - kChannelRows + 1, cell.value);
     }
+    MarkApplied(m_ui->m_pDbmCorrTable, *cells);
     return true;
 }
 
@@ -466,6 +467,7 @@ bool CInternalsWindow::ApplyOscTable()
         return false;
     for (const CellValue& cell : *cells)
         g_DeviceThread.SetOscCorrection(cell.column, cell.row, cell.value);
+    MarkApplied(m_ui->m_pOscCorrTable, *cells);
     return true;
 }
 
@@ -485,7 +487,17 @@ bool CInternalsWindow::ApplyAdfTable()
         else
             adf->SetShiftGarm(cell.row, static_cast<uint16_t>(cell.value));
     }
+    MarkApplied(m_ui->m_pAdfCorrTable, *cells);
     return true;
+}
+
+void CInternalsWindow::MarkApplied(QTableWidget* table, const std::vector<CellValue>& cells)
+{
+    // What the device now holds is what a later edit is compared with: a value typed back over an
+    // applied one is a change again.
+    for (const CellValue& cell : cells)
+        if (QTableWidgetItem* item = table->item(cell.row, cell.column))
+            item->setData(kFilledTextRole, item->text());
 }
 
 void CInternalsWindow::Fill(Table table)

@@ -126,7 +126,9 @@ private:
 
     // Writes a cell and remembers the text, so Apply can tell the cells the operator changed.
     static void SetFilledCell(QTableWidget* table, int row, int column, const QString& text);
-    // The cells of `table` whose text changed since the last fill and that `kindOf` does not ignore;
+    // Makes the applied cells' texts the ones later edits are compared with.
+    static void MarkApplied(QTableWidget* table, const std::vector<CellValue>& cells);
+    // The cells of `table` whose text changed since the last fill or apply and that `kindOf` does not ignore;
     // nothing, after a warning naming the first bad cell, when one of them holds no acceptable value.
     std::optional<std::vector<CellValue>> ChangedCells(QTableWidget* table,
                                                        const std::function<CellKind(int, int)>& kindOf);

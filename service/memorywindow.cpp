@@ -115,8 +115,10 @@ void CMemoryWindow::setVisible(bool visible)
     else
     {
         // Hiding resumes acquisition; a transfer still running would leave the analyser waiting in its
-        // transfer menu while the loop reads samples, so it is cancelled first.
-        if (IsTransferRunning())
+        // transfer menu while the loop reads samples, so it is cancelled first. One the device thread
+        // has just finished is taken now: the next tick would put the loop back on hold and report it
+        // for a hidden window.
+        if ((IsTransferRunning() || m_TransferTimer.isActive()) && !CompleteTransfer())
             EndTransfer();
         g_DeviceThread.m_nTransferMode = 0;
     }
@@ -253,6 +255,15 @@ void CMemoryWindow::OnTimer()
         ui.m_pProgressBar->setValue(static_cast<int>(static_cast<qint64>(done) * 100 / total));
         return;
     }
+    if (CompleteTransfer())
+        Prompt().Information(this, AppName(), tr("The operation was done successfully."));
+}
+
+bool CMemoryWindow::CompleteTransfer()
+{
+    const int total = g_DeviceThread.m_nMemoryTotal;
+    if (total == 0 || g_DeviceThread.m_nMemoryDone != total)
+        return false;
     const bool wasDownload = !g_DeviceThread.m_bMemoryUpload;
     if (wasDownload)
     {
@@ -260,7 +271,7 @@ void CMemoryWindow::OnTimer()
         // The count is published only after the last page is stored; until the buffer is handed over
         // the next tick looks again.
         if (!g_DeviceThread.TakeDownloadedImage(image))
-            return;
+            return false;
         g_DeviceThread.m_MemoryImage = image;
         g_DeviceThread.m_nMemoryOrigin = 1;
     }
@@ -271,7 +282,7 @@ void CMemoryWindow::OnTimer()
     UpdateButtons();
     ui.m_pProgressBar->setValue(100);
     ParseMemoryImage();
-    Prompt().Information(this, AppName(), tr("The operation was done successfully."));
+    return true;
 }
 
 QString CMemoryWindow::StartFolder() const

@@ -93,6 +93,9 @@ private:
     // Download, Upload, Load and Save wait while a transfer runs.
     void UpdateButtons();
     void EndTransfer();
+    // Takes a transfer the device thread has finished: the downloaded image, the buttons, the views.
+    // False while it is not finished.
+    bool CompleteTransfer();
     void ShowTransferWarning();
     // Writes the image to a file the operator picks; true when it was written.
     bool SaveImage();

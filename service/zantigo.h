@@ -48,6 +48,8 @@ public:
     // Rebuilds the working block from the controls; true when it differs from the copy sent last (the
     // copy then takes it).
     bool BuildParamBlock();
+    // Rebuilds the working block from the controls, leaving the copy sent last alone.
+    void FillBlockFromControls();
     // Refills the RF power list and restores the power controls from bytes 207 and 208.
     void UpdatePowerLabel();
 
@@ -118,6 +120,8 @@ private:
     void RestoreModulationSelection();
     // Shows band `band` as its button does.
     void SelectBand(int band);
+    // A band button: the controls into the block first, then the band.
+    void SwitchBand(int band);
     // The mode radio button of selection `sel` (0..19); null outside.
     QRadioButton* RadioOf(int sel) const;
     // The factory block into the working block (bytes the factory leaves alone keep their values).
@@ -128,6 +132,8 @@ private:
     IKelthar* m_pCore;
     uint8_t m_Block[sizeof(GENERATOR_PARAMS)] = {};
     uint8_t m_SentBlock[sizeof(GENERATOR_PARAMS)] = {};
+    // The last send failed: the block goes out again on the next tick, changed or not.
+    bool m_bSendPending = false;
     std::unique_ptr<Ui::ZantigoClass> m_ui;
     QTimer m_Timer;
     QTimer m_PulseTimer;

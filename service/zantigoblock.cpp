@@ -47,7 +47,7 @@ uint8_t IndexByte(const QComboBox* combo)
 }
 }  // namespace
 
-bool Zantigo::BuildParamBlock()
+void Zantigo::FillBlockFromControls()
 {
     Ui::ZantigoClass& ui = *m_ui;
     m_Block[kLeadByte] = 1;
@@ -134,7 +134,12 @@ bool Zantigo::BuildParamBlock()
     }
     if (wrongPulse)
         Prompt().Warning(this, tr("Error"), tr("Wrong value! Time ON + Time OFF shoud be less then 100 ms"));
+}
 
+bool Zantigo::BuildParamBlock()
+{
+    FillBlockFromControls();
+    const int band = m_Block[kBandByte];
     if (band == kOctaveBand && m_Block[kCarrierTypeByte] != m_SentBlock[kCarrierTypeByte])
         UpdateStepLabel();
 
@@ -149,9 +154,12 @@ void Zantigo::OnTimer()
 {
     if (!isVisible() || !m_pCore)
         return;
-    if (!BuildParamBlock())
+    // A block that did not change goes out again only after a failed send; its controls stay as they
+    // are, so a list the operator is working in keeps its row.
+    const bool changed = BuildParamBlock();
+    if (!changed && !m_bSendPending)
         return;
-    if (m_Block[kBandByte] <= kStandardBand)
+    if (changed && m_Block[kBandByte] <= kStandardBand)
         UpdatePowerLabel();
 
     const double on = m_Block[kTimeOnSecondsByte] + m_Block[kTimeOnHundredthsByte] / 100.0 +
@@ -164,13 +172,14 @@ void Zantigo::OnTimer()
 
     if (m_pCore->SendGeneratorParams(m_Block))
     {
+        m_bSendPending = false;
         m_ui->m_pStatusLabel->setText(tr("Status: Connection is OK"));
         return;
     }
     m_ui->m_pStatusLabel->setText(tr("Status: Connection is ERROR"));
-    // Forget what was sent, so the block goes out again once the transmitter answers; otherwise it
-    // would stay unconfigured until the operator changed something.
-    std::memset(m_SentBlock, 0, sizeof(m_SentBlock));
+    // Sent again on every tick until the transmitter answers; otherwise it would stay unconfigured
+    // until the operator changed something.
+    m_bSendPending = true;
 }
 
 void Zantigo::SetPowerOn(bool on)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "messagesink.h"
 #include "textcodec.h"
@@ -282,44 +283,75 @@ void CControlBits::SetCurrentChannel(int index)
     m_bandwidthIndex = 0;
 }
 
-void CControlBits::AddKnownRange(const std::string& name, double startMHz, double endMHz, int switchCode)
+bool CControlBits::CompleteKnownRange(KNOWN_RANGE_ITEM& item)
 {
     // A range comes from the stored settings as typed there: only a finite, ordered range that the
     // channel can tune is swept, as the range dialog insists. Anything else would set the sweep on an
     // unbounded count of LO steps.
+    const double startMHz = item.start;
+    const double endMHz = item.end;
     if (!std::isfinite(startMHz) || !std::isfinite(endMHz) || !(startMHz < endMHz))
-        return;
+        return false;
     if (!m_channels.empty())
     {
         CChannel& channel = ChannelAt(-1);
         if (startMHz < channel.GetStartFreq() || endMHz > channel.GetStopFreq())
-            return;
+            return false;
     }
+    item.count = CaptureCount(startMHz, endMHz);
+    item.coveredEnd = startMHz + kCaptureWidthMHz * item.count;
+    item.firstCentre = startMHz + kCaptureWidthMHz * 0.5;
+    return true;
+}
+
+void CControlBits::AddKnownRange(const std::string& name, double startMHz, double endMHz, int switchCode)
+{
     KNOWN_RANGE_ITEM item;
     item.name = name;
     item.start = startMHz;
     item.end = endMHz;
-    item.count = CaptureCount(startMHz, endMHz);
-    item.coveredEnd = startMHz + kCaptureWidthMHz * item.count;
-    item.firstCentre = startMHz + kCaptureWidthMHz * 0.5;
     item.switchCode = switchCode;
+    if (!CompleteKnownRange(item))
+        return;
+    std::lock_guard<std::mutex> lock(m_knownRangesMutex);
     m_knownRanges.push_back(item);
     m_knownRangesSet = 1;
 }
 
+void CControlBits::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
+{
+    // The list is built before the lock: the device thread waits only for the exchange.
+    std::vector<KNOWN_RANGE_ITEM> list;
+    list.reserve(ranges.size());
+    for (const KNOWN_RANGE_ITEM& range : ranges)
+    {
+        KNOWN_RANGE_ITEM item = range;
+        // Written by the range calculator when it lays the ranges out.
+        item.position = 0;
+        if (CompleteKnownRange(item))
+            list.push_back(std::move(item));
+    }
+    std::lock_guard<std::mutex> lock(m_knownRangesMutex);
+    m_knownRanges.swap(list);
+    m_knownRangesSet = m_knownRanges.empty() ? 0 : 1;
+}
+
 void CControlBits::ClearKnownRanges()
 {
+    std::lock_guard<std::mutex> lock(m_knownRangesMutex);
     m_knownRanges.clear();
     m_knownRangesSet = 0;
 }
 
 int CControlBits::GetKnownRangeCount()
 {
+    std::lock_guard<std::mutex> lock(m_knownRangesMutex);
     return static_cast<int>(m_knownRanges.size());
 }
 
 std::vector<KNOWN_RANGE_ITEM> CControlBits::GetKnownRanges()
 {
+    std::lock_guard<std::mutex> lock(m_knownRangesMutex);
     return m_knownRanges;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@
 // Channel numbers double as channel types: 0 and 3 are swept by the synthesizer, 2 is the wired line
 // of the radio unit, 4 the wired-line unit, 5 optical, 6 acoustic.
 // No lock: the device thread builds blocks while the GUI thread sets values, each field written whole.
+// The known-range list is the exception: the GUI thread refills it while the device thread copies it,
+// so every operation on it is one step under its own lock.
 class CControlBits : public IControlBits
 {
 public:
@@ -68,6 +72,7 @@ public:
     void SetCurrentChannel(int index) override;
     void AddKnownRange(const std::string& name, double startMHz, double endMHz, int switchCode) override;
     void ClearKnownRanges() override;
+    void SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges) override;
     int GetKnownRangeCount() override;
     std::vector<KNOWN_RANGE_ITEM> GetKnownRanges() override;
     void SetLMX2595_Struct(int count, int lmx2) override;
@@ -136,6 +141,9 @@ public:
     CAcousticControl& Acoustic() { return m_acoustic; }
 
 private:
+    // Derives a known range's captures from its name, start, end and switchCode; false when the range
+    // is refused.
+    bool CompleteKnownRange(KNOWN_RANGE_ITEM& item);
     // Construction values of the state Reset restores.
     static constexpr double kDefaultTuneFreqHz = 5e6;
     static constexpr int kDefaultChannel = 2;
@@ -164,8 +172,9 @@ private:
     CDdcBandList m_bandListA;
     CDdcBandList m_bandListB;
     CDdcBandList m_bandListC;
+    std::mutex m_knownRangesMutex;
     std::vector<KNOWN_RANGE_ITEM> m_knownRanges;
-    uint8_t m_knownRangesSet = 0;
+    std::atomic<uint8_t> m_knownRangesSet{0};
     int32_t m_clkDivCnt = 0;
     double m_tuneFreq = kDefaultTuneFreqHz;
     int32_t m_bandwidthIndex = -1;

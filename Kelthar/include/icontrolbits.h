@@ -109,6 +109,10 @@ public:
     virtual void SetCurrentChannel(int index) = 0;
     virtual void AddKnownRange(const std::string& name, double startMHz, double endMHz, int switchCode) = 0;
     virtual void ClearKnownRanges() = 0;
+    // Replaces the whole list in one step, so the device thread copies either the old list or this one,
+    // never a part. Each item gives its name, start, end and switchCode; the rest is derived, and a
+    // range AddKnownRange would refuse is left out.
+    virtual void SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges) = 0;
     virtual int GetKnownRangeCount() = 0;
     virtual std::vector<KNOWN_RANGE_ITEM> GetKnownRanges() = 0;
     // Stores {count, 0, lmx2}: the converter sweep restarts.

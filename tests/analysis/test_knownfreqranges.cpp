@@ -14,8 +14,10 @@
 #include <QTranslator>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <functional>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "devicethread.h"
@@ -390,6 +392,60 @@ TEST_F(KnownFreqWindowsTest, RangesWindowClearAndStoredCheckStates)
     EXPECT_EQ(PlainKeys().value(QStringLiteral("KnownFreqRanges2/0_Count")).toInt(), 42);
     EXPECT_EQ(tree->topLevelItemCount(), 24);
     EXPECT_EQ(g_DeviceThread.m_pControlBits->GetKnownRangeCount(), 0);
+}
+
+// The device thread copies the list on every block while the window refills it: each copy is the list
+// before a refill or the one after it, whole, never one being cleared or half refilled.
+TEST_F(KnownFreqWindowsTest, RangesWindowRefillsHandTheDeviceWholeLists)
+{
+    {
+        QSettings keys = PlainKeys();
+        keys.setValue(QStringLiteral("KnownFreqRanges2/0_Count"), 3);
+        for (int i = 0; i < 3; ++i)
+        {
+            keys.setValue(Key("Name", i), QStringLiteral("Row %1").arg(i));
+            keys.setValue(Key("StartFreq", i), 100.0 + 100.0 * i);
+            keys.setValue(Key("EndFreq", i), 150.0 + 100.0 * i);
+            keys.setValue(Key("regionMask", i), 1);
+            keys.setValue(Key("Enable", i), 2);
+        }
+    }
+    CKnownFreqRanges2Window window;
+    QTreeWidget* tree = TreeOf(window);
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    IControlBits* bits = g_DeviceThread.m_pControlBits;
+    ASSERT_EQ(bits->GetKnownRangeCount(), 3);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> copies{0};
+    std::atomic<int> partial{0};
+    std::thread device(
+        [&]()
+        {
+            while (!stop)
+            {
+                const std::vector<KNOWN_RANGE_ITEM> ranges = bits->GetKnownRanges();
+                // The first two rows stay checked throughout; the third comes and goes.
+                const bool whole = (ranges.size() == 2 || ranges.size() == 3) && ranges[0].name == "Row 0" &&
+                                   ranges[1].name == "Row 1";
+                if (!whole)
+                    ++partial;
+                ++copies;
+            }
+        });
+    for (int round = 0; round < 300; ++round)
+    {
+        QTreeWidgetItem* row = tree->topLevelItem(2);
+        row->setCheckState(0, round % 2 == 0 ? Qt::Unchecked : Qt::Checked);
+        window.OnTreeItemClicked(row, 0);
+    }
+    stop = true;
+    device.join();
+
+    EXPECT_GT(copies.load(), 0);
+    EXPECT_EQ(partial.load(), 0);
+    // The last round checked the third row again.
+    EXPECT_EQ(bits->GetKnownRangeCount(), 3);
 }
 
 TEST_F(KnownFreqWindowsTest, RegionalWindowStartsRegionsFromTheirDefaults)

@@ -67,6 +67,10 @@ TEST(ArchiveEntryDemoTest, TheBandViewFilesAnEntryWithItsImageAndItsSound)
         window->OnFileDemoModeMenu();
     }
     ASSERT_TRUE(g_DeviceThread.IsDemoMode());
+    // The window's start may have put the default folder into the settings, and an initialisation of the
+    // loop before the switch hands the stored folder to the archive on the GUI thread, later: the
+    // settings name the test's folder again.
+    g_Parameters.SetString(QStringLiteral("Preferences"), QStringLiteral("ArchiveFolder"), dir.path());
     ISignalsArchive* archive = g_DeviceThread.m_pArchive;
     archive->SetFolder(dir.path().toStdWString());
     // A band narrow enough for its sound to be recorded.

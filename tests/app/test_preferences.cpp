@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDomElement>
 #include <QEvent>
 #include <QGroupBox>
@@ -15,9 +16,11 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 
+#include <atomic>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "devicethread.h"
 #include "fftoptions.h"
@@ -489,6 +492,49 @@ TEST_F(PreferencesTest, NextDeviceInitialisationHandsTheLibraryTheChosenAddress)
         EXPECT_FALSE(g_DeviceThread.InitDevice());
         EXPECT_EQ(library.SkyUri().value_or("none"), c.uri);
     }
+}
+
+// The device loop initialises the device while the operator applies folders: the library's folder is
+// only ever written on the GUI thread, and always ends as the folder last applied, never an older one
+// the loop read from the document before the Apply.
+TEST_F(PreferencesTest, ApplyDuringTheLoopsInitialisationKeepsTheAppliedFolder)
+{
+    // No address: each initialisation stops before any device is asked.
+    g_Parameters.SetInt(kSdr, QStringLiteral("IP_Selection"), 1);
+    g_Parameters.SetString(kSdr, QStringLiteral("IP_Address"), QString());
+    CPreferencesWindow dialog;
+    std::atomic<bool> stop{false};
+    std::atomic<int> initialisations{0};
+    std::thread loop(
+        [&]()
+        {
+            while (!stop)
+            {
+                g_DeviceThread.InitDevice();
+                ++initialisations;
+            }
+        });
+    const QString folders[] = {QStringLiteral("/srv/archive-even"),
+                               QStringLiteral("/srv/archive-odd-and-longer")};
+    int mismatches = 0;
+    QString folder;
+    // At least 400 Applies, and on until the loop has initialised 400 times meanwhile.
+    for (int round = 0; round < 400 || (initialisations < 400 && round < 1000000); ++round)
+    {
+        folder = folders[round % 2];
+        dialog.ui.m_pFolderEdit->setText(folder);
+        dialog.ui.m_pApplyButton->click();
+        QCoreApplication::processEvents();
+        if (g_DeviceThread.m_pArchive->GetFolder() != folder.toStdWString())
+            ++mismatches;
+    }
+    stop = true;
+    loop.join();
+    QCoreApplication::processEvents();
+
+    EXPECT_GE(initialisations.load(), 400);
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(g_DeviceThread.m_pArchive->GetFolder(), folder.toStdWString());
 }
 
 TEST_F(PreferencesTest, LanguageChangeTranslatesTheFormAgain)

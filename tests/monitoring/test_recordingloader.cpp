@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -12,12 +13,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "demorecording.h"
 #include "devicethread.h"
 #include "globals.h"
+#include "iadf4350.h"
 #include "icalcfft.h"
 #include "ichannel.h"
 #include "icontrolbits.h"
@@ -50,7 +53,9 @@ struct EXPECTED_REPLAY
     std::vector<std::vector<double>> spectra;  // the spectrum calculator's result after each block
 };
 
-EXPECTED_REPLAY ReplayLikeTheLivePair(const QString& path)
+// `synthesizer`, when given, sets up the expected core's scanning synthesizer.
+EXPECTED_REPLAY ReplayLikeTheLivePair(const QString& path,
+                                      const std::function<void(IAdf4350*)>& synthesizer = nullptr)
 {
     EXPECTED_REPLAY expected;
     IKelthar* raw = nullptr;
@@ -74,6 +79,17 @@ EXPECTED_REPLAY ReplayLikeTheLivePair(const QString& path)
     for (int j = 1; j <= 8; ++j)
         bits->GetChannel(0)->SetDbmCorrection2(
             j, g_DeviceThread.m_pControlBits->GetChannel(0)->GetDbmCorrection2(j));
+    if (synthesizer)
+    {
+        void* out = nullptr;
+        IAdf4350* adf = bits->GetInterface(1, &out) ? static_cast<IAdf4350*>(out) : nullptr;
+        if (!adf)
+        {
+            ADD_FAILURE() << "no synthesizer";
+            return expected;
+        }
+        synthesizer(adf);
+    }
     std::unique_ptr<ICalcFft> first(Interface<ICalcFft>(core.get(), 5));
     std::unique_ptr<ICalcFft> second(Interface<ICalcFft>(core.get(), 5));
     // The radio inputs are scanned: rate index 1.
@@ -220,6 +236,63 @@ TEST_F(RecordingLoader, EveryBlockGivesALineAtItsTimeAndTheEntrysSecondTheSpectr
     EXPECT_EQ(progress.last().at(0).toInt(), 100);
 }
 
+// A recording of a scanned input replays with the live synthesizer's gathering and harmonic row, so its
+// levels are those shown live.
+TEST_F(RecordingLoader, AScannedRecordingReplaysWithTheLiveSynthesizer)
+{
+    constexpr int kBlocks = 4;
+    ASSERT_EQ(WriteDemoRecording(m_path, kBlocks, kFirstMs, kStepMs), kBlocks);
+    const int liveType = g_DeviceThread.GetChannelType();
+    // Channels are held one per input type, in type order; type 0 is scanned by the synthesizer.
+    IControlBits* bits = g_DeviceThread.m_pControlBits;
+    if (bits->GetChannelCount() == 0)
+        bits->AddChannel(0, L"T", L"Input", 61000000.0);
+    ASSERT_TRUE(g_DeviceThread.SetChannelType(0));
+    IAdf4350* live = g_DeviceThread.m_pAdf;
+    const bool flag3 = live->IsFlag3();
+    const double start = live->GetStartFreq();
+    const double stop = live->GetStopFreq();
+    const double ampl = live->GetCorrAmpl(2);
+    // Live: the long scan over a span of four captures, with a correction of its own.
+    const double reference = g_DeviceThread.GetSampleRate(0);
+    const auto setUp = [reference](IAdf4350* adf)
+    {
+        adf->SetReferenceFreq(reference);
+        adf->SetFlag3(true);
+        double from = 400.0;
+        double to = 600.0;
+        adf->ClampScanRange(&from, &to);
+        adf->SetScanRange(from, to);
+        adf->SetCorrAmpl(2, 3.5);
+    };
+    setUp(live);
+    const EXPECTED_REPLAY expected = ReplayLikeTheLivePair(m_path, setUp);
+    const EXPECTED_REPLAY unset = ReplayLikeTheLivePair(m_path);
+
+    CRecordingLoader loader;
+    QSignalSpy lines(&loader, &CRecordingLoader::waterfallLineLoaded);
+    double tune = 0.0;
+    int band = 0;
+    double begin = 0.0;
+    double end = 0.0;
+    const bool opened = loader.Open(m_path, &tune, &band, &begin, &end);
+    if (opened)
+        loader.Load(kEntrySecond);
+
+    live->SetFlag3(flag3);
+    live->SetScanRange(start, stop);
+    live->SetCorrAmpl(2, ampl);
+    g_DeviceThread.SetChannelType(liveType);
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(lines.count(), kBlocks);
+    ASSERT_EQ(expected.lines.size(), static_cast<size_t>(kBlocks));
+    ASSERT_EQ(unset.lines.size(), static_cast<size_t>(kBlocks));
+    EXPECT_NE(expected.lines[0], unset.lines[0]) << "the synthesizer's state shows in the levels";
+    for (int n = 0; n < kBlocks; ++n)
+        EXPECT_EQ(lines.at(n).at(1).value<std::vector<double>>(), expected.lines[static_cast<size_t>(n)])
+            << "line " << n;
+}
+
 // Through the thread the lines and the spectrum are finished as the live ones are: corrected, and
 // with a converter raised by its gain and, up to the inversion limit, reversed.
 TEST_F(RecordingLoader, ThreadFinishesTheSpectraAsTheLivePathDoesForEachConverterOffset)
@@ -338,6 +411,46 @@ TEST_F(RecordingLoader, ASecondLoadStartsAfreshAndOneDuringALoadIsRefused)
     ASSERT_TRUE(WaitForEnd(loader, progress));
     ASSERT_FALSE(spectra.isEmpty());
     EXPECT_EQ(spectra.last().at(0).value<std::vector<double>>(), first);
+}
+
+// Two go-to-times back to back while the GUI thread is busy: the first load has ended with its lines and
+// its end still queued when the second starts. None of it reaches the views reset for the second.
+TEST_F(RecordingLoader, ASecondLoadNeverGetsWhatTheFirstLeftQueued)
+{
+    constexpr int kFirstBlocks = 4;
+    constexpr int kSecondBlocks = 3;
+    constexpr int64_t kSecondFirstMs = kFirstMs + 3600000;
+    ASSERT_EQ(WriteDemoRecording(m_path, kFirstBlocks, kFirstMs, kStepMs), kFirstBlocks);
+    const QString second = m_dir.filePath(QStringLiteral("second.rec"));
+    ASSERT_EQ(WriteDemoRecording(second, kSecondBlocks, kSecondFirstMs, kStepMs), kSecondBlocks);
+
+    CRecorderLoaderThread loader;
+    QSignalSpy progress(&loader, &CRecorderLoaderThread::progress);
+    QSignalSpy loaded(&loader, &CRecorderLoaderThread::dataLoaded);
+    QSignalSpy lines(&loader, &CRecorderLoaderThread::waterfallLineLoaded);
+    for (int round = 0; round < 200; ++round)
+    {
+        SCOPED_TRACE(round);
+        progress.clear();
+        loaded.clear();
+        lines.clear();
+        ASSERT_TRUE(loader.Load(m_path, kEntrySecond));
+        ASSERT_TRUE(loader.wait(20000));
+        ASSERT_TRUE(loader.Load(second, kSecondFirstMs / 1000));
+        ASSERT_TRUE(loader.wait(20000));
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(loaded.count(), 1);
+        ASSERT_EQ(lines.count(), kSecondBlocks);
+        for (int n = 0; n < kSecondBlocks; ++n)
+            EXPECT_GE(lines.at(n).at(0).toLongLong(), kSecondFirstMs) << "line " << n;
+        ASSERT_FALSE(progress.isEmpty());
+        EXPECT_EQ(std::count_if(progress.begin(), progress.end(),
+                                [](const QList<QVariant>& args) { return args.at(0).toInt() == 100; }),
+                  1);
+        if (HasFailure())
+            break;
+    }
 }
 
 TEST(RecorderLoaderThread, AMissingRecordingStillReportsItsEnd)

@@ -111,14 +111,18 @@ protected:
         return steps;
     }
 
-    void Download(CMemoryWindow& window, CAnalyserMemory& memory)
+    // Starts a download of `memory`, the transfer warning answered.
+    void StartDownload(CMemoryWindow& window, CAnalyserMemory& memory)
     {
         m_core->exchange = memory.Exchange();
-        {
-            CScriptedPrompt prompt;
-            prompt.Answer(QMessageBox::Ok, kTransferWarning);
-            window.OnDownloadButton();
-        }
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Ok, kTransferWarning);
+        window.OnDownloadButton();
+    }
+
+    void Download(CMemoryWindow& window, CAnalyserMemory& memory)
+    {
+        StartDownload(window, memory);
         RunTransfer(100000);
         CScriptedPrompt prompt;
         prompt.Answer(QMessageBox::Ok, kDone);

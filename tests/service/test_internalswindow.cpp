@@ -862,6 +862,63 @@ TEST_F(InternalsTablesTest, UntouchedCellsKeepTheDevicesValue)
     }
 }
 
+// A value typed back over one a Save or an Export applied is a change again: it reaches the device and
+// the default file, in all three tables.
+TEST_F(InternalsTablesTest, AValueTypedBackAfterAnApplyReachesTheDeviceAndTheFile)
+{
+    struct Case
+    {
+        const TableCase& table;
+        const char* applyAction;  // the first apply: "Save" or "Exp"
+        int row, column;
+        std::function<void(double)> setDevice;
+        std::function<double()> device;
+        std::function<bool(const QString&)> exportAll;
+    } cases[] = {
+        {kDbm, "Save", 1, 1, [](double v) { g_DeviceThread.SetDbmCorrection(1, 1, v); },
+         [] { return g_DeviceThread.GetDbmCorrection(1, 1); },
+         [](const QString& path) { return g_DeviceThread.ExportDbmCorrections(path); }},
+        {kDbm, "Exp", 9, 0, [](double v) { g_DeviceThread.SetAdfDbmCorrection(0, 7, v); },
+         [] { return g_DeviceThread.GetAdfDbmCorrection(0, 7); },
+         [](const QString& path) { return g_DeviceThread.ExportDbmCorrections(path); }},
+        {kOsc, "Save", 2, 0, [](double v) { g_DeviceThread.SetOscCorrection(0, 2, v); },
+         [] { return g_DeviceThread.GetOscCorrection(0, 2); },
+         [](const QString& path) { return g_DeviceThread.ExportOscCorrections(path); }},
+        {kAdf, "Save", 4, 0, [](double v) { Adf()->SetCorrAmpl(4, v); }, [] { return Adf()->GetCorrAmpl(4); },
+         [](const QString& path) { return g_DeviceThread.ExportAdfCorrections(path); }},
+        {kAdf, "Exp", 3, 1, [](double v) { Adf()->SetShiftFrac(3, static_cast<uint16_t>(v)); },
+         [] { return double(Adf()->GetShiftFrac(3)); },
+         [](const QString& path) { return g_DeviceThread.ExportAdfCorrections(path); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.table.name) + " " + c.applyAction);
+        // A shift keeps 1 of it.
+        c.setDevice(1.5);
+        const double first = c.device();
+        Click(c.table.Button("Restore"));
+        auto* table = Find<QTableWidget>(c.table.Table());
+        const QString shown = Cell(table, c.row, c.column);
+
+        EditCell(table, c.row, c.column, QStringLiteral("2"));
+        {
+            CScriptedPrompt prompt;
+            if (std::string(c.applyAction) == "Exp")
+                prompt.AnswerSaveFile(m_folders->Path("exported.dat"), c.table.Caption("Save"));
+            Click(c.table.Button(c.applyAction));
+        }
+        ASSERT_DOUBLE_EQ(c.device(), 2.0);
+
+        // The text of the last fill, typed back.
+        EditCell(table, c.row, c.column, shown);
+        Click(c.table.Button("Save"));
+        EXPECT_DOUBLE_EQ(c.device(), first);
+        const QString expected = m_folders->Path("expected.dat");
+        ASSERT_TRUE(c.exportAll(expected));
+        EXPECT_EQ(ReadAll(DefaultFile(c.table.file)), ReadAll(expected));
+    }
+}
+
 TEST_F(InternalsTablesTest, AGoodImportChangesDeviceAndTable)
 {
     struct Case

@@ -365,6 +365,31 @@ TEST_F(MemoryWindowTest, CancelAndHideStopATransfer)
     EXPECT_FALSE(window.IsTransferTimerActive());
 }
 
+// The window is hidden after the device thread stored the last page but before the window's next tick:
+// the hide takes the finished download, no box comes up for the hidden window, and the loop acquires.
+TEST_F(MemoryWindowTest, HidingAtTheTransfersEndTakesItAndLeavesTheLoopAcquiring)
+{
+    constexpr int kPages = 4;
+    CAnalyserMemory memory(AnalyserImage(kPages, 5));
+    CMemoryWindow window;
+    window.setVisible(true);
+    StartDownload(window, memory);
+    RunTransfer(100000);
+    ASSERT_EQ(g_DeviceThread.m_nMemoryDone.load(), g_DeviceThread.m_nMemoryTotal.load());
+    ASSERT_TRUE(window.IsTransferTimerActive());
+
+    CScriptedPrompt prompt;
+    window.setVisible(false);
+    // The tick that was due when the window went.
+    window.OnTimer();
+    EXPECT_TRUE(prompt.Asked().empty());
+    EXPECT_EQ(g_DeviceThread.m_nTransferMode.load(), 0);
+    EXPECT_FALSE(window.IsTransferTimerActive());
+    EXPECT_EQ(g_DeviceThread.m_MemoryImage, memory.image);
+    EXPECT_EQ(g_DeviceThread.m_nMemoryOrigin, 1);
+    EXPECT_TRUE(window.ui.m_pDownloadButton->isEnabled());
+}
+
 TEST_F(MemoryWindowTest, UploadIsRefusedUntilAPatternFileIsLoaded)
 {
     CMemoryWindow window;

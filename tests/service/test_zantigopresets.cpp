@@ -456,6 +456,38 @@ TEST_F(ZantigoPresets, AddAndSaveChangesStoreTheWindowsSettings)
               QStringList({QStringLiteral("Renamed"), QStringLiteral("Tetra"), QStringLiteral("Mine")}));
 }
 
+// A carrier edit made less than a tick ago: "Add" and "Save Changes" store it, and the list's selection of
+// the new signal shows it again rather than the block of the last tick.
+TEST_F(ZantigoPresets, AddAndSaveChangesStoreAnEditMadeSinceTheLastTick)
+{
+    CGeneratorCore core;
+    Zantigo window(nullptr, &core);
+    Settle(window, core);
+    QDoubleSpinBox* carrier = Child<QDoubleSpinBox>(window, "m_pFreqSpin");
+    QComboBox* combo = Child<QComboBox>(window, "m_pUserCombo");
+    const double before = carrier->value();
+    const double edited = before + 1.5;
+    carrier->setValue(edited);
+
+    Child<QLineEdit>(window, "m_pUserTitleEdit")->setText(QStringLiteral("Fresh"));
+    window.OnUserAddButton();
+    ASSERT_EQ(combo->currentIndex(), 3);
+    EXPECT_EQ(Carrier(ReadSlot(QStringLiteral("User_3")).data(), 0),
+              static_cast<uint32_t>(edited * 1000.0 + 0.5));
+    EXPECT_DOUBLE_EQ(carrier->value(), edited);
+
+    const double again = edited + 2.25;
+    carrier->setValue(again);
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Yes, QStringLiteral("Do you really want to save changes?"));
+    window.OnUserSaveButton();
+    EXPECT_EQ(Carrier(ReadSlot(QStringLiteral("User_3")).data(), 0),
+              static_cast<uint32_t>(again * 1000.0 + 0.5));
+    EXPECT_DOUBLE_EQ(carrier->value(), again);
+    // Nothing went out meanwhile: the controls were read without a send.
+    EXPECT_TRUE(core.sent.empty());
+}
+
 TEST_F(ZantigoPresets, ADamagedUserSignalIsReportedAndNotLoaded)
 {
     Block damaged = ValidBlock(300000, 3);
