@@ -125,7 +125,9 @@ bool CKelthar::ReadFromSdr(std::vector<uint8_t>& block, int* byteCount)
     block.resize(sweepBytes + kDdcBlockBytes * static_cast<size_t>(ddcBlocks));
 
     m_rxConfig.loHz = std::min(m_rxConfig.loHz, CSdrLink::kMaxLoHz);
-    link.Configure(m_rxConfig, CSdrLink::kReceive);
+    // A write that lost the transceiver has taken the link down: no samples of a stale tuning.
+    if (!link.Configure(m_rxConfig, CSdrLink::kReceive) && !link.IsUsable())
+        return false;
 
     if ((m_flags & kFlagSweepOff) == 0 && !m_controlBits.GetAuxMode())
     {
@@ -142,7 +144,8 @@ bool CKelthar::ReadFromSdr(std::vector<uint8_t>& block, int* byteCount)
     m_rxConfig.sampleRateHz = sdrRateHz;
     m_rxConfig.loHz = static_cast<int64_t>(adf.GetDdcFreq() * 1e6);
     m_rxConfig.bandwidthHz = static_cast<int64_t>(sampleRateHz / 2);
-    link.Configure(m_rxConfig, CSdrLink::kReceive);
+    if (!link.Configure(m_rxConfig, CSdrLink::kReceive) && !link.IsUsable())
+        return false;
     return ReadDdc(block, sweepBytes, decimation, ddcBlocks, byteCount);
 }
 
@@ -214,7 +217,8 @@ bool CKelthar::Sweep(std::vector<uint8_t>& block, size_t sweepBytes, int steps, 
 
             loHz = std::min(loHz, CSdrLink::kMaxLoHz);
             m_rxConfig.loHz = loHz;
-            link.WriteLo(CSdrLink::kReceive, loHz);
+            if (!link.WriteLo(CSdrLink::kReceive, loHz) && !link.IsUsable())
+                return false;
 
             ++m_rangeBufferRecreations;
             if (!link.RecreateRxBuffer(stepSamples))
