@@ -285,8 +285,13 @@ bool CKelthar::ReadDdc(std::vector<uint8_t>& block, size_t sweepBytes, int decim
         {
             const size_t count = samples.Count();
             *byteCount += static_cast<int>(4 * count);
-            CDdcDecimator::Decimate(samples.first, samples.qOffset, samples.step, count, decimation,
-                                    block.data() + sweepBytes, block.size() - sweepBytes);
+            const size_t written =
+                CDdcDecimator::Decimate(samples.first, samples.qOffset, samples.step, count, decimation,
+                                        block.data() + sweepBytes, block.size() - sweepBytes);
+            // A short refill leaves the rest of the DDC part silent, not holding the previous block.
+            std::fill(
+                block.begin() + static_cast<ptrdiff_t>(sweepBytes + written * CDdcDecimator::kSampleBytes),
+                block.end(), 0);
         });
     return true;
 }

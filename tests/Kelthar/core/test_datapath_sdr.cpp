@@ -448,3 +448,27 @@ TEST_F(DataPathInProcessTest, TheMicrowaveSynthesizerStepsThroughItsBandAndDrops
         expected.push_back("LMX(" + std::to_string(std::min(70 + 5 * n, 200)) + ")");
     EXPECT_EQ(loads, expected);
 }
+
+TEST_F(DataPathInProcessTest, AShortDdcRefillLeavesTheRestOfTheDdcPartSilent)
+{
+    m_core->SetFlags(true, CKelthar::kFlagSweepOff);
+    m_backend->SetRxSamples({300, -300});
+    ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+    std::vector<uint8_t> block;
+    ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+    ASSERT_EQ(block.size(), 131072u + 24576u);
+    ASSERT_EQ(Int24At(block, block.size() - 6), 300) << "a full refill fills the DDC part";
+
+    // The device delivers half the buffer: 2048 of the 4096 samples at decimation 1.
+    m_backend->SetShortRefill(2048);
+    m_backend->SetRxSamples({-7, 7});
+    int bytes = 0;
+    ASSERT_TRUE(m_core->ReadData(block, 0, &bytes));
+    EXPECT_EQ(bytes, 4 * 2048);
+    const size_t ddcAt = 131072;
+    EXPECT_EQ(Int24At(block, ddcAt), -7);
+    EXPECT_EQ(Int24At(block, ddcAt + 6 * 2047 + 3), 7);
+    EXPECT_THAT(std::vector<uint8_t>(block.begin() + static_cast<long>(ddcAt + 6 * 2048), block.end()),
+                Each(0))
+        << "nothing of the previous block's DDC samples";
+}
