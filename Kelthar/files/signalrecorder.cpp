@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "messagesink.h"
 #include "textcodec.h"
 
@@ -225,6 +228,12 @@ bool CSignalRecorder::OpenRecording(const std::wstring& path, int64_t nowMs, boo
     if (headerOnly)
         return true;
     m_startMs = nowMs;
+    // The trailer holds whole seconds: a block may lie up to a second past them.
+    constexpr int64_t kMsPerSecond = 1000;
+    const int64_t lastsS = std::max<int64_t>(info.duration, 0);
+    m_playbackSpanMs = lastsS < std::numeric_limits<int64_t>::max() / kMsPerSecond - 1
+                           ? (lastsS + 1) * kMsPerSecond
+                           : std::numeric_limits<int64_t>::max();
     m_block.timeMs = 0;
     m_previousState = m_state;
     m_state = kStatePlaying;
@@ -263,7 +272,16 @@ void CSignalRecorder::StopPlayback()
 int64_t CSignalRecorder::GetPlaybackDueMs()
 {
     std::lock_guard<std::mutex> lock(m_busy);
-    return m_startMs + (m_block.timeMs - m_firstBlockTimeMs);
+    // Block times come from the file: a difference that overflows, runs backwards or lies beyond the
+    // recording's own length would stall playback (or worse), so such a block is due at once.
+    int64_t offsetMs = 0;
+    if (__builtin_sub_overflow(m_block.timeMs, m_firstBlockTimeMs, &offsetMs) || offsetMs < 0 ||
+        offsetMs > m_playbackSpanMs)
+        offsetMs = 0;
+    int64_t dueMs = 0;
+    if (__builtin_add_overflow(m_startMs, offsetMs, &dueMs))
+        dueMs = std::numeric_limits<int64_t>::max();
+    return dueMs;
 }
 
 double CSignalRecorder::GetFreqBegin()

@@ -62,7 +62,8 @@ public:
     bool WriteBlock(const std::vector<uint8_t>& block, int64_t timeMs, double tuneFreqHz,
                     int32_t bandwidthIndex, double sampleRateHz);
     // Playback pacing: the earliest time (ms since 1970) at which the next block is due. The playback
-    // start plus how far the last block read lies behind the first one of the recording.
+    // start plus how far the last block read lies behind the first one of the recording; a block whose
+    // time lies before the first one or further on than the recording lasts is due at once.
     int64_t GetPlaybackDueMs();
     int32_t GetState() const { return m_state.load(); }
     const std::wstring& GetName() const { return m_name; }
@@ -95,6 +96,9 @@ private:
     CRecordingFile::BlockHeader m_block;
     int64_t m_startMs = 0;
     int64_t m_firstBlockTimeMs = 0;
+    // How far a block of the recording being played may lie behind the first one: its length and a
+    // second more.
+    int64_t m_playbackSpanMs = 0;
     double m_freqBegin = 0.0;
     double m_freqEnd = 0.0;
 };
