@@ -48,6 +48,10 @@ public:
     // All free bytes of the volume that holds the path (not only those the user's quota allows);
     // 0 when the volume cannot be queried.
     static quint64 GetDiskFreeSpace(const QString& path);
+    // The free bytes of the folder that holds a file's path (everything up to and including its last
+    // '/' or '\\'); a folder that cannot be asked has none. A bare file name names no folder and is
+    // never short of space.
+    static quint64 FolderFreeSpace(const QString& path);
 
     // What GetDiskFreeSpace asks: no value when the volume cannot be queried. Tests put a disk of their
     // own choosing in place of the real one; an empty function brings the real query back.

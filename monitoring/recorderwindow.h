@@ -55,8 +55,6 @@ protected:
     // subclasses put back what they set in place of the form's texts.
     void changeEvent(QEvent* event) override;
 
-    // The folder part of a path (up to and including the last separator), empty without one.
-    static QString FolderOf(const QString& path);
     // The free bytes of the folder that holds path; a folder that cannot be asked has none. A bare
     // file name names no folder and is never short of space.
     static quint64 FolderFreeSpace(const QString& path);

@@ -91,7 +91,9 @@ void CDdcWavWriter::WriteSample(int32_t i, int32_t q)
         frame[n] = static_cast<uint8_t>(static_cast<uint32_t>(left) >> (8 * n));
         frame[bytes + n] = static_cast<uint8_t>(static_cast<uint32_t>(right) >> (8 * n));
     }
-    m_file.WriteFrame(frame);
+    // A failed write has closed the file with the frames on disk counted; the run is over.
+    if (!m_file.WriteFrame(frame))
+        m_writing.store(false);
 }
 
 void CDdcWavWriter::Stop()
