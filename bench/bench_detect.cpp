@@ -7,6 +7,8 @@
 //   spectrum, so every one of the 1001 results falls into a channel of every range; the time includes
 //   the detector's own analysis of the spectrum.
 // Target for both: well under 10 ms per call.
+// - AnalysisWithTemplates: one analysis with 1,000 or 20,000 template spans to blank; its time must
+//   grow with the templates no faster than their sorting.
 // Run with KELTHAR_SDR_URI=ip:127.0.0.1:1 KELTHAR_MESSAGES=stderr like every program of the project.
 
 #include <benchmark/benchmark.h>
@@ -128,9 +130,36 @@ void KnownFreqWorstCase(benchmark::State& state)
     state.counters["channels"] = static_cast<double>(detector.GetRange(0)->channels.size());
     state.counters["detections"] = static_cast<double>(detections);
 }
+
+// One analysis with `templates` template spans of 0.05 MHz spread over the spectrum: the blanking must
+// cost a search per point, not a walk over every template.
+void AnalysisWithTemplates(benchmark::State& state)
+{
+    const size_t count = static_cast<size_t>(state.range(0));
+    std::vector<ARCHIVE_SIGNAL_ENTRY> templates(count);
+    const double spanMHz = kPoints * kStepMHz;
+    for (size_t t = 0; t < count; ++t)
+    {
+        // Scattered, so that they come unsorted.
+        templates[t].FreqBegin = std::fmod(static_cast<double>(t) * 7919.0 * kStepMHz, spanMHz);
+        templates[t].FreqEnd = templates[t].FreqBegin + 0.05;
+    }
+    CLinearConv conv;
+    CFftAnalysis analysis;
+    analysis.SetGarmConv(&conv);
+    const std::vector<double> spectrum = Signals(1);
+    analysis.AddSpectrum(spectrum, 0);
+    for (auto _ : state)
+    {
+        analysis.Start(spectrum, templates, false, spectrum);
+        benchmark::DoNotOptimize(analysis.GetResults().data());
+    }
+    state.counters["results"] = static_cast<double>(analysis.GetResults().size());
+}
 }  // namespace
 
 BENCHMARK(AnalysisStart)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KnownFreqWorstCase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AnalysisWithTemplates)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
