@@ -653,3 +653,28 @@ TEST(MonitoringCore, TheCoreHandsOutNewObjectsThatWatchWithItsOwnAnalysis)
     monitoring->Stop(0);
     EXPECT_EQ(bits.GetCurrentChannelIndex(), 5);
 }
+
+// An event quiet for the gap is finished as soon as a step passes it: the steps that follow walk only
+// the events in progress, however long the run. It keeps its place among the events, and the receiver
+// is not retuned by the next event of the run.
+TEST_F(MonitoringTest, AnEventQuietForTheGapIsFinishedByTheNextStep)
+{
+    monitoring.AddTask(Task(L"a"));
+    monitoring.Start({}, 0);
+    const int64_t t0 = nowS;
+    StepAt(t0, {Result(99.0, 100.0, 101.0, -50.0), Result(149.0, 150.0, 151.0, -40.0)});
+    StepAt(t0 + 10, {Result(149.0, 150.0, 151.0, -40.0)});
+    EXPECT_EQ(monitoring.GetOpenEventsCount(), 2u);
+
+    StepAt(t0 + 15, {});
+    EXPECT_EQ(monitoring.GetOpenEventsCount(), 1u) << "the event at 100 MHz was last seen 15 s ago";
+    StepAt(t0 + 25, {Result(179.0, 180.0, 181.0, -30.0)});
+    EXPECT_EQ(monitoring.GetOpenEventsCount(), 1u) << "150 MHz has gone quiet, 180 MHz is new";
+    EXPECT_DOUBLE_EQ(bits.GetTuneFreq(), 100.0e6);
+
+    std::vector<uint32_t> ids;
+    for (const MONITORING_EVENT& event : Events())
+        ids.push_back(event.id);
+    EXPECT_EQ(ids, (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(monitoring.GetTaskEventsCount(0), 3);
+}
