@@ -225,6 +225,7 @@ bool CSignalRecorder::OpenRecording(const std::wstring& path, int64_t nowMs, boo
     }
     m_freqBegin = header.freqBegin;
     m_freqEnd = header.freqEnd;
+    m_playbackEnded = false;
     if (headerOnly)
         return true;
     m_startMs = nowMs;
@@ -250,16 +251,22 @@ bool CSignalRecorder::OpenRecording(const std::wstring& path, int64_t nowMs, boo
 bool CSignalRecorder::ReadBlock(std::vector<uint8_t>& out)
 {
     std::lock_guard<std::mutex> lock(m_busy);
-    if (!m_file.IsOpen() || m_writing)
+    if (!m_file.IsOpen() || m_writing || m_playbackEnded)
         return false;
     CRecordingFile::BlockHeader header;
     if (!m_file.ReadBlockHeader(header))
+    {
+        m_playbackEnded = true;
         return false;
+    }
     m_block = header;
     // A zero-length payload marks the end of the recorded blocks.
-    if (header.payloadBytes < 1)
+    if (header.payloadBytes < 1 || !m_file.ReadPayload(header, out))
+    {
+        m_playbackEnded = true;
         return false;
-    return m_file.ReadPayload(header, out);
+    }
+    return true;
 }
 
 void CSignalRecorder::StopPlayback()
@@ -272,6 +279,23 @@ void CSignalRecorder::StopPlayback()
 int64_t CSignalRecorder::GetPlaybackDueMs()
 {
     std::lock_guard<std::mutex> lock(m_busy);
+    return PlaybackDueLocked();
+}
+
+int64_t CSignalRecorder::GetPlaybackWaitMs(int64_t nowMs)
+{
+    std::lock_guard<std::mutex> lock(m_busy);
+    if (m_state != kStatePlaying || !m_file.IsOpen() || m_writing || m_playbackEnded)
+        return -1;
+    const int64_t dueMs = PlaybackDueLocked();
+    int64_t waitMs = 0;
+    if (dueMs <= nowMs || __builtin_sub_overflow(dueMs, nowMs, &waitMs))
+        return 0;
+    return waitMs;
+}
+
+int64_t CSignalRecorder::PlaybackDueLocked() const
+{
     // Block times come from the file: a difference that overflows, runs backwards or lies beyond the
     // recording's own length would stall playback (or worse), so such a block is due at once.
     int64_t offsetMs = 0;

@@ -54,6 +54,7 @@ public:
     double GetSampleRate() override;
     int64_t GetFilePosition() override;
     int64_t GetFileSize() override;
+    int64_t GetPlaybackWaitMs(int64_t nowMs) override;
 
     // --- Internal operations of the library ---
 
@@ -77,6 +78,7 @@ private:
     void CloseLocked();
     // The trailer at the end of the recorded blocks, holding durationS.
     bool PutTrailerLocked(int64_t durationS);
+    int64_t PlaybackDueLocked() const;
 
     const std::wstring m_name;
     std::mutex m_busy;
@@ -99,6 +101,8 @@ private:
     // How far a block of the recording being played may lie behind the first one: its length and a
     // second more.
     int64_t m_playbackSpanMs = 0;
+    // The recording being played has no further block: reading stops asking the file.
+    bool m_playbackEnded = false;
     double m_freqBegin = 0.0;
     double m_freqEnd = 0.0;
 };

@@ -558,3 +558,37 @@ TEST(RecordingFile, HostileBlockTimesAreDueAtOnce)
     ASSERT_TRUE(recorder.ReadBlock(block));
     EXPECT_EQ(recorder.GetPlaybackDueMs(), startMs) << "a day ahead of a two-second recording";
 }
+
+// The device loop sleeps between recorded blocks: the recorder says how long until the next is due,
+// and that nothing more will come once the last one was read.
+TEST(RecordingFile, PlaybackSaysHowLongUntilTheNextBlockAndWhenItEnded)
+{
+    CTempDir dir;
+    const std::string path = dir.File("paced.rec");
+    CSignalRecorder recorder(L"adf1");
+    EXPECT_EQ(recorder.GetPlaybackWaitMs(0), -1) << "nothing plays";
+    ASSERT_TRUE(recorder.StartRecording(Wide(path), 10000, 1.0, 2.0, false));
+    ASSERT_TRUE(recorder.WriteBlock(RandomBytes(100, 1), 10000, 1e6, 0, 1e5));
+    ASSERT_TRUE(recorder.WriteBlock(RandomBytes(100, 2), 10400, 1e6, 0, 1e5));
+    EXPECT_EQ(recorder.GetPlaybackWaitMs(10500), -1) << "a recording is not a playback";
+    recorder.StopRecording(11000);
+
+    const int64_t startMs = 5000000;
+    ASSERT_TRUE(recorder.OpenRecording(Wide(path), startMs, false));
+    EXPECT_EQ(recorder.GetPlaybackWaitMs(startMs), 0);
+    std::vector<uint8_t> block;
+    ASSERT_TRUE(recorder.ReadBlock(block));
+    ASSERT_TRUE(recorder.ReadBlock(block));
+    EXPECT_EQ(recorder.GetPlaybackWaitMs(startMs + 100), 300);
+    EXPECT_EQ(recorder.GetPlaybackWaitMs(startMs + 400), 0);
+    EXPECT_FALSE(recorder.ReadBlock(block));
+    EXPECT_EQ(recorder.GetPlaybackWaitMs(startMs + 500), -1) << "the recording has ended";
+    EXPECT_FALSE(recorder.ReadBlock(block));
+
+    // Played again from the start, it paces again.
+    ASSERT_TRUE(recorder.OpenRecording(Wide(path), startMs, false));
+    EXPECT_EQ(recorder.GetPlaybackWaitMs(startMs), 0);
+    ASSERT_TRUE(recorder.ReadBlock(block));
+    recorder.StopPlayback();
+    EXPECT_EQ(recorder.GetPlaybackWaitMs(startMs), -1);
+}
