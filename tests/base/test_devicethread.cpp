@@ -39,6 +39,20 @@ bool WaitFor(CDeviceThread& thread, const std::function<bool()>& condition, int 
     return condition();
 }
 
+// Starts the loop, lets it run for a second while taking every sweep it offers, stops it and returns
+// how long it ran, ms.
+qint64 RunForASecond(CDeviceThread& thread)
+{
+    thread.Start();
+    QElapsedTimer timer;
+    timer.start();
+    WaitFor(
+        thread, [] { return false; }, 1000);
+    const qint64 elapsedMs = timer.elapsed();
+    thread.Stop();
+    return elapsedMs;
+}
+
 // A core whose device delivers 100-byte blocks that process into a five-sample sweep and one
 // demodulated chunk.
 CScriptedCore* NewDeliveringCore()
@@ -227,13 +241,7 @@ TEST(DeviceThreadLoop, DemoModeStepsEvery400MsWithoutInitialisingTheDevice)
     CScriptedCore* core = NewDeliveringCore();
     core->demoMode = true;
     CDeviceThread thread(core);
-    thread.Start();
-    QElapsedTimer timer;
-    timer.start();
-    WaitFor(
-        thread, [] { return false; }, 1000);
-    const qint64 elapsedMs = timer.elapsed();
-    thread.Stop();
+    const qint64 elapsedMs = RunForASecond(thread);
     EXPECT_TRUE(thread.IsFinished());
     // Steps at 0, 400, 800 ms: a fast loop would have read hundreds of blocks.
     EXPECT_GE(core->readCount, 2);
@@ -295,13 +303,7 @@ TEST(DeviceThreadLoop, APlayingRecordingIsReadWhenItsBlocksAreDueAndNotInBetween
     CDeviceThread thread(core);
     ASSERT_TRUE(
         thread.m_pRecorder->OpenRecording(path.toStdWString(), QDateTime::currentMSecsSinceEpoch(), false));
-    thread.Start();
-    QElapsedTimer timer;
-    timer.start();
-    WaitFor(
-        thread, [] { return false; }, 1000);
-    const qint64 elapsedMs = timer.elapsed();
-    thread.Stop();
+    const qint64 elapsedMs = RunForASecond(thread);
     thread.m_pRecorder->StopPlayback();
     EXPECT_EQ(thread.m_pRecorder->GetFilePosition(), -1);
     // Three blocks, a wake-up at most every 50 ms while one is due, every 250 ms after the last: a
