@@ -148,7 +148,8 @@ void CRecorderWindow::OnTimer()
 void CRecorderWindow::OnPlayButton()
 {
     m_Timer.stop();
-    Stop();
+    if (!Stop())
+        return;
     SetStatus(kContext, QT_TR_NOOP("Idle"));
     StartPlayback(m_strFile, m_nLength);
 }
@@ -156,6 +157,7 @@ void CRecorderWindow::OnPlayButton()
 void CRecorderWindow::OnStopButton()
 {
     m_Timer.stop();
-    Stop();
+    if (!Stop())
+        return;
     SetStatus(kContext, QT_TR_NOOP("Idle"));
 }

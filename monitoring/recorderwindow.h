@@ -31,7 +31,8 @@ public:
     virtual void StartRecording(const QString& path, double freqBegin, double freqEnd, int stopSeconds) = 0;
     // Plays path; length is its length in seconds where the caller knows it.
     virtual void StartPlayback(const QString& path, int length) = 0;
-    virtual void Stop() = 0;
+    // Ends the run; false (and the operator told why) when the run is not this window's to end.
+    virtual bool Stop() = 0;
     virtual bool IsFinished() = 0;
     virtual bool IsBusy() = 0;
 

@@ -71,10 +71,10 @@ void CSoundRecorderWindow::StartPlayback(const QString& path, int /*length*/)
     BeginRun(path, kContext, QT_TR_NOOP("Playing recording"), m_nLength, false);
 }
 
-void CSoundRecorderWindow::Stop()
+bool CSoundRecorderWindow::Stop()
 {
     if (!m_pEngine)
-        return;
+        return true;
     const bool wasRecording = m_pEngine->IsRecording();
     m_pEngine->StopRecording();
     // The play thread leaves the engine before the file is closed under it.
@@ -82,6 +82,7 @@ void CSoundRecorderWindow::Stop()
     m_pEngine->StopPlayback();
     if (wasRecording)
         emit recordingStopped();
+    return true;
 }
 
 bool CSoundRecorderWindow::IsFinished()

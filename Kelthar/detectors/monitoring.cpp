@@ -9,9 +9,9 @@
 #include "iadf4350.h"
 #include "icalcfft.h"
 #include "icontrolbits.h"
-#include "isignalrecorder.h"
+#include "signalrecorder.h"
 
-CMonitoring::CMonitoring(IControlBits* controlBits, IAdf4350* adf4350, ISignalRecorder* recorder,
+CMonitoring::CMonitoring(IControlBits* controlBits, IAdf4350* adf4350, CSignalRecorder* recorder,
                          AnalysisFactory makeAnalysis, Clock clock)
     : m_pControlBits(controlBits),
       m_pAdf4350(adf4350),
@@ -146,7 +146,7 @@ void CMonitoring::Start(const std::vector<ARCHIVE_SIGNAL_ENTRY>& templates, int6
         m_savedChannel = m_pControlBits->GetCurrentChannelIndex();
     if (m_recording)
     {
-        m_pRecorder->StopRecording(nowMs);
+        m_pRecorder->StopRecordingAs(this, nowMs);
         m_recording = false;
     }
     m_firstStep = true;
@@ -169,8 +169,8 @@ void CMonitoring::Start(const std::vector<ARCHIVE_SIGNAL_ENTRY>& templates, int6
     if (record != nullptr && record->task.RecordSignal && !record->task.Ranges.empty())
     {
         const MONITORING_RANGE& range = record->task.Ranges.front();
-        m_recording = m_pRecorder->StartRecording(record->task.SignalFileName, nowMs, range.StartFreq,
-                                                  range.EndFreq, false);
+        m_recording = m_pRecorder->StartRecordingAs(this, record->task.SignalFileName, nowMs, range.StartFreq,
+                                                    range.EndFreq, false);
     }
 }
 
@@ -182,7 +182,7 @@ void CMonitoring::Stop(int64_t nowMs)
     m_running = false;
     if (m_recording)
     {
-        m_pRecorder->StopRecording(nowMs);
+        m_pRecorder->StopRecordingAs(this, nowMs);
         m_recording = false;
     }
     for (const SavedFft& saved : m_savedFft)

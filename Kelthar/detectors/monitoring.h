@@ -12,7 +12,7 @@
 
 class IAdf4350;
 class IControlBits;
-class ISignalRecorder;
+class CSignalRecorder;
 
 // Watches frequency ranges over time. The operator's tasks each hold their own full-range analysis and
 // their events in progress; while monitoring runs, every range spectrum goes through the running task's
@@ -37,7 +37,7 @@ public:
 
     // controlBits and adf4350 are the core's (adf4350 the synthesizer model inside the control bits);
     // none is owned. A null clock reads the system clock.
-    CMonitoring(IControlBits* controlBits, IAdf4350* adf4350, ISignalRecorder* recorder,
+    CMonitoring(IControlBits* controlBits, IAdf4350* adf4350, CSignalRecorder* recorder,
                 AnalysisFactory makeAnalysis, Clock clock = nullptr);
     CMonitoring(const CMonitoring&) = delete;
     CMonitoring& operator=(const CMonitoring&) = delete;
@@ -108,7 +108,8 @@ private:
 
     IControlBits* m_pControlBits;
     IAdf4350* m_pAdf4350;
-    ISignalRecorder* m_pRecorder;
+    // Monitoring owns the recordings it starts: nothing else stops them or replays over them.
+    CSignalRecorder* m_pRecorder;
     AnalysisFactory m_makeAnalysis;
     Clock m_clock;
     IGarmConv* m_pGarmConv = nullptr;

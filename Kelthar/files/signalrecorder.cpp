@@ -45,12 +45,21 @@ CSignalRecorder::~CSignalRecorder()
 
 void CSignalRecorder::SetStopped()
 {
-    m_state = kStateStopped;
+    std::lock_guard<std::mutex> lock(m_busy);
+    if (!HeldByAnotherLocked(nullptr))
+        m_state = kStateStopped;
 }
 
 void CSignalRecorder::SetIdle()
 {
-    m_state = kStateIdle;
+    std::lock_guard<std::mutex> lock(m_busy);
+    if (!HeldByAnotherLocked(nullptr))
+        m_state = kStateIdle;
+}
+
+bool CSignalRecorder::HeldByAnotherLocked(const void* caller) const
+{
+    return m_state == kStateRecording && m_writing && m_owner != caller;
 }
 
 bool CSignalRecorder::IsStopped()
@@ -114,7 +123,16 @@ bool CSignalRecorder::CheckLocked(const std::wstring& path, RECORDING_FILE_INFO&
 bool CSignalRecorder::StartRecording(const std::wstring& path, int64_t nowMs, double freqBegin,
                                      double freqEnd, bool append)
 {
+    return StartRecordingAs(nullptr, path, nowMs, freqBegin, freqEnd, append);
+}
+
+bool CSignalRecorder::StartRecordingAs(const void* owner, const std::wstring& path, int64_t nowMs,
+                                       double freqBegin, double freqEnd, bool append)
+{
     std::lock_guard<std::mutex> lock(m_busy);
+    if (HeldByAnotherLocked(owner))
+        return false;
+    m_owner = owner;
     m_previousState = m_state;
     CRecordingFile::Header header;
     header.name = m_name;
@@ -196,7 +214,15 @@ bool CSignalRecorder::WriteBlock(const std::vector<uint8_t>& block, int64_t time
 
 void CSignalRecorder::StopRecording(int64_t nowMs)
 {
+    StopRecordingAs(nullptr, nowMs);
+}
+
+void CSignalRecorder::StopRecordingAs(const void* owner, int64_t nowMs)
+{
     std::lock_guard<std::mutex> lock(m_busy);
+    if (HeldByAnotherLocked(owner))
+        return;
+    m_owner = nullptr;
     m_state = m_previousState;
     if (!m_file.IsOpen())
         return;
@@ -214,6 +240,9 @@ void CSignalRecorder::StopRecording(int64_t nowMs)
 bool CSignalRecorder::OpenRecording(const std::wstring& path, int64_t nowMs, bool headerOnly)
 {
     std::lock_guard<std::mutex> lock(m_busy);
+    // The file of a recording that another part of the program runs is not closed under it.
+    if (HeldByAnotherLocked(nullptr))
+        return false;
     RECORDING_FILE_INFO info;
     if (!CheckLocked(path, info))
         return false;
@@ -272,6 +301,8 @@ bool CSignalRecorder::ReadBlock(std::vector<uint8_t>& out)
 void CSignalRecorder::StopPlayback()
 {
     std::lock_guard<std::mutex> lock(m_busy);
+    if (HeldByAnotherLocked(nullptr))
+        return;
     m_state = kStateStopped;
     CloseLocked();
 }

@@ -58,6 +58,14 @@ public:
 
     // --- Internal operations of the library ---
 
+    // A recording has one owner: the one that started it (null for the program, which calls through
+    // the interface). While it runs, a start, a stop, a playback or a state change by anyone else is
+    // refused (a start answers false), so that one caller never ends another's recording or replays
+    // a file over it. StartRecording and StopRecording are these for the program.
+    bool StartRecordingAs(const void* owner, const std::wstring& path, int64_t nowMs, double freqBegin,
+                          double freqEnd, bool append);
+    void StopRecordingAs(const void* owner, int64_t nowMs);
+
     // Appends one acquired block while recording (the device thread); false in any other state, without
     // a recording file, or when the write failed. timeMs is the block's acquisition time.
     bool WriteBlock(const std::vector<uint8_t>& block, int64_t timeMs, double tuneFreqHz,
@@ -71,6 +79,8 @@ public:
 
 private:
     bool CheckLocked(const std::wstring& path, RECORDING_FILE_INFO& info);
+    // A recording runs that `caller` did not start.
+    bool HeldByAnotherLocked(const void* caller) const;
     // Open the recording file for StartRecording, with the header written or read.
     bool CreateLocked(const std::wstring& path, const CRecordingFile::Header& header);
     bool OpenForAppendLocked(const std::wstring& path, CRecordingFile::Header& header);
@@ -89,6 +99,8 @@ private:
     std::wstring m_path;
     // Set while the open file is being recorded into.
     bool m_writing = false;
+    // Who started the recording that runs; null for the program.
+    const void* m_owner = nullptr;
     bool m_writeFailed = false;
     // Where the next block goes: the trailer sits there.
     int64_t m_dataEnd = 0;

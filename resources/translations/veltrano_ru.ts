@@ -4430,6 +4430,10 @@ ScanerChannel</source>
         <source>Playing</source>
         <translation>Воспроизведение</translation>
     </message>
+    <message>
+        <source>Unable to play back file!</source>
+        <translation>Не удалось воспроизвести файл!</translation>
+    </message>
 </context>
 <context>
     <name>CSoundRecorderWindow</name>

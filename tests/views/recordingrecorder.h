@@ -17,7 +17,11 @@ public:
         m_busy = !refuse;
     }
     void StartPlayback(const QString&, int) override {}
-    void Stop() override { m_busy = false; }
+    bool Stop() override
+    {
+        m_busy = false;
+        return true;
+    }
     bool IsFinished() override { return !m_busy; }
     bool IsBusy() override { return m_busy; }
 

@@ -678,3 +678,42 @@ TEST_F(MonitoringTest, AnEventQuietForTheGapIsFinishedByTheNextStep)
     EXPECT_EQ(ids, (std::vector<uint32_t>{0, 1, 2}));
     EXPECT_EQ(monitoring.GetTaskEventsCount(0), 3);
 }
+
+// Monitoring owns the recording it starts: the program's stop, playback or state change through the
+// recorder's interface is refused while it runs, the file keeps growing, and monitoring's own stop
+// ends it with its duration.
+TEST_F(MonitoringTest, ARecordingOfMonitoringIsEndedByMonitoringAlone)
+{
+    CTempDir dir;
+    const std::wstring path = kplatform::Utf8ToWide(dir.File("watch.rec"));
+    const std::wstring other = kplatform::Utf8ToWide(dir.File("other.rec"));
+    MONITORING_TASK task = Task(L"rec");
+    task.RecordSignal = true;
+    task.SignalFileName = path;
+    monitoring.AddTask(task);
+    monitoring.Start({}, 1000);
+    ASSERT_TRUE(recorder.IsRecording());
+    const std::vector<uint8_t> block(64, 7);
+    ASSERT_TRUE(recorder.WriteBlock(block, 1500, 1e8, 0, 1e6));
+
+    ISignalRecorder& program = recorder;
+    EXPECT_FALSE(program.OpenRecording(path, 2000, false)) << "no replay over the recording";
+    program.StopPlayback();
+    program.StopRecording(2000);
+    program.SetStopped();
+    program.SetIdle();
+    EXPECT_FALSE(program.StartRecording(other, 2000, 1.0, 2.0, false));
+    EXPECT_TRUE(recorder.IsRecording());
+    EXPECT_TRUE(recorder.WriteBlock(block, 2500, 1e8, 0, 1e6)) << "the recording keeps growing";
+    const int64_t sizeWhileRunning = recorder.GetFileSize();
+
+    monitoring.Stop(4000);
+    EXPECT_FALSE(recorder.IsRecording());
+    RECORDING_FILE_INFO info;
+    ASSERT_TRUE(recorder.CheckRecordingFile(path, info));
+    EXPECT_EQ(info.duration, 3);
+    EXPECT_EQ(info.size, sizeWhileRunning);
+    // Once monitoring's recording is over, the program plays it.
+    EXPECT_TRUE(program.OpenRecording(path, 5000, false));
+    program.StopPlayback();
+}
