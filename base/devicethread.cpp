@@ -4,7 +4,9 @@
 #include <QDebug>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 
 #include "globals.h"
@@ -18,6 +20,8 @@ const char kDefaultSdrAddress[] = "192.168.2.1";
 // Loop cadences, ms.
 constexpr unsigned long kDemoStepMs = 400;
 constexpr unsigned long kRecordingStoppedMs = 250;
+// The longest sleep between two blocks of a recording being played.
+constexpr int64_t kPlaybackWaitMaxMs = 50;
 constexpr unsigned long kIdleMs = 300;
 constexpr unsigned long kAfterInitMs = 200;
 constexpr unsigned long kSettleMs = 500;
@@ -180,8 +184,17 @@ void CDeviceThread::run()
             }
             else if (m_pRecorder->IsPlaying())
             {
-                // The library reads the recording in place of the device.
+                // The library reads the recording in place of the device. Between blocks the loop
+                // sleeps until the next one is due (at most a short while, so that a stop is seen
+                // soon), and after the last one as while a recording is stopped.
                 Step();
+                const int64_t waitMs =
+                    m_pRecorder->GetPlaybackWaitMs(static_cast<int64_t>(QDateTime::currentMSecsSinceEpoch()));
+                if (waitMs < 0)
+                    QThread::msleep(kRecordingStoppedMs);
+                else if (waitMs > 0)
+                    QThread::msleep(
+                        static_cast<unsigned long>(std::min<int64_t>(waitMs, kPlaybackWaitMaxMs)));
                 continue;
             }
             else if (m_pKelthar->GetState() == kStateIdle)

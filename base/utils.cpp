@@ -190,6 +190,13 @@ quint64 CUtils::GetDiskFreeSpace(const QString& path)
     return (query ? query(path) : QueryStorage(path)).value_or(0);
 }
 
+quint64 CUtils::FolderFreeSpace(const QString& path)
+{
+    const int slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    // A failed query gives 0: a disk that cannot be asked is not written on blindly.
+    return slash < 0 ? std::numeric_limits<quint64>::max() : GetDiskFreeSpace(path.left(slash + 1));
+}
+
 void CUtils::SetDiskFreeSpaceQuery(DiskFreeSpaceQuery query)
 {
     DiskFreeSpaceQueryInUse() = std::move(query);

@@ -57,6 +57,10 @@ public:
     static quint64 GetDiskFreeSpace(const QString& path);
     // Free bytes a recording leaves on its disk: it stops before it would go below.
     static constexpr quint64 kRecordingFreeSpaceFloor = 1000000;
+    // The free bytes of the folder that holds a file's path (everything up to and including its last
+    // '/' or '\\'); a folder that cannot be asked has none. A bare file name names no folder and is
+    // never short of space.
+    static quint64 FolderFreeSpace(const QString& path);
 
     // What GetDiskFreeSpace asks: no value when the volume cannot be queried. Tests put a disk of their
     // own choosing in place of the real one; an empty function brings the real query back.

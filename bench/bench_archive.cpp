@@ -4,6 +4,8 @@
 // third of the entries, a signal recording on every tenth (some shared) and a sound on every twentieth.
 // A second load takes archives of 10,000 and 20,000 entries that each name a recording of their own, as
 // monitoring files them: its time must grow with the number of recordings, not with its square.
+// "Delete All" in the archive window takes archives of 4,000 and 8,000 entries: its time must grow with
+// the entries, not with their square.
 // The counters give the mean and the worst time per operation in ms and the file's size.
 
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -22,9 +25,12 @@
 #include <vector>
 
 #include "archivefile.h"
+#include "archivewindow.h"
+#include "benchprompt.h"
 #include "benchsupport.h"
 #include "isignalsarchive.h"
 #include "kelthar.h"
+#include "ui_archivewindow.h"
 
 namespace
 {
@@ -191,12 +197,58 @@ BENCHMARK(BM_ArchiveLoadOwnRecordings)
     ->Iterations(BenchIterations(kRuns))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// "Delete All" in the archive window with every entry shown: the library's deletions, the list emptied
+// and the archive file rewritten. The argument is the number of entries; the time must grow with it,
+// not with its square.
+void BM_ArchiveWindowDeleteAll(benchmark::State& state)
+{
+    const int entries = static_cast<int>(state.range(0));
+    CBenchPrompt prompt(QStringLiteral("delete all shown entries"));
+    std::vector<double> timesMs;
+    QString file;
+    for (auto _ : state)
+    {
+        QTemporaryDir dir;
+        file = dir.filePath(QStringLiteral("archive.xml"));
+        CArchive archive;
+        Fill(archive.Get(), dir.path(), entries, false);
+        CArchiveWindow window(nullptr, &archive.Get(), file, nullptr);
+        window.setVisible(true);
+        QTreeWidget* list = window.Form().m_pContentTree;
+        if (list->topLevelItemCount() != entries)
+        {
+            state.SkipWithError("the window does not show every entry");
+            break;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        window.OnDeleteAllButton();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::vector<ARCHIVE_SIGNAL_ENTRY> left;
+        archive.Get().GetSignalsOfGroup(left, -1);
+        if (!left.empty() || list->topLevelItemCount() != 0 || !prompt.Unexpected().isEmpty())
+        {
+            state.SkipWithError("Delete All left entries behind or was refused");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        timesMs.push_back(seconds * 1000.0);
+    }
+    ReportTimes(state, timesMs);
+    state.counters["ms_per_1000_entries"] =
+        timesMs.empty() ? 0.0 : state.counters["mean_ms"] * 1000.0 / static_cast<double>(entries);
+}
+BENCHMARK(BM_ArchiveWindowDeleteAll)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Iterations(BenchIterations(3))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    KeepBenchmarkToThisRun("bench_archive");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    // The archive window of the Delete All benchmark needs the application.
+    return RunWidgetBenchmarks(argc, argv, "bench_archive");
 }

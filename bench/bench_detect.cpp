@@ -7,18 +7,27 @@
 //   spectrum, so every one of the 1001 results falls into a channel of every range; the time includes
 //   the detector's own analysis of the spectrum.
 // Target for both: well under 10 ms per call.
+// - AnalysisWithTemplates: one analysis with 1,000 or 20,000 template spans to blank; its time must
+//   grow with the templates no faster than their sorting.
+// - MonitoringStepAfterEvents: one monitoring step of a run that has made 200,000 or 400,000 events;
+//   its time must not grow with the events of the run, only with those still in progress.
 // Run with KELTHAR_SDR_URI=ip:127.0.0.1:1 KELTHAR_MESSAGES=stderr like every program of the project.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
+#include "controlbits.h"
+#include "fakecalcfft.h"
 #include "fftanalysis.h"
 #include "icalcmultifft.h"
 #include "igarmconv.h"
 #include "knownfreqdetect.h"
+#include "monitoring.h"
 #include "multiadf4350.h"
+#include "signalrecorder.h"
 
 namespace
 {
@@ -128,9 +137,87 @@ void KnownFreqWorstCase(benchmark::State& state)
     state.counters["channels"] = static_cast<double>(detector.GetRange(0)->channels.size());
     state.counters["detections"] = static_cast<double>(detections);
 }
+
+// One analysis with `templates` template spans of 0.05 MHz spread over the spectrum: the blanking must
+// cost a search per point, not a walk over every template.
+void AnalysisWithTemplates(benchmark::State& state)
+{
+    const size_t count = static_cast<size_t>(state.range(0));
+    std::vector<ARCHIVE_SIGNAL_ENTRY> templates(count);
+    const double spanMHz = kPoints * kStepMHz;
+    for (size_t t = 0; t < count; ++t)
+    {
+        // Scattered, so that they come unsorted.
+        templates[t].FreqBegin = std::fmod(static_cast<double>(t) * 7919.0 * kStepMHz, spanMHz);
+        templates[t].FreqEnd = templates[t].FreqBegin + 0.05;
+    }
+    CLinearConv conv;
+    CFftAnalysis analysis;
+    analysis.SetGarmConv(&conv);
+    const std::vector<double> spectrum = Signals(1);
+    analysis.AddSpectrum(spectrum, 0);
+    for (auto _ : state)
+    {
+        analysis.Start(spectrum, templates, false, spectrum);
+        benchmark::DoNotOptimize(analysis.GetResults().data());
+    }
+    state.counters["results"] = static_cast<double>(analysis.GetResults().size());
+}
+
+// One monitoring step (its task's analysis of the spectrum, then the events) after a run has made
+// `events` events. Every step finds the 1001 results of the spectrum 15 s after the last one, so each
+// opens 1001 events and the run's earlier ones lie behind the gap.
+void MonitoringStepAfterEvents(benchmark::State& state)
+{
+    const int64_t events = state.range(0);
+    CControlBits bits;
+    bits.Init();
+    IChannel* channel = bits.AddChannel(0, L"B", L"Bench", 61e6);
+    channel->SetStartFreq(0.0);
+    channel->SetStopFreq(kPoints * kStepMHz);
+    CSignalRecorder recorder(L"adf1");
+    int64_t nowS = 1000000;
+    CMonitoring monitoring(
+        &bits, &bits.Adf(), &recorder, [] { return std::make_unique<CFftAnalysis>(); },
+        [&nowS] { return nowS; });
+    CLinearConv conv;
+    monitoring.SetGarmConv(&conv);
+    MONITORING_TASK task;
+    task.Name = L"bench";
+    task.Enabled = true;
+    task.AbsThreshold = -50.0;
+    task.AverCoef = 1;
+    task.Ranges = {{0.0, kPoints * kStepMHz}};
+    monitoring.AddTask(task);
+    CFakeCalcFft range;
+    range.result = Signals(1);
+    range.correctionRow = range.result;
+    monitoring.Start({}, 0);
+
+    const auto step = [&]
+    {
+        nowS += CMonitoring::kEventGapSeconds;
+        monitoring.ProcessSpectrum(&range, nullptr);
+    };
+    step();
+    const int64_t perStep = monitoring.GetTaskEventsCount(0);
+    if (perStep == 0)
+    {
+        state.SkipWithError("the analysis found nothing to make events of");
+        return;
+    }
+    for (int64_t made = perStep; made < events; made += perStep)
+        step();
+    for (auto _ : state)
+        step();
+    state.counters["events"] = static_cast<double>(monitoring.GetTaskEventsCount(0));
+    state.counters["open"] = static_cast<double>(monitoring.GetOpenEventsCount());
+}
 }  // namespace
 
 BENCHMARK(AnalysisStart)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KnownFreqWorstCase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AnalysisWithTemplates)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MonitoringStepAfterEvents)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

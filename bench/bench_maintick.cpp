@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "benchprompt.h"
 #include "benchsupport.h"
 #include "ddcview.h"
 #include "demodview.h"
@@ -66,71 +67,6 @@ double Mean(const std::vector<double>& values)
         sum += v;
     return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
 }
-
-// Nothing in a benchmark may wait for an operator: the demo question is answered Yes, every other
-// prompt is closed unanswered and kept, so that the run can say it did not go as intended.
-class CBenchPrompt : public IPrompt
-{
-public:
-    CBenchPrompt() : m_previous(InstallPrompt(this)) {}
-    ~CBenchPrompt() override { InstallPrompt(m_previous); }
-    CBenchPrompt(const CBenchPrompt&) = delete;
-    CBenchPrompt& operator=(const CBenchPrompt&) = delete;
-
-    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon icon, const QString&, const QString& text,
-                                        QMessageBox::StandardButtons buttons,
-                                        QMessageBox::StandardButton) override
-    {
-        if (icon == QMessageBox::Question && text.contains(QStringLiteral("switch to DEMO mode")) &&
-            buttons.testFlag(QMessageBox::Yes))
-            return QMessageBox::Yes;
-        m_unexpected << text;
-        if (buttons.testFlag(QMessageBox::No))
-            return QMessageBox::No;
-        if (buttons.testFlag(QMessageBox::Cancel))
-            return QMessageBox::Cancel;
-        return QMessageBox::Ok;
-    }
-    QString GetOpenFileName(QWidget*, const QString& caption, const QString&, const QString&) override
-    {
-        m_unexpected << caption;
-        return {};
-    }
-    QString GetSaveFileName(QWidget*, const QString& caption, const QString&, const QString&) override
-    {
-        m_unexpected << caption;
-        return {};
-    }
-    QString GetExistingDirectory(QWidget*, const QString& caption, const QString&) override
-    {
-        m_unexpected << caption;
-        return {};
-    }
-    QString GetText(QWidget*, const QString& title, const QString&, QLineEdit::EchoMode, const QString&,
-                    bool* ok) override
-    {
-        m_unexpected << title;
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    QColor GetColor(const QColor&, QWidget*, const QString& title) override
-    {
-        m_unexpected << title;
-        return {};
-    }
-    int Exec(QDialog& dialog) override
-    {
-        m_unexpected << dialog.objectName();
-        return QDialog::Rejected;
-    }
-
-    const QStringList& Unexpected() const { return m_unexpected; }
-
-private:
-    IPrompt* m_previous = nullptr;
-    QStringList m_unexpected;
-};
 
 // The device loop's acquisition without its demo pause: the next block as soon as the window has
 // taken the last one, with the loop's 1 ms wait while a sweep is still waiting for the tick.
@@ -306,7 +242,7 @@ void BM_MainWindowTick(benchmark::State& state)
     g_FftOptions.Init();
     g_DeviceThread.SetDemoMode(false);
 
-    CBenchPrompt prompt;
+    CBenchPrompt prompt(QStringLiteral("switch to DEMO mode"));
     std::vector<double> timesMs;
     std::vector<double> dispatchMs;
     std::vector<double> paintMs;

@@ -6,8 +6,11 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QSet>
+#include <QTreeWidget>
 
 #include <memory>
+#include <vector>
 
 #include "archivewindow.h"
 #include "htmlreport.h"
@@ -255,13 +258,27 @@ void CArchiveWindow::OnDeleteButton()
 {
     if (!m_pArchive || !Confirmed(this, tr("Are you sure you want to delete selected entries?")))
         return;
+    QTreeWidget* list = m_ui->m_pContentTree;
     try
     {
-        for (QTreeWidgetItem* row : m_ui->m_pContentTree->selectedItems())
+        std::vector<int> ids;
+        const QList<QTreeWidgetItem*> selected = list->selectedItems();
+        for (const QTreeWidgetItem* row : selected)
+            ids.push_back(ItemValue(row));
+        // One call for the whole selection, and the list rebuilt from its remaining rows in one pass:
+        // removing rows one at a time costs the length of the list each.
+        m_pArchive->DeleteSignals(ids);
+        const QSet<QTreeWidgetItem*> doomed(selected.begin(), selected.end());
+        const QList<QTreeWidgetItem*> rows = list->invisibleRootItem()->takeChildren();
+        QList<QTreeWidgetItem*> kept;
+        for (QTreeWidgetItem* row : rows)
         {
-            m_pArchive->DeleteSignal(ItemValue(row));
-            delete row;
+            if (doomed.contains(row))
+                delete row;
+            else
+                kept.append(row);
         }
+        list->addTopLevelItems(kept);
     }
     catch (const std::exception& ex)
     {
@@ -280,11 +297,12 @@ void CArchiveWindow::OnDeleteAllButton()
     QTreeWidget* list = m_ui->m_pContentTree;
     try
     {
-        while (QTreeWidgetItem* row = list->topLevelItem(0))
-        {
-            m_pArchive->DeleteSignal(ItemValue(row));
-            delete row;
-        }
+        std::vector<int> ids;
+        ids.reserve(static_cast<size_t>(list->topLevelItemCount()));
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            ids.push_back(ItemValue(list->topLevelItem(row)));
+        m_pArchive->DeleteSignals(ids);
+        list->clear();
     }
     catch (const std::exception& ex)
     {

@@ -92,17 +92,9 @@ void CRecorderWindow::setVisible(bool visible)
     CQDockWindow::setVisible(visible);
 }
 
-QString CRecorderWindow::FolderOf(const QString& path)
-{
-    const int slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return slash < 0 ? QString() : path.left(slash + 1);
-}
-
 quint64 CRecorderWindow::FolderFreeSpace(const QString& path)
 {
-    const QString folder = FolderOf(path);
-    // A failed query gives 0: a disk that cannot be asked is not written on blindly.
-    return folder.isEmpty() ? std::numeric_limits<quint64>::max() : CUtils::GetDiskFreeSpace(folder);
+    return CUtils::FolderFreeSpace(path);
 }
 
 bool CRecorderWindow::RefuseBelow(quint64 freeBytes, quint64 limit)
@@ -156,7 +148,8 @@ void CRecorderWindow::OnTimer()
 void CRecorderWindow::OnPlayButton()
 {
     m_Timer.stop();
-    Stop();
+    if (!Stop())
+        return;
     SetStatus(kContext, QT_TR_NOOP("Idle"));
     StartPlayback(m_strFile, m_nLength);
 }
@@ -164,6 +157,7 @@ void CRecorderWindow::OnPlayButton()
 void CRecorderWindow::OnStopButton()
 {
     m_Timer.stop();
-    Stop();
+    if (!Stop())
+        return;
     SetStatus(kContext, QT_TR_NOOP("Idle"));
 }

@@ -33,7 +33,8 @@ public:
     virtual bool StartRecording(const QString& path, double freqBegin, double freqEnd, int stopSeconds) = 0;
     // Plays path; length is its length in seconds where the caller knows it.
     virtual void StartPlayback(const QString& path, int length) = 0;
-    virtual void Stop() = 0;
+    // Ends the run; false (and the operator told why) when the run is not this window's to end.
+    virtual bool Stop() = 0;
     virtual bool IsFinished() = 0;
     virtual bool IsBusy() = 0;
 
@@ -57,8 +58,6 @@ protected:
     // subclasses put back what they set in place of the form's texts.
     void changeEvent(QEvent* event) override;
 
-    // The folder part of a path (up to and including the last separator), empty without one.
-    static QString FolderOf(const QString& path);
     // The free bytes of the folder that holds path; a folder that cannot be asked has none. A bare
     // file name names no folder and is never short of space.
     static quint64 FolderFreeSpace(const QString& path);

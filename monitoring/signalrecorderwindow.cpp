@@ -42,6 +42,7 @@ bool CSignalRecorderWindow::StartRecording(const QString& path, double freqBegin
         SetStatus(kContext, QT_TR_NOOP("Could not create file"));
         return false;
     }
+    m_bRecording = true;
     BeginRun(path, kContext, QT_TR_NOOP("Recording signal"), 0, false);
     return true;
 }
@@ -52,6 +53,11 @@ void CSignalRecorderWindow::StartPlayback(const QString& path, int length)
     m_nLength = length;
     if (!m_pRecorder || !m_pRecorder->OpenRecording(path.toStdWString(), NowMs(), false))
     {
+        if (m_pRecorder && m_pRecorder->IsRecording())
+        {
+            SayRefused();
+            return;
+        }
         SetStatus(kContext, QT_TR_NOOP("Could not open file"));
         return;
     }
@@ -60,18 +66,30 @@ void CSignalRecorderWindow::StartPlayback(const QString& path, int length)
                          m_pRecorder->GetFreqBegin(), m_pRecorder->GetFreqEnd());
 }
 
-void CSignalRecorderWindow::Stop()
+bool CSignalRecorderWindow::Stop()
 {
     if (m_pRecorder && m_pRecorder->IsPlaying())
         m_pRecorder->StopPlayback();
     if (m_pRecorder && m_pRecorder->IsRecording())
     {
         m_pRecorder->StopRecording(NowMs());
+        if (m_pRecorder->IsRecording())
+        {
+            SayRefused();
+            return false;
+        }
+        m_bRecording = false;
         // The play button then replays the new file with its recorded length.
         m_nLength = m_nElapsed;
-        return;
+        return true;
     }
     emit playbackStopped();
+    return true;
+}
+
+void CSignalRecorderWindow::SayRefused()
+{
+    Prompt().Warning(this, QCoreApplication::applicationName(), tr("Unable to play back file!"));
 }
 
 bool CSignalRecorderWindow::IsFinished()
@@ -84,5 +102,5 @@ bool CSignalRecorderWindow::IsFinished()
 
 bool CSignalRecorderWindow::IsBusy()
 {
-    return m_pRecorder && (m_pRecorder->IsPlaying() || m_pRecorder->IsRecording());
+    return m_pRecorder && (m_pRecorder->IsPlaying() || (m_bRecording && m_pRecorder->IsRecording()));
 }

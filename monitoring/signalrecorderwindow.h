@@ -21,7 +21,7 @@ public:
 
     bool StartRecording(const QString& path, double freqBegin, double freqEnd, int stopSeconds) override;
     void StartPlayback(const QString& path, int length) override;
-    void Stop() override;
+    bool Stop() override;
     bool IsFinished() override;
     bool IsBusy() override;
 
@@ -30,5 +30,11 @@ signals:
     void playbackStopped();
 
 private:
+    // A recording that another part of the program runs (monitoring's) is not this window's to end or
+    // to replay over: the library refuses, and the operator is told.
+    void SayRefused();
+
     ISignalRecorder* m_pRecorder;
+    // This window started the recording that runs.
+    bool m_bRecording = false;
 };

@@ -96,7 +96,7 @@ void CSoundRecorderWindow::StartPlayback(const QString& path, int /*length*/)
     BeginRun(path, kContext, QT_TR_NOOP("Playing recording"), m_nLength, false);
 }
 
-void CSoundRecorderWindow::Stop()
+bool CSoundRecorderWindow::Stop()
 {
     // A recording that the engine ended (a new rate) is the window's to end: the main window hears of it.
     const bool wasRecording = m_run == Run::Recording || (m_pEngine && m_pEngine->IsRecording());
@@ -110,6 +110,7 @@ void CSoundRecorderWindow::Stop()
     }
     if (wasRecording)
         emit recordingStopped();
+    return true;
 }
 
 bool CSoundRecorderWindow::EngineEndedTheRun()

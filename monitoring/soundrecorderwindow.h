@@ -19,7 +19,7 @@ public:
 
     bool StartRecording(const QString& path, double freqBegin, double freqEnd, int stopSeconds) override;
     void StartPlayback(const QString& path, int length) override;
-    void Stop() override;
+    bool Stop() override;
     bool IsFinished() override;
     bool IsBusy() override;
 

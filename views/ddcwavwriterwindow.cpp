@@ -1,7 +1,9 @@
 #include "ddcwavwriterwindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QTime>
 
 #include <exception>
@@ -14,6 +16,7 @@
 #include "parameters.h"
 #include "prompt.h"
 #include "ui_ddcwavwriterwindow.h"
+#include "utils.h"
 
 CDdcWavWriterWindow::CDdcWavWriterWindow(QWidget* parent)
     : CQDockWindow(QStringLiteral("DdcWavWriterWindow"), parent),
@@ -80,6 +83,12 @@ void CDdcWavWriterWindow::OnStartButton()
         Prompt().Information(this, QApplication::applicationName(), tr("No file specified!"));
         return;
     }
+    // A folder that does not exist cannot be asked for its space; the writer then fails to start.
+    if (QFileInfo(path).dir().exists() && CUtils::FolderFreeSpace(path) < kFreeSpaceLimit)
+    {
+        ReportNoFreeSpace();
+        return;
+    }
     IDdcWavWriter* writer = g_DeviceThread.m_pDdcWavWriter;
     IControlBits* bits = g_DeviceThread.m_pControlBits;
     bool started = false;
@@ -111,11 +120,20 @@ void CDdcWavWriterWindow::OnStartButton()
 
 void CDdcWavWriterWindow::OnTimer()
 {
-    // The library ends the file by itself when the DDC rate changes: the window then shows it stopped.
+    // The library ends the file by itself when the DDC rate changes, and at a write that failed (a full
+    // disk, a file-size limit, the 4 GB a WAV header can count); the file on disk is closed with what was
+    // written. The window then shows it stopped, saying why when a write failed. The run stops before
+    // the message, so that it never waits for the operator.
     IDdcWavWriter* writer = g_DeviceThread.m_pDdcWavWriter;
-    if (writer == nullptr || !writer->IsWriting())
+    const bool lowSpace = CUtils::FolderFreeSpace(m_ui->m_pFilePathEdit->text()) < kFreeSpaceLimit;
+    if (writer == nullptr || !writer->IsWriting() || lowSpace)
     {
+        const bool failed = writer != nullptr && writer->WriteFailed();
         OnStopButton();
+        if (lowSpace)
+            ReportNoFreeSpace();
+        else if (failed)
+            m_ui->m_pStatusLabel->setText(tr("Error"));
         return;
     }
     m_ui->m_pStatusLabel->setText(tr("Writing DDC data") + QLatin1Char(' ') +
@@ -138,6 +156,12 @@ QString CDdcWavWriterWindow::LostText(int total, int lost)
         return QString();
     // In floating point: a share of the two integer counters would be 0 below 100 %.
     return tr("%1% lost").arg(QString::number(lost / static_cast<double>(total) * 100.0, 'f', 2));
+}
+
+void CDdcWavWriterWindow::ReportNoFreeSpace()
+{
+    Prompt().Critical(this, QApplication::applicationName(), tr("No free disk space!"));
+    m_ui->m_pStatusLabel->setText(tr("No free disk space"));
 }
 
 void CDdcWavWriterWindow::OnStopButton()

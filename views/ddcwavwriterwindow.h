@@ -22,6 +22,10 @@ class CDdcWavWriterWindow : public CQDockWindow
     Q_OBJECT
 
 public:
+    // Free bytes under which writing is refused at the start and stopped at a tick, as the recorder
+    // windows do.
+    static constexpr quint64 kFreeSpaceLimit = 1000000;
+
     explicit CDdcWavWriterWindow(QWidget* parent = nullptr);
     // A file still being written is closed, so its header holds the sizes of what was written.
     ~CDdcWavWriterWindow() override;
@@ -50,6 +54,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // "No free disk space!" and the status to match.
+    void ReportNoFreeSpace();
+
     QTimer m_Timer;
     int m_nSeconds = 0;
     std::unique_ptr<Ui::CDdcWavWriterWindowClass> m_ui;

@@ -197,7 +197,9 @@ bool CKelthar::ReadFromSdr(std::vector<uint8_t>& block, int* byteCount)
     block.resize(sweepBytes + kDdcBlockBytes * static_cast<size_t>(ddcBlocks));
 
     m_rxConfig.loHz = std::min(m_rxConfig.loHz, CSdrLink::kMaxLoHz);
-    link.Configure(m_rxConfig, CSdrLink::kReceive);
+    // A write that lost the transceiver has taken the link down: no samples of a stale tuning.
+    if (!link.Configure(m_rxConfig, CSdrLink::kReceive) && !link.IsUsable())
+        return false;
 
     m_layout.sweepFilled = (m_layout.flags & kFlagSweepOff) == 0 && !m_controlBits.GetAuxMode();
     if (m_layout.sweepFilled)
@@ -215,7 +217,8 @@ bool CKelthar::ReadFromSdr(std::vector<uint8_t>& block, int* byteCount)
     m_rxConfig.sampleRateHz = plan.sdrRateHz;
     m_rxConfig.loHz = std::min(static_cast<int64_t>(adf.GetDdcFreq() * 1e6), CSdrLink::kMaxLoHz);
     m_rxConfig.bandwidthHz = static_cast<int64_t>(sampleRateHz / 2);
-    link.Configure(m_rxConfig, CSdrLink::kReceive);
+    if (!link.Configure(m_rxConfig, CSdrLink::kReceive) && !link.IsUsable())
+        return false;
     return ReadDdc(block, sweepBytes, decimation, ddcBlocks, byteCount);
 }
 
@@ -287,7 +290,8 @@ bool CKelthar::Sweep(std::vector<uint8_t>& block, int steps, int commutator, int
 
             loHz = std::min(loHz, CSdrLink::kMaxLoHz);
             m_rxConfig.loHz = loHz;
-            link.WriteLo(CSdrLink::kReceive, loHz);
+            if (!link.WriteLo(CSdrLink::kReceive, loHz) && !link.IsUsable())
+                return false;
 
             ++m_rangeBufferRecreations;
             if (!link.RecreateRxBuffer(stepSamples))
@@ -364,8 +368,13 @@ bool CKelthar::ReadDdc(std::vector<uint8_t>& block, size_t sweepBytes, int decim
         {
             const size_t count = samples.Count();
             *byteCount += static_cast<int>(4 * count);
-            CDdcDecimator::Decimate(samples.first, samples.qOffset, samples.step, count, decimation,
-                                    block.data() + sweepBytes, block.size() - sweepBytes);
+            const size_t written =
+                CDdcDecimator::Decimate(samples.first, samples.qOffset, samples.step, count, decimation,
+                                        block.data() + sweepBytes, block.size() - sweepBytes);
+            // A short refill leaves the rest of the DDC part silent, not holding the previous block.
+            std::fill(
+                block.begin() + static_cast<ptrdiff_t>(sweepBytes + written * CDdcDecimator::kSampleBytes),
+                block.end(), 0);
         });
     return true;
 }

@@ -196,17 +196,37 @@ std::vector<double> CFftAnalysis::Blank(const std::vector<double>& spectrum,
     std::vector<double> blanked = spectrum;
     if (templates.empty())
         return blanked;
+    // Each template blanks its span widened by 1 MHz on either side. The spans are sorted and merged
+    // once, so that each point costs a search instead of a walk over every template; a span that holds
+    // no frequency (reversed, or not a number) is dropped, as it would blank nothing.
+    std::vector<std::pair<double, double>> spans;
+    spans.reserve(templates.size());
+    for (const ARCHIVE_SIGNAL_ENTRY& entry : templates)
+    {
+        const double lowMHz = entry.FreqBegin - 1.0;
+        const double highMHz = entry.FreqEnd + 1.0;
+        if (lowMHz <= highMHz)
+            spans.emplace_back(lowMHz, highMHz);
+    }
+    std::sort(spans.begin(), spans.end());
+    size_t merged = 0;
+    for (size_t n = 1; n < spans.size(); ++n)
+    {
+        if (spans[n].first <= spans[merged].second)
+            spans[merged].second = std::max(spans[merged].second, spans[n].second);
+        else
+            spans[++merged] = spans[n];
+    }
+    spans.resize(spans.empty() ? 0 : merged + 1);
     for (size_t i = 0; i < blanked.size(); ++i)
     {
         const double f = freqMHz[i];
-        for (const ARCHIVE_SIGNAL_ENTRY& entry : templates)
-        {
-            if (entry.FreqBegin - 1.0 <= f && f <= entry.FreqEnd + 1.0)
-            {
-                blanked[i] = kBlankLevel;
-                break;
-            }
-        }
+        // The last span that starts at or below f is the only one that can hold it.
+        auto after = std::upper_bound(spans.begin(), spans.end(), f,
+                                      [](double value, const std::pair<double, double>& span)
+                                      { return value < span.first; });
+        if (after != spans.begin() && std::prev(after)->first <= f && f <= std::prev(after)->second)
+            blanked[i] = kBlankLevel;
     }
     return blanked;
 }

@@ -9,9 +9,9 @@
 #include "iadf4350.h"
 #include "icalcfft.h"
 #include "icontrolbits.h"
-#include "isignalrecorder.h"
+#include "signalrecorder.h"
 
-CMonitoring::CMonitoring(IControlBits* controlBits, IAdf4350* adf4350, ISignalRecorder* recorder,
+CMonitoring::CMonitoring(IControlBits* controlBits, IAdf4350* adf4350, CSignalRecorder* recorder,
                          AnalysisFactory makeAnalysis, Clock clock)
     : m_pControlBits(controlBits),
       m_pAdf4350(adf4350),
@@ -90,6 +90,36 @@ void CMonitoring::FinishEvents(TaskRecord& record)
     for (MONITORING_EVENT& event : record.events)
         m_finished.push_back(std::move(event));
     record.events.clear();
+    record.tuned = false;
+}
+
+void CMonitoring::FinishQuietEvents(TaskRecord& record, int64_t now)
+{
+    // An event whose signal has not been seen for the gap can never be extended again: it leaves the
+    // list that every result of every step walks, so that a step costs results x events in progress,
+    // not results x every event of the run.
+    auto quiet = [now](const MONITORING_EVENT& event) { return now - event.lastTime >= kEventGapSeconds; };
+    auto firstQuiet = std::find_if(record.events.begin(), record.events.end(), quiet);
+    if (firstQuiet == record.events.end())
+        return;
+    auto kept = firstQuiet;
+    for (auto event = firstQuiet; event != record.events.end(); ++event)
+    {
+        if (quiet(*event))
+            m_finished.push_back(std::move(*event));
+        else
+            *kept++ = std::move(*event);
+    }
+    record.events.erase(kept, record.events.end());
+}
+
+size_t CMonitoring::GetOpenEventsCount()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    size_t count = 0;
+    for (const TaskRecord& record : m_tasks)
+        count += record.events.size();
+    return count;
 }
 
 void CMonitoring::RemoveTask(int id)
@@ -116,7 +146,7 @@ void CMonitoring::Start(const std::vector<ARCHIVE_SIGNAL_ENTRY>& templates, int6
         m_savedChannel = m_pControlBits->GetCurrentChannelIndex();
     if (m_recording)
     {
-        m_pRecorder->StopRecording(nowMs);
+        m_pRecorder->StopRecordingAs(this, nowMs);
         m_recording = false;
     }
     m_firstStep = true;
@@ -139,8 +169,8 @@ void CMonitoring::Start(const std::vector<ARCHIVE_SIGNAL_ENTRY>& templates, int6
     if (record != nullptr && record->task.RecordSignal && !record->task.Ranges.empty())
     {
         const MONITORING_RANGE& range = record->task.Ranges.front();
-        m_recording = m_pRecorder->StartRecording(record->task.SignalFileName, nowMs, range.StartFreq,
-                                                  range.EndFreq, false);
+        m_recording = m_pRecorder->StartRecordingAs(this, record->task.SignalFileName, nowMs, range.StartFreq,
+                                                    range.EndFreq, false);
     }
 }
 
@@ -152,7 +182,7 @@ void CMonitoring::Stop(int64_t nowMs)
     m_running = false;
     if (m_recording)
     {
-        m_pRecorder->StopRecording(nowMs);
+        m_pRecorder->StopRecordingAs(this, nowMs);
         m_recording = false;
     }
     for (const SavedFft& saved : m_savedFft)
@@ -233,6 +263,7 @@ void CMonitoring::Step(TaskRecord& record, ICalcFft* rangeFft)
     if (task.Ranges.empty())
         return;
 
+    FinishQuietEvents(record, m_clock());
     for (const ANALYSIS_RESULT_ITEM& result : analysis.GetResults())
     {
         if (result.status == 3 || result.status == 255)
@@ -275,8 +306,11 @@ void CMonitoring::Step(TaskRecord& record, ICalcFft* rangeFft)
         event.ident = result.ident;
         record.events.push_back(std::move(event));
         // The first event of a run tunes the receiver to it (MHz to Hz); later ones leave it.
-        if (record.events.size() == 1)
-            m_pControlBits->SetTuneFreq(record.events.front().peakFreq * 1e6);
+        if (!record.tuned)
+        {
+            record.tuned = true;
+            m_pControlBits->SetTuneFreq(record.events.back().peakFreq * 1e6);
+        }
     }
 }
 
@@ -317,6 +351,8 @@ void CMonitoring::RemoveEvent(uint32_t eventId)
         if (open != record.events.end())
         {
             record.events.erase(open);
+            if (record.events.empty())
+                record.tuned = false;
             return;
         }
     }
@@ -327,7 +363,10 @@ void CMonitoring::ClearEvents()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_finished.clear();
     for (TaskRecord& record : m_tasks)
+    {
         record.events.clear();
+        record.tuned = false;
+    }
 }
 
 bool CMonitoring::IsCoreStatusClear()

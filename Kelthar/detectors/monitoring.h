@@ -12,7 +12,7 @@
 
 class IAdf4350;
 class IControlBits;
-class ISignalRecorder;
+class CSignalRecorder;
 
 // Watches frequency ranges over time. The operator's tasks each hold their own full-range analysis and
 // their events in progress; while monitoring runs, every range spectrum goes through the running task's
@@ -37,7 +37,7 @@ public:
 
     // controlBits and adf4350 are the core's (adf4350 the synthesizer model inside the control bits);
     // none is owned. A null clock reads the system clock.
-    CMonitoring(IControlBits* controlBits, IAdf4350* adf4350, ISignalRecorder* recorder,
+    CMonitoring(IControlBits* controlBits, IAdf4350* adf4350, CSignalRecorder* recorder,
                 AnalysisFactory makeAnalysis, Clock clock = nullptr);
     CMonitoring(const CMonitoring&) = delete;
     CMonitoring& operator=(const CMonitoring&) = delete;
@@ -67,6 +67,8 @@ public:
 
     // Id of the task that Start chose, -1 when none was enabled.
     int RunningTaskId() const { return m_currentTaskId; }
+    // Events still in progress, over all tasks (seen by tests).
+    size_t GetOpenEventsCount();
     // The running task's wait counter (its WaitCycles once the first step set the task up); -1 when no
     // task runs.
     int RunningTaskWaitCounter() const;
@@ -77,6 +79,9 @@ private:
         int32_t id = 0;
         MONITORING_TASK task;
         std::vector<MONITORING_EVENT> events;  // in progress
+        // An event of this run has tuned the receiver; cleared whenever no event is in progress any more
+        // by a start, a removal or a clearing (an event that merely ends leaves it set).
+        bool tuned = false;
         std::unique_ptr<IAnalysis> analysis;
         int32_t waitCounter = 0;
     };
@@ -94,6 +99,8 @@ private:
     TaskRecord& TaskOrThrow(int id, const char* message);
     // Moves the task's events in progress to the finished list. Call under the mutex.
     void FinishEvents(TaskRecord& record);
+    // Moves the task's events that have been quiet for the gap to the finished list, in their order.
+    void FinishQuietEvents(TaskRecord& record, int64_t now);
     // The first step after Start: saves the calculators' settings and applies the task's.
     void SetUpTask(TaskRecord& record, ICalcFft* rangeFft, ICalcFft* secondFft);
     // Runs the task's analysis on the spectrum and turns its results into events. Call under the mutex.
@@ -101,7 +108,8 @@ private:
 
     IControlBits* m_pControlBits;
     IAdf4350* m_pAdf4350;
-    ISignalRecorder* m_pRecorder;
+    // Monitoring owns the recordings it starts: nothing else stops them or replays over them.
+    CSignalRecorder* m_pRecorder;
     AnalysisFactory m_makeAnalysis;
     Clock m_clock;
     IGarmConv* m_pGarmConv = nullptr;

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "messagesink.h"
 #include "textcodec.h"
 
@@ -42,12 +45,21 @@ CSignalRecorder::~CSignalRecorder()
 
 void CSignalRecorder::SetStopped()
 {
-    m_state = kStateStopped;
+    std::lock_guard<std::mutex> lock(m_busy);
+    if (!HeldByAnotherLocked(nullptr))
+        m_state = kStateStopped;
 }
 
 void CSignalRecorder::SetIdle()
 {
-    m_state = kStateIdle;
+    std::lock_guard<std::mutex> lock(m_busy);
+    if (!HeldByAnotherLocked(nullptr))
+        m_state = kStateIdle;
+}
+
+bool CSignalRecorder::HeldByAnotherLocked(const void* caller) const
+{
+    return m_state == kStateRecording && m_writing && m_owner != caller;
 }
 
 bool CSignalRecorder::IsStopped()
@@ -111,7 +123,16 @@ bool CSignalRecorder::CheckLocked(const std::wstring& path, RECORDING_FILE_INFO&
 bool CSignalRecorder::StartRecording(const std::wstring& path, int64_t nowMs, double freqBegin,
                                      double freqEnd, bool append)
 {
+    return StartRecordingAs(nullptr, path, nowMs, freqBegin, freqEnd, append);
+}
+
+bool CSignalRecorder::StartRecordingAs(const void* owner, const std::wstring& path, int64_t nowMs,
+                                       double freqBegin, double freqEnd, bool append)
+{
     std::lock_guard<std::mutex> lock(m_busy);
+    if (HeldByAnotherLocked(owner))
+        return false;
+    m_owner = owner;
     m_previousState = m_state;
     CRecordingFile::Header header;
     header.name = m_name;
@@ -193,7 +214,15 @@ bool CSignalRecorder::WriteBlock(const std::vector<uint8_t>& block, int64_t time
 
 void CSignalRecorder::StopRecording(int64_t nowMs)
 {
+    StopRecordingAs(nullptr, nowMs);
+}
+
+void CSignalRecorder::StopRecordingAs(const void* owner, int64_t nowMs)
+{
     std::lock_guard<std::mutex> lock(m_busy);
+    if (HeldByAnotherLocked(owner))
+        return;
+    m_owner = nullptr;
     m_state = m_previousState;
     if (!m_file.IsOpen())
         return;
@@ -211,6 +240,9 @@ void CSignalRecorder::StopRecording(int64_t nowMs)
 bool CSignalRecorder::OpenRecording(const std::wstring& path, int64_t nowMs, bool headerOnly)
 {
     std::lock_guard<std::mutex> lock(m_busy);
+    // The file of a recording that another part of the program runs is not closed under it.
+    if (HeldByAnotherLocked(nullptr))
+        return false;
     RECORDING_FILE_INFO info;
     if (!CheckLocked(path, info))
         return false;
@@ -222,9 +254,16 @@ bool CSignalRecorder::OpenRecording(const std::wstring& path, int64_t nowMs, boo
     }
     m_freqBegin = header.freqBegin;
     m_freqEnd = header.freqEnd;
+    m_playbackEnded = false;
     if (headerOnly)
         return true;
     m_startMs = nowMs;
+    // The trailer holds whole seconds: a block may lie up to a second past them.
+    constexpr int64_t kMsPerSecond = 1000;
+    const int64_t lastsS = std::max<int64_t>(info.duration, 0);
+    m_playbackSpanMs = lastsS < std::numeric_limits<int64_t>::max() / kMsPerSecond - 1
+                           ? (lastsS + 1) * kMsPerSecond
+                           : std::numeric_limits<int64_t>::max();
     m_block.timeMs = 0;
     m_previousState = m_state;
     m_state = kStatePlaying;
@@ -241,21 +280,29 @@ bool CSignalRecorder::OpenRecording(const std::wstring& path, int64_t nowMs, boo
 bool CSignalRecorder::ReadBlock(std::vector<uint8_t>& out)
 {
     std::lock_guard<std::mutex> lock(m_busy);
-    if (!m_file.IsOpen() || m_writing)
+    if (!m_file.IsOpen() || m_writing || m_playbackEnded)
         return false;
     CRecordingFile::BlockHeader header;
     if (!m_file.ReadBlockHeader(header))
+    {
+        m_playbackEnded = true;
         return false;
+    }
     m_block = header;
     // A zero-length payload marks the end of the recorded blocks.
-    if (header.payloadBytes < 1)
+    if (header.payloadBytes < 1 || !m_file.ReadPayload(header, out))
+    {
+        m_playbackEnded = true;
         return false;
-    return m_file.ReadPayload(header, out);
+    }
+    return true;
 }
 
 void CSignalRecorder::StopPlayback()
 {
     std::lock_guard<std::mutex> lock(m_busy);
+    if (HeldByAnotherLocked(nullptr))
+        return;
     m_state = kStateStopped;
     CloseLocked();
 }
@@ -263,7 +310,33 @@ void CSignalRecorder::StopPlayback()
 int64_t CSignalRecorder::GetPlaybackDueMs()
 {
     std::lock_guard<std::mutex> lock(m_busy);
-    return m_startMs + (m_block.timeMs - m_firstBlockTimeMs);
+    return PlaybackDueLocked();
+}
+
+int64_t CSignalRecorder::GetPlaybackWaitMs(int64_t nowMs)
+{
+    std::lock_guard<std::mutex> lock(m_busy);
+    if (m_state != kStatePlaying || !m_file.IsOpen() || m_writing || m_playbackEnded)
+        return -1;
+    const int64_t dueMs = PlaybackDueLocked();
+    int64_t waitMs = 0;
+    if (dueMs <= nowMs || __builtin_sub_overflow(dueMs, nowMs, &waitMs))
+        return 0;
+    return waitMs;
+}
+
+int64_t CSignalRecorder::PlaybackDueLocked() const
+{
+    // Block times come from the file: a difference that overflows, runs backwards or lies beyond the
+    // recording's own length would stall playback (or worse), so such a block is due at once.
+    int64_t offsetMs = 0;
+    if (__builtin_sub_overflow(m_block.timeMs, m_firstBlockTimeMs, &offsetMs) || offsetMs < 0 ||
+        offsetMs > m_playbackSpanMs)
+        offsetMs = 0;
+    int64_t dueMs = 0;
+    if (__builtin_add_overflow(m_startMs, offsetMs, &dueMs))
+        dueMs = std::numeric_limits<int64_t>::max();
+    return dueMs;
 }
 
 double CSignalRecorder::GetFreqBegin()

@@ -54,21 +54,33 @@ public:
     double GetSampleRate() override;
     int64_t GetFilePosition() override;
     int64_t GetFileSize() override;
+    int64_t GetPlaybackWaitMs(int64_t nowMs) override;
 
     // --- Internal operations of the library ---
+
+    // A recording has one owner: the one that started it (null for the program, which calls through
+    // the interface). While it runs, a start, a stop, a playback or a state change by anyone else is
+    // refused (a start answers false), so that one caller never ends another's recording or replays
+    // a file over it. StartRecording and StopRecording are these for the program.
+    bool StartRecordingAs(const void* owner, const std::wstring& path, int64_t nowMs, double freqBegin,
+                          double freqEnd, bool append);
+    void StopRecordingAs(const void* owner, int64_t nowMs);
 
     // Appends one acquired block while recording (the device thread); false in any other state, without
     // a recording file, or when the write failed. timeMs is the block's acquisition time.
     bool WriteBlock(const std::vector<uint8_t>& block, int64_t timeMs, double tuneFreqHz,
                     int32_t bandwidthIndex, double sampleRateHz);
     // Playback pacing: the earliest time (ms since 1970) at which the next block is due. The playback
-    // start plus how far the last block read lies behind the first one of the recording.
+    // start plus how far the last block read lies behind the first one of the recording; a block whose
+    // time lies before the first one or further on than the recording lasts is due at once.
     int64_t GetPlaybackDueMs();
     int32_t GetState() const { return m_state.load(); }
     const std::wstring& GetName() const { return m_name; }
 
 private:
     bool CheckLocked(const std::wstring& path, RECORDING_FILE_INFO& info);
+    // A recording runs that `caller` did not start.
+    bool HeldByAnotherLocked(const void* caller) const;
     // Open the recording file for StartRecording, with the header written or read.
     bool CreateLocked(const std::wstring& path, const CRecordingFile::Header& header);
     bool OpenForAppendLocked(const std::wstring& path, CRecordingFile::Header& header);
@@ -76,6 +88,7 @@ private:
     void CloseLocked();
     // The trailer at the end of the recorded blocks, holding durationS.
     bool PutTrailerLocked(int64_t durationS);
+    int64_t PlaybackDueLocked() const;
 
     const std::wstring m_name;
     std::mutex m_busy;
@@ -86,6 +99,8 @@ private:
     std::wstring m_path;
     // Set while the open file is being recorded into.
     bool m_writing = false;
+    // Who started the recording that runs; null for the program.
+    const void* m_owner = nullptr;
     bool m_writeFailed = false;
     // Where the next block goes: the trailer sits there.
     int64_t m_dataEnd = 0;
@@ -95,6 +110,11 @@ private:
     CRecordingFile::BlockHeader m_block;
     int64_t m_startMs = 0;
     int64_t m_firstBlockTimeMs = 0;
+    // How far a block of the recording being played may lie behind the first one: its length and a
+    // second more.
+    int64_t m_playbackSpanMs = 0;
+    // The recording being played has no further block: reading stops asking the file.
+    bool m_playbackEnded = false;
     double m_freqBegin = 0.0;
     double m_freqEnd = 0.0;
 };

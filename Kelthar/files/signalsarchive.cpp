@@ -4,11 +4,10 @@
 #include <cstddef>
 #include <filesystem>
 #include <limits>
-#include <map>
-#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "fileutil.h"
@@ -175,11 +174,35 @@ void CSignalsArchive::SetSignalGroup(int id, int groupId)
 
 void CSignalsArchive::DeleteSignal(int id)
 {
-    const size_t position = FindSignalNo(id);
+    DeleteSignals({id});
+}
+
+void CSignalsArchive::DeleteSignals(const std::vector<int>& ids)
+{
+    const std::unordered_set<int> doomed(ids.begin(), ids.end());
+    const auto isDoomed = [&doomed](const ARCHIVE_SIGNAL_ENTRY& entry)
+    { return doomed.count(entry.Index) != 0; };
+    // Every id and recording number is looked up before anything changes.
+    size_t listed = 0;
+    for (const ARCHIVE_SIGNAL_ENTRY& entry : m_entries)
+    {
+        if (!isDoomed(entry))
+            continue;
+        ++listed;
+        if (entry.SignalRecordingNo != -1)
+            FindRecording(entry.SignalRecordingNo);
+    }
+    if (listed != doomed.size())
+        throw std::out_of_range("CSignalsArchive::FindSignalNo: no such signal entry");
+
     std::vector<std::wstring> files;
-    // Throws for an unlisted recording number before anything changes.
-    ReleaseFiles(m_entries[position], files);
-    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(position));
+    for (const ARCHIVE_SIGNAL_ENTRY& entry : m_entries)
+    {
+        if (isDoomed(entry))
+            ReleaseFiles(entry, files);
+    }
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), isDoomed), m_entries.end());
+    // What is still in use is worked out once for the whole batch, not once per entry.
     DeleteUnusedFiles(files);
 }
 
@@ -255,11 +278,12 @@ size_t CSignalsArchive::FindSignalNo(int id) const
 
 ARCHIVE_RECORDING& CSignalsArchive::FindRecording(int number)
 {
-    for (ARCHIVE_RECORDING& recording : m_recordings)
-    {
-        if (recording.number == number)
-            return recording;
-    }
+    // Numbers are given in ascending order and recordings are never removed.
+    const auto found = std::lower_bound(m_recordings.begin(), m_recordings.end(), number,
+                                        [](const ARCHIVE_RECORDING& recording, int wanted)
+                                        { return recording.number < wanted; });
+    if (found != m_recordings.end() && found->number == number)
+        return *found;
     // The text names a signal entry, as the program has always shown it.
     throw std::out_of_range("CSignalsArchive::FindRecordingNo: no such signal entry");
 }
@@ -274,15 +298,15 @@ std::string CSignalsArchive::DeletablePath(const std::wstring& name) const
     return Normalised(m_folder, name).generic_string();
 }
 
-std::set<std::string> CSignalsArchive::FilesInUse() const
+std::unordered_set<std::string> CSignalsArchive::FilesInUse() const
 {
-    std::set<std::string> files;
+    std::unordered_set<std::string> files;
     const auto add = [&](const std::wstring& name)
     {
         if (!name.empty())
             files.insert(Normalised(m_folder, name).generic_string());
     };
-    std::map<int, const std::wstring*> recordingPaths;
+    std::unordered_map<int, const std::wstring*> recordingPaths;
     for (const ARCHIVE_RECORDING& recording : m_recordings)
     {
         recordingPaths[recording.number] = &recording.path;
@@ -321,7 +345,7 @@ void CSignalsArchive::ReleaseFiles(const ARCHIVE_SIGNAL_ENTRY& entry, std::vecto
 
 void CSignalsArchive::DeleteUnusedFiles(const std::vector<std::wstring>& names) const
 {
-    const std::set<std::string> inUse = FilesInUse();
+    const std::unordered_set<std::string> inUse = FilesInUse();
     for (const std::wstring& name : names)
     {
         const std::string path = DeletablePath(name);

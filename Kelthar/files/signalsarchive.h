@@ -1,8 +1,8 @@
 #pragma once
 
-#include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "isignalsarchive.h"
@@ -37,6 +37,7 @@ public:
     const ARCHIVE_SIGNAL_ENTRY& GetSignal(int id) override;
     int AddRecording(const std::wstring& path) override;
     const std::wstring& FindRecordingNo(int number) override;
+    void DeleteSignals(const std::vector<int>& ids) override;
 
     const std::vector<ARCHIVE_RECORDING>& GetRecordings() const { return m_recordings; }
 
@@ -47,7 +48,7 @@ private:
     // The file a name stands for, normalised; empty when the name may never be deleted.
     std::string DeletablePath(const std::wstring& name) const;
     // The normalised paths that the entries and the recordings in use name.
-    std::set<std::string> FilesInUse() const;
+    std::unordered_set<std::string> FilesInUse() const;
     // Counts one use less of the entry's recording and collects the files the entry gives up.
     void ReleaseFiles(const ARCHIVE_SIGNAL_ENTRY& entry, std::vector<std::wstring>& files);
     // Deletes those of the files that may be deleted and that nothing still names.

@@ -18,5 +18,8 @@ public:
     virtual void WriteSample(int32_t i, int32_t q) = 0;
     // Closes the file with its sizes filled in.
     virtual void Stop() = 0;
+    // True when the last run ended because a write failed (a full disk, a file-size limit, the 4 GB a
+    // WAV header can count), not because it was stopped or the DDC rate changed.
+    virtual bool WriteFailed() = 0;
     ~IDdcWavWriter() override = default;
 };

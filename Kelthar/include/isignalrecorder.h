@@ -55,4 +55,8 @@ public:
     virtual int64_t GetFilePosition() = 0;
     // Length of the open file, bytes.
     virtual int64_t GetFileSize() = 0;
+    // While a recording plays: how long (ms) until its next block is due at nowMs (ms since 1970),
+    // 0 when it is due already; -1 when nothing plays or the recording has no further block. The device
+    // loop sleeps that long instead of asking again and again.
+    virtual int64_t GetPlaybackWaitMs(int64_t nowMs) = 0;
 };

@@ -63,4 +63,8 @@ public:
     virtual int AddRecording(const std::wstring& path) = 0;
     // The path of a recording, by number.
     virtual const std::wstring& FindRecordingNo(int number) = 0;
+    // DeleteSignal for many entries at once, in time that grows with the archive plus the entries
+    // deleted. Every id and recording number is checked first: when one is not listed, this throws and
+    // nothing changes.
+    virtual void DeleteSignals(const std::vector<int>& ids) = 0;
 };

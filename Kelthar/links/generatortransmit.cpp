@@ -11,6 +11,8 @@
 
 void CGeneratorTransmit::Start()
 {
+    // A new link: its transmit stream gets a new chance.
+    m_disabled = false;
     m_plainFft = std::make_unique<CPlainFft>(64, 0, 400, 0);
     // Level 0 and the preset's first waveform: the transmitter stays powered down and its LO parked.
     m_block[CGeneratorPlan::kLevelAt] = 0;
@@ -34,7 +36,7 @@ uint16_t CGeneratorTransmit::ApplyLevel()
 bool CGeneratorTransmit::SendParams(const uint8_t* block)
 {
     CSdrLink& link = CSdrLink::Instance();
-    if (!link.IsUsable())
+    if (!link.IsUsable() || RefusedWhileDisabled())
         return false;
     // The block comes from signal lists on disk: it is checked whole before the copy or the transmitter
     // changes, and a refused block sends nothing.
@@ -68,10 +70,10 @@ bool CGeneratorTransmit::SendParams(const uint8_t* block)
 
     if (!link.RecreateTxBuffer(params.bufferSamples))
     {
+        // No transmit device, a transmit buffer another client holds, or a burst larger than the device
+        // takes: the generator is off until the link is built again, and reception goes on.
         kplatform::Trace(std::string("Could not create TX buffer: ") + std::strerror(errno));
-        // The link goes down whole and forgets its handles: the receive path sees no link and the next
-        // Connect builds it again.
-        link.Shutdown(3);
+        m_disabled = true;
         return false;
     }
     if (!m_plainFft)
@@ -92,7 +94,7 @@ bool CGeneratorTransmit::SendParams(const uint8_t* block)
 
 bool CGeneratorTransmit::SetOn(bool on)
 {
-    if (!CSdrLink::Instance().IsUsable())
+    if (!CSdrLink::Instance().IsUsable() || RefusedWhileDisabled())
         return false;
     // Off takes the gain to the bottom; the next SendGeneratorParams applies the block's level again.
     if (on)
@@ -100,4 +102,11 @@ bool CGeneratorTransmit::SetOn(bool on)
     else
         m_config.hardwareGainDb = -89;
     return true;
+}
+
+bool CGeneratorTransmit::RefusedWhileDisabled() const
+{
+    if (m_disabled)
+        kplatform::Trace("Generator disabled: the transmit stream failed; reception goes on");
+    return m_disabled;
 }

@@ -17,10 +17,12 @@ public:
     // block (level 0, the preset's first waveform).
     void Start();
     // Checks the block (or the one held, for nullptr) whole, then builds its waveform into the transmit
-    // buffer and configures the transmitter. False, with nothing changed, when the link is not usable or
-    // the block is refused; false when the transmit buffer cannot be made, after which the link is down.
+    // buffer and configures the transmitter. False, with nothing changed, when the link is not usable,
+    // the generator is disabled or the block is refused; false when the transmit buffer cannot be made,
+    // after which the generator is disabled until the next Start: the receive side stays up.
     bool SendParams(const uint8_t* block);
-    // Off takes the gain to the bottom; on applies the held block's level again.
+    // Off takes the gain to the bottom; on applies the held block's level again. False without a usable
+    // link or while the generator is disabled.
     bool SetOn(bool on);
 
     // The transmit settings, which the SDR link also fills when it starts.
@@ -36,9 +38,12 @@ private:
     // The block's output level into the transmit settings and the block's amplitude code; returns the
     // amplitude code.
     uint16_t ApplyLevel();
+    // True, and said on the trace, while a transmit failure keeps the generator off.
+    bool RefusedWhileDisabled() const;
 
     uint8_t m_block[sizeof(GENERATOR_PARAMS)] = {};
     SDR_STREAM_CONFIG m_config;
     // The generator's multi-carrier FFT (64 points).
     std::unique_ptr<CPlainFft> m_plainFft;
+    bool m_disabled = false;
 };

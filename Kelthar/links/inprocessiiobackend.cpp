@@ -34,6 +34,9 @@ struct CInProcessIioBackend::Buffer
     size_t samples = 0;
     // I then Q, int16 each, sample after sample.
     std::vector<int16_t> data;
+    // Samples the last refill delivered (all of them before the first); the buffer ends after them, as
+    // libiio's does.
+    size_t filled = 0;
 };
 
 namespace
@@ -98,6 +101,12 @@ void CInProcessIioBackend::SetBufferError(int error)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_bufferError = error;
+}
+
+void CInProcessIioBackend::SetShortRefill(size_t samples)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_shortRefillSamples = samples;
 }
 
 void CInProcessIioBackend::SetRxSamples(std::vector<int16_t> iq)
@@ -352,6 +361,7 @@ IioBuffer* CInProcessIioBackend::CreateBuffer(IioDevice* device, size_t samples,
     buffer->cyclic = cyclic;
     buffer->samples = samples;
     buffer->data.assign(samples * 2, 0);
+    buffer->filled = samples;
     m_buffers.push_back(std::move(buffer));
     ++m_buffersCreated;
     m_log.push_back("create " + object->name + " " + std::to_string(samples) + (cyclic ? " cyclic" : ""));
@@ -380,8 +390,10 @@ ssize_t CInProcessIioBackend::RefillBuffer(IioBuffer* buffer)
     m_log.push_back("refill " + object->device->name);
     if (m_refillError != 0)
         return -m_refillError;
+    object->filled =
+        m_shortRefillSamples > 0 ? std::min(m_shortRefillSamples, object->samples) : object->samples;
     int16_t* out = object->data.data();
-    size_t remaining = object->data.size();
+    size_t remaining = 2 * object->filled;
     if (m_rxSamples.empty())
     {
         std::fill(out, out + remaining, int16_t{0});
@@ -398,7 +410,7 @@ ssize_t CInProcessIioBackend::RefillBuffer(IioBuffer* buffer)
             m_rxPosition = (m_rxPosition + run) % m_rxSamples.size();
         }
     }
-    return static_cast<ssize_t>(object->samples) * kSampleBytes;
+    return static_cast<ssize_t>(object->filled) * kSampleBytes;
 }
 
 ssize_t CInProcessIioBackend::PushBuffer(IioBuffer* buffer)
@@ -433,5 +445,5 @@ uint8_t* CInProcessIioBackend::BufferEnd(IioBuffer* buffer)
     auto* object = reinterpret_cast<Buffer*>(buffer);
     if (object == nullptr)
         return nullptr;
-    return reinterpret_cast<uint8_t*>(object->data.data() + object->data.size());
+    return reinterpret_cast<uint8_t*>(object->data.data() + 2 * object->filled);
 }

@@ -46,6 +46,8 @@ public:
     void SetRefillError(int error);
     // Buffer creation fails with this errno (0: it succeeds).
     void SetBufferError(int error);
+    // Refills deliver at most this many samples, the rest of the buffer left as it was (0: they fill it).
+    void SetShortRefill(size_t samples);
     // Receive samples as interleaved I, Q pairs, served cyclically: each refill continues where the last
     // one stopped. Empty (the default) serves zeros.
     void SetRxSamples(std::vector<int16_t> iq);
@@ -104,6 +106,7 @@ private:
     std::map<std::string, int> m_attrErrors;
     std::vector<int16_t> m_rxSamples;
     size_t m_rxPosition = 0;
+    size_t m_shortRefillSamples = 0;
 
     std::vector<AttrWrite> m_writes;
     std::vector<std::string> m_log;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "brokenpipe.h"
 #include "clock.h"
 #include "libiiobackend.h"
 #include "messagesink.h"
@@ -29,6 +30,28 @@ const char* StreamChannelName(const char* base, int number, char (&scratch)[64])
 uint64_t SteadyClockMs()
 {
     return kplatform::SteadyMs();
+}
+
+// A result that says the transceiver is gone (its connection reset, its daemon restarted, its USB
+// device unplugged), as opposed to a value it refused: nothing written through this context will
+// reach it again.
+bool IsConnectionLost(long long result)
+{
+    switch (-result)
+    {
+        case EPIPE:
+        case ECONNRESET:
+        case ECONNABORTED:
+        case ENOTCONN:
+        case ESHUTDOWN:
+        case ENETDOWN:
+        case ENETUNREACH:
+        case EHOSTUNREACH:
+        case ENODEV:
+            return true;
+        default:
+            return false;
+    }
 }
 }  // namespace
 
@@ -92,6 +115,9 @@ int CSdrLink::Start(const std::string& uri, SDR_STREAM_CONFIG& rx, SDR_STREAM_CO
     rx.flag = 1;
     tx.powerDown = 1;
 
+    // A transceiver that reboots resets the connection under the next write; that write must fail and
+    // take the link down, not end the program.
+    kplatform::IgnoreBrokenPipe();
     m_context = m_backend->CreateContext(ResolveUri(uri));
     if (m_context == nullptr)
     {
@@ -185,20 +211,46 @@ bool CSdrLink::ConfigureLocked(const SDR_STREAM_CONFIG& config, int direction)
     IioChannel* phy = nullptr;
     if (!FindChannelLocked(direction, false, &phy))
         return false;
-    m_backend->WriteChannelAttr(phy, "rf_port_select", config.rfPort);
-    if (direction == kReceive)
-        m_backend->WriteChannelAttr(phy, "gain_control_mode", config.gainControlMode);
-    WriteLongLong(phy, "rf_bandwidth", config.bandwidthHz);
-    WriteLongLong(phy, "hardwaregain", config.hardwareGainDb);
-    WriteLongLong(phy, "sampling_frequency", config.sampleRateHz);
+    // A write that found the transceiver gone has torn the link down: the handles are forgotten and
+    // nothing more is written.
+    if (!WriteTextLocked(phy, "rf_port_select", config.rfPort) && m_context == nullptr)
+        return false;
+    if (direction == kReceive && !WriteTextLocked(phy, "gain_control_mode", config.gainControlMode) &&
+        m_context == nullptr)
+        return false;
+    for (const auto& setting : {std::make_pair("rf_bandwidth", config.bandwidthHz),
+                                std::make_pair("hardwaregain", config.hardwareGainDb),
+                                std::make_pair("sampling_frequency", config.sampleRateHz)})
+    {
+        if (!WriteLongLong(phy, setting.first, setting.second) && m_context == nullptr)
+            return false;
+    }
 
     IioChannel* lo = nullptr;
     if (!FindChannelLocked(direction, true, &lo))
         return false;
-    WriteLongLong(lo, "frequency", config.loHz);
-    if (direction == kTransmit)
-        WriteLongLong(lo, "powerdown", config.powerDown);
+    if (!WriteLongLong(lo, "frequency", config.loHz) && m_context == nullptr)
+        return false;
+    if (direction == kTransmit && !WriteLongLong(lo, "powerdown", config.powerDown) && m_context == nullptr)
+        return false;
     return true;
+}
+
+bool CSdrLink::WriteTextLocked(IioChannel* channel, const char* attr, const std::string& value)
+{
+    const ssize_t result = m_backend->WriteChannelAttr(channel, attr, value);
+    if (result >= 0)
+        return true;
+    if (IsConnectionLost(result))
+        LoseConnectionLocked();
+    return false;
+}
+
+void CSdrLink::LoseConnectionLocked()
+{
+    // The next Start builds a new context (at most once a second); until then the core reads nothing.
+    TraceLine("* Connection to the transceiver lost\n");
+    TearDownLocked(0, false);
 }
 
 bool CSdrLink::FindPhyChannel(int direction, IioChannel** channel)
@@ -240,8 +292,14 @@ bool CSdrLink::WriteLo(int direction, int64_t loHz)
 
 bool CSdrLink::WriteLongLong(IioChannel* channel, const char* attr, int64_t value)
 {
-    if (m_backend->WriteChannelAttrLongLong(channel, attr, value) >= 0)
+    const int result = m_backend->WriteChannelAttrLongLong(channel, attr, value);
+    if (result >= 0)
         return true;
+    if (IsConnectionLost(result))
+    {
+        LoseConnectionLocked();
+        return false;
+    }
     // A refused value (the transceiver rejects some narrow bandwidths and rates) is reported once, with
     // the device-not-found text after it; the caller goes on with the next write.
     if (!DeviceNotFoundReported())
@@ -290,7 +348,10 @@ ssize_t CSdrLink::RefillRx()
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_rxBuffer == nullptr)
         return -ENOENT;
-    return m_backend->RefillBuffer(m_rxBuffer);
+    const ssize_t result = m_backend->RefillBuffer(m_rxBuffer);
+    if (IsConnectionLost(result))
+        LoseConnectionLocked();
+    return result;
 }
 
 CSdrLink::SampleView CSdrLink::ViewOf(IioBuffer* buffer, IioChannel* i, IioChannel* q)

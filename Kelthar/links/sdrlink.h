@@ -113,7 +113,8 @@ public:
     // Writes the settings of a direction to the transceiver, in this order: "rf_port_select",
     // "gain_control_mode" (receive only), "rf_bandwidth", "hardwaregain", "sampling_frequency",
     // "frequency" on the LO channel, "powerdown" (transmit only). False when a channel is missing; a
-    // failed write is reported and the writes go on.
+    // refused value is reported and the writes go on. A write that finds the connection lost tears the
+    // link down (IsUsable turns false) and returns false at once.
     bool Configure(const SDR_STREAM_CONFIG& config, int direction);
     // "voltage0" of the PHY device: input for receive, output for transmit.
     bool FindPhyChannel(int direction, IioChannel** channel);
@@ -122,8 +123,9 @@ public:
     // Tunes a direction's LO ("frequency" on its LO channel). False without a context or the channel, or
     // when the write fails (reported as by Configure).
     bool WriteLo(int direction, int64_t loHz);
-    // A 64-bit attribute write; a failure shows "wr_ch_lli: <value>" and then the device-not-found
-    // message, both only while the device-not-found message has not yet been shown in this process.
+    // A 64-bit attribute write; a refused value shows "wr_ch_lli: <value>" and then the device-not-found
+    // message, both only while the device-not-found message has not yet been shown in this process. A
+    // lost connection tears the link down instead. Only under the link's lock (Configure, WriteLo).
     bool WriteLongLong(IioChannel* channel, const char* attr, int64_t value);
 
     // --- Receive stream (device thread) ---
@@ -134,6 +136,7 @@ public:
     // Samples of the current receive buffer; 0 when there is none.
     size_t RxBufferSamples() const { return m_rxBufferSamples; }
     // Fills the receive buffer from the device: the bytes read, or -errno (-ENOENT without a buffer).
+    // A lost connection tears the link down as a write does.
     ssize_t RefillRx();
     // The samples of the last refill. The view is valid until the next RecreateRxBuffer, RefillRx or
     // Shutdown; VisitRxSamples holds the link's lock meanwhile, so that a shutdown from the generator's
@@ -180,6 +183,9 @@ private:
     // Tears everything down; traces and messages as Shutdown when loud.
     void TearDownLocked(int code, bool loud);
     bool ConfigureLocked(const SDR_STREAM_CONFIG& config, int direction);
+    bool WriteTextLocked(IioChannel* channel, const char* attr, const std::string& value);
+    // Silent teardown after a result that says the transceiver is gone.
+    void LoseConnectionLocked();
     bool FindChannelLocked(int direction, bool lo, IioChannel** channel);
     bool FindStreamChannels(IioDevice* device, bool output, IioChannel** i, IioChannel** q);
     SampleView ViewOf(IioBuffer* buffer, IioChannel* i, IioChannel* q);

@@ -64,6 +64,7 @@ bool CDdcWavWriter::Start(const std::wstring& path, int rate, bool bits16, bool 
     m_heldPeak = 0;
     m_runPeak = 0;
     m_byteCount = 0;
+    m_failed.store(false);
     m_writing.store(true);
     return true;
 }
@@ -71,6 +72,11 @@ bool CDdcWavWriter::Start(const std::wstring& path, int rate, bool bits16, bool 
 bool CDdcWavWriter::IsWriting()
 {
     return m_writing.load();
+}
+
+bool CDdcWavWriter::WriteFailed()
+{
+    return m_failed.load();
 }
 
 void CDdcWavWriter::WriteSample(int32_t i, int32_t q)
@@ -92,7 +98,12 @@ void CDdcWavWriter::WriteSample(int32_t i, int32_t q)
         frame[n] = static_cast<uint8_t>(static_cast<uint32_t>(left) >> (8 * n));
         frame[bytes + n] = static_cast<uint8_t>(static_cast<uint32_t>(right) >> (8 * n));
     }
-    m_file.WriteFrame(frame);
+    // A failed write has closed the file with the frames on disk counted; the run is over.
+    if (!m_file.WriteFrame(frame))
+    {
+        m_failed.store(true);
+        m_writing.store(false);
+    }
 }
 
 void CDdcWavWriter::Stop()

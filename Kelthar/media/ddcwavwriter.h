@@ -32,6 +32,7 @@ public:
     // A rate of 0 or less is refused: the file would have no time base.
     bool Start(const std::wstring& path, int rate, bool bits16, bool normalize) override;
     bool IsWriting() override;
+    bool WriteFailed() override;
     void WriteSample(int32_t i, int32_t q) override;
     void Stop() override;
 
@@ -49,6 +50,7 @@ private:
     std::mutex m_mutex;
     CWavWriter m_file;
     std::atomic<bool> m_writing{false};
+    std::atomic<bool> m_failed{false};
     // The rate in the file's header, Hz.
     int m_rate = 0;
     bool m_16bit = false;

@@ -239,8 +239,9 @@ void CSoundEngine::PlaySample(double sample)
     if (m_recording)
     {
         std::lock_guard<std::mutex> lock(m_wavMutex);
-        if (m_recordFile.IsOpen())
-            m_recordFile.WriteFrame(frame);
+        // A failed write has closed the file with the frames on disk counted; the recording is over.
+        if (m_recordFile.IsOpen() && !m_recordFile.WriteFrame(frame))
+            m_recording = false;
     }
 }
 
@@ -257,8 +258,9 @@ void CSoundEngine::PlayStereo(double a, double b)
     if (m_recording)
     {
         std::lock_guard<std::mutex> lock(m_wavMutex);
-        if (m_recordFile.IsOpen())
-            m_recordFile.WriteFrame(frame);
+        // A failed write has closed the file with the frames on disk counted; the recording is over.
+        if (m_recordFile.IsOpen() && !m_recordFile.WriteFrame(frame))
+            m_recording = false;
     }
 }
 

@@ -104,10 +104,12 @@ bool CWavReader::ReadHeader(std::FILE* file, Format& format, uint32_t& dataBytes
     const long end = std::ftell(file);
     if (end < at || std::fseek(file, at, SEEK_SET) != 0)
         return false;
-    // A data size beyond the end of the file (a recording that was never closed, a cut copy) plays what
-    // is there.
+    // A data size of 0 (a recording that was never closed) or one beyond the end of the file (a cut
+    // copy) plays what is there.
+    const uint64_t available = std::min<uint64_t>(static_cast<uint64_t>(end - at), 0xFFFFFFFFull);
+    const uint32_t declared = Get32(size);
     const uint32_t bytes =
-        static_cast<uint32_t>(std::min<uint64_t>(Get32(size), static_cast<uint64_t>(end - at)));
+        declared == 0 || declared > available ? static_cast<uint32_t>(available) : declared;
     format = read;
     dataBytes = bytes - bytes % read.blockAlign;
     return true;

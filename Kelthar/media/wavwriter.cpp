@@ -1,8 +1,12 @@
 #include "wavwriter.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
+#include "messagesink.h"
 #include "textcodec.h"
 
 namespace
@@ -10,9 +14,8 @@ namespace
 constexpr uint32_t kFormatChunkBytes = 16;
 // The RIFF size counts everything after its own field: "WAVE", the format chunk and the data header.
 constexpr uint32_t kRiffOverhead = 36;
-constexpr long kRiffSizeAt = 4;
-constexpr long kDataSizeAt = 40;
-constexpr uint64_t kLargestRiffSize = 0xFFFFFFFFull;
+constexpr size_t kRiffSizeAt = 4;
+constexpr size_t kDataSizeAt = 40;
 
 void Put16(uint8_t* at, uint16_t value)
 {
@@ -30,18 +33,15 @@ void Put32(uint8_t* at, uint32_t value)
 uint32_t CountedDataBytes(const CWavWriter::Format& format, uint64_t frames)
 {
     const uint64_t bytes = static_cast<uint64_t>(format.blockAlign) * frames;
-    const uint64_t largest = kLargestRiffSize - kRiffOverhead;
+    const uint64_t largest = CWavWriter::kLargestDataBytes;
     if (bytes <= largest || format.blockAlign == 0)
         return static_cast<uint32_t>(std::min(bytes, largest));
     return static_cast<uint32_t>(largest - largest % format.blockAlign);
 }
 
-bool WriteAt(std::FILE* file, long offset, uint32_t value)
+bool PutField(int fd, const CWavWriter::Header& header, size_t at)
 {
-    uint8_t bytes[4];
-    Put32(bytes, value);
-    return std::fseek(file, offset, SEEK_SET) == 0 &&
-           std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
+    return ::pwrite(fd, header.data() + at, 4, static_cast<off_t>(at)) == 4;
 }
 }  // namespace
 
@@ -96,8 +96,20 @@ bool CWavWriter::WriteFrame(const uint8_t* frame)
 {
     if (m_file == nullptr)
         return false;
-    if (std::fwrite(frame, 1, m_format.blockAlign, m_file) != m_format.blockAlign)
+    // A frame the header could not count is never written: the file ends at the last one it can.
+    if (static_cast<uint64_t>(m_format.blockAlign) * (m_frames + 1) > m_dataLimitBytes)
+    {
+        kplatform::Trace("CWavWriter: the file has reached the size its header can describe; writing stops");
+        Close();
         return false;
+    }
+    if (std::fwrite(frame, 1, m_format.blockAlign, m_file) != m_format.blockAlign)
+    {
+        // A full disk or a file-size limit: what reached the disk stays playable.
+        kplatform::Trace("CWavWriter: a frame could not be written; the file ends before it");
+        Close();
+        return false;
+    }
     ++m_frames;
     return true;
 }
@@ -106,10 +118,27 @@ bool CWavWriter::Close()
 {
     if (m_file == nullptr)
         return false;
-    const uint32_t dataBytes = CountedDataBytes(m_format, m_frames);
-    bool written =
-        WriteAt(m_file, kRiffSizeAt, dataBytes + kRiffOverhead) && WriteAt(m_file, kDataSizeAt, dataBytes);
+    bool written = std::fflush(m_file) == 0;
+    // The sizes are patched through a descriptor of their own once the stream is closed: a stream whose
+    // write failed may refuse to seek, and whatever it still flushes on closing must be counted too.
+    const int fd = ::dup(fileno(m_file));
     written = std::fclose(m_file) == 0 && written;
     m_file = nullptr;
+    if (fd < 0)
+        return false;
+    // Only the whole frames that are on disk are counted.
+    uint64_t frames = 0;
+    struct stat status = {};
+    if (::fstat(fd, &status) == 0 && static_cast<uint64_t>(status.st_size) >= kHeaderBytes)
+        frames = (static_cast<uint64_t>(status.st_size) - kHeaderBytes) / m_format.blockAlign;
+    written = written && frames >= m_frames;
+    const Header header = MakeHeader(m_format, std::min(frames, m_frames));
+    written = PutField(fd, header, kRiffSizeAt) && PutField(fd, header, kDataSizeAt) && written;
+    written = ::close(fd) == 0 && written;
     return written;
+}
+
+void CWavWriter::SetDataLimitForTesting(uint64_t bytes)
+{
+    m_dataLimitBytes = bytes != 0 ? bytes : kLargestDataBytes;
 }

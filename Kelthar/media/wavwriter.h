@@ -7,8 +7,9 @@
 
 // Writes a PCM WAV file: the 44-byte header (RIFF, "WAVEfmt " with a 16-byte format chunk, "data"),
 // written with both sizes 0 when the file is created and filled in when it is closed, then whole frames
-// appended in the file's format. Sizes are little-endian 32-bit fields: a file that outgrows them keeps
-// its frames, and its header covers as many whole frames as the fields can count.
+// appended in the file's format. Sizes are little-endian 32-bit fields: the writer stops at the last
+// frame they can count. A write that fails (a full disk, a file-size limit) stops the writer too: the
+// file is closed with its sizes counting the whole frames that reached the disk.
 class CWavWriter
 {
 public:
@@ -23,6 +24,8 @@ public:
     };
 
     static constexpr size_t kHeaderBytes = 44;
+    // The most data bytes the sizes can count: the RIFF size adds 36 to them.
+    static constexpr uint64_t kLargestDataBytes = 0xFFFFFFFFull - 36;
     using Header = std::array<uint8_t, kHeaderBytes>;
 
     // The header of a file holding `frames` frames of `format`.
@@ -39,15 +42,21 @@ public:
     // written or the format has no frame size.
     bool Open(const std::wstring& path, const Format& format);
     bool IsOpen() const { return m_file != nullptr; }
-    // Appends one frame of blockAlign bytes; false when no file is open or the write fails.
+    // Appends one frame of blockAlign bytes. False when no file is open; false, with the file closed as
+    // by Close, when the write fails or the frame would take the data past what the sizes can count.
     bool WriteFrame(const uint8_t* frame);
     uint64_t GetFrameCount() const { return m_frames; }
     const Format& GetFormat() const { return m_format; }
-    // Fills in the sizes and closes the file. False when the sizes or the file could not be written.
+    // Fills in the sizes (the whole frames on disk) and closes the file. False when not every frame or
+    // the sizes could be written.
     bool Close();
+
+    // For tests: stops at this many data bytes instead of kLargestDataBytes (0 restores it).
+    void SetDataLimitForTesting(uint64_t bytes);
 
 private:
     std::FILE* m_file = nullptr;
     Format m_format;
     uint64_t m_frames = 0;
+    uint64_t m_dataLimitBytes = kLargestDataBytes;
 };

@@ -676,6 +676,14 @@
         <source>%1% lost</source>
         <translation>потеряно %1%</translation>
     </message>
+    <message>
+        <source>No free disk space!</source>
+        <translation>Нет свободного места на диске!</translation>
+    </message>
+    <message>
+        <source>No free disk space</source>
+        <translation>Нет свободного места на диске</translation>
+    </message>
 </context>
 <context>
     <name>CDdcWavWriterWindowClass</name>
@@ -4429,6 +4437,10 @@ ScanerChannel</source>
     <message>
         <source>Playing</source>
         <translation>Воспроизведение</translation>
+    </message>
+    <message>
+        <source>Unable to play back file!</source>
+        <translation>Не удалось воспроизвести файл!</translation>
     </message>
 </context>
 <context>

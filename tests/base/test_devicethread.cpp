@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "devicethread.h"
 #include "globals.h"
+#include "isignalrecorder.h"
 #include "parameters.h"
 #include "scriptedcore.h"
 #include "tempdir.h"
@@ -32,6 +37,20 @@ bool WaitFor(CDeviceThread& thread, const std::function<bool()>& condition, int 
         QThread::msleep(2);
     }
     return condition();
+}
+
+// Starts the loop, lets it run for a second while taking every sweep it offers, stops it and returns
+// how long it ran, ms.
+qint64 RunForASecond(CDeviceThread& thread)
+{
+    thread.Start();
+    QElapsedTimer timer;
+    timer.start();
+    WaitFor(
+        thread, [] { return false; }, 1000);
+    const qint64 elapsedMs = timer.elapsed();
+    thread.Stop();
+    return elapsedMs;
 }
 
 // A core whose device delivers 100-byte blocks that process into a five-sample sweep and one
@@ -222,18 +241,75 @@ TEST(DeviceThreadLoop, DemoModeStepsEvery400MsWithoutInitialisingTheDevice)
     CScriptedCore* core = NewDeliveringCore();
     core->demoMode = true;
     CDeviceThread thread(core);
-    thread.Start();
-    QElapsedTimer timer;
-    timer.start();
-    WaitFor(
-        thread, [] { return false; }, 1000);
-    const qint64 elapsedMs = timer.elapsed();
-    thread.Stop();
+    const qint64 elapsedMs = RunForASecond(thread);
     EXPECT_TRUE(thread.IsFinished());
     // Steps at 0, 400, 800 ms: a fast loop would have read hundreds of blocks.
     EXPECT_GE(core->readCount, 2);
     EXPECT_LE(core->readCount, elapsedMs / 400 + 2);
     EXPECT_EQ(core->connectCount, 0);
+}
+
+namespace
+{
+void Put(QByteArray& bytes, const void* value, int size)
+{
+    bytes.append(static_cast<const char*>(value), size);
+}
+
+// A recording of 64-byte blocks at these times (ms), its trailer saying one second, as the library
+// writes it: the signature "adf1" as UTF-16LE, the band, then each block with its header.
+void WriteRecording(const QString& path, const std::vector<int64_t>& timesMs)
+{
+    QByteArray bytes;
+    const uint32_t nameUnits = 4;
+    Put(bytes, &nameUnits, 4);
+    for (const char c : {'a', 'd', 'f', '1'})
+    {
+        const uint16_t unit = static_cast<uint16_t>(c);
+        Put(bytes, &unit, 2);
+    }
+    const double band[2] = {100.0, 200.0};
+    Put(bytes, band, 16);
+    for (const int64_t timeMs : timesMs)
+    {
+        const double tuneHz = 150e6;
+        const int32_t bandwidthIndex = 0;
+        const double rateHz = 1e6;
+        const uint32_t payloadBytes = 64;
+        Put(bytes, &timeMs, 8);
+        Put(bytes, &tuneHz, 8);
+        Put(bytes, &bandwidthIndex, 4);
+        Put(bytes, &rateHz, 8);
+        Put(bytes, &payloadBytes, 4);
+        bytes.append(QByteArray(payloadBytes, '\x11'));
+    }
+    const int64_t durationS = 1;
+    Put(bytes, &durationS, 8);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+}  // namespace
+
+// A recording plays in place of the device: the loop sleeps until its next block is due, and after
+// the last one, instead of asking the library again and again on a time-critical thread.
+TEST(DeviceThreadLoop, APlayingRecordingIsReadWhenItsBlocksAreDueAndNotInBetween)
+{
+    CTempDir dir;
+    const QString path = QString::fromStdString(dir.File("paced.rec"));
+    WriteRecording(path, {1000, 1300, 1600});
+    CScriptedCore* core = NewDeliveringCore();
+    core->readData = nullptr;  // the library's own read, which plays the recording
+    CDeviceThread thread(core);
+    ASSERT_TRUE(
+        thread.m_pRecorder->OpenRecording(path.toStdWString(), QDateTime::currentMSecsSinceEpoch(), false));
+    const qint64 elapsedMs = RunForASecond(thread);
+    thread.m_pRecorder->StopPlayback();
+    EXPECT_EQ(thread.m_pRecorder->GetFilePosition(), -1);
+    // Three blocks, a wake-up at most every 50 ms while one is due, every 250 ms after the last: a
+    // loop that spins asks thousands of times.
+    EXPECT_GE(core->readCount, 3);
+    EXPECT_LE(core->readCount, elapsedMs / 25 + 10) << "in " << elapsedMs << " ms";
 }
 
 TEST(DeviceThreadLoop, AFailedStepReturnsTheDeviceToInitialisation)

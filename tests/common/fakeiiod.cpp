@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
@@ -260,6 +261,32 @@ void CFakeIiod::SetReadError(int error)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_readError = error;
+}
+
+void CFakeIiod::DropConnections()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (int fd : m_clientFds)
+        {
+            if (fd < 0)
+                continue;
+            // Closed with no linger, the socket answers the client with a reset, not an orderly end.
+            const linger abort{1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
+            ::shutdown(fd, SHUT_RD);
+        }
+    }
+    // Each serving thread closes its own socket once its read returns.
+    for (;;)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (std::all_of(m_clientFds.begin(), m_clientFds.end(), [](int fd) { return fd < 0; }))
+                return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 std::vector<CFakeIiod::Write> CFakeIiod::Writes() const

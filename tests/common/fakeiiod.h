@@ -59,6 +59,9 @@ public:
     void SetRxSamples(std::vector<int16_t> iq);
     // Reads of the receive buffer answer -error (0: they succeed again).
     void SetReadError(int error);
+    // Resets every client connection, as a daemon that restarts (or a transceiver that reboots) does,
+    // and returns once each is closed; the daemon keeps listening on its port for new clients.
+    void DropConnections();
 
     // --- Record ---
 

@@ -417,6 +417,52 @@ TEST(SignalRecorderWindow, PlayAfterARecordingPlaysItForItsRecordedLength)
     EXPECT_EQ(stopped.count(), 2);
 }
 
+// While monitoring records, the window's Play and Stop are refused with "Unable to play back file!", as
+// a play from the archive is: monitoring's recording goes on, and only monitoring's stop ends it.
+TEST(SignalRecorderWindow, PlayAndStopAreRefusedWhileMonitoringRecords)
+{
+    CScriptedPrompt prompt;
+    CFreeSpace disk(kPlenty);
+    CPrivateCore core;
+    std::unique_ptr<IMonitoring> monitoring(core.Get<IMonitoring>(16));
+    ASSERT_NE(monitoring, nullptr);
+    QTemporaryDir dir;
+    const QString watched = dir.filePath(QStringLiteral("watch.rec"));
+    MONITORING_TASK task;
+    task.Enabled = true;
+    task.Name = L"watch";
+    task.RecordSignal = true;
+    task.SignalFileName = watched.toStdWString();
+    task.Ranges = {{100.0, 200.0}};
+    monitoring->AddTask(task);
+    monitoring->Start({}, 1000);
+    ISignalRecorder* recorder = core.Recorder();
+    ASSERT_TRUE(recorder->IsRecording());
+
+    CSignalRecorderWindow window(nullptr, recorder);
+    QSignalSpy started(&window, &CSignalRecorderWindow::playbackStarted);
+    EXPECT_FALSE(window.IsBusy()) << "the recording is not the window's";
+    prompt.Answer(QMessageBox::Ok, QStringLiteral("Unable to play back file!"))
+        .Answer(QMessageBox::Ok, QStringLiteral("Unable to play back file!"))
+        .Answer(QMessageBox::Ok, QStringLiteral("Unable to play back file!"));
+    window.OnPlayButton();
+    window.OnStopButton();
+    window.StartPlayback(watched, 3);
+    EXPECT_EQ(prompt.Pending(), 0u);
+    for (const CScriptedPrompt::Record& asked : prompt.Asked())
+        EXPECT_EQ(asked.icon, QMessageBox::Warning);
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_FALSE(window.IsTicking());
+    EXPECT_TRUE(recorder->IsRecording());
+    EXPECT_FALSE(recorder->IsPlaying());
+
+    monitoring->Stop(5000);
+    EXPECT_FALSE(recorder->IsRecording());
+    RECORDING_FILE_INFO info;
+    ASSERT_TRUE(recorder->CheckRecordingFile(watched.toStdWString(), info));
+    EXPECT_EQ(info.duration, 4) << "monitoring's own stop closed the recording";
+}
+
 // Starts a recording in each window with a disk of the given free bytes and reports what the operator
 // saw; both windows work on the library's own recorder and sound engine.
 TEST(RecorderWindow, FreeSpaceDecidesWhetherARecordingStartsAndWarns)

@@ -19,7 +19,11 @@ public:
         return m_busy;
     }
     void StartPlayback(const QString&, int) override {}
-    void Stop() override { m_busy = false; }
+    bool Stop() override
+    {
+        m_busy = false;
+        return true;
+    }
     bool IsFinished() override { return !m_busy; }
     bool IsBusy() override { return m_busy; }
 

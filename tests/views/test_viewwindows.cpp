@@ -16,10 +16,12 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ddcwavwriterwindow.h"
+#include "filesizelimit.h"
 #include "iddcwavwriter.h"
 #include "label2.h"
 #include "parameters.h"
@@ -27,6 +29,7 @@
 #include "spectrumdialog.h"
 #include "tempdir.h"
 #include "testdevice.h"
+#include "utils.h"
 #include "wavfile.h"
 
 namespace
@@ -196,6 +199,70 @@ TEST_F(DdcWavWriterWindowTest, AFileEndedByTheLibraryShowsStopped)
     EXPECT_TRUE(start->isEnabled());
     EXPECT_FALSE(stop->isEnabled());
     EXPECT_TRUE(status->text().isEmpty());
+}
+
+// A write that the disk cut short (a file-size limit standing in for a full disk) ends the run at the
+// next tick with "Error"; the file keeps a header that counts the whole frames on disk.
+TEST_F(DdcWavWriterWindowTest, AWriteCutShortByTheDiskStopsTheRunAndSaysSo)
+{
+    IDdcWavWriter* writer = g_DeviceThread.m_pDdcWavWriter;
+    path->setText(QString::fromStdString(dir.File("cut.wav")));
+    window.show();
+    {
+        CFileSizeLimit limit(64 * 1024);
+        ASSERT_TRUE(limit.Active());
+        start->click();
+        ASSERT_TRUE(writer->IsWriting());
+        for (int n = 0; n < 100000 && writer->IsWriting(); ++n)
+            writer->WriteSample(n, -n);
+        EXPECT_FALSE(writer->IsWriting()) << "the failed write ended the run in the library";
+    }
+    window.OnTimer();
+    EXPECT_EQ(status->text(), "Error");
+    EXPECT_FALSE(window.IsTimerActive());
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
+    const SWavFile wav = ReadWavFile(path->text());
+    ASSERT_TRUE(wav.read);
+    EXPECT_GT(wav.dataBytes, 0);
+    EXPECT_EQ(wav.dataBytes, wav.dataAvailable - wav.dataAvailable % (wav.bits / 8 * 2));
+}
+
+// Free space as the recorder windows check it: below 1,000,000 bytes nothing starts, and a run whose
+// disk fills up is stopped at the tick before the message.
+TEST_F(DdcWavWriterWindowTest, NoFreeDiskSpaceRefusesTheStartAndStopsARun)
+{
+    IDdcWavWriter* writer = g_DeviceThread.m_pDdcWavWriter;
+    quint64 freeBytes = CDdcWavWriterWindow::kFreeSpaceLimit - 1;
+    CUtils::SetDiskFreeSpaceQuery([&freeBytes](const QString&) -> std::optional<quint64>
+                                  { return freeBytes; });
+    path->setText(QString::fromStdString(dir.File("band.wav")));
+    window.show();
+    {
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Ok, "No free disk space!");
+        start->click();
+        ASSERT_EQ(prompt.Asked().size(), 1u);
+        EXPECT_EQ(prompt.Asked()[0].icon, QMessageBox::Critical);
+    }
+    EXPECT_FALSE(writer->IsWriting());
+    EXPECT_FALSE(QFile::exists(path->text()));
+    EXPECT_EQ(status->text(), "No free disk space");
+
+    freeBytes = CDdcWavWriterWindow::kFreeSpaceLimit;
+    start->click();
+    ASSERT_TRUE(writer->IsWriting());
+    freeBytes = CDdcWavWriterWindow::kFreeSpaceLimit - 1;
+    {
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Ok, "No free disk space!");
+        window.OnTimer();
+    }
+    CUtils::SetDiskFreeSpaceQuery(nullptr);
+    EXPECT_FALSE(writer->IsWriting()) << "stopped before the message";
+    EXPECT_FALSE(window.IsTimerActive());
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_EQ(status->text(), "No free disk space");
 }
 
 // A window destroyed while it writes (as at program exit) leaves a file whose header holds two

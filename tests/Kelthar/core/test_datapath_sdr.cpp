@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -289,6 +290,38 @@ TEST_F(DataPathDaemonTest, AFailedReadOrAFailedFrontEndReturnsFalse)
     CFrontEndLink::Instance().SetStatusForTesting(CFrontEndLink::kNotFound);
     EXPECT_FALSE(m_core->ReadData(block, 0, nullptr));
     EXPECT_TRUE(m_daemon.Commands().empty()) << "the SDR is not touched";
+}
+
+TEST_F(DataPathDaemonTest, ADaemonRestartTakesTheLinkDownAndTheNextConnectTunesTheNewOne)
+{
+    // The library, not the test, keeps a reset connection from ending the process.
+    std::signal(SIGPIPE, SIG_DFL);
+    SetUpSweptChannel(*m_core, 100);
+    m_core->SetFlags(true, CKelthar::kFlagDdcOff);
+    ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+    std::vector<uint8_t> block;
+    ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+    const int connectionsBefore = m_daemon.Connections();
+
+    m_daemon.DropConnections();
+    ClearRecord();
+    EXPECT_FALSE(m_core->ReadData(block, 0, nullptr)) << "the settings did not reach the device";
+    EXPECT_FALSE(CSdrLink::Instance().IsUsable());
+    // The program reconnects at once, but the link tries a new context at most once a second.
+    EXPECT_FALSE(m_core->Connect("Board", 2, 65536));
+    EXPECT_FALSE(m_core->ReadData(block, 0, nullptr)) << "no data while the link is down";
+    EXPECT_EQ(m_daemon.Connections(), connectionsBefore);
+
+    m_nowMs += CSdrLink::kRetryIntervalMs;
+    ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+    EXPECT_GT(m_daemon.Connections(), connectionsBefore);
+    ClearRecord();
+    m_core->ControlBits().Adf().SetScanRange(400, 522);
+    ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+    std::vector<std::string> lo;
+    for (const auto& write : m_daemon.WritesOf("ad9361-phy", "frequency"))
+        lo.push_back(write.second);
+    EXPECT_THAT(lo, ElementsAre("431000000", "431000000", "492000000")) << "the sweep retunes";
 }
 
 TEST_F(DataPathDaemonTest, ASecondCoreComesAndGoesWhileTheFirstKeepsStreaming)
@@ -647,4 +680,28 @@ TEST_F(DataPathInProcessTest, TheMicrowaveSynthesizerStepsThroughItsBandAndDrops
     for (int n = 1; n <= 27; ++n)
         expected.push_back("LMX(" + std::to_string(std::min(70 + 5 * n, 200)) + ")");
     EXPECT_EQ(loads, expected);
+}
+
+TEST_F(DataPathInProcessTest, AShortDdcRefillLeavesTheRestOfTheDdcPartSilent)
+{
+    m_core->SetFlags(true, CKelthar::kFlagSweepOff);
+    m_backend->SetRxSamples({300, -300});
+    ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+    std::vector<uint8_t> block;
+    ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+    ASSERT_EQ(block.size(), 131072u + 24576u);
+    ASSERT_EQ(Int24At(block, block.size() - 6), 300) << "a full refill fills the DDC part";
+
+    // The device delivers half the buffer: 2048 of the 4096 samples at decimation 1.
+    m_backend->SetShortRefill(2048);
+    m_backend->SetRxSamples({-7, 7});
+    int bytes = 0;
+    ASSERT_TRUE(m_core->ReadData(block, 0, &bytes));
+    EXPECT_EQ(bytes, 4 * 2048);
+    const size_t ddcAt = 131072;
+    EXPECT_EQ(Int24At(block, ddcAt), -7);
+    EXPECT_EQ(Int24At(block, ddcAt + 6 * 2047 + 3), 7);
+    EXPECT_THAT(std::vector<uint8_t>(block.begin() + static_cast<long>(ddcAt + 6 * 2048), block.end()),
+                Each(0))
+        << "nothing of the previous block's DDC samples";
 }

@@ -199,6 +199,10 @@ TEST_F(AnalysisTest, TemplateSpansAreBlankedWithAMarginOfOneMegahertz)
         {{Span(110.0, 118.5)}, {{2, 120, 125}}},
         {{Span(110.0, 115.0), Span(122.0, 122.0)}, {{2, 120, 121}, {2, 124, 125}}},
         {{Span(130.0, 110.0)}, {{2, 120, 125}}},  // a reversed span blanks nothing
+        // Spans in any order, nested, overlapping and reversed among each other blank their union.
+        {{Span(124.0, 124.0), Span(130.0, 110.0), Span(110.0, 115.0), Span(111.0, 112.0)}, {{2, 120, 123}}},
+        {{Span(123.0, 140.0), Span(110.0, 119.0), Span(119.5, 121.0)}, {}},
+        {{Span(std::nan(""), 122.0), Span(122.0, std::nan(""))}, {{2, 120, 125}}},
     };
     for (size_t i = 0; i < cases.size(); ++i)
     {

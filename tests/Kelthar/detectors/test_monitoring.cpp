@@ -653,3 +653,67 @@ TEST(MonitoringCore, TheCoreHandsOutNewObjectsThatWatchWithItsOwnAnalysis)
     monitoring->Stop(0);
     EXPECT_EQ(bits.GetCurrentChannelIndex(), 5);
 }
+
+// An event quiet for the gap is finished as soon as a step passes it: the steps that follow walk only
+// the events in progress, however long the run. It keeps its place among the events, and the receiver
+// is not retuned by the next event of the run.
+TEST_F(MonitoringTest, AnEventQuietForTheGapIsFinishedByTheNextStep)
+{
+    monitoring.AddTask(Task(L"a"));
+    monitoring.Start({}, 0);
+    const int64_t t0 = nowS;
+    StepAt(t0, {Result(99.0, 100.0, 101.0, -50.0), Result(149.0, 150.0, 151.0, -40.0)});
+    StepAt(t0 + 10, {Result(149.0, 150.0, 151.0, -40.0)});
+    EXPECT_EQ(monitoring.GetOpenEventsCount(), 2u);
+
+    StepAt(t0 + 15, {});
+    EXPECT_EQ(monitoring.GetOpenEventsCount(), 1u) << "the event at 100 MHz was last seen 15 s ago";
+    StepAt(t0 + 25, {Result(179.0, 180.0, 181.0, -30.0)});
+    EXPECT_EQ(monitoring.GetOpenEventsCount(), 1u) << "150 MHz has gone quiet, 180 MHz is new";
+    EXPECT_DOUBLE_EQ(bits.GetTuneFreq(), 100.0e6);
+
+    std::vector<uint32_t> ids;
+    for (const MONITORING_EVENT& event : Events())
+        ids.push_back(event.id);
+    EXPECT_EQ(ids, (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(monitoring.GetTaskEventsCount(0), 3);
+}
+
+// Monitoring owns the recording it starts: the program's stop, playback or state change through the
+// recorder's interface is refused while it runs, the file keeps growing, and monitoring's own stop
+// ends it with its duration.
+TEST_F(MonitoringTest, ARecordingOfMonitoringIsEndedByMonitoringAlone)
+{
+    CTempDir dir;
+    const std::wstring path = kplatform::Utf8ToWide(dir.File("watch.rec"));
+    const std::wstring other = kplatform::Utf8ToWide(dir.File("other.rec"));
+    MONITORING_TASK task = Task(L"rec");
+    task.RecordSignal = true;
+    task.SignalFileName = path;
+    monitoring.AddTask(task);
+    monitoring.Start({}, 1000);
+    ASSERT_TRUE(recorder.IsRecording());
+    const std::vector<uint8_t> block(64, 7);
+    ASSERT_TRUE(recorder.WriteBlock(block, 1500, 1e8, 0, 1e6));
+
+    ISignalRecorder& program = recorder;
+    EXPECT_FALSE(program.OpenRecording(path, 2000, false)) << "no replay over the recording";
+    program.StopPlayback();
+    program.StopRecording(2000);
+    program.SetStopped();
+    program.SetIdle();
+    EXPECT_FALSE(program.StartRecording(other, 2000, 1.0, 2.0, false));
+    EXPECT_TRUE(recorder.IsRecording());
+    EXPECT_TRUE(recorder.WriteBlock(block, 2500, 1e8, 0, 1e6)) << "the recording keeps growing";
+    const int64_t sizeWhileRunning = recorder.GetFileSize();
+
+    monitoring.Stop(4000);
+    EXPECT_FALSE(recorder.IsRecording());
+    RECORDING_FILE_INFO info;
+    ASSERT_TRUE(recorder.CheckRecordingFile(path, info));
+    EXPECT_EQ(info.duration, 3);
+    EXPECT_EQ(info.size, sizeWhileRunning);
+    // Once monitoring's recording is over, the program plays it.
+    EXPECT_TRUE(program.OpenRecording(path, 5000, false));
+    program.StopPlayback();
+}

@@ -509,3 +509,43 @@ TEST(SignalsArchive, TheCoreHandsOutItsArchiveAndTemplates)
     EXPECT_TRUE(static_cast<ITemplates*>(out)->Add(TEMPLATE_ITEM{true, L"t", {}}));
     EXPECT_EQ(static_cast<ITemplates*>(out)->GetCount(), 1);
 }
+
+// Many entries deleted in one call: their files go unless an entry that stays names them, and an id
+// that is not listed changes nothing at all.
+TEST_F(ArchiveFiles, ManyEntriesDeletedAtOnceTakeOnlyTheFilesNothingElseNames)
+{
+    const std::string rec = InFolder("shared.rec");
+    const std::string image = InFolder("own_rsd.img");
+    Touch(rec);
+    Touch(image);
+    std::vector<int> ids;
+    for (int n = 0; n < 3; ++n)
+    {
+        ARCHIVE_SIGNAL_ENTRY entry = Entry(0);
+        entry.SignalRecordingNo = m_archive.AddRecording(Wide(rec));
+        if (n == 0)
+            entry.RangeImageFile = Wide(image);
+        ids.push_back(m_archive.AddSignal(entry));
+    }
+
+    EXPECT_THROW(m_archive.DeleteSignals({ids[0], 999}), std::out_of_range);
+    std::vector<ARCHIVE_SIGNAL_ENTRY> left;
+    m_archive.GetSignalsOfGroup(left, -1);
+    EXPECT_EQ(left.size(), 3u) << "nothing changes when one id is not listed";
+    EXPECT_TRUE(Exists(image));
+
+    m_archive.DeleteSignals({ids[0], ids[1]});
+    EXPECT_FALSE(Exists(image));
+    EXPECT_TRUE(Exists(rec)) << "the third entry still uses the recording";
+    EXPECT_EQ(m_archive.GetRecordings()[0].useCount, 1);
+    left.clear();
+    m_archive.GetSignalsOfGroup(left, -1);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].Index, ids[2]);
+
+    m_archive.DeleteSignals({ids[2]});
+    EXPECT_FALSE(Exists(rec));
+    left.clear();
+    m_archive.GetSignalsOfGroup(left, -1);
+    EXPECT_TRUE(left.empty());
+}

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
@@ -489,4 +490,105 @@ TEST(RecordingFile, TruncatedRecordingsPlayOnlyWholeBlocks)
         refused += recorder.IsIdle() ? 1 : 0;
     }
     EXPECT_GE(refused, 36u) << "files shorter than a header and a trailer are refused";
+}
+
+// Block times are whatever the file says: times that run backwards, jump far ahead or sit at the ends
+// of the range never stall playback nor overflow the due time; such a block is due at once.
+TEST(RecordingFile, HostileBlockTimesAreDueAtOnce)
+{
+    CTempDir dir;
+    const std::string path = dir.File("times.rec");
+    const struct
+    {
+        int64_t timeMs;
+        int64_t dueAfterStartMs;
+    } kBlocks[] = {
+        {std::numeric_limits<int64_t>::max() - 5, 0},  // the first block sets the time base
+        {std::numeric_limits<int64_t>::min(), 0},      // the difference overflows
+        {std::numeric_limits<int64_t>::max(), 5},      // close behind the first: paced as usual
+        {-1, 0},                                       // far before the first one
+    };
+    {
+        CRecordingFile file;
+        ASSERT_TRUE(file.Open(Wide(path), CRecordingFile::Mode::Create));
+        ASSERT_TRUE(file.WriteHeader({L"adf1", 1.0, 2.0}));
+        for (const auto& b : kBlocks)
+        {
+            CRecordingFile::BlockHeader header;
+            header.timeMs = b.timeMs;
+            header.bandwidthIndex = 1;
+            ASSERT_TRUE(file.WriteBlock(header, std::vector<uint8_t>(64, 1)));
+        }
+        ASSERT_TRUE(file.WriteTrailer(2));
+        ASSERT_TRUE(file.Close());
+    }
+    CSignalRecorder recorder(L"adf1");
+    const int64_t startMs = 1700000000000;
+    ASSERT_TRUE(recorder.OpenRecording(Wide(path), startMs, false));
+    for (const auto& b : kBlocks)
+    {
+        SCOPED_TRACE(b.timeMs);
+        std::vector<uint8_t> block;
+        ASSERT_TRUE(recorder.ReadBlock(block));
+        EXPECT_EQ(recorder.GetPlaybackDueMs(), startMs + b.dueAfterStartMs);
+    }
+
+    // A recording of two seconds whose next block claims to lie a day later.
+    const std::string later = dir.File("later.rec");
+    {
+        CRecordingFile file;
+        ASSERT_TRUE(file.Open(Wide(later), CRecordingFile::Mode::Create));
+        ASSERT_TRUE(file.WriteHeader({L"adf1", 1.0, 2.0}));
+        for (const int64_t timeMs : {int64_t{10000}, int64_t{12900}, int64_t{10000 + 86400000}})
+        {
+            CRecordingFile::BlockHeader header;
+            header.timeMs = timeMs;
+            header.bandwidthIndex = 1;
+            ASSERT_TRUE(file.WriteBlock(header, std::vector<uint8_t>(64, 2)));
+        }
+        ASSERT_TRUE(file.WriteTrailer(2));
+        ASSERT_TRUE(file.Close());
+    }
+    ASSERT_TRUE(recorder.OpenRecording(Wide(later), startMs, false));
+    std::vector<uint8_t> block;
+    ASSERT_TRUE(recorder.ReadBlock(block));
+    EXPECT_EQ(recorder.GetPlaybackDueMs(), startMs);
+    ASSERT_TRUE(recorder.ReadBlock(block));
+    EXPECT_EQ(recorder.GetPlaybackDueMs(), startMs + 2900) << "within the length and its last second";
+    ASSERT_TRUE(recorder.ReadBlock(block));
+    EXPECT_EQ(recorder.GetPlaybackDueMs(), startMs) << "a day ahead of a two-second recording";
+}
+
+// The device loop sleeps between recorded blocks: the recorder says how long until the next is due,
+// and that nothing more will come once the last one was read.
+TEST(RecordingFile, PlaybackSaysHowLongUntilTheNextBlockAndWhenItEnded)
+{
+    CTempDir dir;
+    const std::string path = dir.File("paced.rec");
+    CSignalRecorder recorder(L"adf1");
+    EXPECT_EQ(recorder.GetPlaybackWaitMs(0), -1) << "nothing plays";
+    ASSERT_TRUE(recorder.StartRecording(Wide(path), 10000, 1.0, 2.0, false));
+    ASSERT_TRUE(recorder.WriteBlock(RandomBytes(100, 1), 10000, 1e6, 0, 1e5));
+    ASSERT_TRUE(recorder.WriteBlock(RandomBytes(100, 2), 10400, 1e6, 0, 1e5));
+    EXPECT_EQ(recorder.GetPlaybackWaitMs(10500), -1) << "a recording is not a playback";
+    recorder.StopRecording(11000);
+
+    const int64_t startMs = 5000000;
+    ASSERT_TRUE(recorder.OpenRecording(Wide(path), startMs, false));
+    EXPECT_EQ(recorder.GetPlaybackWaitMs(startMs), 0);
+    std::vector<uint8_t> block;
+    ASSERT_TRUE(recorder.ReadBlock(block));
+    ASSERT_TRUE(recorder.ReadBlock(block));
+    EXPECT_EQ(recorder.GetPlaybackWaitMs(startMs + 100), 300);
+    EXPECT_EQ(recorder.GetPlaybackWaitMs(startMs + 400), 0);
+    EXPECT_FALSE(recorder.ReadBlock(block));
+    EXPECT_EQ(recorder.GetPlaybackWaitMs(startMs + 500), -1) << "the recording has ended";
+    EXPECT_FALSE(recorder.ReadBlock(block));
+
+    // Played again from the start, it paces again.
+    ASSERT_TRUE(recorder.OpenRecording(Wide(path), startMs, false));
+    EXPECT_EQ(recorder.GetPlaybackWaitMs(startMs), 0);
+    ASSERT_TRUE(recorder.ReadBlock(block));
+    recorder.StopPlayback();
+    EXPECT_EQ(recorder.GetPlaybackWaitMs(startMs), -1);
 }

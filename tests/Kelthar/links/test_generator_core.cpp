@@ -241,31 +241,50 @@ TEST_F(GeneratorCoreTest, WithoutALinkNothingIsSent)
     EXPECT_EQ(BlockCopy(), std::vector<uint8_t>(224, 0));
 }
 
-TEST_F(GeneratorCoreTest, AFailedTransmitBufferTakesTheLinkDownAndTheReceivePathReconnects)
+// A transmit stream that fails disables the generator and leaves reception up: a transceiver without
+// the transmit device, a transmit buffer another client holds at the start, or a burst larger than
+// the device takes. The generator comes back with the next link.
+TEST_F(GeneratorCoreTest, ATransmitFailureDisablesTheGeneratorAndLeavesReceptionUp)
 {
-    CMessageCapture capture;
-    ConnectAndClear();
-    m_backend->SetBufferError(ENOMEM);
-    EXPECT_FALSE(m_core->SendGeneratorParams(ToneBlock(7).data()));
-    EXPECT_THAT(capture.Texts(), ElementsAre("shutdown: 3", CSdrLink::kDeviceNotFoundText));
-    EXPECT_FALSE(Link().IsUsable());
-    EXPECT_EQ(m_backend->LiveContexts(), 0);
-    EXPECT_EQ(m_backend->LiveBuffers(), 0);
+    enum class Fault
+    {
+        NoTransmitDevice,
+        BufferBusyAtStart,
+        BurstTooLarge
+    };
+    for (const Fault fault : {Fault::NoTransmitDevice, Fault::BufferBusyAtStart, Fault::BurstTooLarge})
+    {
+        SCOPED_TRACE(static_cast<int>(fault));
+        TearDown();
+        m_backend = std::make_shared<CInProcessIioBackend>();
+        SetUp();
+        CMessageCapture capture;
+        if (fault == Fault::NoTransmitDevice)
+            m_backend->RemoveDevice("cf-ad9361-dds-core-lpc");
+        if (fault == Fault::BufferBusyAtStart)
+            m_backend->SetBufferError(EBUSY);
+        ASSERT_TRUE(m_core->Connect("Board", 2, 65536)) << "the receiver starts";
+        m_backend->SetBufferError(0);
+        if (fault == Fault::BurstTooLarge)
+        {
+            m_backend->SetBufferError(ENOMEM);
+            EXPECT_FALSE(m_core->SendGeneratorParams(ToneBlock(7).data()));
+            m_backend->SetBufferError(0);
+        }
+        EXPECT_TRUE(Link().IsUsable());
+        ASSERT_TRUE(Link().RecreateRxBuffer(4096)) << "reception goes on";
+        EXPECT_GT(Link().RefillRx(), 0);
+        EXPECT_FALSE(m_core->SendGeneratorParams(ToneBlock(7).data())) << "the generator is disabled";
+        EXPECT_FALSE(m_core->SetGeneratorOn(true));
+        EXPECT_THAT(capture.Texts(), IsEmpty()) << "nothing says the device is gone";
+    }
 
-    // The receive path sees no link, and the generator neither.
-    std::vector<uint8_t> block;
-    int bytes = 0;
-    EXPECT_FALSE(m_core->ReadData(block, 0, &bytes));
-    EXPECT_FALSE(m_core->SendGeneratorParams(nullptr));
-
-    // The next Connect builds the link again, the transmitter powered down.
-    m_backend->SetBufferError(0);
+    // A new link brings the generator back.
+    Link().Shutdown(0);
     m_nowMs += CSdrLink::kRetryIntervalMs;
-    m_backend->ClearLog();
     ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
-    EXPECT_THAT(TransmitLog(), Contains("create cf-ad9361-dds-core-lpc 1048576 cyclic"));
-    EXPECT_TRUE(m_core->SendGeneratorParams(nullptr));
-    EXPECT_EQ(capture.Texts().size(), 2u);
+    EXPECT_TRUE(m_core->SendGeneratorParams(ToneBlock(7).data()));
+    EXPECT_TRUE(m_core->SetGeneratorOn(true));
 }
 
 TEST_F(GeneratorCoreTest, MultiCarrierSymbolsComeFromTheCoresFft)

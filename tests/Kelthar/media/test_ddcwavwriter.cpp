@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "ddcwavwriter.h"
+#include "filesizelimit.h"
 #include "tempdir.h"
 #include "textcodec.h"
+#include "wavreader.h"
 #include "wavwriter.h"
 
 // The DDC's WAV files as another program reads them: the header's fields, the frames' byte layout, the
@@ -343,4 +345,74 @@ TEST(WavWriter, SizesThatOutgrowTheFieldsCountWholeFramesOnly)
         EXPECT_EQ(Get32(bytes, 24), 1000u);
         EXPECT_EQ(Get16(bytes, 32), c.blockAlign);
     }
+}
+
+// A full disk, played by a file-size limit of 1 MiB under a capture of 1.6 MB: the writer stops at the
+// failed write, and the file's header counts the whole frames that reached the disk, so the program's
+// own reader plays it to its last whole frame.
+TEST(DdcWavWriter, AWriteCutShortByTheDiskLeavesAHeaderThatPlaysToTheLastWholeFrame)
+{
+    constexpr rlim_t kLimit = rlim_t{1} << 20;
+    for (const bool bits16 : {false, true})
+    {
+        SCOPED_TRACE(bits16 ? "16-bit" : "24-bit");
+        CTempDir dir;
+        const std::string path = dir.File("cut.wav");
+        const size_t frameBytes = bits16 ? 4 : 6;
+        CDdcWavWriter writer;
+        {
+            CFileSizeLimit limit(kLimit);
+            ASSERT_TRUE(limit.Active());
+            ASSERT_TRUE(writer.Start(Wide(path), 48000, bits16, false));
+            const int32_t samples = static_cast<int32_t>(1600000 / frameBytes);
+            // 16-bit files drop the low 8 bits: each frame holds n % 1000 and its negative.
+            for (int32_t n = 0; n < samples; ++n)
+            {
+                const int32_t value = bits16 ? (n % 1000) << 8 : n % 1000;
+                writer.WriteSample(value, -value);
+            }
+            EXPECT_FALSE(writer.IsWriting()) << "the failed write ended the run";
+            writer.Stop();
+        }
+        const std::vector<uint8_t> file = ReadFile(path);
+        ASSERT_GT(file.size(), kLimit - 64 * 1024) << "the file was written up to the limit";
+        ASSERT_LE(file.size(), kLimit);
+        const uint32_t dataBytes = Get32(file, 40);
+        EXPECT_EQ(dataBytes, (file.size() - 44) / frameBytes * frameBytes);
+        EXPECT_EQ(Get32(file, 4), dataBytes + 36);
+        const size_t last = dataBytes / frameBytes - 1;
+        EXPECT_EQ(Sample(file, bits16, last, 0), static_cast<int32_t>(last % 1000));
+        EXPECT_EQ(Sample(file, bits16, last, 1), -static_cast<int32_t>(last % 1000));
+
+        CWavReader reader;
+        ASSERT_TRUE(reader.Open(Wide(path)));
+        EXPECT_EQ(reader.GetSampleCount(), 2 * (dataBytes / frameBytes));
+    }
+}
+
+// The sizes are 32-bit fields: the writer stops at the last frame they can count rather than write
+// frames that no reader would find.
+TEST(WavWriter, StopsAtTheLastFrameTheSizesCanCount)
+{
+    CTempDir dir;
+    const std::string path = dir.File("full.wav");
+    CWavWriter writer;
+    writer.SetDataLimitForTesting(4 * 10 + 3);
+    CWavWriter::Format format;
+    format.channels = 2;
+    format.samplesPerSecond = 8000;
+    format.bytesPerSecond = 32000;
+    format.blockAlign = 4;
+    format.bitsPerSample = 16;
+    ASSERT_TRUE(writer.Open(Wide(path), format));
+    const uint8_t frame[4] = {1, 2, 3, 4};
+    for (int n = 0; n < 10; ++n)
+        ASSERT_TRUE(writer.WriteFrame(frame)) << n;
+    EXPECT_FALSE(writer.WriteFrame(frame)) << "the eleventh frame would not be counted";
+    EXPECT_FALSE(writer.IsOpen());
+    EXPECT_FALSE(writer.WriteFrame(frame));
+    const std::vector<uint8_t> file = ReadFile(path);
+    ASSERT_EQ(file.size(), 44u + 40u);
+    EXPECT_EQ(Get32(file, 40), 40u);
+    EXPECT_EQ(Get32(file, 4), 76u);
 }

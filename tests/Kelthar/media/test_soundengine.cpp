@@ -11,10 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "filesizelimit.h"
 #include "pacedaudiooutput.h"
 #include "soundengine.h"
 #include "tempdir.h"
 #include "textcodec.h"
+#include "wavreader.h"
 
 // The sound engine against outputs that run here: ALSA's null and file devices, and the layer's held
 // output where a check needs to control when the card hands a buffer back.
@@ -441,4 +443,32 @@ TEST(SoundEngine, TwoHundredRoundsOfPlayStopAndBandChangeLeaveNothingBehind)
     }
     stop = true;
     device.join();
+}
+
+// A recording cut short by a full disk (a file-size limit of 1 MiB under 1.6 MB of sound) ends at the
+// failed write, and its header counts the whole frames on disk: the engine's own reader plays them.
+TEST(SoundEngine, ARecordingCutShortByTheDiskPlaysToItsLastWholeFrame)
+{
+    CTempDir folder;
+    const std::string path = folder.File("cut.wav");
+    CSoundEngine engine;
+    engine.SetDeviceName("no_such_pcm_device");
+    ASSERT_TRUE(engine.Open(0, 16000));
+    {
+        CFileSizeLimit limit(rlim_t{1} << 20);
+        ASSERT_TRUE(limit.Active());
+        engine.StartRecording(Wide(path));
+        for (int n = 0; n < 400000; ++n)
+            engine.PlaySample(n % 100);
+        EXPECT_FALSE(engine.IsRecording()) << "the failed write ended the recording";
+        engine.StopRecording();
+    }
+    const std::vector<uint8_t> file = ReadAll(path);
+    ASSERT_GT(file.size(), (1u << 20) - 65536u);
+    const uint32_t dataBytes = file[40] | (file[41] << 8) | (file[42] << 16) | (uint32_t{file[43]} << 24);
+    EXPECT_EQ(dataBytes, (file.size() - 44) / 4 * 4);
+
+    CWavReader reader;
+    ASSERT_TRUE(reader.Open(Wide(path)));
+    EXPECT_EQ(reader.GetSampleCount(), dataBytes / 2);
 }

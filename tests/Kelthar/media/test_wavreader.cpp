@@ -117,16 +117,22 @@ TEST(WavReader, DecodesEachFormatIntoSixteenBitStereo)
     }
 }
 
-TEST(WavReader, ADataSizeBeyondTheFileReadsWhatIsThere)
+TEST(WavReader, ADataSizeOfZeroOrBeyondTheFileReadsWhatIsThere)
 {
-    CTempDir folder;
-    WavSpec spec;
-    spec.dataSize = 4000000;
-    CWavReader reader;
-    ASSERT_TRUE(reader.Open(Write(folder, "cut.wav", MakeWav(spec, std::vector<uint8_t>(4 * 10 + 3, 0x11)))));
-    std::vector<uint8_t> out;
-    EXPECT_EQ(reader.ReadFrames(1000, out), 10u) << "whole frames only";
-    EXPECT_EQ(reader.GetSampleCount(), 20u);
+    // A cut copy declares more than it holds; a recording that was never closed declares nothing.
+    for (const uint32_t declared : {4000000u, 0u})
+    {
+        SCOPED_TRACE(declared);
+        CTempDir folder;
+        WavSpec spec;
+        spec.dataSize = static_cast<int>(declared);
+        CWavReader reader;
+        ASSERT_TRUE(
+            reader.Open(Write(folder, "cut.wav", MakeWav(spec, std::vector<uint8_t>(4 * 10 + 3, 0x11)))));
+        std::vector<uint8_t> out;
+        EXPECT_EQ(reader.ReadFrames(1000, out), 10u) << "whole frames only";
+        EXPECT_EQ(reader.GetSampleCount(), 20u);
+    }
 }
 
 TEST(WavReader, MalformedFilesAreRefusedAndPlaybackStaysOff)
