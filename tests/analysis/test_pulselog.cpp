@@ -632,6 +632,38 @@ TEST_F(PulseLogTest, APulseIsFiledOnlyWithAnImageAndLeavesNoImageWhenRefused)
     }
 }
 
+// Without an archive folder the image would go to the file system's root: refused as the views refuse
+// it, before the entry dialog, and nothing is written or filed.
+TEST_F(PulseLogTest, AnEmptyArchiveFolderIsRefusedBeforeAnythingIsAsked)
+{
+    ISignalsArchive* archive = g_DeviceThread.m_pArchive;
+    ASSERT_NE(archive, nullptr);
+    archive->SetFolder(std::wstring());
+    const int64_t start = LocalTime(2024, 5, 3, 12, 34, 56);
+    std::unique_ptr<CPulseLogWindow> log = MakeLog({{433.92, start, start, {100, 0.015}}});
+    QTreeWidget* tree = log->Form().m_pPulseLogTree;
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QSignalSpy images(log.get(), &CPulseLogWindow::savePulse);
+    QSignalSpy filed(log.get(), &CPulseLogWindow::saveArchive);
+    std::vector<ARCHIVE_SIGNAL_ENTRY> before;
+    archive->GetSignalsOfGroup(before, -1);
+    {
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Ok,
+                      QStringLiteral("Could not save the archive image! No archive folder is set."));
+        log->OnAddToArchive();
+        EXPECT_EQ(prompt.Pending(), 0u);
+        ASSERT_EQ(prompt.Asked().size(), 1u);
+        EXPECT_EQ(prompt.Asked().front().icon, QMessageBox::Warning);
+    }
+    EXPECT_EQ(images.count(), 0);
+    EXPECT_EQ(filed.count(), 0);
+    std::vector<ARCHIVE_SIGNAL_ENTRY> after;
+    archive->GetSignalsOfGroup(after, -1);
+    EXPECT_EQ(after.size(), before.size());
+}
+
 TEST_F(PulseLogTest, TheWebPageHoldsTheRowsShownInTheirOrder)
 {
     QTemporaryDir folder;
