@@ -519,7 +519,9 @@ TEST_F(ZantigoPresets, AStoredCountBeyondTheListReadsOnlyTheList)
         const QStringList items = Items(window);
         ASSERT_EQ(items.size(), 1 + c.expected);
         if (c.expected > 0)
+        {
             EXPECT_EQ(items[1], QStringLiteral("A"));
+        }
     }
 }
 
