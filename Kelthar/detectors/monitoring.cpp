@@ -252,9 +252,11 @@ void CMonitoring::Step(TaskRecord& record, ICalcFft* rangeFft)
             event.lastTime = now;
             event.startFreq = std::min(event.startFreq, result.startFreq);
             event.endFreq = std::max(event.endFreq, result.endFreq);
-            if (result.level >= event.level)
+            // Levels measured under different corrections compare as the program shows them.
+            if (result.level + m_levelCorrectionDb >= event.level + event.levelCorrection)
             {
                 event.level = result.level;
+                event.levelCorrection = m_levelCorrectionDb;
                 event.peakFreq = result.peakFreq;
             }
             continue;
@@ -271,6 +273,7 @@ void CMonitoring::Step(TaskRecord& record, ICalcFft* rangeFft)
         event.endFreq = result.endFreq;
         event.peakFreq = result.peakFreq;
         event.level = result.level;
+        event.levelCorrection = m_levelCorrectionDb;
         event.signalFileName = task.SignalFileName;
         event.ident = result.ident;
         record.events.push_back(std::move(event));
@@ -278,6 +281,12 @@ void CMonitoring::Step(TaskRecord& record, ICalcFft* rangeFft)
         if (record.events.size() == 1)
             m_pControlBits->SetTuneFreq(record.events.front().peakFreq * 1e6);
     }
+}
+
+void CMonitoring::SetLevelCorrection(double correctionDb)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_levelCorrectionDb = correctionDb;
 }
 
 void CMonitoring::GetEvents(std::vector<MONITORING_EVENT>& out)
