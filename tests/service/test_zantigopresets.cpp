@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <unistd.h>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -474,12 +475,22 @@ TEST_F(ZantigoPresets, DeletingFromALongListIsQuick)
     CGeneratorCore core;
     Zantigo window(nullptr, &core);
     Child<QComboBox>(window, "m_pUserCombo")->setCurrentIndex(1);
-    CScriptedPrompt prompt;
-    prompt.Answer(QMessageBox::Yes, QStringLiteral("Do you really want to delete this item?"));
+    // One read and one write of the whole settings file, on this machine under its present load: the
+    // delete costs about that once (1 s is far more on a quiet machine), where a write per shifted slot
+    // cost it 400 times.
     QElapsedTimer clock;
     clock.start();
+    {
+        QSettings settings = Ini();
+        settings.setValue(QStringLiteral("FreqStepSlider"), 2);
+    }
+    const qint64 oneWriteMs = clock.elapsed();
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Yes, QStringLiteral("Do you really want to delete this item?"));
+    clock.restart();
     window.OnUserDeleteButton();
-    EXPECT_LT(clock.elapsed(), 1000);
+    const qint64 deleteMs = clock.elapsed();
+    EXPECT_LT(deleteMs, std::max<qint64>(1000, 20 * oneWriteMs)) << "one write takes " << oneWriteMs << " ms";
 
     const QStringList titles = StoredTitles();
     ASSERT_EQ(titles.size(), kCount - 1);
