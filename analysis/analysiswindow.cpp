@@ -383,7 +383,9 @@ void CAnalysisWindow::OnAddToArchive()
     CNewSignalEntryDialog dialog(-1, nullptr);
     if (Prompt().Exec(dialog) != QDialog::Accepted)
         return;
-    // The dialog's recording choices have no use here.
+    // The dialog's recording choices have no use here. All the results are filed first; the archive
+    // is saved once after them.
+    emit archiveEntriesBegin();
     for (const int index : indexes)
     {
         if (const ANALYSIS_RESULT_ITEM* result = ResultAt(index))
@@ -391,4 +393,5 @@ void CAnalysisWindow::OnAddToArchive()
                                  result->endFreq * kHzPerMHz, result->peakFreq * kHzPerMHz, result->level,
                                  result->excess, kArchiveSource, kCurrentChannel);
     }
+    emit archiveEntriesEnd();
 }

@@ -61,6 +61,9 @@ signals:
     void analysisFinished(const std::vector<ANALYSIS_RESULT_ITEM>& results);
     void addArchiveEntry(int group, QString comment, double freqBeginHz, double freqEndHz, double freqPeakHz,
                          double level, double excess, int source, int channel);
+    // Frame the entries of one "Add to Archive..." of the selected results.
+    void archiveEntriesBegin();
+    void archiveEntriesEnd();
 
 public slots:
     void setVisible(bool visible) override;

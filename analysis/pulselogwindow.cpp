@@ -289,12 +289,23 @@ void CPulseLogWindow::OnAddToArchive()
     const double freqMHz = row->data(FrequencyColumn, Qt::UserRole).toDouble();
     const double level = row->data(LevelColumn, Qt::UserRole).toDouble();
     const std::vector<double> envelope = RowEnvelope(row);
+    // Without an archive folder the image would be named at the file system's root, and a pulse is
+    // filed only with its image: refused as the views refuse it, before anything is asked.
+    const QString folder = QString::fromStdWString(archive->GetFolder());
+    if (folder.isEmpty())
+    {
+        Prompt().Warning(this, AppName(),
+                         QCoreApplication::translate("CViewBase", "Could not save the archive image!") +
+                             QLatin1Char(' ') +
+                             QCoreApplication::translate("CViewBase", "No archive folder is set."));
+        return;
+    }
 
     CNewSignalEntryDialog dialog(-1, nullptr);
     if (Prompt().Exec(dialog) != QDialog::Accepted)
         return;
     // The dialog's recording choices have no use here.
-    const QString imagePath = ImagePath(QString::fromStdWString(archive->GetFolder()), startTime);
+    const QString imagePath = ImagePath(folder, startTime);
     // The image is of the pulse filed: the oscillogram shows the row's own envelope when it is written,
     // not whatever was clicked last or the live samples.
     if (!envelope.empty())

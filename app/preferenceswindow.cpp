@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QColor>
+#include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QPushButton>
 
@@ -122,9 +124,23 @@ void CPreferencesWindow::OnApplyButton()
     g_Parameters.SetString(kSdr, kAddress, ui.m_pIP_AddressEdit->text());
     emit colorsChanged();
 
+    const QString typed = ui.m_pFolderEdit->text();
+    if (typed.trimmed().isEmpty())
+    {
+        // Without a folder the archive's images would be named at the file system's root: the folder
+        // in use stays, and the edit shows it again.
+        Prompt().Warning(this, QCoreApplication::applicationName(),
+                         QCoreApplication::translate("CViewBase", "No archive folder is set."));
+        if (g_DeviceThread.m_pArchive)
+            ui.m_pFolderEdit->setText(QString::fromStdWString(g_DeviceThread.m_pArchive->GetFolder()));
+        return;
+    }
+    // A relative folder would be taken from wherever the program happens to run, and the library would
+    // look for the images elsewhere: it is stored as the absolute folder it names now.
+    const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(typed));
+    ui.m_pFolderEdit->setText(folder);
     // The key first: the device loop's next initialisation hands the stored folder to the library,
     // and must find the new one there.
-    const QString folder = ui.m_pFolderEdit->text();
     g_Parameters.SetString(QStringLiteral("Preferences"), QStringLiteral("ArchiveFolder"), folder);
     if (g_DeviceThread.m_pArchive)
         g_DeviceThread.m_pArchive->SetFolder(folder.toStdWString());

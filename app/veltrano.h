@@ -323,6 +323,9 @@ private:
     bool ToggleWindow(QWidget* window);
     // Unchecks the only-DDC button and applies it: the full-range sweep runs again.
     void SwitchOnlyDdcOff();
+    // The bandwidth combo's band, applied only when it is not the band in force: reopening the sound
+    // output at the band's rate would end a sound playback going on.
+    void ApplyBandIfChanged();
     // Service sequence: one key of it; true when the whole sequence has just been typed.
     bool MatchServiceKey(const QString& text);
     void ShowServiceWidgets();
@@ -374,6 +377,13 @@ private:
     int m_nEnlargedPane = 0;
     // Device thread's byte count at the last rate tick: the rate is the growth since then.
     quint32 m_nLastReceivedBytes = 0;
+    // The band last applied: the channel type it was taken in, its index and its sample rate (Hz).
+    struct SBandInForce
+    {
+        int channelType = -1;
+        int index = -1;
+        double rateHz = 0.0;
+    } m_BandInForce;
 
     COptionsWindow* m_pOptionsWindow = nullptr;
     CArchiveWindow* m_pArchiveWindow = nullptr;

@@ -175,7 +175,7 @@ void Veltrano::OnCloseImages()
     if ((type == 0 || type == 3) && ui.m_pRangeOscButton->isChecked())
         OnRangeSpectrumButton();
     ui.m_pDdcBandwidthCombo->setEnabled(true);
-    OnDeviceBandwidthChanged(ui.m_pDdcBandwidthCombo->currentIndex());
+    ApplyBandIfChanged();
 }
 
 void Veltrano::OnGotoTime(int, time_t time, double, const QString& file)

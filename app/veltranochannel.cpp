@@ -70,6 +70,11 @@ void Veltrano::SwitchChannel(int type, double ddcFreq, bool init)
     g_Parameters.SetInt(QStringLiteral("Device"), QStringLiteral("DemodSoundEnabled"), 0);
     ui.m_pDemodSoundButton->setChecked(
         g_Parameters.GetInt(QStringLiteral("Device"), QStringLiteral("DemodSoundEnabled"), 0) != 0);
+    // The demodulator's sound goes off with its button, as the button's own off path leaves it; the
+    // range sound, which shares the output, is the range button's to end.
+    if (g_DeviceThread.m_pSoundEngine && !ui.m_pDemodSoundButton->isChecked() &&
+        !ui.m_pRangeSoundButton->isChecked())
+        g_DeviceThread.m_pSoundEngine->Close();
 
     if (g_DeviceThread.m_pAdf)
         ui.m_pOnlyDdcButton->setChecked(g_DeviceThread.m_pAdf->IsOnlyDdc());
@@ -115,6 +120,12 @@ void Veltrano::SwitchChannel(int type, double ddcFreq, bool init)
         }
     }
 
+    // A range sound whose button goes out of sight ends as that button's off path ends it.
+    if (!dlaOrAcoustic && ui.m_pRangeSoundButton->isChecked())
+    {
+        ui.m_pRangeSoundButton->setChecked(false);
+        OnRangeSoundStatusChanged();
+    }
     ui.m_pRangeSoundButton->setVisible(dlaOrAcoustic);
     if (type == 4 && g_DeviceThread.m_pSoundEngine)
         g_DeviceThread.m_pSoundEngine->Open(
@@ -161,7 +172,7 @@ void Veltrano::ApplyDemodSettings()
             g_Parameters.GetInt(device, QStringLiteral("Demodulation"), 0));
     OnChangeDdcFreq(
         g_Parameters.GetDouble(device, g_DeviceThread.GetChannelPrefix() + QStringLiteral("DdcFreq"), 0.0));
-    OnDeviceBandwidthChanged(ui.m_pDdcBandwidthCombo->currentIndex());
+    ApplyBandIfChanged();
 }
 
 void Veltrano::RestorePaneStates()

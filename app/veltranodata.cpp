@@ -99,7 +99,11 @@ void Veltrano::OnDeviceDataArrived()
         }
         CDeviceThread& dev = g_DeviceThread;
         if (dev.m_pMonitoring && dev.m_pMonitoring->IsRunning())
+        {
+            // The events found in this spectrum keep the correction it was measured under.
+            dev.m_pMonitoring->SetLevelCorrection(dev.LevelCorrectionDb());
             dev.m_pMonitoring->ProcessSpectrum(dev.m_pRangeFft1, dev.m_pDdcFft1);
+        }
 
         int channelType = dev.GetChannelType();
         if ((channelType == 0 || channelType == 3) && IsShown(m_pPulseWindow) && dev.m_pPulseDetect)

@@ -87,6 +87,10 @@ void Veltrano::CreateDockWindows()
     connect(m_pMemoryWindow, &CMemoryWindow::addArchiveEntry, ui.m_pRangeGraphView,
             QOverload<int, QString, double, double, double, double, double, int, int>::of(
                 &CViewBase::AddEntryToArchive));
+    connect(m_pMemoryWindow, &CMemoryWindow::archiveEntriesBegin, ui.m_pRangeGraphView,
+            &CViewBase::BeginArchiveEntries);
+    connect(m_pMemoryWindow, &CMemoryWindow::archiveEntriesEnd, ui.m_pRangeGraphView,
+            &CViewBase::EndArchiveEntries);
 
     m_pAnalysisWindow = new CAnalysisWindow(ui.m_pRangeGraphView->GetGraphic(QStringLiteral("Spec")), this);
     connect(m_pAnalysisWindow, &CAnalysisWindow::thresholdVisibilityChanged, this,
@@ -97,6 +101,10 @@ void Veltrano::CreateDockWindows()
     connect(m_pAnalysisWindow, &CAnalysisWindow::addArchiveEntry, ui.m_pRangeGraphView,
             QOverload<int, QString, double, double, double, double, double, int, int>::of(
                 &CViewBase::AddEntryToArchive));
+    connect(m_pAnalysisWindow, &CAnalysisWindow::archiveEntriesBegin, ui.m_pRangeGraphView,
+            &CViewBase::BeginArchiveEntries);
+    connect(m_pAnalysisWindow, &CAnalysisWindow::archiveEntriesEnd, ui.m_pRangeGraphView,
+            &CViewBase::EndArchiveEntries);
 
     // Half the sample rate of the current channel spans the spectrum the GSM analysis sees.
     m_pGsmAnalysisWindow = new CGsmAnalysisWindow(g_DeviceThread.GetSampleRate(-1) * 0.5 / 1000000.0, this);

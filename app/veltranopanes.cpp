@@ -110,6 +110,7 @@ void Veltrano::OnDeviceBandwidthChanged(int index)
                    ui.m_pDemodGraphView->SaveAxisSettings();
                    bits->SetBandwidthIndex(index);
                    const int taken = bits->GetBandwidthIndex();
+                   m_BandInForce = {g_DeviceThread.GetChannelType(), taken, bits->GetSampleRate(-1)};
                    // A device without bands takes none: nothing to warn of, show, store or play.
                    if (taken < 0)
                        return;
@@ -145,6 +146,22 @@ void Veltrano::OnDeviceBandwidthChanged(int index)
                        ui.m_pDemodSoundButton->setChecked(false);
                    }
                });
+}
+
+void Veltrano::ApplyBandIfChanged()
+{
+    const int index = ui.m_pDdcBandwidthCombo->currentIndex();
+    IControlBits* bits = g_DeviceThread.m_pControlBits;
+    if (bits && index >= 0 && index == m_BandInForce.index &&
+        g_DeviceThread.GetChannelType() == m_BandInForce.channelType)
+    {
+        // The same band of the same channel, unless the channel's tuning no longer lets it fit or the
+        // band table gave it another rate.
+        bits->SetBandwidthIndex(index);
+        if (bits->GetBandwidthIndex() == index && bits->GetSampleRate(-1) == m_BandInForce.rateHz)
+            return;
+    }
+    OnDeviceBandwidthChanged(index);
 }
 
 void Veltrano::OnBandwidthsChanged()

@@ -81,6 +81,8 @@ public:
     // replayed recording skips the converter panorama, which belongs to the live sweep.
     void PostProcessRangeSpectrum(std::vector<double>& spectrum, bool fillLmxPanorama);
     void CorrectLevel(double* levelDb);
+    // The dB the input chain's corrections add to a measured level now (attenuator, amplifier, gains).
+    double LevelCorrectionDb();
     void CorrectVoltages(std::vector<double>& values);
     const std::vector<double>* GetAnalysisSpectrum();
     std::vector<int32_t> FreqToIndices(double freqMHz);

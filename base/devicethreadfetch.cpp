@@ -296,6 +296,11 @@ bool CDeviceThread::GetDemodData(ICalcFft* calc, const std::vector<double>& audi
 void CDeviceThread::CorrectLevels(std::vector<double>& levelsDb)
 {
     // The gains are read once: one consistent correction for the whole spectrum.
+    AddToAll(levelsDb, LevelCorrectionDb());
+}
+
+double CDeviceThread::LevelCorrectionDb()
+{
     const int type = m_nChannelType;
     double offsetDb = 0.0;
     if (IsRadioType(type))
@@ -310,7 +315,7 @@ void CDeviceThread::CorrectLevels(std::vector<double>& levelsDb)
         if (type == 4)
             offsetDb -= m_pDla->GetGainDb();
     }
-    AddToAll(levelsDb, offsetDb);
+    return offsetDb;
 }
 
 void CDeviceThread::CorrectLevel(double* levelDb)

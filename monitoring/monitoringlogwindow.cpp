@@ -141,8 +141,8 @@ QTreeWidgetItem* CMonitoringLogWindow::MakeRow(const MONITORING_EVENT& event) co
     row->setTextAlignment(FrequencyColumn, Qt::AlignRight);
     row->setData(FrequencyColumn, Qt::UserRole, event.peakFreq);
 
-    double level = event.level;
-    g_DeviceThread.CorrectLevel(&level);
+    // Shown with the correction in force when it was measured, whatever the gains are now.
+    const double level = event.level + event.levelCorrection;
     row->setText(LevelColumn, CUtils::FormatValue(level, CUtils::KindLevel, 4));
     row->setTextAlignment(LevelColumn, Qt::AlignRight);
     row->setData(LevelColumn, Qt::UserRole, level);

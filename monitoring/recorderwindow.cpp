@@ -101,14 +101,16 @@ bool CRecorderWindow::RefuseBelow(quint64 freeBytes, quint64 limit)
 {
     if (freeBytes >= limit)
         return true;
+    m_bRefusalSaid = true;
     Prompt().Critical(this, QCoreApplication::applicationName(), tr("No free disk space!"));
     SetStatus(kContext, QT_TR_NOOP("No free disk space"));
     return false;
 }
 
-void CRecorderWindow::BeginRun(const QString& path, const char* context, const char* status,
+void CRecorderWindow::BeginRun(const QString& path, bool recording, const char* context, const char* status,
                                int lengthSeconds, bool showSlider)
 {
+    m_bRecordingRun = recording;
     m_Timer.start();
     m_ui->m_pTimeLcd->display(FormatClock(0));
     m_ui->m_pLengthLcd->display(FormatClock(lengthSeconds));
@@ -131,8 +133,9 @@ void CRecorderWindow::OnTimer()
         if (IsFinished())
             OnStopButton();
         // The run is stopped before the message, so that what was written is closed properly even if
-        // the operator leaves the message open.
-        if (FolderFreeSpace(m_strFile) < kTickFreeSpaceLimit)
+        // the operator leaves the message open. A playback writes nothing: a full or read-only volume
+        // plays what it holds to the end.
+        if (m_bRecordingRun && FolderFreeSpace(m_strFile) < kTickFreeSpaceLimit)
         {
             OnStopButton();
             Prompt().Critical(this, QCoreApplication::applicationName(), tr("No free disk space!"));
@@ -150,6 +153,7 @@ void CRecorderWindow::OnPlayButton()
     m_Timer.stop();
     if (!Stop())
         return;
+    m_bRecordingRun = false;
     SetStatus(kContext, QT_TR_NOOP("Idle"));
     StartPlayback(m_strFile, m_nLength);
 }
@@ -159,5 +163,6 @@ void CRecorderWindow::OnStopButton()
     m_Timer.stop();
     if (!Stop())
         return;
+    m_bRecordingRun = false;
     SetStatus(kContext, QT_TR_NOOP("Idle"));
 }

@@ -45,6 +45,9 @@ public:
     static QString FormatClock(int seconds);
 
     QString GetStatus() const;
+    // After a refused start: whether the window told the operator itself. A file that could not be made
+    // is only shown on the status line, which the caller asking for the recording then reports.
+    bool RefusalSaid() const { return m_bRefusalSaid; }
     int GetElapsed() const { return m_nElapsed; }
     bool IsTicking() const { return m_Timer.isActive(); }
 
@@ -66,15 +69,20 @@ protected:
     // The status line shows source translated in context; it is kept untranslated so that a language
     // change can translate it again. Subclasses pass their own class name with QT_TR_NOOP texts.
     void SetStatus(const char* context, const char* source);
-    // The tick and both clocks from zero, the file remembered, the window shown.
-    void BeginRun(const QString& path, const char* context, const char* status, int lengthSeconds,
-                  bool showSlider);
+    // The tick and both clocks from zero, the file remembered, the window shown. Only a recording
+    // fills its disk, so only a recording is watched for free space.
+    void BeginRun(const QString& path, bool recording, const char* context, const char* status,
+                  int lengthSeconds, bool showSlider);
 
     QTimer m_Timer;
     QString m_strFile;
     int m_nStopTime = 0;
     int m_nElapsed = 0;
     int m_nLength = 0;
+    // Cleared by each start, set by a refusal that showed a message.
+    bool m_bRefusalSaid = false;
+    // The run the tick counts writes a file.
+    bool m_bRecordingRun = false;
 
 private:
     void ShowStatus();

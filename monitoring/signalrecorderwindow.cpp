@@ -27,6 +27,7 @@ CSignalRecorderWindow::~CSignalRecorderWindow() = default;
 bool CSignalRecorderWindow::StartRecording(const QString& path, double freqBegin, double freqEnd,
                                            int stopSeconds)
 {
+    m_bRefusalSaid = false;
     const quint64 freeBytes = FolderFreeSpace(path);
     if (!RefuseBelow(freeBytes, kRefuseFreeSpace))
         return false;
@@ -43,7 +44,7 @@ bool CSignalRecorderWindow::StartRecording(const QString& path, double freqBegin
         return false;
     }
     m_bRecording = true;
-    BeginRun(path, kContext, QT_TR_NOOP("Recording signal"), 0, false);
+    BeginRun(path, true, kContext, QT_TR_NOOP("Recording signal"), 0, false);
     return true;
 }
 
@@ -61,7 +62,7 @@ void CSignalRecorderWindow::StartPlayback(const QString& path, int length)
         SetStatus(kContext, QT_TR_NOOP("Could not open file"));
         return;
     }
-    BeginRun(path, kContext, QT_TR_NOOP("Playing"), length, true);
+    BeginRun(path, false, kContext, QT_TR_NOOP("Playing"), length, true);
     emit playbackStarted(m_pRecorder->GetTuneFreq(), m_pRecorder->GetBandwidthIndex(),
                          m_pRecorder->GetFreqBegin(), m_pRecorder->GetFreqEnd());
 }

@@ -37,11 +37,13 @@ void CSoundRecorderWindow::changeEvent(QEvent* event)
 bool CSoundRecorderWindow::StartRecording(const QString& path, double /*freqBegin*/, double /*freqEnd*/,
                                           int stopSeconds)
 {
+    m_bRefusalSaid = false;
     EndRunTheEngineEnded();
     // The engine records or plays one file at a time: a playback or a recording going on is left as it
     // is, its clock included, and nothing is written to the path.
     if (IsBusy())
     {
+        m_bRefusalSaid = true;
         Prompt().Warning(this, QCoreApplication::applicationName(),
                          tr("The sound recording was not started!"));
         return false;
@@ -66,7 +68,7 @@ bool CSoundRecorderWindow::StartRecording(const QString& path, double /*freqBegi
         return false;
     }
     m_run = Run::Recording;
-    BeginRun(path, kContext, QT_TR_NOOP("Recording sound"), 0, false);
+    BeginRun(path, true, kContext, QT_TR_NOOP("Recording sound"), 0, false);
     return true;
 }
 
@@ -93,7 +95,7 @@ void CSoundRecorderWindow::StartPlayback(const QString& path, int /*length*/)
     m_nLength = m_pEngine->GetPlaybackLength();
     m_run = Run::Playing;
     m_PlayThread.Begin();
-    BeginRun(path, kContext, QT_TR_NOOP("Playing recording"), m_nLength, false);
+    BeginRun(path, false, kContext, QT_TR_NOOP("Playing recording"), m_nLength, false);
 }
 
 bool CSoundRecorderWindow::Stop()

@@ -177,10 +177,9 @@ void CMemoryWindow::OnDownloadButton()
         return;
     ShowTransferWarning();
     g_DeviceThread.m_bPatternFileLoaded = 0;
-    g_DeviceThread.m_nMemoryOrigin = 0;
-    m_bChanged = false;
     // The pages go into the device thread's own buffer; the image shown here stays until the last page
-    // has arrived.
+    // has arrived, and with it its unsaved marks: a cancelled download leaves it as it was, still
+    // offered a save.
     g_DeviceThread.StartMemoryDownload();
     m_TransferTimer.start(kPollIntervalMs);
     UpdateButtons();
@@ -272,8 +271,10 @@ bool CMemoryWindow::CompleteTransfer()
         // the next tick looks again.
         if (!g_DeviceThread.TakeDownloadedImage(image))
             return false;
+        // The new image replaces the shown one, and its marks replace the old image's.
         g_DeviceThread.m_MemoryImage = image;
         g_DeviceThread.m_nMemoryOrigin = 1;
+        m_bChanged = false;
     }
     g_DeviceThread.m_nTransferMode = 1;
     g_DeviceThread.m_bMemoryUpload = false;

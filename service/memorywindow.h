@@ -67,6 +67,9 @@ signals:
     // memory), channel.
     void addArchiveEntry(int group, QString comment, double freqBegin, double freqEnd, double freqPeak,
                          double level, double excess, int source, int channel);
+    // Frame the entries of one "Add to Archive..." of the selected signals.
+    void archiveEntriesBegin();
+    void archiveEntriesEnd();
 
 public slots:
     void OnGroupsTreeCurrentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QMenu>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <exception>
@@ -366,6 +367,9 @@ void CMemoryWindow::OnAddToArchive()
         CNewSignalEntryDialog dialog(-1, this);
         if (Prompt().Exec(dialog) != QDialog::Accepted)
             return;
+        // All the signals are filed first; the archive is saved once after them.
+        emit archiveEntriesBegin();
+        const auto end = qScopeGuard([this] { emit archiveEntriesEnd(); });
         for (QTreeWidgetItem* item : ui.m_pContentTree->selectedItems())
         {
             // The items' numbers, not their one-decimal texts: the manual analysis has no excess text

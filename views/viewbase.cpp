@@ -408,10 +408,40 @@ void CViewBase::AddEntryToArchive(int group, QString comment, double lowHz, doub
     catch (const std::exception& e)
     {
         // A slot: the archive's refusal must not reach the event loop.
-        Prompt().Warning(this, QApplication::applicationName(), QString::fromLocal8Bit(e.what()));
+        const QString refusal = QString::fromLocal8Bit(e.what());
+        if (m_ArchiveBatch.depth > 0)
+        {
+            if (m_ArchiveBatch.refusal.isEmpty())
+                m_ArchiveBatch.refusal = refusal;
+        }
+        else
+        {
+            Prompt().Warning(this, QApplication::applicationName(), refusal);
+        }
         return;
     }
-    emit saveArchive();
+    if (m_ArchiveBatch.depth > 0)
+        m_ArchiveBatch.filed = true;
+    else
+        emit saveArchive();
+}
+
+void CViewBase::BeginArchiveEntries()
+{
+    ++m_ArchiveBatch.depth;
+}
+
+void CViewBase::EndArchiveEntries()
+{
+    if (m_ArchiveBatch.depth == 0 || --m_ArchiveBatch.depth > 0)
+        return;
+    const SArchiveBatch batch = m_ArchiveBatch;
+    m_ArchiveBatch = SArchiveBatch();
+    if (!batch.refusal.isEmpty())
+        Prompt().Warning(this, QApplication::applicationName(), batch.refusal);
+    // The whole archive is written once for all the entries filed.
+    if (batch.filed)
+        emit saveArchive();
 }
 
 void CViewBase::OnLoadImageFromArchive(QString file, QString type)

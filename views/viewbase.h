@@ -308,6 +308,10 @@ public slots:
     // an entry the archive refuses is reported to the operator.
     void AddEntryToArchive(int group, QString comment, double lowHz, double highHz, double peakHz,
                            double level, double excess, int source, int channel);
+    // Many entries of one "Add to Archive...": those filed between these two are saved once, at the
+    // end, and the archive's refusal is reported once.
+    void BeginArchiveEntries();
+    void EndArchiveEntries();
     // An archive entry from the pane at the press point (view: 0 range, 1 band, 2 demodulation): the
     // pane's image into the archive folder when writeImage, the requested recordings, the entry filed
     // for the current channel type; frequencies in Hz. saveArchive() follows a filed entry. Every
@@ -374,6 +378,14 @@ protected:
     int m_nPaintMode = 0;
 
 private:
+    // Between BeginArchiveEntries and EndArchiveEntries: what is owed at the end.
+    struct SArchiveBatch
+    {
+        int depth = 0;
+        bool filed = false;
+        QString refusal;
+    } m_ArchiveBatch;
+
     // The move handler's work before its repaint; false when it stopped early (last point kept).
     bool HandleMove(QMouseEvent* event);
     // One spectrum or oscillogram pane shown, not a waterfall: X changes reset no waterfall.

@@ -233,7 +233,7 @@ void CViewBase::AddEntryToArchive(bool writeImage, int view, const SIGNAL_RECORD
     }
 
     // The entry names a recording only when its recorder window started it: a refused start (no room,
-    // no file, the window's engine busy with another file) has reported itself and made no file.
+    // no file, the window's engine busy with another file) is said to the operator and made no file.
     // Without the window nothing can start.
     auto start = [&](CRecorderWindow* recorder, const QString& path, double from, double to, int stopSeconds,
                      const QString& missing)
@@ -243,7 +243,14 @@ void CViewBase::AddEntryToArchive(bool writeImage, int view, const SIGNAL_RECORD
             Prompt().Warning(this, QApplication::applicationName(), missing);
             return false;
         }
-        return recorder->StartRecording(path, from, to, stopSeconds);
+        if (recorder->StartRecording(path, from, to, stopSeconds))
+            return true;
+        // A file that could not be made only shows on the recorder's status line, hidden or not
+        // looked at: the operator who asked for the recording hears of it here.
+        if (!recorder->RefusalSaid())
+            Prompt().Warning(this, QApplication::applicationName(),
+                             missing + QLatin1Char(' ') + recorder->GetStatus());
+        return false;
     };
     const bool signalRecording =
         signal.bRecord && start(m_pSignalRecorderWindow, signal.strPath, pane->GetXFrom(), pane->GetXTo(),

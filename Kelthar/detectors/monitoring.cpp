@@ -283,9 +283,11 @@ void CMonitoring::Step(TaskRecord& record, ICalcFft* rangeFft)
             event.lastTime = now;
             event.startFreq = std::min(event.startFreq, result.startFreq);
             event.endFreq = std::max(event.endFreq, result.endFreq);
-            if (result.level >= event.level)
+            // Levels measured under different corrections compare as the program shows them.
+            if (result.level + m_levelCorrectionDb >= event.level + event.levelCorrection)
             {
                 event.level = result.level;
+                event.levelCorrection = m_levelCorrectionDb;
                 event.peakFreq = result.peakFreq;
             }
             continue;
@@ -302,6 +304,7 @@ void CMonitoring::Step(TaskRecord& record, ICalcFft* rangeFft)
         event.endFreq = result.endFreq;
         event.peakFreq = result.peakFreq;
         event.level = result.level;
+        event.levelCorrection = m_levelCorrectionDb;
         event.signalFileName = task.SignalFileName;
         event.ident = result.ident;
         record.events.push_back(std::move(event));
@@ -312,6 +315,12 @@ void CMonitoring::Step(TaskRecord& record, ICalcFft* rangeFft)
             m_pControlBits->SetTuneFreq(record.events.back().peakFreq * 1e6);
         }
     }
+}
+
+void CMonitoring::SetLevelCorrection(double correctionDb)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_levelCorrectionDb = correctionDb;
 }
 
 void CMonitoring::GetEvents(std::vector<MONITORING_EVENT>& out)

@@ -64,6 +64,7 @@ public:
     void RemoveEvent(uint32_t eventId) override;
     void ClearEvents() override;
     bool IsCoreStatusClear() override;
+    void SetLevelCorrection(double correctionDb) override;
 
     // Id of the task that Start chose, -1 when none was enabled.
     int RunningTaskId() const { return m_currentTaskId; }
@@ -119,6 +120,7 @@ private:
     std::vector<ARCHIVE_SIGNAL_ENTRY> m_templates;
 
     bool m_running = false;
+    double m_levelCorrectionDb = 0.0;
     bool m_firstStep = true;
     // Whether monitoring started the recording that Stop ends; the operator's own recording is not
     // monitoring's to stop.

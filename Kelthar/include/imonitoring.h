@@ -49,15 +49,15 @@ struct MONITORING_EVENT
     int64_t startTime = 0;  // seconds since 1970
     int64_t lastTime = 0;   // last time the signal was seen, seconds since 1970
     std::wstring taskName;
-    int32_t channel = 0;          // the task's Channel
-    int32_t iSwitch = 0;          // switch number of the result that opened the event
-    double startFreq = 0.0;       // MHz
-    double endFreq = 0.0;         // MHz
-    double peakFreq = 0.0;        // MHz
-    double level = 0.0;           // peak level, dBm, before the program's level corrections
-    double reserved = 0.0;        // never set by monitoring
-    std::wstring signalFileName;  // the task's SignalFileName
-    std::wstring ident;           // band name of the result that opened the event
+    int32_t channel = 0;           // the task's Channel
+    int32_t iSwitch = 0;           // switch number of the result that opened the event
+    double startFreq = 0.0;        // MHz
+    double endFreq = 0.0;          // MHz
+    double peakFreq = 0.0;         // MHz
+    double level = 0.0;            // peak level, dBm, before the program's level corrections
+    double levelCorrection = 0.0;  // dB: the program's correction in force when `level` was measured
+    std::wstring signalFileName;   // the task's SignalFileName
+    std::wstring ident;            // band name of the result that opened the event
 };
 
 // Watches frequency ranges over time: while running, every range spectrum goes through the running
@@ -96,5 +96,8 @@ public:
     virtual void ClearEvents() = 0;
     // Whether the front-end unit was found and started without error.
     virtual bool IsCoreStatusClear() = 0;
+    // The program's level correction (dB) in force for the spectra that follow: each event keeps the
+    // one its level was measured under, so a later gain change does not re-level past events.
+    virtual void SetLevelCorrection(double correctionDb) = 0;
     virtual ~IMonitoring() = default;
 };

@@ -646,12 +646,14 @@ TEST_F(PulseLogTest, TheImageFiledWithAPulseIsThatPulsesEnvelope)
     ASSERT_TRUE(folder.isValid());
     ISignalsArchive* archive = g_DeviceThread.m_pArchive;
     ASSERT_NE(archive, nullptr);
-    archive->SetFolder(folder.path().toStdWString());
     m_maker.Make({{433.92, 1000, 1000, {100, 0.015}}, {868.3, 2000, 2000, {300, 0.04}}});
     IPulseDetect* const libraryDetector = g_DeviceThread.m_pPulseDetect;
     g_DeviceThread.m_pPulseDetect = &m_maker.Detector();
     {
         Veltrano window(0, QString());
+        // The folder in the settings too: the device loop hands the stored folder to the library.
+        g_Parameters.SetString(QStringLiteral("Preferences"), QStringLiteral("ArchiveFolder"), folder.path());
+        archive->SetFolder(folder.path().toStdWString());
         CPulseLogWindow* log = window.findChild<CPulseWindow*>()->LogWindow();
         log->FillList();
         QTreeWidget* tree = log->Form().m_pPulseLogTree;
@@ -704,6 +706,38 @@ TEST_F(PulseLogTest, TheImageFiledWithAPulseIsThatPulsesEnvelope)
         }
     }
     g_DeviceThread.m_pPulseDetect = libraryDetector;
+}
+
+// Without an archive folder the image would go to the file system's root: refused as the views refuse
+// it, before the entry dialog, and nothing is written or filed.
+TEST_F(PulseLogTest, AnEmptyArchiveFolderIsRefusedBeforeAnythingIsAsked)
+{
+    ISignalsArchive* archive = g_DeviceThread.m_pArchive;
+    ASSERT_NE(archive, nullptr);
+    archive->SetFolder(std::wstring());
+    const int64_t start = LocalTime(2024, 5, 3, 12, 34, 56);
+    std::unique_ptr<CPulseLogWindow> log = MakeLog({{433.92, start, start, {100, 0.015}}});
+    QTreeWidget* tree = log->Form().m_pPulseLogTree;
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QSignalSpy images(log.get(), &CPulseLogWindow::savePulse);
+    QSignalSpy filed(log.get(), &CPulseLogWindow::saveArchive);
+    std::vector<ARCHIVE_SIGNAL_ENTRY> before;
+    archive->GetSignalsOfGroup(before, -1);
+    {
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Ok,
+                      QStringLiteral("Could not save the archive image! No archive folder is set."));
+        log->OnAddToArchive();
+        EXPECT_EQ(prompt.Pending(), 0u);
+        ASSERT_EQ(prompt.Asked().size(), 1u);
+        EXPECT_EQ(prompt.Asked().front().icon, QMessageBox::Warning);
+    }
+    EXPECT_EQ(images.count(), 0);
+    EXPECT_EQ(filed.count(), 0);
+    std::vector<ARCHIVE_SIGNAL_ENTRY> after;
+    archive->GetSignalsOfGroup(after, -1);
+    EXPECT_EQ(after.size(), before.size());
 }
 
 TEST_F(PulseLogTest, TheWebPageHoldsTheRowsShownInTheirOrder)

@@ -20,10 +20,15 @@ public:
     bool running = true;
     ICalcFft* lastRangeFft = nullptr;
     ICalcFft* lastSecondFft = nullptr;
+    // The level correction in force at the last spectrum.
+    double correctionDb = 0.0;
+    double correctionAtSpectrum = 0.0;
 
     bool IsRunning() override { return running; }
+    void SetLevelCorrection(double correction) override { correctionDb = correction; }
     void ProcessSpectrum(ICalcFft* rangeFft, ICalcFft* secondFft) override
     {
+        correctionAtSpectrum = correctionDb;
         m_log.Mark("monitoring.ProcessSpectrum");
         lastRangeFft = rangeFft;
         lastSecondFft = secondFft;

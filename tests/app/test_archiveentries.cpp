@@ -8,10 +8,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -19,17 +22,20 @@
 #include <memory>
 #include <vector>
 
+#include "analysiswindow.h"
 #include "archivewindow.h"
 #include "ddcview.h"
 #include "devicethread.h"
 #include "fftoptions.h"
 #include "globals.h"
+#include "ianalysis.h"
 #include "igraphic.h"
 #include "isignalsarchive.h"
 #include "newsignalentrydialog.h"
 #include "parameters.h"
 #include "scriptedprompt.h"
 #include "soundrecorderwindow.h"
+#include "ui_analysiswindow.h"
 #include "ui_archivewindow.h"
 #include "ui_newsignalentrydialog.h"
 #include "veltrano.h"
@@ -156,5 +162,102 @@ TEST(ArchiveEntryDemoTest, TheBandViewFilesAnEntryWithItsImageAndItsSound)
     EXPECT_TRUE(window->close());
     window.reset();
     g_DeviceThread.Stop();
+}
+
+// "Add to Archive..." of 204 selected analysis results: all are filed, the archive is written once and
+// a save that fails is reported once, not once per signal.
+TEST(ArchiveEntryDemoTest, ManySelectedResultsAreFiledAndSavedOnce)
+{
+    g_DeviceThread.LoadCorrections();
+    g_FftOptions.Init();
+    QTemporaryDir dir;
+    g_Parameters.SetString(QStringLiteral("Preferences"), QStringLiteral("ArchiveFolder"), dir.path());
+    // An archive of its own: neither entries nor an archive file of an earlier window.
+    const QString archiveFile =
+        QStandardPaths::writableLocation(QStandardPaths::DataLocation) + QStringLiteral("/archive.xml");
+    QFile::remove(archiveFile);
+    ISignalsArchive* archive = g_DeviceThread.m_pArchive;
+    std::vector<ARCHIVE_SIGNAL_ENTRY> earlier;
+    archive->GetSignalsOfGroup(earlier, -1);
+    for (const ARCHIVE_SIGNAL_ENTRY& entry : earlier)
+        archive->DeleteSignal(entry.Index);
+    auto window = std::make_unique<CArchiveMainWindow>();
+    g_DeviceThread.Stop();
+    archive->SetFolder(dir.path().toStdWString());
+    auto* analysis = window->findChild<CAnalysisWindow*>();
+    ASSERT_NE(analysis, nullptr);
+
+    // An analysis run on the range spectrum, whose results the test then writes, as a finished
+    // analysis leaves them.
+    analysis->OnAnalyzeButton();
+    constexpr int kCount = 204;
+    std::vector<ANALYSIS_RESULT_ITEM>& results = g_DeviceThread.m_pAnalysis->GetResults();
+    results.clear();
+    for (int i = 0; i < kCount; ++i)
+    {
+        ANALYSIS_RESULT_ITEM item;
+        item.startFreq = 100.0 + i;
+        item.peakFreq = 100.25 + i;
+        item.endFreq = 100.5 + i;
+        item.level = -60.0;
+        item.excess = 10.0;
+        results.push_back(item);
+    }
+    analysis->m_dUpperLimit = 6000.0;
+    analysis->FillTree();
+    QTreeWidget* tree = analysis->Form().m_pTreeWidget;
+    ASSERT_EQ(tree->topLevelItemCount(), kCount);
+    tree->selectAll();
+
+    // The archive file cannot be written: a folder stands where it goes.
+    QFile::remove(archiveFile);
+    ASSERT_TRUE(QDir().mkpath(archiveFile));
+
+    std::vector<ARCHIVE_SIGNAL_ENTRY> before;
+    archive->GetSignalsOfGroup(before, -1);
+    QSignalSpy saves(window->ui.m_pRangeGraphView, &CViewBase::saveArchive);
+    {
+        CScriptedPrompt prompt;
+        prompt
+            .RunDialog(
+                [](QDialog& dialog)
+                {
+                    static_cast<CNewSignalEntryDialog&>(dialog).Form().m_pCommentEdit->setText(
+                        QStringLiteral("city scan"));
+                    dialog.accept();
+                    return dialog.result();
+                },
+                QStringLiteral("Add Signal to Archive"))
+            .Answer(QMessageBox::Ok, QStringLiteral("Failed to save the archive!"));
+        analysis->OnAddToArchive();
+        EXPECT_EQ(prompt.Pending(), 0u);
+    }
+    EXPECT_EQ(saves.count(), 1);
+    std::vector<ARCHIVE_SIGNAL_ENTRY> after;
+    archive->GetSignalsOfGroup(after, -1);
+    ASSERT_EQ(after.size(), before.size() + kCount);
+    EXPECT_EQ(after.back().Comment, L"city scan");
+
+    // Writable again: the next single add saves the whole archive, all 204 in it.
+    ASSERT_TRUE(QDir(archiveFile).removeRecursively());
+    tree->clearSelection();
+    tree->topLevelItem(0)->setSelected(true);
+    {
+        CScriptedPrompt prompt;
+        prompt.RunDialog(
+            [](QDialog& dialog)
+            {
+                dialog.accept();
+                return dialog.result();
+            },
+            QStringLiteral("Add Signal to Archive"));
+        analysis->OnAddToArchive();
+    }
+    EXPECT_EQ(saves.count(), 2);
+    QFile file(archiveFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_GE(file.readAll().count("city scan"), kCount);
+    window.reset();
+    results.clear();
 }
 }  // namespace

@@ -18,6 +18,7 @@
 #include "iadf4350.h"
 #include "ianalysis.h"
 #include "imultiadf4350.h"
+#include "iskycontrol.h"
 #include "knownfreqrangeswindow.h"
 #include "monitoring2window.h"
 #include "octavefilterswindow.h"
@@ -192,6 +193,30 @@ TEST_F(DataTickTest, KnownFrequencyAndMonitoringRunOnlyWhenTheirConditionsHold)
         EXPECT_TRUE(Contains(log.lines, "range.SetSpectrumData"));
         EXPECT_FALSE(dev.IsDataReady());
     }
+}
+
+// Each monitored spectrum goes with the level correction in force when it was measured: switching the
+// amplifier on changes it for the spectra that follow.
+TEST_F(DataTickTest, MonitoringGetsTheLevelCorrectionOfEachSpectrum)
+{
+    ISkyControl* sky = dev.m_pSky;
+    ASSERT_NE(sky, nullptr);
+    const uint8_t amplifier = sky->GetAmplSwitch();
+    monitoring.running = true;
+    for (const uint8_t on : {uint8_t(0), uint8_t(1), uint8_t(0)})
+    {
+        SCOPED_TRACE(int(on));
+        sky->SetAmplSwitch(on);
+        monitoring.correctionDb = 99.0;
+        Tick();
+        ASSERT_TRUE(Contains(log.lines, "monitoring.ProcessSpectrum"));
+        EXPECT_EQ(monitoring.correctionAtSpectrum, dev.LevelCorrectionDb());
+    }
+    sky->SetAmplSwitch(1);
+    const double amplified = dev.LevelCorrectionDb();
+    sky->SetAmplSwitch(0);
+    EXPECT_EQ(dev.LevelCorrectionDb() - amplified, 20.0);
+    sky->SetAmplSwitch(amplifier);
 }
 
 TEST_F(DataTickTest, PulseDetectionRunsForItsInputTypesWhileItsWindowIsShown)

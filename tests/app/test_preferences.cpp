@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDomElement>
 #include <QEvent>
 #include <QGroupBox>
@@ -122,6 +123,8 @@ protected:
     {
         ASSERT_NE(g_DeviceThread.m_pArchive, nullptr);
         m_libraryFolder = g_DeviceThread.m_pArchive->GetFolder();
+        // The archive has a folder, as the device's initialisation gives it one: Apply keeps it.
+        g_DeviceThread.m_pArchive->SetFolder(L"/srv/archive");
         RemoveSections({"Colors", "PlutoSDR", "Preferences"});
     }
 
@@ -407,8 +410,8 @@ TEST_F(PreferencesTest, ApplyWritesEverySettingAsShown)
         const char* folder;
     } cases[] = {
         {0b100000001u, true, "10.1.2.3", "/srv/a"},
-        // No validation: the texts are stored as typed, empty ones included.
-        {0b011111110u, false, " not an address ", ""},
+        // No validation of the address: it is stored as typed, an empty one included.
+        {0b011111110u, false, " not an address ", "/srv/b"},
         {0u, true, "", "/srv/with space"},
     };
     StoreAllColors();
@@ -460,6 +463,55 @@ TEST_F(PreferencesTest, ApplyWritesEverySettingAsShown)
                   QString::fromUtf8(c.folder));
         // Apply leaves the dialog open.
         EXPECT_TRUE(dialog.isVisible());
+    }
+}
+
+// The archive folder: an empty one is refused with the views' message and the folder in use stays; a
+// relative one is stored, and handed to the library, as the absolute folder it names.
+TEST_F(PreferencesTest, ApplyRefusesAnEmptyFolderAndStoresARelativeOneAsAbsolute)
+{
+    const QString kept = QStringLiteral("/srv/kept");
+    g_DeviceThread.m_pArchive->SetFolder(kept.toStdWString());
+    g_Parameters.SetString(QStringLiteral("Preferences"), QStringLiteral("ArchiveFolder"), kept);
+    const struct
+    {
+        const char* typed;
+        bool refused;
+        QString stored;
+    } cases[] = {
+        {"", true, kept},
+        {"   ", true, kept},
+        {"images", false, QDir::cleanPath(QDir::currentPath() + QStringLiteral("/images"))},
+        {"archive/../images", false, QDir::cleanPath(QDir::currentPath() + QStringLiteral("/images"))},
+        {"/srv/a/../b/", false, QStringLiteral("/srv/b")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        g_DeviceThread.m_pArchive->SetFolder(kept.toStdWString());
+        g_Parameters.SetString(QStringLiteral("Preferences"), QStringLiteral("ArchiveFolder"), kept);
+        CPreferencesWindow dialog;
+        dialog.show();
+        dialog.ui.m_pIP_AddressEdit->setText(QStringLiteral("10.9.8.7"));
+        dialog.ui.m_pFolderEdit->setText(QString::fromUtf8(c.typed));
+        QSignalSpy changed(&dialog, &CPreferencesWindow::colorsChanged);
+        {
+            CScriptedPrompt prompt;
+            if (c.refused)
+                prompt.Answer(QMessageBox::Ok, QStringLiteral("No archive folder is set."));
+            dialog.ui.m_pApplyButton->click();
+            EXPECT_EQ(prompt.Pending(), 0u);
+        }
+        EXPECT_EQ(g_DeviceThread.m_pArchive->GetFolder(), c.stored.toStdWString());
+        EXPECT_EQ(g_Parameters.GetString(QStringLiteral("Preferences"), QStringLiteral("ArchiveFolder"),
+                                         QStringLiteral("-")),
+                  c.stored);
+        EXPECT_EQ(dialog.ui.m_pFolderEdit->text(), c.stored);
+        EXPECT_TRUE(QDir::isAbsolutePath(dialog.ui.m_pFolderEdit->text()));
+        // The rest of Apply is done either way.
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(g_Parameters.GetString(kSdr, QStringLiteral("IP_Address"), QString()),
+                  QStringLiteral("10.9.8.7"));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@
 #include "soundengine.h"
 #include "soundrecorderwindow.h"
 #include "ui_archivewindow.h"
+#include "utils.h"
 #include "veltrano.h"
 #include "wavfile.h"
 
@@ -98,6 +101,7 @@ protected:
     }
 
     QString File(const QString& name) const { return m_dir.filePath(name); }
+    Ui::VeltranoClass& ui() { return window->ui; }
     static int BandRate() { return static_cast<int>(g_DeviceThread.m_pControlBits->GetSampleRate(-1)); }
 
     // What the device thread hands the engine: one frame per value.
@@ -107,8 +111,9 @@ protected:
             m_engine.PlaySample(2000.0 * std::sin(++m_phase * 0.05));
     }
 
-    // The band view's "Add to Archive..." with a sound recording into path; the new entry.
-    ARCHIVE_SIGNAL_ENTRY FileEntryRecording(const QString& path)
+    // The band view's "Add to Archive..." with a sound recording into path, stopping after stopSeconds
+    // (0: no limit); the new entry.
+    ARCHIVE_SIGNAL_ENTRY FileEntryRecording(const QString& path, int stopSeconds = 0)
     {
         CDdcView* view = window->ui.m_pDdcGraphView;
         const QPoint point = view->GetGraphicAt(0)->GetPlotRect().center();
@@ -117,6 +122,7 @@ protected:
         SOUND_RECORDING_PARAMS sound;
         sound.bRecord = true;
         sound.strPath = path;
+        sound.nStopSeconds = stopSeconds;
         view->AddEntryToArchive(false, 1, SIGNAL_RECORDING_PARAMS(), sound, 0, QStringLiteral("entry"), 1e6,
                                 2e6, 1.5e6, -20.0, 3.0, 0);
         std::vector<ARCHIVE_SIGNAL_ENTRY> entries;
@@ -488,5 +494,159 @@ TEST_F(SoundRecordingTest, EveryCommandInEveryStateOfTheWindow)
         if (c.entryNamesFile)
             ExpectFinished(asked, 200);
     }
+}
+
+// Entry A records with a stop time; entry B asks for sound while A runs. B is refused and names no
+// file; A's file keeps every frame up to its own stop time, and its clock and status stay A's.
+TEST_F(SoundRecordingTest, ASecondRecordingIsRefusedAndTheFirstRunsToItsOwnStopTime)
+{
+    const QString first = File("first.wav");
+    EXPECT_EQ(QString::fromStdWString(FileEntryRecording(first, 3).SoundRecordingFile), first);
+    QSignalSpy stopped(recorder, &CSoundRecorderWindow::recordingStopped);
+    Feed(400);
+    recorder->OnTimer();
+
+    const QString second = File("second.wav");
+    prompt->Answer(QMessageBox::Ok, QStringLiteral("The sound recording was not started!"));
+    EXPECT_TRUE(FileEntryRecording(second, 1).SoundRecordingFile.empty());
+    EXPECT_EQ(prompt->Pending(), 0u);
+    EXPECT_FALSE(QFileInfo::exists(second));
+    EXPECT_TRUE(m_engine.IsRecording());
+    EXPECT_EQ(recorder->GetStatus(), QStringLiteral("Recording sound"));
+    EXPECT_EQ(stopped.count(), 0);
+
+    // The refused entry's stop time is not taken: A goes on past it, to its own.
+    Feed(300);
+    recorder->OnTimer();
+    EXPECT_TRUE(m_engine.IsRecording());
+    EXPECT_EQ(recorder->GetStatus(), QStringLiteral("Recording sound"));
+    Feed(300);
+    recorder->OnTimer();
+    EXPECT_EQ(recorder->GetElapsed(), 3);
+    EXPECT_FALSE(m_engine.IsRecording());
+    EXPECT_EQ(recorder->GetStatus(), QStringLiteral("Idle"));
+    EXPECT_EQ(stopped.count(), 1);
+    ExpectFinished(first, 1000);
+}
+// A sound file that cannot be made is said at once, the window hidden or not; the entry is filed
+// without sound and nothing is left running.
+TEST_F(SoundRecordingTest, ASoundFileThatCannotBeMadeIsReported)
+{
+    const QString taken = File("taken.wav");
+    ASSERT_TRUE(QDir().mkdir(taken));
+    recorder->setVisible(false);
+    QSignalSpy started(recorder, &CSoundRecorderWindow::recordingStarted);
+    QSignalSpy stopped(recorder, &CSoundRecorderWindow::recordingStopped);
+    prompt->Answer(QMessageBox::Ok,
+                   QStringLiteral("The sound recording was not started! Could not create file"));
+    const ARCHIVE_SIGNAL_ENTRY entry = FileEntryRecording(taken);
+    EXPECT_EQ(prompt->Pending(), 0u);
+    ASSERT_FALSE(prompt->Asked().empty());
+    EXPECT_EQ(prompt->Asked().back().icon, QMessageBox::Warning);
+    EXPECT_EQ(entry.Comment, L"entry");
+    EXPECT_TRUE(entry.SoundRecordingFile.empty());
+    EXPECT_FALSE(m_engine.IsRecording());
+    EXPECT_FALSE(recorder->IsTicking());
+    EXPECT_EQ(started.count(), stopped.count()) << "the main window's reaction is undone";
+
+    // A refusal the window said itself is not said twice.
+    ChooseEntryToPlay(File("played.wav"));
+    Play();
+    prompt->Answer(QMessageBox::Ok, QStringLiteral("The sound recording was not started!"));
+    EXPECT_TRUE(FileEntryRecording(File("during.wav")).SoundRecordingFile.empty());
+    EXPECT_EQ(prompt->Pending(), 0u);
+}
+// A volume with 20,000 free bytes (a recording starts, and the tick finds the disk full) for as long
+// as it lives.
+struct SAlmostFullVolume
+{
+    SAlmostFullVolume()
+    {
+        CUtils::SetDiskFreeSpaceQuery([](const QString&) { return std::optional<quint64>(20000); });
+    }
+    ~SAlmostFullVolume() { CUtils::SetDiskFreeSpaceQuery(nullptr); }
+};
+// A recording stopped by the disk limit can be played where it lies: the free-space stop is a
+// recording's only.
+TEST_F(SoundRecordingTest, APlaybackOnAFullVolumePlaysToItsEnd)
+{
+    SAlmostFullVolume volume;
+    ChooseEntryToPlay(File("played.wav"), 3);
+    Play();
+    ASSERT_EQ(recorder->GetStatus(), QStringLiteral("Playing recording"));
+    recorder->OnTimer();
+    recorder->OnTimer();
+    EXPECT_EQ(recorder->GetStatus(), QStringLiteral("Playing recording"));
+    EXPECT_TRUE(m_engine.IsPlaying());
+    recorder->OnTimer();
+    EXPECT_EQ(recorder->GetStatus(), QStringLiteral("Idle"));
+    EXPECT_FALSE(m_engine.IsPlaying());
+
+    // A recording on the same volume is still stopped at its first tick.
+    const QString recorded = File("recorded.wav");
+    EXPECT_EQ(QString::fromStdWString(FileEntryRecording(recorded).SoundRecordingFile), recorded);
+    Feed(BandRate());  // two seconds of frames
+    prompt->Answer(QMessageBox::Ok, QStringLiteral("No free disk space!"));
+    recorder->OnTimer();
+    EXPECT_EQ(prompt->Pending(), 0u);
+    EXPECT_FALSE(m_engine.IsRecording());
+    EXPECT_EQ(recorder->GetStatus(), QStringLiteral("No free disk space"));
+    ExpectFinished(recorded, BandRate());
+
+    // And the recording it left plays to its end on the full volume, from the window's own button.
+    recorder->OnPlayButton();
+    EXPECT_EQ(recorder->GetStatus(), QStringLiteral("Playing recording"));
+    recorder->OnTimer();
+    EXPECT_EQ(recorder->GetStatus(), QStringLiteral("Playing recording"));
+}
+// What the archive does beside a playback: another row made current ("Delete All" makes each row
+// current in turn), "View Image..." and "Go To This Frequency..." switching to the entry's own channel.
+// The band in force stays, and so does the playback at the file's rate.
+TEST_F(SoundRecordingTest, ArchiveRowsAndChannelSwitchesLeaveAPlaybackPlaying)
+{
+    ChooseEntryToPlay(File("other.wav"));
+    ChooseEntryToPlay(File("played.wav"), 3);
+    Play();
+    ASSERT_EQ(m_engine.GetOpenedRate(), 2 * kFileRate);
+    QTreeWidget* list = archiveWindow->Form().m_pContentTree;
+    ASSERT_GE(list->topLevelItemCount(), 2);
+    QTreeWidgetItem* other = list->itemBelow(list->currentItem());
+    if (other == nullptr)
+        other = list->itemAbove(list->currentItem());
+    ASSERT_NE(other, nullptr);
+    list->setCurrentItem(other);
+    EXPECT_TRUE(m_engine.IsPlaying());
+    EXPECT_EQ(m_engine.GetOpenedRate(), 2 * kFileRate);
+
+    const int type = g_DeviceThread.GetChannelType();
+    window->SetCurrentChannel(type, 0.0, false);
+    // "Go To This Frequency..." names the frequency the band is tuned to.
+    window->SetCurrentChannel(
+        type,
+        g_Parameters.GetDouble(QStringLiteral("Device"),
+                               g_DeviceThread.GetChannelPrefix() + QStringLiteral("DdcFreq"), 0.0),
+        false);
+    EXPECT_TRUE(m_engine.IsPlaying());
+    EXPECT_EQ(m_engine.GetOpenedRate(), 2 * kFileRate);
+    recorder->OnTimer();
+    EXPECT_EQ(recorder->GetStatus(), QStringLiteral("Playing recording"));
+
+    // Another band is still applied at once, and ends the playback as before.
+    ui().m_pDdcBandwidthCombo->setCurrentIndex(kOtherBand);
+    window->OnCloseImages();
+    EXPECT_FALSE(m_engine.IsPlaying());
+    EXPECT_EQ(g_DeviceThread.m_pControlBits->GetBandwidthIndex(), kOtherBand);
+}
+// A channel re-selection turns the demodulator's sound button off, and the output with it.
+TEST_F(SoundRecordingTest, AChannelSwitchClosesTheDemodulatorOutputWithItsButton)
+{
+    QPushButton* button = ui().m_pDemodSoundButton;
+    button->click();
+    ASSERT_TRUE(button->isChecked());
+    ASSERT_TRUE(m_engine.IsOutputOn());
+    window->SetCurrentChannel(g_DeviceThread.GetChannelType(), 0.0, false);
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_EQ(g_Parameters.GetInt(QStringLiteral("Device"), QStringLiteral("DemodSoundEnabled"), 1), 0);
+    EXPECT_FALSE(m_engine.IsOutputOn());
 }
 }  // namespace

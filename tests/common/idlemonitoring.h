@@ -30,4 +30,5 @@ public:
     void RemoveEvent(uint32_t) override {}
     void ClearEvents() override {}
     bool IsCoreStatusClear() override { return true; }
+    void SetLevelCorrection(double) override {}
 };

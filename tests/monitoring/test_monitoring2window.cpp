@@ -91,6 +91,7 @@ public:
     void RemoveEvent(uint32_t id) override { m_real->RemoveEvent(id); }
     void ClearEvents() override { m_real->ClearEvents(); }
     bool IsCoreStatusClear() override { return m_real->IsCoreStatusClear(); }
+    void SetLevelCorrection(double correctionDb) override { m_real->SetLevelCorrection(correctionDb); }
 
 private:
     IMonitoring* m_real;

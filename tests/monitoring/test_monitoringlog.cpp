@@ -32,6 +32,7 @@
 #include "globals.h"
 #include "idlemonitoring.h"
 #include "isignalsarchive.h"
+#include "iskycontrol.h"
 #include "monitoringlogfilterdialog.h"
 #include "monitoringlogwindow.h"
 #include "newsignalentrydialog.h"
@@ -175,9 +176,8 @@ TEST_F(MonitoringLogTest, RowsShowTheEventsAndSortByTheirNumbers)
     EXPECT_EQ(row->textAlignment(1), int(Qt::AlignRight));
     EXPECT_EQ(row->data(2, Qt::UserRole).toDouble(), 433.92);
     EXPECT_TRUE(row->text(2).contains(QStringLiteral("433.9"))) << row->text(2).toStdString();
-    double level = -61.0;
-    g_DeviceThread.CorrectLevel(&level);
-    EXPECT_EQ(row->data(3, Qt::UserRole).toDouble(), level);
+    // The measured level with the correction it was measured under (none here).
+    EXPECT_EQ(row->data(3, Qt::UserRole).toDouble(), -61.0);
     EXPECT_EQ(row->text(4), QStringLiteral("0"));
     EXPECT_EQ(row->textAlignment(4), int(Qt::AlignCenter));
     EXPECT_EQ(row->text(5), QStringLiteral("a"));
@@ -205,6 +205,33 @@ TEST_F(MonitoringLogTest, RowsShowTheEventsAndSortByTheirNumbers)
     }
     EXPECT_EQ(CMonitoringLogWindow::FormatDuration(0), QStringLiteral("00:00:00"));
     EXPECT_EQ(CMonitoringLogWindow::FormatDuration(100 * 3600 + 59), QStringLiteral("100:00:59"));
+}
+
+// An event measured at -60 dBm with the amplifier off stays -60 dBm once the amplifier is on, in the
+// list and in the entry "Add to Archive" files.
+TEST_F(MonitoringLogTest, AnEventKeepsItsLevelAcrossAGainChange)
+{
+    ISkyControl* sky = g_DeviceThread.m_pSky;
+    ASSERT_NE(sky, nullptr);
+    const uint8_t amplifier = sky->GetAmplSwitch();
+    sky->SetAmplSwitch(0);
+    MONITORING_EVENT event = Event(1, kTen, 5, 433.92);
+    // What monitoring kept: the raw level and the correction in force when it was measured.
+    event.levelCorrection = g_DeviceThread.LevelCorrectionDb();
+    event.level = -60.0 - event.levelCorrection;
+    m_monitoring.events = {event};
+    m_window->OnRefreshButton();
+    ASSERT_EQ(Tree()->topLevelItemCount(), 1);
+    EXPECT_DOUBLE_EQ(Tree()->topLevelItem(0)->data(3, Qt::UserRole).toDouble(), -60.0);
+
+    sky->SetAmplSwitch(1);
+    ASSERT_NE(g_DeviceThread.LevelCorrectionDb(), event.levelCorrection);
+    m_window->OnRefreshButton();
+    ASSERT_EQ(Tree()->topLevelItemCount(), 1);
+    EXPECT_DOUBLE_EQ(Tree()->topLevelItem(0)->data(3, Qt::UserRole).toDouble(), -60.0);
+    EXPECT_TRUE(Tree()->topLevelItem(0)->text(3).contains(QStringLiteral("-60")))
+        << Tree()->topLevelItem(0)->text(3).toStdString();
+    sky->SetAmplSwitch(amplifier);
 }
 
 TEST_F(MonitoringLogTest, TheFilterKeepsItsBoundsAndSaysSo)

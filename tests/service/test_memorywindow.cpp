@@ -749,4 +749,57 @@ TEST_F(MemoryWindowTest, TransfersOwnTheirDataAgainstTheGuiThread)
     EXPECT_TRUE(g_DeviceThread.m_MemoryImage == second.image);
 }
 
+// A download asked over unsaved data and then cancelled: the image still shown keeps its unsaved mark,
+// so Save takes it and the exit asks about it. Both kinds of unsaved data: a download not yet saved,
+// and deletions made in an image.
+TEST_F(MemoryWindowTest, ACancelledDownloadKeepsTheUnsavedMarkOfTheShownImage)
+{
+    CMemoryWindow window;
+    window.setVisible(true);
+    CAnalyserMemory memory(AnalyserImage(3, 9));
+    Download(window, memory);
+    ASSERT_TRUE(window.HasUnsavedData());
+    for (const bool edit : {false, true})
+    {
+        SCOPED_TRACE(edit ? "deletions" : "download");
+        if (edit)
+        {
+            window.ui.m_pDataTree->topLevelItem(0)->setSelected(true);
+            window.OnDataDeleteAction();
+            ASSERT_TRUE(window.IsChanged());
+        }
+        const QByteArray shown = g_DeviceThread.m_MemoryImage;
+        const int origin = g_DeviceThread.m_nMemoryOrigin;
+        {
+            CScriptedPrompt prompt;
+            prompt.Answer(QMessageBox::Yes, kUnsavedDownload).Answer(QMessageBox::Ok, kTransferWarning);
+            window.OnDownloadButton();
+        }
+        window.OnCancelButton();
+        EXPECT_EQ(g_DeviceThread.m_MemoryImage, shown);
+        EXPECT_EQ(g_DeviceThread.m_nMemoryOrigin, origin);
+        EXPECT_EQ(window.IsChanged(), edit);
+        EXPECT_TRUE(window.HasUnsavedData());
+
+        // The exit asks; No lets it go on.
+        {
+            CScriptedPrompt prompt;
+            prompt.Answer(QMessageBox::No, kUnsavedLoad);
+            EXPECT_TRUE(window.AskToSaveChanges());
+            EXPECT_EQ(prompt.Asked().size(), 1u);
+        }
+        // Save writes the image shown, not refusing it as never loaded.
+        const QString path = m_dir.filePath(edit ? QStringLiteral("edited.mem") : QStringLiteral("kept.mem"));
+        {
+            CScriptedPrompt prompt;
+            prompt.AnswerSaveFile(path);
+            window.OnSaveButton();
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), shown);
+        EXPECT_FALSE(window.HasUnsavedData());
+    }
+}
+
 }  // namespace

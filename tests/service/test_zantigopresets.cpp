@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QStringList>
 
 #include <unistd.h>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -403,10 +405,135 @@ TEST_F(ZantigoPresets, DeletingASignalMovesTheLaterOnesUp)
     EXPECT_EQ(ReadSlot(QStringLiteral("User_2")), users[2].block);
     EXPECT_EQ(ReadSlot(QStringLiteral("User_3")), users[3].block);
     EXPECT_EQ(ReadSlot(QStringLiteral("User_4")), Block{});
-    // The list's new current item is loaded as any selection is.
-    EXPECT_EQ(Child<QLineEdit>(window, "m_pUserTitleEdit")->text(), combo->currentText());
-    EXPECT_EQ(window.GetBlock()[kMarker],
-              ReadSlot(QStringLiteral("User_%1").arg(combo->currentIndex()))[kMarker]);
+    // The list changed, the window did not: no other signal is loaded in place of the deleted one.
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_TRUE(Child<QLineEdit>(window, "m_pUserTitleEdit")->text().isEmpty());
+    EXPECT_EQ(window.GetBlock()[kMarker], 2);
+}
+
+// Power off on "quiet", "loud" after it transmitting at 200 MHz: deleting "quiet" sends nothing at the
+// next ticks, and the window keeps quiet's carrier and its power off.
+TEST_F(ZantigoPresets, DeletingASignalTransmitsNothingNew)
+{
+    Block quiet = ValidBlock(100000, 1);
+    quiet[kPowerSent] = 0;
+    Block loud = ValidBlock(200000, 2);
+    loud[kPowerSent] = 3;
+    StoreSignals(ValidBlock(2000000, 9), {{QStringLiteral("quiet"), quiet}, {QStringLiteral("loud"), loud}});
+
+    CGeneratorCore core;
+    Zantigo window(nullptr, &core);
+    QComboBox* combo = Child<QComboBox>(window, "m_pUserCombo");
+    combo->setCurrentIndex(1);
+    ASSERT_EQ(window.GetBlock()[kMarker], 1);
+    ASSERT_FALSE(Child<QCheckBox>(window, "m_pPowerCheckBox")->isChecked());
+    Settle(window, core);
+
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Yes, QStringLiteral("Do you really want to delete this item?"));
+    window.OnUserDeleteButton();
+    window.OnTimer();
+    window.OnTimer();
+    EXPECT_TRUE(core.sent.empty());
+    EXPECT_EQ(window.GetBlock()[kMarker], 1);
+    EXPECT_EQ(Carrier(window.GetBlock(), 0), 100000u);
+    EXPECT_FALSE(Child<QCheckBox>(window, "m_pPowerCheckBox")->isChecked());
+    EXPECT_EQ(Items(window), QStringList({QStringLiteral("NOT SELECTED"), QStringLiteral("loud")}));
+    EXPECT_EQ(ReadSlot(QStringLiteral("User_1")), loud);
+}
+
+// 400 stored signals: deleting the first moves 399 up and writes the settings file once, well within
+// a second; every slot and title lands where it belongs.
+TEST_F(ZantigoPresets, DeletingFromALongListIsQuick)
+{
+    constexpr int kCount = 400;
+    {
+        // One settings object for the whole list, as the window itself writes it.
+        QSettings settings = Ini();
+        settings.setValue(QStringLiteral("available3400"), 1);
+        settings.setValue(QStringLiteral("UserComboSize"), kCount);
+        settings.beginWriteArray(QStringLiteral("UserCombo"), kCount);
+        for (int i = 0; i < kCount; ++i)
+        {
+            settings.setArrayIndex(i);
+            settings.setValue(QStringLiteral("title"), QStringLiteral("signal %1").arg(i + 1));
+        }
+        settings.endArray();
+        for (int n = 1; n <= kCount; ++n)
+        {
+            const Block block = ValidBlock(static_cast<uint32_t>(100000 + n), static_cast<uint8_t>(n));
+            settings.beginWriteArray(QStringLiteral("User_%1").arg(n), 224);
+            for (int i = 0; i < 224; ++i)
+            {
+                settings.setArrayIndex(i);
+                settings.setValue(QStringLiteral("b"), block[static_cast<size_t>(i)]);
+            }
+            settings.endArray();
+        }
+    }
+
+    CGeneratorCore core;
+    Zantigo window(nullptr, &core);
+    Child<QComboBox>(window, "m_pUserCombo")->setCurrentIndex(1);
+    // One read and one write of the whole settings file, on this machine under its present load: the
+    // delete costs about that once (1 s is far more on a quiet machine), where a write per shifted slot
+    // cost it 400 times.
+    QElapsedTimer clock;
+    clock.start();
+    {
+        QSettings settings = Ini();
+        settings.setValue(QStringLiteral("FreqStepSlider"), 2);
+    }
+    const qint64 oneWriteMs = clock.elapsed();
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Yes, QStringLiteral("Do you really want to delete this item?"));
+    clock.restart();
+    window.OnUserDeleteButton();
+    const qint64 deleteMs = clock.elapsed();
+    EXPECT_LT(deleteMs, std::max<qint64>(1000, 20 * oneWriteMs)) << "one write takes " << oneWriteMs << " ms";
+
+    const QStringList titles = StoredTitles();
+    ASSERT_EQ(titles.size(), kCount - 1);
+    EXPECT_EQ(titles.front(), QStringLiteral("signal 2"));
+    EXPECT_EQ(titles.back(), QStringLiteral("signal 400"));
+    for (int n : {1, 2, 200, kCount - 1})
+        EXPECT_EQ(Carrier(ReadSlot(QStringLiteral("User_%1").arg(n)).data(), 0),
+                  static_cast<uint32_t>(100001 + n))
+            << n;
+    EXPECT_EQ(ReadSlot(QStringLiteral("User_%1").arg(kCount)), Block{});
+}
+
+// A damaged count of user signals: the list holds what the stored array holds, and no more than that
+// (the window opens at every start of the program, so a count it took as it is would stop the program).
+TEST_F(ZantigoPresets, AStoredCountBeyondTheListReadsOnlyTheList)
+{
+    StoreSignals(ValidBlock(2000000, 9), {{QStringLiteral("A"), ValidBlock(100000, 1)},
+                                          {QStringLiteral("B"), ValidBlock(200000, 2)}});
+    const struct
+    {
+        int claimed;    // "UserComboSize"
+        int arraySize;  // the array's own "size"
+        int expected;   // user signals listed
+    } cases[] = {
+        {2147483647, 2, 2}, {2147483647, 2147483647, 2}, {5, 2, 2}, {5, 5, 2}, {1, 2, 1}, {-3, 2, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.claimed << " " << c.arraySize);
+        {
+            QSettings settings = Ini();
+            settings.setValue(QStringLiteral("UserComboSize"), c.claimed);
+            settings.setValue(QStringLiteral("UserCombo/size"), c.arraySize);
+        }
+        CGeneratorCore core;
+        Zantigo window(nullptr, &core);
+        const QStringList items = Items(window);
+        ASSERT_EQ(items.size(), 1 + c.expected);
+        if (c.expected > 0)
+        {
+            EXPECT_EQ(items[1], QStringLiteral("A"));
+        }
+    }
 }
 
 TEST_F(ZantigoPresets, TheUserButtonsRefuseWhatTheyCannotDo)

@@ -16,6 +16,8 @@ public:
     {
         calls.push_back({path, freqBegin, freqEnd, stopSeconds});
         m_busy = !refuse;
+        // A window without room says so itself.
+        m_bRefusalSaid = refuse;
         return m_busy;
     }
     void StartPlayback(const QString&, int) override {}

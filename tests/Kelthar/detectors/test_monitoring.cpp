@@ -281,6 +281,35 @@ TEST_F(MonitoringTest, ASteadySignalExtendsOneEventAndAGapOf15SecondsOpensANewOn
     EXPECT_EQ(monitoring.GetTaskEventsCount(0), 2);
 }
 
+// An event keeps the level correction its level was measured under; a louder sighting under another
+// correction is louder as the program shows it.
+TEST_F(MonitoringTest, AnEventKeepsTheCorrectionItsLevelWasMeasuredUnder)
+{
+    monitoring.AddTask(Task(L"a"));
+    monitoring.Start({}, 0);
+    const int64_t t0 = nowS;
+    monitoring.SetLevelCorrection(0.0);
+    StepAt(t0, {Result(99.0, 100.0, 101.0, -60.0, 1)});
+    // The amplifier on: raw -45 dB is -65 dBm as shown, quieter than -60, so the peak stays.
+    monitoring.SetLevelCorrection(-20.0);
+    StepAt(t0 + 1, {Result(99.0, 100.5, 101.0, -45.0, 1)});
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].level, -60.0);
+    EXPECT_EQ(Events()[0].levelCorrection, 0.0);
+    EXPECT_EQ(Events()[0].peakFreq, 100.0);
+    // Raw -35 dB under -20 dB is -55 dBm: louder, taken with its correction.
+    StepAt(t0 + 2, {Result(99.0, 100.7, 101.0, -35.0, 1)});
+    EXPECT_EQ(Events()[0].level, -35.0);
+    EXPECT_EQ(Events()[0].levelCorrection, -20.0);
+    EXPECT_EQ(Events()[0].peakFreq, 100.7);
+    // A new event opens under the correction in force.
+    monitoring.SetLevelCorrection(-5.0);
+    StepAt(t0 + 30, {Result(99.0, 100.0, 101.0, -50.0, 1)});
+    ASSERT_EQ(Events().size(), 2u);
+    EXPECT_EQ(Events()[1].levelCorrection, -5.0);
+    EXPECT_EQ(Events()[0].levelCorrection, -20.0);
+}
+
 TEST_F(MonitoringTest, OnlyAResultAtTheSamePlaceAndSwitchExtendsAnEvent)
 {
     struct Case
