@@ -156,15 +156,19 @@ QString CUtils::FormatFixed(double value, int precision)
 
 namespace
 {
-std::optional<quint64> QueryStorage(const QString& path)
+quint64 NonNegative(qint64 bytes)
+{
+    return bytes > 0 ? static_cast<quint64>(bytes) : 0;
+}
+
+std::optional<CUtils::DiskSpace> QueryStorage(const QString& path)
 {
     if (path.isEmpty())
         return std::nullopt;
     const QStorageInfo storage(path);
     if (!storage.isValid() || !storage.isReady())
         return std::nullopt;
-    const qint64 freeBytes = storage.bytesFree();
-    return freeBytes > 0 ? static_cast<quint64>(freeBytes) : 0;
+    return CUtils::DiskSpace{NonNegative(storage.bytesFree()), NonNegative(storage.bytesAvailable())};
 }
 
 CUtils::DiskFreeSpaceQuery& DiskFreeSpaceQueryInUse()
@@ -177,7 +181,9 @@ CUtils::DiskFreeSpaceQuery& DiskFreeSpaceQueryInUse()
 quint64 CUtils::GetDiskFreeSpace(const QString& path)
 {
     const DiskFreeSpaceQuery& query = DiskFreeSpaceQueryInUse();
-    return (query ? query(path) : QueryStorage(path)).value_or(0);
+    // The blocks reserved for the superuser are free but not ours: a write into them fails.
+    const std::optional<DiskSpace> space = query ? query(path) : QueryStorage(path);
+    return space ? space->availableBytes : 0;
 }
 
 void CUtils::SetDiskFreeSpaceQuery(DiskFreeSpaceQuery query)

@@ -45,12 +45,20 @@ public:
     // A typed number; text that is none, or that names no finite number ("nan", "inf"), is 0.
     static double TypedNumber(const QString& text);
 
-    // All free bytes of the volume that holds the path (not only those the user's quota allows);
-    // 0 when the volume cannot be queried.
+    // What a volume reports: all its free bytes, and those this user may write (fewer where blocks are
+    // reserved for the superuser or a quota applies).
+    struct DiskSpace
+    {
+        quint64 freeBytes = 0;
+        quint64 availableBytes = 0;
+    };
+
+    // The bytes this program can still write on the volume that holds the path; 0 when the volume
+    // cannot be queried.
     static quint64 GetDiskFreeSpace(const QString& path);
 
     // What GetDiskFreeSpace asks: no value when the volume cannot be queried. Tests put a disk of their
     // own choosing in place of the real one; an empty function brings the real query back.
-    using DiskFreeSpaceQuery = std::function<std::optional<quint64>(const QString& path)>;
+    using DiskFreeSpaceQuery = std::function<std::optional<DiskSpace>(const QString& path)>;
     static void SetDiskFreeSpaceQuery(DiskFreeSpaceQuery query);
 };

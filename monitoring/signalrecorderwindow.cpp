@@ -42,6 +42,7 @@ void CSignalRecorderWindow::StartRecording(const QString& path, double freqBegin
         SetStatus(kContext, QT_TR_NOOP("Could not create file"));
         return;
     }
+    m_bRecording = true;
     BeginRun(path, kContext, QT_TR_NOOP("Recording signal"), 0, false);
 }
 
@@ -63,9 +64,12 @@ void CSignalRecorderWindow::Stop()
 {
     if (m_pRecorder && m_pRecorder->IsPlaying())
         m_pRecorder->StopPlayback();
-    if (m_pRecorder && m_pRecorder->IsRecording())
+    // A recording the library ended after a failed write still gets its final duration here.
+    if (m_bRecording || (m_pRecorder && m_pRecorder->IsRecording()))
     {
-        m_pRecorder->StopRecording(NowMs());
+        m_bRecording = false;
+        if (m_pRecorder)
+            m_pRecorder->StopRecording(NowMs());
         // The play button then replays the new file with its recorded length.
         m_nLength = m_nElapsed;
         return;
@@ -75,7 +79,7 @@ void CSignalRecorderWindow::Stop()
 
 bool CSignalRecorderWindow::IsFinished()
 {
-    if (m_pRecorder && m_pRecorder->IsRecording())
+    if (m_bRecording)
         return m_nStopTime > 0 && m_nElapsed == m_nStopTime;
     // A playback of unknown length (0) runs until Stop.
     return m_nElapsed == m_nLength;
@@ -84,4 +88,9 @@ bool CSignalRecorderWindow::IsFinished()
 bool CSignalRecorderWindow::IsBusy()
 {
     return m_pRecorder && (m_pRecorder->IsPlaying() || m_pRecorder->IsRecording());
+}
+
+bool CSignalRecorderWindow::IsRecordingLost()
+{
+    return m_bRecording && m_pRecorder && !m_pRecorder->IsRecording();
 }

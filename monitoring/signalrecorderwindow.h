@@ -24,6 +24,7 @@ public:
     void Stop() override;
     bool IsFinished() override;
     bool IsBusy() override;
+    bool IsRecordingLost() override;
 
 signals:
     void playbackStarted(double tuneFreq, int bandwidthIndex, double freqBegin, double freqEnd);
@@ -31,4 +32,6 @@ signals:
 
 private:
     ISignalRecorder* m_pRecorder;
+    // Set from a started recording until Stop, even when the library ended it first.
+    bool m_bRecording = false;
 };

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +9,7 @@
 #include <atomic>
 #include <thread>
 
+#include "filesizelimit.h"
 #include "messagecapture.h"
 #include "parameters.h"
 #include "tempdir.h"
@@ -561,32 +560,6 @@ TEST_F(ParametersTest, FailedRequestsAreReportedAndTheSessionIsStillSaved)
     }
     EXPECT_EQ(StoredDocument(Path()), parameters.toByteArray(1));
 }
-
-// Root writes through any permission, so the failure comes from the file-size limit: the kernel
-// refuses every write beyond it, for root too.
-class CFileSizeLimit
-{
-public:
-    explicit CFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~CFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        signal(SIGXFSZ, m_previousHandler);
-    }
-    bool Active() const { return m_active; }
-
-private:
-    rlimit m_previous{};
-    sighandler_t m_previousHandler;
-    bool m_active = false;
-};
 
 TEST_F(ParametersTest, AFailedSaveLeavesThePreviousFileByteIdenticalAndIsReported)
 {
