@@ -93,6 +93,8 @@ public:
 
     void RestoreWindowState();
     void SaveWindowState();
+    // Saves the settings document at close; a failure is shown with a retry, or the close goes on.
+    void SaveSettings();
     void ResetPaneSizes();
     void UpdateWindowTitle();
     void ConnectPaneButtons();

@@ -351,7 +351,23 @@ void Veltrano::closeEvent(QCloseEvent* event)
     m_pDdcWavWriterWindow->SaveState();
     m_pInternalsWindow->SaveState();
     m_pVideoWindow->SaveState();
+    SaveSettings();
     event->accept();
+}
+
+void Veltrano::SaveSettings()
+{
+    // Written while the operator can still be told: a save at process end that fails is seen by
+    // nobody. That save still follows, as the fallback and for the final window rectangle.
+    QStringList failures;
+    while (!g_Parameters.SaveSession(&failures))
+    {
+        if (Prompt().Critical(this, QCoreApplication::applicationName(), failures.join(QLatin1Char('\n')),
+                              QMessageBox::Retry | QMessageBox::Close,
+                              QMessageBox::Retry) != QMessageBox::Retry)
+            return;
+        failures.clear();
+    }
 }
 
 void Veltrano::HideNoConnectionWindow()

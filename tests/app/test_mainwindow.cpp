@@ -25,7 +25,9 @@
 #include "debugwindow.h"
 #include "devicethread.h"
 #include "dockwindow.h"
+#include "failingwrites.h"
 #include "fftoptions.h"
+#include "filesizelimit.h"
 #include "globals.h"
 #include "iddcwavwriter.h"
 #include "internalswindow.h"
@@ -454,6 +456,51 @@ TEST_F(MainWindowTest, WindowStateFromTheSettings)
         EXPECT_EQ(window.size(), c.size);
         EXPECT_EQ(window.pos(), c.pos);
     }
+}
+
+// The settings reach their file when the window closes, while a failure can still be shown: a disk
+// that refuses the save is reported with a retry, and the file there stays as it was.
+TEST_F(MainWindowTest, ClosingSavesTheSettingsAndOffersARetryWhenTheSaveFails)
+{
+    const QString path = g_Parameters.FilePath();
+    const auto stored = [&path](const QString& section, const QString& key)
+    {
+        CParameters file(path);
+        file.Load();
+        return file.GetString(section, key, QString());
+    };
+    g_Parameters.SetString(QStringLiteral("Session"), QStringLiteral("Close"), QStringLiteral("saved"));
+    m_window->show();
+    {
+        CScriptedPrompt prompt;  // a save that works asks nothing
+        EXPECT_TRUE(m_window->close());
+    }
+    EXPECT_EQ(stored(QStringLiteral("Session"), QStringLiteral("Close")), QStringLiteral("saved"));
+
+    SetUp();
+    const QByteArray before = FileBytes(path);
+    ASSERT_FALSE(before.isEmpty());
+    for (int i = 0; i < 200; ++i)
+        g_Parameters.SetInt(QStringLiteral("Grown"), QStringLiteral("Key%1").arg(i), i);
+    m_window->show();
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Retry, path).Answer(QMessageBox::Close, path);
+    {
+        // No file as large as the settings file can be written now.
+        CFileSizeLimit limit(static_cast<rlim_t>(before.size()) / 2);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_TRUE(m_window->close()) << "the operator may quit without the settings";
+    }
+    EXPECT_EQ(prompt.Pending(), 0u);
+    ASSERT_EQ(prompt.Asked().size(), 2u);
+    for (const CScriptedPrompt::Record& asked : prompt.Asked())
+    {
+        EXPECT_EQ(asked.icon, QMessageBox::Critical);
+        EXPECT_EQ(asked.buttons, QMessageBox::Retry | QMessageBox::Close);
+    }
+    EXPECT_EQ(FileBytes(path), before) << "a failed save leaves the file byte for byte";
+    EXPECT_TRUE(g_Parameters.SaveSession()) << "the process-end save is still there as the fallback";
+    EXPECT_EQ(stored(QStringLiteral("Grown"), QStringLiteral("Key199")), QStringLiteral("199"));
 }
 
 TEST_F(MainWindowTest, ClosingMaximisedKeepsTheNormalSizeAndStoresSplitters)
