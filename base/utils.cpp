@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStorageInfo>
 #include <QTime>
 #include <algorithm>
@@ -189,4 +191,35 @@ quint64 CUtils::GetDiskFreeSpace(const QString& path)
 void CUtils::SetDiskFreeSpaceQuery(DiskFreeSpaceQuery query)
 {
     DiskFreeSpaceQueryInUse() = std::move(query);
+}
+
+QRect CUtils::AvailableDesktop()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+QRect CUtils::FitOnDesktop(qint64 left, qint64 top, qint64 right, qint64 bottom, const QRect& fallback)
+{
+    const QRect desktop = AvailableDesktop();
+    // In 64 bits: stored edges near the ends of int overflow as a width.
+    if (left <= right && top <= bottom && left >= desktop.left() && top >= desktop.top() &&
+        right <= desktop.right() && bottom <= desktop.bottom())
+    {
+        QRect rect;
+        rect.setCoords(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                       static_cast<int>(bottom));
+        return rect;
+    }
+    QRect rect(fallback.topLeft(), QSize(std::min(fallback.width(), desktop.width()),
+                                         std::min(fallback.height(), desktop.height())));
+    if (rect.right() > desktop.right())
+        rect.moveRight(desktop.right());
+    if (rect.bottom() > desktop.bottom())
+        rect.moveBottom(desktop.bottom());
+    if (rect.left() < desktop.left())
+        rect.moveLeft(desktop.left());
+    if (rect.top() < desktop.top())
+        rect.moveTop(desktop.top());
+    return rect;
 }

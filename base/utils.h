@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QRect>
 #include <QString>
 #include <QtGlobal>
 
@@ -44,6 +45,14 @@ public:
 
     // A typed number; text that is none, or that names no finite number ("nan", "inf"), is 0.
     static double TypedNumber(const QString& text);
+
+    // A stored window rectangle, given by its edges (QRect's, right = left + width - 1), when it lies
+    // within the available desktop; otherwise `fallback`, shrunk to the desktop and moved onto it. A
+    // rectangle larger than any screen would cost its window a backing store of gigabytes, or end in
+    // the painter.
+    static QRect FitOnDesktop(qint64 left, qint64 top, qint64 right, qint64 bottom, const QRect& fallback);
+    // The part of the desktop windows may cover (the primary screen less its panels).
+    static QRect AvailableDesktop();
 
     // What a volume reports: all its free bytes, and those this user may write (fewer where blocks are
     // reserved for the superuser or a quota applies).

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 #include "ddcview.h"
@@ -719,25 +720,31 @@ TEST(MainWindowGeometryTest, StoredRectangleRoundTripsAndBadSetsAreReplaced)
     const QString section = QStringLiteral("mainWindow2");
     QWidget window;
 
-    window.setGeometry(QRect(QPoint(40, 60), QSize(900, 700)));
+    window.setGeometry(QRect(QPoint(40, 60), QSize(700, 500)));
     Veltrano::StoreGeometry(&window);
     const int left = g_Parameters.GetInt(section, QStringLiteral("Left"), -1);
     const int top = g_Parameters.GetInt(section, QStringLiteral("Top"), -1);
     const int right = g_Parameters.GetInt(section, QStringLiteral("Right"), -1);
     const int bottom = g_Parameters.GetInt(section, QStringLiteral("Bottom"), -1);
     EXPECT_EQ(left, 40);
-    EXPECT_EQ(right, 40 + 900 - 1);
+    EXPECT_EQ(right, 40 + 700 - 1);
     EXPECT_EQ(g_Parameters.GetInt(section, QStringLiteral("CheckSum"), -1), left + top + right + bottom);
 
     QWidget restored;
     Veltrano::RestoreGeometry(&restored);
-    EXPECT_EQ(restored.geometry(), QRect(QPoint(40, 60), QSize(900, 700)));
+    EXPECT_EQ(restored.geometry(), QRect(QPoint(40, 60), QSize(700, 500)));
 
-    // A hand-edited edge without a matching sum gives the fixed rectangle.
+    // A hand-edited edge without a matching sum gives the fixed rectangle, as far as the desktop
+    // holds it.
     g_Parameters.SetInt(section, QStringLiteral("Left"), 41);
     QWidget edited;
     Veltrano::RestoreGeometry(&edited);
-    EXPECT_EQ(edited.geometry(), QRect(QPoint(30, 50), QPoint(2100, 1300)));
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect fixed(QPoint(30, 50), QPoint(2100, 1300));
+    if (desktop.contains(fixed))
+        EXPECT_EQ(edited.geometry(), fixed);
+    else
+        EXPECT_EQ(edited.geometry(), QRect(desktop.topLeft(), desktop.size().boundedTo(QSize(1024, 768))));
 
     // Nothing stored yet: the window keeps what it had rather than becoming one pixel.
     for (const char* key : {"Left", "Top", "Right", "Bottom", "CheckSum"})
@@ -746,6 +753,40 @@ TEST(MainWindowGeometryTest, StoredRectangleRoundTripsAndBadSetsAreReplaced)
     first.setGeometry(QRect(5, 6, 640, 480));
     Veltrano::RestoreGeometry(&first);
     EXPECT_EQ(first.geometry(), QRect(5, 6, 640, 480));
+}
+
+// Whatever the stored edges say, the window gets a rectangle on the desktop; the edges and their sum
+// are added in 64 bits, so edges near the ends of int neither overflow nor pass the check by wrapping.
+TEST(MainWindowGeometryTest, AStoredRectangleIsBoundToTheDesktop)
+{
+    const QString section = QStringLiteral("mainWindow2");
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    const int maxInt = std::numeric_limits<int>::max();
+    const struct
+    {
+        int left, top, right, bottom, checkSum;
+    } cases[] = {
+        {0, 0, 29999, 29999, 2 * 29999},
+        {0, 0, 19999, 19999, 2 * 19999},
+        {-5000, -5000, 400, 300, -5000 - 5000 + 400 + 300},
+        {desktop.width(), 10, desktop.width() + 200, 200, desktop.width() * 2 + 410},
+        {maxInt, 1, maxInt, 0, static_cast<int>(static_cast<unsigned>(maxInt) * 2u + 1u)},
+        {10, 10, 5, 5, 30},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.left << "," << c.top << " " << c.right << "," << c.bottom);
+        g_Parameters.SetInt(section, QStringLiteral("Left"), c.left);
+        g_Parameters.SetInt(section, QStringLiteral("Top"), c.top);
+        g_Parameters.SetInt(section, QStringLiteral("Right"), c.right);
+        g_Parameters.SetInt(section, QStringLiteral("Bottom"), c.bottom);
+        g_Parameters.SetInt(section, QStringLiteral("CheckSum"), c.checkSum);
+        QWidget window;
+        Veltrano::RestoreGeometry(&window);
+        EXPECT_TRUE(desktop.contains(window.geometry()))
+            << window.geometry().width() << "x" << window.geometry().height();
+        EXPECT_FALSE(window.geometry().isEmpty());
+    }
 }
 
 TEST(MainWindowTextTest, RecordingTimeCountsWholeDays)
