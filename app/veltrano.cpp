@@ -230,11 +230,7 @@ void Veltrano::OnConnectionTimer()
         m_ConnectionTimer.stop();
 
         if (!g_DeviceThread.isRunning())
-        {
-            Prompt().Critical(nullptr, QCoreApplication::applicationName(),
-                              tr("Device exchange thread died!"));
-            g_DeviceThread.Start();
-        }
+            RestartDeviceThread();
 
         QString status;
         if (g_DeviceThread.IsOnline())
@@ -263,6 +259,14 @@ void Veltrano::OnConnectionTimer()
             tr("Unexpected reinitialization error occurred! ") + QString::fromLocal8Bit(error.what()));
         m_ConnectionTimer.stop();
     }
+}
+
+void Veltrano::RestartDeviceThread()
+{
+    // Started again before the message: acquisition goes on while the operator leaves it open, and
+    // the ticks meanwhile find a running loop rather than report it again.
+    g_DeviceThread.Start();
+    Prompt().Critical(nullptr, QCoreApplication::applicationName(), tr("Device exchange thread died!"));
 }
 
 QString Veltrano::FormatRecordingTime(quint64 freeBytes)

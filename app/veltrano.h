@@ -97,6 +97,8 @@ public:
     void SaveSettings();
     void ResetPaneSizes();
     void UpdateWindowTitle();
+    // Starts the device loop again and tells the operator it had died.
+    void RestartDeviceThread();
     void ConnectPaneButtons();
     void CreateDockWindows();
     void CreateStatusBar(int channelType);

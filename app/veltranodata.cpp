@@ -278,6 +278,10 @@ void Veltrano::OnCountersTimer()
     try
     {
         CDeviceThread& dev = g_DeviceThread;
+        // The connection check runs only once after a start; a loop that ends later, in any mode,
+        // would leave acquisition stopped for good behind a status that still says it runs.
+        if (dev.HasDied())
+            RestartDeviceThread();
         if (m_pOptionsWindow && m_pOptionsWindow->m_nLmxMode != 0)
         {
             qDebug("OnCountersTimer");

@@ -56,6 +56,8 @@ public:
     // Loop state, for the main window's connection watch and the tests.
     bool IsRunning() const { return m_bRunning; }
     bool IsFinished() const { return m_bFinished; }
+    // The loop ended by itself (an exception) after a start, without anyone asking it to stop.
+    bool HasDied() const { return m_bRunning && isFinished(); }
     bool IsDataReady() const { return m_bDataReady; }
     bool IsDemodDataReady() const { return m_bDemodDataReady; }
     int GetCycles() const { return m_nCycles; }

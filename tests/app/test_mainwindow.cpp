@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -17,9 +18,13 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <limits>
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
 #include "ddcview.h"
 #include "ddcwavwriterwindow.h"
@@ -29,6 +34,7 @@
 #include "failingwrites.h"
 #include "fftoptions.h"
 #include "filesizelimit.h"
+#include "forwardingcore.h"
 #include "globals.h"
 #include "iddcwavwriter.h"
 #include "internalswindow.h"
@@ -251,6 +257,63 @@ TEST_F(MainWindowTest, ConnectionCheckRunsOnceAndRestartsADeadDeviceThread)
 
     m_window->OnConnectionTimer();  // a running thread raises nothing
     EXPECT_EQ(prompt.Asked().size(), 1u);
+}
+
+namespace
+{
+// The library core of the device loop, but its next read throws, as a fault deep in the library would.
+class CThrowingCore : public CForwardingCore
+{
+public:
+    using CForwardingCore::CForwardingCore;
+    bool ReadData(std::vector<uint8_t>& block, uint64_t time, int* byteCount) override
+    {
+        if (armed.exchange(false))
+            throw std::runtime_error("read failed");
+        return CForwardingCore::ReadData(block, time, byteCount);
+    }
+    std::atomic<bool> armed{false};
+};
+}  // namespace
+
+// The connection check has run and found the loop alive; the loop ends later by an exception. The next
+// counters tick reports it once and starts it again, in demo mode as online.
+TEST_F(MainWindowTest, ADeviceLoopThatDiesLaterIsReportedOnceAndRestarted)
+{
+    {
+        CScriptedPrompt prompt;  // a living loop is not reported
+        m_window->OnConnectionTimer();
+    }
+    g_DeviceThread.Stop();
+    IKelthar* real = g_DeviceThread.m_pKelthar;
+    CThrowingCore core(real);
+    g_DeviceThread.m_pKelthar = &core;
+    g_DeviceThread.SetDemoMode(true);
+    g_DeviceThread.Start();
+    {
+        CScriptedPrompt prompt;
+        m_window->OnCountersTimer();
+        EXPECT_TRUE(prompt.Asked().empty()) << "a loop that was stopped on purpose or runs is left alone";
+    }
+    core.armed = true;
+    const QDeadlineTimer deadline(10000);
+    while (!g_DeviceThread.isFinished() && !deadline.hasExpired())
+        QThread::msleep(5);
+    ASSERT_TRUE(g_DeviceThread.HasDied());
+
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Ok, QStringLiteral("Device exchange thread died!"));
+    m_window->OnCountersTimer();
+    EXPECT_EQ(prompt.Pending(), 0u);
+    EXPECT_TRUE(g_DeviceThread.isRunning());
+    EXPECT_FALSE(g_DeviceThread.HasDied());
+    m_window->OnCountersTimer();
+    m_window->OnCountersTimer();
+    EXPECT_EQ(prompt.Asked().size(), 1u) << "reported once";
+
+    g_DeviceThread.Stop();
+    g_DeviceThread.m_pKelthar = real;
+    g_DeviceThread.SetDemoMode(false);
 }
 
 TEST_F(MainWindowTest, StartWindowIsShown)
