@@ -294,13 +294,14 @@ void Veltrano::OnCountersTimer()
             m_pSpectrumDialog->m_nApply = 0;
             if (m_pOptionsWindow)
                 m_pOptionsWindow->ResetRangeAveraging();
-            int band = m_pSpectrumDialog->m_nBandMode == 1 ? 1 : 0;
+            const int band = m_pSpectrumDialog->m_nBandMode == 1 ? 1 : 0;
             ApplySpectrumDialogRange(band == 1);
-            int steps = band == 1 ? m_pSpectrumDialog->m_nF1_End - m_pSpectrumDialog->m_nF1_Start
-                                  : m_pSpectrumDialog->m_nF0_End - m_pSpectrumDialog->m_nF0_Start;
-            // An empty window would divide by zero; the converter state is then left alone.
-            if (dev.m_pControlBits && steps != 0)
-                dev.m_pControlBits->SetLMX2595_Struct(band + 1, 6000 / steps);
+            const qint64 start = band == 1 ? m_pSpectrumDialog->m_nF1_Start : m_pSpectrumDialog->m_nF0_Start;
+            const qint64 end = band == 1 ? m_pSpectrumDialog->m_nF1_End : m_pSpectrumDialog->m_nF0_End;
+            // An empty window would divide by zero, and a reversed or too wide one (a hand-edited
+            // settings file) gives the converter no step count it has; its state is then left alone.
+            if (dev.m_pControlBits && end > start && CSpectrumDialog::IsSweepable(start, end))
+                dev.m_pControlBits->SetLMX2595_Struct(band + 1, static_cast<int>(6000 / (end - start)));
         }
         if (!dev.m_pKelthar)
             return;
