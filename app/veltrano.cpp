@@ -52,8 +52,13 @@ Veltrano::Veltrano(int channelType, QString startWindow, QWidget* parent, Qt::Wi
     setAttribute(Qt::WA_AlwaysShowToolTips);
 
     g_Parameters.Load();
-    // A type the library has no channel for is refused and the current one kept.
-    g_DeviceThread.SetChannelType(channelType);
+    // A type the library has no channel for (an input this device lacks) is refused: the program
+    // then starts on type 0, before anything of the window is built on the type.
+    if (!g_DeviceThread.SetChannelType(channelType) && channelType != 0)
+    {
+        qDebug() << "Starting on channel type 0";
+        g_DeviceThread.SetChannelType(0);
+    }
     channelType = g_DeviceThread.GetChannelType();
 
     ui.setupUi(this);
