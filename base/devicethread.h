@@ -228,6 +228,7 @@ public:
     std::vector<std::vector<double>> m_Audio;
     std::vector<double> m_RangeSpectrum;
     std::vector<double> m_RangeSpectrum2;
+    std::vector<double> m_AnalysisInput;  // the corrected levels the analysis was last fed
     std::vector<double> m_DdcSpectrum;
     std::vector<std::vector<double>> m_DdcSpectra2;
     std::vector<double> m_DemodSpectrum;
@@ -256,6 +257,8 @@ private:
     // Fetch helpers: the DDC and demodulator spectra, the converter panorama slots of one range
     // spectrum, the scan-range path of FreqToIndex, and the DDC bin width (MHz; 0 when unknown).
     void FetchDemodData();
+    // Hands the sweep's levels to the analysis, corrected as the range pane shows them.
+    void FeedAnalysis();
     void FillLmxPanorama(const std::vector<double>& spectrum);
     int ScanFreqToIndex(double freqMHz);
     double DdcBinWidthMHz();
