@@ -136,7 +136,9 @@ void Veltrano::OnDeviceDataArrived()
         FitDemoLevels();
         if (dev.m_pAdf)
             ui.m_pRangeGraphView->SetHarmonicCount(dev.m_pAdf->GetNumberGarms());
-        if (!IsShown(m_pPulseWindow))
+        // Without fresh demodulator data the lower panes get nothing: with the band spectrum switched
+        // off the buffers hold the library's raw sums, and their spectra are those of an earlier sweep.
+        if (!IsShown(m_pPulseWindow) && dev.IsDemodDataReady())
         {
             SendDataToGraph(DdcPane);
             SendDataToGraph(DemodPane);
