@@ -63,22 +63,47 @@ struct SDemoTone
     }
 };
 
-TEST(AnalysisDemoTest, AnalyzeListsAndMarksTheDemoToneAndARowRetunes)
+// The program in demo mode with the analysis window shown over a settled demo spectrum.
+class AnalysisDemoTest : public testing::Test
 {
-    auto window = StartDemoWindow();
-    ASSERT_TRUE(g_DeviceThread.IsDemoMode());
-    CRangeView* view = WaitForRangeSpectrum(*window);
-    ASSERT_NE(view, nullptr);
+protected:
+    void SetUp() override
+    {
+        g_DeviceThread.SetDemoMode(false);  // as the program starts, whatever ran before
+        window = StartDemoWindow();
+        ASSERT_TRUE(g_DeviceThread.IsDemoMode());
+        view = WaitForRangeSpectrum(*window);
+        ASSERT_NE(view, nullptr);
+        // The averaging settles; showing the window hands the stored analysis settings to the library,
+        // whose threshold follows them from the next sweep on.
+        QTest::qWait(2000);
+        analysis = window->findChild<CAnalysisWindow*>();
+        ASSERT_NE(analysis, nullptr);
+        window->OnAnalysisButton();
+        ASSERT_TRUE(analysis->isVisible());
+        QTest::qWait(1000);
+    }
+
+    void TearDown() override
+    {
+        if (window)
+        {
+            EXPECT_TRUE(window->close());
+        }
+        window.reset();
+        g_DeviceThread.Stop();
+        g_DeviceThread.SetDemoMode(false);
+    }
+
+    std::unique_ptr<Veltrano> window;
+    CRangeView* view = nullptr;
+    CAnalysisWindow* analysis = nullptr;
+};
+
+TEST_F(AnalysisDemoTest, AnalyzeListsAndMarksTheDemoToneAndARowRetunes)
+{
     auto* spec = dynamic_cast<CQAnalysisSpectrumGraphic*>(view->GetGraphic(QStringLiteral("Spec")));
     ASSERT_NE(spec, nullptr);
-    // The averaging settles; showing the window hands the stored analysis settings to the library,
-    // whose threshold follows them from the next sweep on.
-    QTest::qWait(2000);
-    auto* analysis = window->findChild<CAnalysisWindow*>();
-    ASSERT_NE(analysis, nullptr);
-    window->OnAnalysisButton();
-    ASSERT_TRUE(analysis->isVisible());
-    QTest::qWait(1000);
 
     analysis->Form().m_pAnalyzeButton->click();
     QTreeWidget* tree = analysis->Form().m_pTreeWidget;
@@ -129,10 +154,6 @@ TEST(AnalysisDemoTest, AnalyzeListsAndMarksTheDemoToneAndARowRetunes)
     analysis->hide();
     EXPECT_FALSE(overlay.HasResults());
     EXPECT_TRUE(overlay.GetItems().isEmpty());
-
-    EXPECT_TRUE(window->close());
-    window.reset();
-    g_DeviceThread.Stop();
 }
 
 // What Analyze lists over the live demo spectrum: whether the demo tone is among the results, and
@@ -164,20 +185,10 @@ SDemoAnalysis AnalyzeDemo(CAnalysisWindow& analysis)
 // The threshold is compared with the range trace in the trace's own levels whether or not it is
 // drawn: with the default radio gain, an adaptive threshold kept in uncorrected levels found nothing
 // while hidden, and a fixed one corrected for drawing listed the noise while shown.
-TEST(AnalysisDemoTest, TheResultDoesNotDependOnWhetherTheThresholdIsShown)
+TEST_F(AnalysisDemoTest, TheResultDoesNotDependOnWhetherTheThresholdIsShown)
 {
-    g_DeviceThread.SetDemoMode(false);  // as the program starts, whatever ran before
-    auto window = StartDemoWindow();
-    ASSERT_TRUE(g_DeviceThread.IsDemoMode());
-    CRangeView* view = WaitForRangeSpectrum(*window);
-    ASSERT_NE(view, nullptr);
     auto* spec = dynamic_cast<ISimpleGraphic*>(view->GetGraphic(QStringLiteral("Spec")));
     ASSERT_NE(spec, nullptr);
-    QTest::qWait(2000);
-    auto* analysis = window->findChild<CAnalysisWindow*>();
-    ASSERT_NE(analysis, nullptr);
-    window->OnAnalysisButton();
-    ASSERT_TRUE(analysis->isVisible());
     ASSERT_FALSE(window->findChild<CMonitoring2Window*>()->isVisible());
 
     // A fixed threshold 10 dB under the tone's peak, in the levels the range view shows.
@@ -201,10 +212,5 @@ TEST(AnalysisDemoTest, TheResultDoesNotDependOnWhetherTheThresholdIsShown)
             EXPECT_TRUE(found.tone) << found.count << " results";
             EXPECT_TRUE(found.onlyKnownSignals) << found.count << " results";
         }
-
-    EXPECT_TRUE(window->close());
-    window.reset();
-    g_DeviceThread.Stop();
-    g_DeviceThread.SetDemoMode(false);
 }
 }  // namespace
