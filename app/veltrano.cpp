@@ -53,8 +53,13 @@ Veltrano::Veltrano(int channelType, QString startWindow, QWidget* parent, Qt::Wi
     setAttribute(Qt::WA_AlwaysShowToolTips);
 
     g_Parameters.Load();
-    // A type the library has no channel for is refused and the current one kept.
-    g_DeviceThread.SetChannelType(channelType);
+    // A type the library has no channel for (an input this device lacks) is refused: the program
+    // then starts on type 0, before anything of the window is built on the type.
+    if (!g_DeviceThread.SetChannelType(channelType) && channelType != 0)
+    {
+        qDebug() << "Starting on channel type 0";
+        g_DeviceThread.SetChannelType(0);
+    }
     channelType = g_DeviceThread.GetChannelType();
 
     ui.setupUi(this);
@@ -229,11 +234,7 @@ void Veltrano::OnConnectionTimer()
         m_ConnectionTimer.stop();
 
         if (!g_DeviceThread.isRunning())
-        {
-            Prompt().Critical(nullptr, QCoreApplication::applicationName(),
-                              tr("Device exchange thread died!"));
-            g_DeviceThread.Start();
-        }
+            RestartDeviceThread();
 
         QString status;
         if (g_DeviceThread.IsOnline())
@@ -262,6 +263,14 @@ void Veltrano::OnConnectionTimer()
             tr("Unexpected reinitialization error occurred! ") + QString::fromLocal8Bit(error.what()));
         m_ConnectionTimer.stop();
     }
+}
+
+void Veltrano::RestartDeviceThread()
+{
+    // Started again before the message: acquisition goes on while the operator leaves it open, and
+    // the ticks meanwhile find a running loop rather than report it again.
+    g_DeviceThread.Start();
+    Prompt().Critical(nullptr, QCoreApplication::applicationName(), tr("Device exchange thread died!"));
 }
 
 QString Veltrano::FormatRecordingTime(quint64 freeBytes, quint64 bytesPerSecond)

@@ -94,8 +94,12 @@ public:
 
     void RestoreWindowState();
     void SaveWindowState();
+    // Saves the settings document at close; a failure is shown with a retry, or the close goes on.
+    void SaveSettings();
     void ResetPaneSizes();
     void UpdateWindowTitle();
+    // Starts the device loop again and tells the operator it had died.
+    void RestartDeviceThread();
     void ConnectPaneButtons();
     void CreateDockWindows();
     void CreateStatusBar(int channelType);

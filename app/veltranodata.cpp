@@ -140,7 +140,9 @@ void Veltrano::OnDeviceDataArrived()
         FitDemoLevels();
         if (dev.m_pAdf)
             ui.m_pRangeGraphView->SetHarmonicCount(dev.m_pAdf->GetNumberGarms());
-        if (!IsShown(m_pPulseWindow))
+        // Without fresh demodulator data the lower panes get nothing: with the band spectrum switched
+        // off the buffers hold the library's raw sums, and their spectra are those of an earlier sweep.
+        if (!IsShown(m_pPulseWindow) && dev.IsDemodDataReady())
         {
             SendDataToGraph(DdcPane);
             SendDataToGraph(DemodPane);
@@ -281,6 +283,10 @@ void Veltrano::OnCountersTimer()
     try
     {
         CDeviceThread& dev = g_DeviceThread;
+        // The connection check runs only once after a start; a loop that ends later, in any mode,
+        // would leave acquisition stopped for good behind a status that still says it runs.
+        if (dev.HasDied())
+            RestartDeviceThread();
         if (m_pOptionsWindow && m_pOptionsWindow->m_nLmxMode != 0)
         {
             qDebug("OnCountersTimer");
@@ -293,13 +299,14 @@ void Veltrano::OnCountersTimer()
             m_pSpectrumDialog->m_nApply = 0;
             if (m_pOptionsWindow)
                 m_pOptionsWindow->ResetRangeAveraging();
-            int band = m_pSpectrumDialog->m_nBandMode == 1 ? 1 : 0;
+            const int band = m_pSpectrumDialog->m_nBandMode == 1 ? 1 : 0;
             ApplySpectrumDialogRange(band == 1);
-            int steps = band == 1 ? m_pSpectrumDialog->m_nF1_End - m_pSpectrumDialog->m_nF1_Start
-                                  : m_pSpectrumDialog->m_nF0_End - m_pSpectrumDialog->m_nF0_Start;
-            // An empty window would divide by zero; the converter state is then left alone.
-            if (dev.m_pControlBits && steps != 0)
-                dev.m_pControlBits->SetLMX2595_Struct(band + 1, 6000 / steps);
+            const qint64 start = band == 1 ? m_pSpectrumDialog->m_nF1_Start : m_pSpectrumDialog->m_nF0_Start;
+            const qint64 end = band == 1 ? m_pSpectrumDialog->m_nF1_End : m_pSpectrumDialog->m_nF0_End;
+            // An empty window would divide by zero, and a reversed or too wide one (a hand-edited
+            // settings file) gives the converter no step count it has; its state is then left alone.
+            if (dev.m_pControlBits && end > start && CSpectrumDialog::IsSweepable(start, end))
+                dev.m_pControlBits->SetLMX2595_Struct(band + 1, static_cast<int>(6000 / (end - start)));
         }
         if (!dev.m_pKelthar)
             return;

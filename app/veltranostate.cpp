@@ -7,11 +7,9 @@
 #include <QDebug>
 #include <QDir>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QRect>
-#include <QScreen>
 
 #include "analysiswindow.h"
 #include "apptranslator.h"
@@ -39,6 +37,7 @@
 #include "spectrumdialog.h"
 #include "templateswindow.h"
 #include "usermanualwindow.h"
+#include "utils.h"
 #include "vectorwindow.h"
 #include "veltrano.h"
 #include "videowindow.h"
@@ -53,30 +52,22 @@ constexpr int kMinHeight = 768;
 // The hidden sequence that shows the debug overlay.
 constexpr int kDebugKeys[3] = {Qt::Key_3, Qt::Key_1, Qt::Key_4};
 
-// The usable desktop: what the window may cover when it is not maximised.
-QSize DesktopSize()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry().size() : QSize(kMinWidth, kMinHeight);
-}
 }  // namespace
 
 void Veltrano::RestoreGeometry(QWidget* window)
 {
-    const int left = g_Parameters.GetInt(kGeometry, QStringLiteral("Left"), 0);
-    const int top = g_Parameters.GetInt(kGeometry, QStringLiteral("Top"), 0);
-    const int right = g_Parameters.GetInt(kGeometry, QStringLiteral("Right"), 0);
-    const int bottom = g_Parameters.GetInt(kGeometry, QStringLiteral("Bottom"), 0);
-    const int checkSum = g_Parameters.GetInt(kGeometry, QStringLiteral("CheckSum"), 0);
+    const qint64 left = g_Parameters.GetInt(kGeometry, QStringLiteral("Left"), 0);
+    const qint64 top = g_Parameters.GetInt(kGeometry, QStringLiteral("Top"), 0);
+    const qint64 right = g_Parameters.GetInt(kGeometry, QStringLiteral("Right"), 0);
+    const qint64 bottom = g_Parameters.GetInt(kGeometry, QStringLiteral("Bottom"), 0);
+    const qint64 checkSum = g_Parameters.GetInt(kGeometry, QStringLiteral("CheckSum"), 0);
 
-    QRect rect;
+    // A rectangle that does not fit the desktop gets the window's smallest size at the origin.
+    const QRect fallback(0, 0, kMinWidth, kMinHeight);
     if (left + top + right + bottom != checkSum)
     {
         qDebug() << "Wrong QRect rc!!!";
-        rect.setLeft(30);
-        rect.setTop(50);
-        rect.setRight(2100);
-        rect.setBottom(1300);
+        window->setGeometry(CUtils::FitOnDesktop(30, 50, 2100, 1300, fallback));
     }
     else if (left == 0 && top == 0 && right == 0 && bottom == 0)
     {
@@ -86,12 +77,8 @@ void Veltrano::RestoreGeometry(QWidget* window)
     }
     else
     {
-        rect.setLeft(left);
-        rect.setTop(top);
-        rect.setRight(right);
-        rect.setBottom(bottom);
+        window->setGeometry(CUtils::FitOnDesktop(left, top, right, bottom, fallback));
     }
-    window->setGeometry(rect);
 }
 
 void Veltrano::StoreGeometry(const QWidget* window)
@@ -107,7 +94,8 @@ void Veltrano::StoreGeometry(const QWidget* window)
 
 void Veltrano::RestoreWindowState()
 {
-    const QSize desktop = DesktopSize();
+    // The usable desktop: what the window may cover when it is not maximised.
+    const QSize desktop = CUtils::AvailableDesktop().size();
     if (g_Parameters.GetInt(kMainWindow, QStringLiteral("Maximized"), 0) != 0)
     {
         setWindowState(Qt::WindowMaximized);
@@ -124,7 +112,8 @@ void Veltrano::RestoreWindowState()
 
         const int left = g_Parameters.GetInt(kMainWindow, QStringLiteral("Left"), 0);
         const int top = g_Parameters.GetInt(kMainWindow, QStringLiteral("Top"), 0);
-        if (left >= 0 && top >= 0 && left + width < desktop.width() && top + height < desktop.height())
+        if (left >= 0 && top >= 0 && qint64(left) + width < desktop.width() &&
+            qint64(top) + height < desktop.height())
             move(left, top);
         else
             move(0, 0);
@@ -352,7 +341,23 @@ void Veltrano::closeEvent(QCloseEvent* event)
     m_pDdcWavWriterWindow->SaveState();
     m_pInternalsWindow->SaveState();
     m_pVideoWindow->SaveState();
+    SaveSettings();
     event->accept();
+}
+
+void Veltrano::SaveSettings()
+{
+    // Written while the operator can still be told: a save at process end that fails is seen by
+    // nobody. That save still follows, as the fallback and for the final window rectangle.
+    QStringList failures;
+    while (!g_Parameters.SaveSession(&failures))
+    {
+        if (Prompt().Critical(this, QCoreApplication::applicationName(), failures.join(QLatin1Char('\n')),
+                              QMessageBox::Retry | QMessageBox::Close,
+                              QMessageBox::Retry) != QMessageBox::Retry)
+            return;
+        failures.clear();
+    }
 }
 
 void Veltrano::HideNoConnectionWindow()

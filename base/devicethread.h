@@ -56,6 +56,8 @@ public:
     // Loop state, for the main window's connection watch and the tests.
     bool IsRunning() const { return m_bRunning; }
     bool IsFinished() const { return m_bFinished; }
+    // The loop ended by itself (an exception) after a start, without anyone asking it to stop.
+    bool HasDied() const { return m_bRunning && isFinished(); }
     bool IsDataReady() const { return m_bDataReady; }
     bool IsDemodDataReady() const { return m_bDemodDataReady; }
     int GetCycles() const { return m_nCycles; }
@@ -228,6 +230,7 @@ public:
     std::vector<std::vector<double>> m_Audio;
     std::vector<double> m_RangeSpectrum;
     std::vector<double> m_RangeSpectrum2;
+    std::vector<double> m_AnalysisInput;  // the corrected levels the analysis was last fed
     std::vector<double> m_DdcSpectrum;
     std::vector<std::vector<double>> m_DdcSpectra2;
     std::vector<double> m_DemodSpectrum;
@@ -258,6 +261,8 @@ private:
     // Fetch helpers: the DDC and demodulator spectra, the converter panorama slots of one range
     // spectrum, the scan-range path of FreqToIndex, and the DDC bin width (MHz; 0 when unknown).
     void FetchDemodData();
+    // Hands the sweep's levels to the analysis, corrected as the range pane shows them.
+    void FeedAnalysis();
     void FillLmxPanorama(const std::vector<double>& spectrum);
     int ScanFreqToIndex(double freqMHz);
     double DdcBinWidthMHz();

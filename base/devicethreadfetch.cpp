@@ -110,7 +110,7 @@ bool CDeviceThread::FetchData()
                 m_pRangeFft1->SetAveraging(previousMode);
                 m_pGsmAnalysis->Process(m_pRangeFft1->GetResult());
             }
-            m_pAnalysis->AddSpectrum(m_pRangeFft1->GetCorrectionRow(), m_pRangeFft1->GetCorrectionShift());
+            FeedAnalysis();
             CorrectVoltages(m_RangeI);
             CorrectVoltages(m_RangeQ);
             const double rangeScale = kSampleScale * m_pKelthar->GetChannelOscCorr0();
@@ -128,6 +128,24 @@ bool CDeviceThread::FetchData()
         return false;
     }
     return true;
+}
+
+void CDeviceThread::FeedAnalysis()
+{
+    // The analysis compares its threshold with the range pane's trace, whose levels are corrected for
+    // the input chain. Fed the corrected levels, an adaptive threshold follows them and a fixed one
+    // (dBm) stays as it was set, once per sweep and whether or not the threshold is drawn. The
+    // correction is one offset for every point, so the threshold is the one of the raw levels moved
+    // by it. A row with a correction shift is the calculator's own and is passed as it is.
+    const int shift = m_pRangeFft1->GetCorrectionShift();
+    if (shift != 0)
+    {
+        m_pAnalysis->AddSpectrum(m_pRangeFft1->GetCorrectionRow(), shift);
+        return;
+    }
+    m_AnalysisInput = m_pRangeFft1->GetCorrectionRow();
+    CorrectLevels(m_AnalysisInput);
+    m_pAnalysis->AddSpectrum(m_AnalysisInput, shift);
 }
 
 void CDeviceThread::FetchDemodData()
@@ -346,14 +364,9 @@ void CDeviceThread::CorrectVoltages(std::vector<double>& values)
 
 const std::vector<double>* CDeviceThread::GetAnalysisSpectrum()
 {
+    // Already in the trace's levels: the analysis was fed corrected ones (FeedAnalysis).
     int shift = 0;
-    const std::vector<double>& average = m_pAnalysis->GetAverage(&shift);
-    if (shift != 0)
-        return &average;
-    // Deliberate: the threshold trace is corrected inside the analysis object, whose vector is not
-    // const (only its getter is). Call once per AddSpectrum, or the correction is applied twice.
-    CorrectLevels(const_cast<std::vector<double>&>(average));
-    return &average;
+    return &m_pAnalysis->GetAverage(&shift);
 }
 
 double CDeviceThread::IndexToFreq(int index)

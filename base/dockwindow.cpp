@@ -1,6 +1,10 @@
 #include "dockwindow.h"
 
 #include "parameters.h"
+#include "utils.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -18,6 +22,12 @@ constexpr int kGeneratorHeight = 652;
 
 // The spectrum dialog is opened only on request, never at start-up.
 const QString kSpectrumDialog = QStringLiteral("SpectrumDialog");
+
+int ToInt(qint64 value)
+{
+    return static_cast<int>(
+        std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 QRect RectFromEdges(int left, int top, int right, int bottom)
 {
@@ -66,14 +76,25 @@ void CQDockWindow::RestoreState()
     const QString& section = m_settingsName;
     setFloating(g_Parameters.GetInt(section, kFloating, 0) != 0);
 
-    const int left = g_Parameters.GetInt(section, kLeft, 0);
-    const int top = g_Parameters.GetInt(section, kTop, 0);
+    const qint64 left = g_Parameters.GetInt(section, kLeft, 0);
+    const qint64 top = g_Parameters.GetInt(section, kTop, 0);
     const bool isGenerator = section == kGeneratorWindow;
-    if (isGenerator)
-        setGeometry(RectFromEdges(left, top, left + kGeneratorWidth - 1, top + kGeneratorHeight - 1));
+    const qint64 right = isGenerator ? left + kGeneratorWidth - 1 : g_Parameters.GetInt(section, kRight, 0);
+    const qint64 bottom = isGenerator ? top + kGeneratorHeight - 1 : g_Parameters.GetInt(section, kBottom, 0);
+    if (isFloating())
+    {
+        // A floating dock is a window of its own: off the desktop, or larger than it, it takes its
+        // default place (the generator keeps its size).
+        QRect fallback = DefaultGeometry(section);
+        if (isGenerator)
+            fallback.setSize(QSize(kGeneratorWidth, kGeneratorHeight));
+        setGeometry(CUtils::FitOnDesktop(left, top, right, bottom, fallback));
+    }
     else
-        setGeometry(RectFromEdges(left, top, g_Parameters.GetInt(section, kRight, 0),
-                                  g_Parameters.GetInt(section, kBottom, 0)));
+    {
+        // Docked, the main window's layout sizes it; only edges that make no rectangle are refused.
+        setGeometry(RectFromEdges(ToInt(left), ToInt(top), ToInt(right), ToInt(bottom)));
+    }
 
     if (isGenerator)
         setVisible(false);

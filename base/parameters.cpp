@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QtDebug>
 
+#include <utility>
+
 #include "messagesink.h"
 #include "settingsfilereader.h"
 #include "wholefile.h"
@@ -29,13 +31,6 @@ constexpr QLatin1String kArrayName = CSettingsFileReader::kArrayName;
 constexpr QLatin1String kDefaultCodeKey = Latin1("Parameters/DefaultCode");
 constexpr QLatin1String kLoadFileKey = Latin1("Parameters/LoadFile");
 constexpr QLatin1String kSaveFileKey = Latin1("Parameters/SaveFile");
-
-void Report(const QString& text)
-{
-    qWarning().noquote() << text;
-    kplatform::ShowMessage(QCoreApplication::applicationName().toStdString(), text.toStdString(),
-                           kplatform::MessageIcon::Warning);
-}
 
 // A name the XML parser reads back as the same element name. The parser is the judge rather than a
 // copy of the grammar: a name it refused would cost every setting at the next start.
@@ -98,11 +93,9 @@ CParameters::CParameters(const QString& filePath) : m_filePath(filePath)
 
 CParameters::~CParameters()
 {
-    if (!m_loaded || m_keepStoredFile)
-        return;
     try
     {
-        Save();
+        SaveSession();
     }
     catch (...)
     {
@@ -377,9 +370,38 @@ void CParameters::ClearSections()
         root.removeChild(root.firstChild());
 }
 
-bool CParameters::Save()
+bool CParameters::SaveSession(QStringList* failures)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_loaded || m_keepStoredFile)
+        return true;
+    return Save(failures);
+}
+
+void CParameters::Report(const QString& text)
+{
+    qWarning().noquote() << text;
+    if (m_pFailures != nullptr)
+    {
+        m_pFailures->append(text);
+        return;
+    }
+    kplatform::ShowMessage(QCoreApplication::applicationName().toStdString(), text.toStdString(),
+                           kplatform::MessageIcon::Warning);
+}
+
+bool CParameters::Save(QStringList* failures)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    // The caller shows what failed itself; restored however this save ends.
+    QStringList* const previous = std::exchange(m_pFailures, failures);
+    const bool saved = SaveLocked();
+    m_pFailures = previous;
+    return saved;
+}
+
+bool CParameters::SaveLocked()
+{
     const QString path = FilePath();
 
     bool requestFailed = false;

@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QString>
+#include <QStringList>
 
 #include <mutex>
 
@@ -34,9 +35,7 @@ public:
     CParameters();
     // An instance on a settings file of the caller's choosing (tests, tools).
     explicit CParameters(const QString& filePath);
-    // Saves, but only a document that was loaded: one that never was holds nothing of the
-    // operator's and would replace the stored settings with an empty document. Nor when the load
-    // found a damaged file that it could not copy aside.
+    // The save at process end (SaveSession), a fallback for the one the main window makes at close.
     ~CParameters();
 
     CParameters(const CParameters&) = delete;
@@ -84,10 +83,15 @@ public:
     // cleared; then copies the settings file to a waiting "Parameters/SaveFile". Once a parameter file
     // was taken over, later saves of the session leave it for the next start unless the operator asks
     // for a new save or load. Every file is replaced whole or not at all, so a failure
-    // leaves the previous file intact; failures are reported through the message sink. True when all of
-    // it succeeded.
-    bool Save();
+    // leaves the previous file intact; failures are reported through the message sink, or, when
+    // `failures` is given, added to it for the caller to show. True when all of it succeeded.
+    bool Save(QStringList* failures = nullptr);
 
+    // The save of the session's settings, at close and at process end. Only a document that was
+    // loaded is saved: one that never was holds nothing of the operator's and would replace the stored
+    // settings with an empty document. Nor when the load found a damaged file that it could not copy
+    // aside. True when it saved, or had nothing to save.
+    bool SaveSession(QStringList* failures = nullptr);
     // Puts the document in its factory state (only the root and the default values) and saves it.
     void SetDefaults();
 
@@ -98,6 +102,9 @@ public:
 
 private:
     void Initialise();
+    bool SaveLocked();
+    // A failure the operator must hear of: to the message sink, or to the list of the save in progress.
+    void Report(const QString& text);
     // Removes every section, leaving the empty root.
     void ClearSections();
     // The default values of every window and of the device.
@@ -114,9 +121,10 @@ private:
     mutable std::recursive_mutex m_mutex;
     QString m_filePath;  // empty: the application's data folder, looked up at each use
     bool m_loaded = false;
-    bool m_keepStoredFile = false;  // a damaged file could not be copied aside
-    QString m_copiedAside;          // where CheckStoredFile kept the file as it was, this run
-    bool m_tookOver = false;        // the settings file is a parameter file loaded by this session
+    bool m_keepStoredFile = false;       // a damaged file could not be copied aside
+    QString m_copiedAside;               // where CheckStoredFile kept the file as it was, this run
+    bool m_tookOver = false;             // the settings file is a parameter file loaded by this session
+    QStringList* m_pFailures = nullptr;  // where the save in progress collects its failures
 };
 
 // The settings of the program, created before main and saved after it returns.

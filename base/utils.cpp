@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStorageInfo>
 #include <QTime>
 #include <algorithm>
@@ -166,15 +168,19 @@ QString CUtils::FormatFixed(double value, int precision)
 
 namespace
 {
-std::optional<quint64> QueryStorage(const QString& path)
+quint64 NonNegative(qint64 bytes)
+{
+    return bytes > 0 ? static_cast<quint64>(bytes) : 0;
+}
+
+std::optional<CUtils::DiskSpace> QueryStorage(const QString& path)
 {
     if (path.isEmpty())
         return std::nullopt;
     const QStorageInfo storage(path);
     if (!storage.isValid() || !storage.isReady())
         return std::nullopt;
-    const qint64 freeBytes = storage.bytesFree();
-    return freeBytes > 0 ? static_cast<quint64>(freeBytes) : 0;
+    return CUtils::DiskSpace{NonNegative(storage.bytesFree()), NonNegative(storage.bytesAvailable())};
 }
 
 CUtils::DiskFreeSpaceQuery& DiskFreeSpaceQueryInUse()
@@ -187,7 +193,9 @@ CUtils::DiskFreeSpaceQuery& DiskFreeSpaceQueryInUse()
 quint64 CUtils::GetDiskFreeSpace(const QString& path)
 {
     const DiskFreeSpaceQuery& query = DiskFreeSpaceQueryInUse();
-    return (query ? query(path) : QueryStorage(path)).value_or(0);
+    // The blocks reserved for the superuser are free but not ours: a write into them fails.
+    const std::optional<DiskSpace> space = query ? query(path) : QueryStorage(path);
+    return space ? space->availableBytes : 0;
 }
 
 quint64 CUtils::FolderFreeSpace(const QString& path)
@@ -200,4 +208,35 @@ quint64 CUtils::FolderFreeSpace(const QString& path)
 void CUtils::SetDiskFreeSpaceQuery(DiskFreeSpaceQuery query)
 {
     DiskFreeSpaceQueryInUse() = std::move(query);
+}
+
+QRect CUtils::AvailableDesktop()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+QRect CUtils::FitOnDesktop(qint64 left, qint64 top, qint64 right, qint64 bottom, const QRect& fallback)
+{
+    const QRect desktop = AvailableDesktop();
+    // In 64 bits: stored edges near the ends of int overflow as a width.
+    if (left <= right && top <= bottom && left >= desktop.left() && top >= desktop.top() &&
+        right <= desktop.right() && bottom <= desktop.bottom())
+    {
+        QRect rect;
+        rect.setCoords(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                       static_cast<int>(bottom));
+        return rect;
+    }
+    QRect rect(fallback.topLeft(), QSize(std::min(fallback.width(), desktop.width()),
+                                         std::min(fallback.height(), desktop.height())));
+    if (rect.right() > desktop.right())
+        rect.moveRight(desktop.right());
+    if (rect.bottom() > desktop.bottom())
+        rect.moveBottom(desktop.bottom());
+    if (rect.left() < desktop.left())
+        rect.moveLeft(desktop.left());
+    if (rect.top() < desktop.top())
+        rect.moveTop(desktop.top());
+    return rect;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QRect>
 #include <QString>
 #include <QtGlobal>
 
@@ -52,8 +53,24 @@ public:
     // otherwise the text as QString::toDouble reads it (0 for text that is no number).
     static double FieldValue(const QString& text, double shown);
 
-    // All free bytes of the volume that holds the path (not only those the user's quota allows);
-    // 0 when the volume cannot be queried.
+    // A stored window rectangle, given by its edges (QRect's, right = left + width - 1), when it lies
+    // within the available desktop; otherwise `fallback`, shrunk to the desktop and moved onto it. A
+    // rectangle larger than any screen would cost its window a backing store of gigabytes, or end in
+    // the painter.
+    static QRect FitOnDesktop(qint64 left, qint64 top, qint64 right, qint64 bottom, const QRect& fallback);
+    // The part of the desktop windows may cover (the primary screen less its panels).
+    static QRect AvailableDesktop();
+
+    // What a volume reports: all its free bytes, and those this user may write (fewer where blocks are
+    // reserved for the superuser or a quota applies).
+    struct DiskSpace
+    {
+        quint64 freeBytes = 0;
+        quint64 availableBytes = 0;
+    };
+
+    // The bytes this program can still write on the volume that holds the path; 0 when the volume
+    // cannot be queried.
     static quint64 GetDiskFreeSpace(const QString& path);
     // Free bytes a recording leaves on its disk: it stops before it would go below.
     static constexpr quint64 kRecordingFreeSpaceFloor = 1000000;
@@ -64,6 +81,6 @@ public:
 
     // What GetDiskFreeSpace asks: no value when the volume cannot be queried. Tests put a disk of their
     // own choosing in place of the real one; an empty function brings the real query back.
-    using DiskFreeSpaceQuery = std::function<std::optional<quint64>(const QString& path)>;
+    using DiskFreeSpaceQuery = std::function<std::optional<DiskSpace>(const QString& path)>;
     static void SetDiskFreeSpaceQuery(DiskFreeSpaceQuery query);
 };

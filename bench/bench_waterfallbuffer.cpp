@@ -32,11 +32,12 @@ void BM_RangeWaterfallBufferHour(benchmark::State& state)
     const QString path = dir.filePath(QStringLiteral("range.rwb"));
     // The disk: the room above the floor, less what the buffer file took.
     CUtils::SetDiskFreeSpaceQuery(
-        [&path](const QString&) -> std::optional<quint64>
+        [&path](const QString&) -> std::optional<CUtils::DiskSpace>
         {
             const qint64 used = QFileInfo(path).size();
-            return WaterfallPage::kFreeSpaceFloor +
-                   static_cast<quint64>(std::max<qint64>(0, kRoomBytes - used));
+            const quint64 room =
+                WaterfallPage::kFreeSpaceFloor + static_cast<quint64>(std::max<qint64>(0, kRoomBytes - used));
+            return CUtils::DiskSpace{room, room};
         });
     std::vector<double> levels(kPoints);
     for (size_t k = 0; k < levels.size(); ++k)

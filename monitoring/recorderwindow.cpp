@@ -130,12 +130,14 @@ void CRecorderWindow::OnTimer()
         m_ui->m_pTimeLcd->display(FormatClock(m_nElapsed));
         if (m_nLength > 0)
             m_ui->m_pPositionSlider->setValue(m_nElapsed);
+        // A write that failed although the disk seemed to have room is the same full disk.
+        const bool lost = IsRecordingLost();
         if (IsFinished())
             OnStopButton();
         // The run is stopped before the message, so that what was written is closed properly even if
         // the operator leaves the message open. A playback writes nothing: a full or read-only volume
         // plays what it holds to the end.
-        if (m_bRecordingRun && FolderFreeSpace(m_strFile) < kTickFreeSpaceLimit)
+        if (lost || (m_bRecordingRun && FolderFreeSpace(m_strFile) < kTickFreeSpaceLimit))
         {
             OnStopButton();
             Prompt().Critical(this, QCoreApplication::applicationName(), tr("No free disk space!"));

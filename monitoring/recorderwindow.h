@@ -37,6 +37,8 @@ public:
     virtual bool Stop() = 0;
     virtual bool IsFinished() = 0;
     virtual bool IsBusy() = 0;
+    // A recording this window started that the library ended on its own (a write failed).
+    virtual bool IsRecordingLost() { return false; }
 
     // Hiding is refused while a run is on.
     void setVisible(bool visible) override;

@@ -71,13 +71,17 @@ bool CSignalRecorderWindow::Stop()
 {
     if (m_pRecorder && m_pRecorder->IsPlaying())
         m_pRecorder->StopPlayback();
-    if (m_pRecorder && m_pRecorder->IsRecording())
+    // A recording the library ended after a failed write still gets its final duration here.
+    if (m_bRecording || (m_pRecorder && m_pRecorder->IsRecording()))
     {
-        m_pRecorder->StopRecording(NowMs());
-        if (m_pRecorder->IsRecording())
+        if (m_pRecorder)
         {
-            SayRefused();
-            return false;
+            m_pRecorder->StopRecording(NowMs());
+            if (m_pRecorder->IsRecording())
+            {
+                SayRefused();
+                return false;
+            }
         }
         m_bRecording = false;
         // The play button then replays the new file with its recorded length.
@@ -95,7 +99,7 @@ void CSignalRecorderWindow::SayRefused()
 
 bool CSignalRecorderWindow::IsFinished()
 {
-    if (m_pRecorder && m_pRecorder->IsRecording())
+    if (m_bRecording)
         return m_nStopTime > 0 && m_nElapsed == m_nStopTime;
     // A playback of unknown length (0) runs until Stop.
     return m_nElapsed == m_nLength;
@@ -104,4 +108,9 @@ bool CSignalRecorderWindow::IsFinished()
 bool CSignalRecorderWindow::IsBusy()
 {
     return m_pRecorder && (m_pRecorder->IsPlaying() || (m_bRecording && m_pRecorder->IsRecording()));
+}
+
+bool CSignalRecorderWindow::IsRecordingLost()
+{
+    return m_bRecording && m_pRecorder && !m_pRecorder->IsRecording();
 }

@@ -24,6 +24,7 @@ public:
     bool Stop() override;
     bool IsFinished() override;
     bool IsBusy() override;
+    bool IsRecordingLost() override;
 
 signals:
     void playbackStarted(double tuneFreq, int bandwidthIndex, double freqBegin, double freqEnd);
@@ -35,6 +36,6 @@ private:
     void SayRefused();
 
     ISignalRecorder* m_pRecorder;
-    // This window started the recording that runs.
+    // This window started the recording that runs; set until Stop, even when the library ended it first.
     bool m_bRecording = false;
 };

@@ -84,14 +84,22 @@ COptionsWindow::~COptionsWindow()
                         ui.m_pRangeSpecAverCombo->currentIndex());
     g_Parameters.SetInt(kRangeOptions, QStringLiteral("SpecWindow"),
                         ui.m_pRangeSpecWindowCombo->currentIndex());
-    g_Parameters.SetInt(kRangeOptions, QStringLiteral("RadioGain"),
-                        ui.m_pRangeRadioGainComboVersion6->currentIndex());
-    g_Parameters.SetInt(kRangeOptions, QStringLiteral("WiredGain"),
-                        ui.m_pRangeWiredGainCombo->currentIndex());
-    g_Parameters.SetInt(kRangeOptions, QStringLiteral("AcousticGain"),
-                        ui.m_pRangeAcousticGainCombo->currentIndex());
-    g_Parameters.SetInt(kRangeOptions, QStringLiteral("DlaGain"), ui.m_pRangeDlaGainCombo->currentIndex());
-    g_Parameters.SetInt(kRangeOptions, QStringLiteral("DlaComm"), ui.m_pRangeDlaCommCombo->currentIndex());
+    if (m_bRadioGainLoaded)
+        g_Parameters.SetInt(kRangeOptions, QStringLiteral("RadioGain"),
+                            ui.m_pRangeRadioGainComboVersion6->currentIndex());
+    if (m_bWiredGainLoaded)
+        g_Parameters.SetInt(kRangeOptions, QStringLiteral("WiredGain"),
+                            ui.m_pRangeWiredGainCombo->currentIndex());
+    if (m_bAcousticGainLoaded)
+        g_Parameters.SetInt(kRangeOptions, QStringLiteral("AcousticGain"),
+                            ui.m_pRangeAcousticGainCombo->currentIndex());
+    if (m_bConnectorLoaded)
+    {
+        g_Parameters.SetInt(kRangeOptions, QStringLiteral("DlaGain"),
+                            ui.m_pRangeDlaGainCombo->currentIndex());
+        g_Parameters.SetInt(kRangeOptions, QStringLiteral("DlaComm"),
+                            ui.m_pRangeDlaCommCombo->currentIndex());
+    }
     g_Parameters.SetInt(kDdcOptions, prefix + QStringLiteral("VectorLines"),
                         ui.m_pDdcVectorLinesCheck->isChecked() ? 1 : 0);
     g_Parameters.SetInt(kDdcOptions, prefix + QStringLiteral("SamplesIndex"),

@@ -222,6 +222,13 @@ private:
     // Set while a reload puts the stored values into the controls: the slots their changes run then
     // know that no operator chose them.
     bool m_bReloading = false;
+    // Set once the range page put the stored value into the input's gain controls. A control of an
+    // input the device does not use is never loaded, and storing it would overwrite the stored value
+    // with the form's first entry.
+    bool m_bRadioGainLoaded = false;
+    bool m_bWiredGainLoaded = false;
+    bool m_bAcousticGainLoaded = false;
+    bool m_bConnectorLoaded = false;
     // AGC level display, 100 ms while the sound AGC is on.
     QTimer m_Timer;
     // Settle timer, once, 3000 ms after construction.

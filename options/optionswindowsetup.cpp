@@ -121,6 +121,7 @@ void COptionsWindow::SetupRangePage(int antennaMode)
     {
         ui.m_pRangeAcousticGainCombo->setCurrentIndex(
             g_Parameters.GetInt(kRangeOptions, QStringLiteral("AcousticGain"), 0));
+        m_bAcousticGainLoaded = true;
         if (ui.m_pRangeAcousticGainCombo->currentIndex() >= 0)
             g_DeviceThread.m_pAcoustic->SetGain(ui.m_pRangeAcousticGainCombo->currentIndex());
     }
@@ -141,6 +142,7 @@ void COptionsWindow::SetupRangePage(int antennaMode)
         // The combo's slot sends item + 1; the reload sends the item itself and comes last.
         ui.m_pRangeRadioGainComboVersion6->setCurrentIndex(
             g_Parameters.GetInt(kRangeOptions, QStringLiteral("RadioGain"), 0));
+        m_bRadioGainLoaded = true;
         if (ui.m_pRangeRadioGainComboVersion6->currentIndex() >= 0)
             g_DeviceThread.m_pSky->SetGainIndex(ui.m_pRangeRadioGainComboVersion6->currentIndex());
     }
@@ -151,6 +153,7 @@ void COptionsWindow::SetupRangePage(int antennaMode)
     {
         ui.m_pRangeWiredGainCombo->setCurrentIndex(
             g_Parameters.GetInt(kRangeOptions, QStringLiteral("WiredGain"), 0));
+        m_bWiredGainLoaded = true;
         if (ui.m_pRangeWiredGainCombo->currentIndex() >= 0)
             g_DeviceThread.m_pSky->SetGainIndex(ui.m_pRangeWiredGainCombo->currentIndex());
     }
@@ -164,6 +167,7 @@ void COptionsWindow::SetupRangePage(int antennaMode)
             g_Parameters.GetInt(kRangeOptions, QStringLiteral("DlaGain"), 0));
         ui.m_pRangeDlaCommCombo->setCurrentIndex(
             g_Parameters.GetInt(kRangeOptions, QStringLiteral("DlaComm"), 0));
+        m_bConnectorLoaded = true;
         if (ui.m_pRangeDlaGainCombo->currentIndex() >= 0)
             g_DeviceThread.m_pDla->SetGain(ui.m_pRangeDlaGainCombo->currentIndex());
         if (ui.m_pRangeDlaCommCombo->currentIndex() >= 0)

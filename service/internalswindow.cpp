@@ -46,6 +46,13 @@ constexpr int kAdfDecimals = 6;
 // The packet-size item i asks for code 6 - i: the first item is the largest packet.
 constexpr int kLargestPacketCode = 6;
 
+// Digits alone, with a sign or not: a number, even where there are too many of them for one.
+bool IsWholeNumberText(const QString& text)
+{
+    static const QRegularExpression kDigits(QStringLiteral("^[+-]?\\d+$"));
+    return kDigits.match(text).hasMatch();
+}
+
 // The text a fill wrote into a cell, kept beside the text the operator may change.
 constexpr int kFilledTextRole = Qt::UserRole;
 
@@ -203,8 +210,7 @@ void CInternalsWindow::OnDelayEdit()
     qlonglong delayMs = text.toLongLong(&ok, 10);
     if (!ok)
     {
-        static const QRegularExpression kDigits(QStringLiteral("^[+-]?\\d+$"));
-        const bool tooManyDigits = kDigits.match(text).hasMatch();
+        const bool tooManyDigits = IsWholeNumberText(text);
         delayMs = tooManyDigits && !text.startsWith(QLatin1Char('-')) ? kMaxCycleDelayMs + 1LL : 0;
     }
     if (delayMs > kMaxCycleDelayMs)
@@ -244,8 +250,21 @@ void CInternalsWindow::OnAlterChannelCheck(bool /*checked*/)
 
 void CInternalsWindow::OnClkDivEdit()
 {
-    // Text that is no number gives 0, as the divider's own default.
-    emit clkDivCntChanged(m_ui->m_pClkDivEdit->text().trimmed().toInt());
+    // Text that is no number gives 0, as the divider's own default. The divider is one byte of the
+    // control word, so a number outside 0..255 is refused and marked, as the register edits do: the
+    // sweep's top frequency would become 0 and its block duration infinite. Digits too many for a
+    // number are such a number too.
+    QLineEdit* edit = m_ui->m_pClkDivEdit;
+    const QString text = edit->text().trimmed();
+    bool ok = false;
+    const qlonglong divider = text.toLongLong(&ok, 10);
+    if ((ok && (divider < 0 || divider > 255)) || (!ok && IsWholeNumberText(text)))
+    {
+        MarkRefused(edit, true);
+        return;
+    }
+    MarkRefused(edit, false);
+    emit clkDivCntChanged(ok ? static_cast<int>(divider) : 0);
 }
 
 void CInternalsWindow::OnIgnoreIdentCheck(bool checked)

@@ -83,7 +83,8 @@ void CSpectrumDialog::OnSendButton()
         typed[static_cast<size_t>(k)] = edits[k]->text().toInt(nullptr, 10);
         changed = changed || typed[static_cast<size_t>(k)] != *values[k];
     }
-    if (!changed)
+    // A reversed window, or one wider than the converter sweeps, is not taken.
+    if (!changed || !IsSweepable(typed[0], typed[1]) || !IsSweepable(typed[2], typed[3]))
         return;
     for (int k = 0; k < 4; ++k)
     {
@@ -92,6 +93,11 @@ void CSpectrumDialog::OnSendButton()
         settings.setValue(QLatin1String(kKeys[k]), *values[k]);
     }
     m_nApply = 1;
+}
+
+bool CSpectrumDialog::IsSweepable(qint64 startMHz, qint64 endMHz)
+{
+    return endMHz >= startMHz && endMHz - startMHz <= kMaxSpanMHz;
 }
 
 QString CSpectrumDialog::ReadOut(const double* bins, int count) const

@@ -32,6 +32,12 @@ public:
     // strongest bin's frequency and level, and the mean of bins 1 .. 1007 over all 1008 bins.
     QString ReadOut(const double* bins, int count) const;
 
+    // The widest F0/F1 window the converter sweeps, MHz.
+    static constexpr qint64 kMaxSpanMHz = 6000;
+    // A window from start to end (MHz) that can be swept: not reversed and at most kMaxSpanMHz wide.
+    // In 64 bits, so that no pair of typed numbers overflows.
+    static bool IsSweepable(qint64 startMHz, qint64 endMHz);
+
     // F0 and F1, MHz; read by the main window.
     int m_nF0_Start = 0;
     int m_nF0_End = 0;

@@ -201,8 +201,10 @@ bool CSignalRecorder::WriteBlock(const std::vector<uint8_t>& block, int64_t time
         }
     }
     // The stream may still hold part of the block; whatever of it reaches the disk lies behind the last
-    // whole block, and is cut off there. The file stays open for the final duration.
+    // whole block, and is cut off there. The file stays open for the final duration. Leaving the
+    // recording state is how the GUI learns that nothing more is recorded.
     m_writeFailed = true;
+    m_state = m_previousState;
     m_file.Close();
     if (m_file.Open(m_path, CRecordingFile::Mode::Update) && m_file.Truncate(m_dataEnd) &&
         m_file.WriteTrailer(durationS) && m_file.Flush())

@@ -17,8 +17,9 @@
 // A recording is streamed: every block is followed at once by a trailer holding the duration so far,
 // and the next block overwrites that trailer. The file on disk is therefore a complete recording at
 // any moment, and appending to an earlier one never leaves its old trailer between the blocks. A write
-// that fails cuts the file back to its last complete block and rewrites the trailer there; later blocks
-// of that recording are dropped.
+// that fails cuts the file back to its last complete block and rewrites the trailer there, and the
+// recorder leaves the recording state (IsRecording turns false); StopRecording still writes the final
+// duration.
 class CSignalRecorder : public ISignalRecorder
 {
 public:

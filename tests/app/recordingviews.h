@@ -126,6 +126,7 @@ public:
     void SetOscData(const std::vector<double>& i, const std::vector<double>& q) override
     {
         m_log.Add("ddc.SetOscData", i.size(), q.size());
+        lastI = i;
         CDdcView::SetOscData(i, q);
     }
     void UpdateMeasurements(const std::vector<double>& i, const std::vector<double>& q,
@@ -134,6 +135,9 @@ public:
         m_log.Add("ddc.UpdateMeasurements", i.size(), q.size(), spectrum.size());
         CDdcView::UpdateMeasurements(i, q, spectrum);
     }
+
+    // The I samples of the last oscillogram handed over.
+    std::vector<double> lastI;
 
 private:
     CCallLog& m_log;

@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 
+#include <limits>
 #include <vector>
 
 #include "iadf4350.h"
@@ -233,6 +234,32 @@ TEST_F(CountersTest, SpectrumDialogAppliesItsBandOnce)
     window->OnCountersTimer();
     EXPECT_EQ(dialog->m_nApply, 0);
     EXPECT_EQ(lmx(), (std::vector<int>{5, 0, 7}));
+
+    // A reversed window, or one wider than the converter sweeps, leaves the converter as it was; the
+    // step count is taken in 64 bits, so no pair of edges overflows.
+    const struct
+    {
+        int start;
+        int end;
+        std::vector<int> expectedLmx;
+    } spans[] = {
+        {std::numeric_limits<int>::min(), 1, {5, 0, 7}},
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), {5, 0, 7}},
+        {2000, 1000, {5, 0, 7}},
+        {0, 6001, {5, 0, 7}},
+        {0, 6000, {1, 0, 1}},
+    };
+    for (const auto& c : spans)
+    {
+        SCOPED_TRACE(testing::Message() << c.start << " .. " << c.end);
+        dialog->m_nF0_Start = c.start;
+        dialog->m_nF0_End = c.end;
+        dialog->m_nApply = 1;
+        bits->SetLMX2595_Struct(5, 7);
+        window->OnCountersTimer();
+        EXPECT_EQ(dialog->m_nApply, 0);
+        EXPECT_EQ(lmx(), c.expectedLmx);
+    }
 
     // A hidden dialog applies nothing.
     dialog->hide();

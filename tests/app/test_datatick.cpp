@@ -22,6 +22,7 @@
 #include "knownfreqrangeswindow.h"
 #include "monitoring2window.h"
 #include "octavefilterswindow.h"
+#include "optionswindow.h"
 #include "parameters.h"
 #include "pulsewindow.h"
 #include "recordinglibrary.h"
@@ -278,6 +279,44 @@ TEST_F(DataTickTest, PulseDetectionRunsForItsInputTypesWhileItsWindowIsShown)
         EXPECT_EQ(Contains(log.lines, "demod."), !c.shown);
     }
     pulseWindow->hide();
+}
+
+// The FHSS option's box that switches the band spectrum off leaves the library's raw sums in the DDC
+// buffers, with no demodulator data: the lower panes then get nothing, so the oscillogram keeps volts
+// and no earlier spectrum is repeated. Switched on again, they are fed as before.
+TEST_F(DataTickTest, WithTheBandSpectrumOffTheLowerPanesGetNothing)
+{
+    auto peak = [](const std::vector<double>& values)
+    {
+        double largest = 0.0;
+        for (double value : values)
+            largest = std::max(largest, std::fabs(value));
+        return largest;
+    };
+    auto* options = Dock<COptionsWindow>();
+    ASSERT_NE(options, nullptr);
+    Tick();
+    ASSERT_TRUE(Contains(log.lines, "ddc.SetOscData"));
+    const std::vector<double> volts = ddc->lastI;
+    ASSERT_FALSE(volts.empty());
+    ASSERT_LT(peak(volts), 10.0) << "the demo's DDC samples in volts";
+
+    options->OnRangeFHSSCheck_1(true);
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        SCOPED_TRACE(tick);
+        Tick();
+        EXPECT_TRUE(Contains(log.lines, "range.SetSpectrumData"));
+        EXPECT_FALSE(Contains(log.lines, "ddc.")) << "no raw sums, no stale spectrum";
+        EXPECT_FALSE(Contains(log.lines, "demod."));
+        EXPECT_EQ(ddc->lastI, volts);
+    }
+
+    options->OnRangeFHSSCheck_1(false);
+    Tick();
+    EXPECT_TRUE(Contains(log.lines, "ddc.SetOscData"));
+    EXPECT_TRUE(Contains(log.lines, "demod.SetOscData"));
+    EXPECT_LT(peak(ddc->lastI), 10.0);
 }
 
 TEST_F(DataTickTest, NoSweepOrABusyBufferDrawsNothing)

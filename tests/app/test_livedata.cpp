@@ -19,7 +19,9 @@
 #include "fftoptions.h"
 #include "globals.h"
 #include "iadf4350.h"
+#include "icontrolbits.h"
 #include "isimplegraphic.h"
+#include "parameters.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
 #include "veltrano.h"
@@ -175,5 +177,52 @@ TEST_F(LiveDataTest, DemoModeDeliversTheDemoToneToTheRangeView)
     const double after = rms(toneBegin + segment, sweep.size());
     EXPECT_GT(tone, 100.0 * before);
     EXPECT_GT(tone, 100.0 * after);
+}
+
+// "/c=Wired" (or another input) on a device that has no channel for it starts on type 0, so the panes
+// show the demo signal; on a device with that input it starts there. Neither start changes the stored
+// gain of an input it did not load.
+TEST_F(LiveDataTest, AStartTypeWithoutAChannelStartsOnTypeZeroAndKeepsTheStoredGains)
+{
+    const struct
+    {
+        const char* what;
+        int channels;
+        int expectedType;
+    } cases[] = {{"radio input only", 1, 0}, {"every input", 7, 2}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        g_DeviceThread.SetDemoMode(false);
+        // The correction tables give the radio input alone, as on a device without the others.
+        g_DeviceThread.LoadCorrections();
+        for (int type = 1; type < c.channels; ++type)
+            g_DeviceThread.m_pControlBits->AddChannel(type, L"T", L"Type", 61e6);
+        g_Parameters.SetInt(QStringLiteral("RangeOptions"), QStringLiteral("RadioGain"), 6);
+        ASSERT_TRUE(g_Parameters.Save());
+
+        m_window = std::make_unique<Veltrano>(2, QString());
+        EXPECT_EQ(g_DeviceThread.GetChannelType(), c.expectedType);
+        if (c.expectedType == 0)
+        {
+            auto* view = m_window->findChild<CRangeView*>(QStringLiteral("m_pRangeGraphView"));
+            ASSERT_NE(view, nullptr);
+            auto* spec = dynamic_cast<ISimpleGraphic*>(view->GetGraphic(QStringLiteral("Spec")));
+            ASSERT_NE(spec, nullptr);
+            EnterDemo(false);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [spec]
+                {
+                    const std::vector<double>* shown = spec->GetData(1);
+                    return shown && !shown->empty();
+                },
+                3000))
+                << "no range spectrum reached the view in three seconds";
+        }
+        m_window.reset();
+        g_DeviceThread.SetDemoMode(false);
+        EXPECT_EQ(g_Parameters.GetInt(QStringLiteral("RangeOptions"), QStringLiteral("RadioGain"), -1), 6);
+    }
+    g_DeviceThread.LoadCorrections();
 }
 }  // namespace

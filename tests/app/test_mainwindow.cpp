@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -17,15 +18,23 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
+#include <limits>
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
 #include "ddcview.h"
 #include "ddcwavwriterwindow.h"
 #include "debugwindow.h"
 #include "devicethread.h"
 #include "dockwindow.h"
+#include "failingwrites.h"
 #include "fftoptions.h"
+#include "filesizelimit.h"
+#include "forwardingcore.h"
 #include "globals.h"
 #include "iddcwavwriter.h"
 #include "internalswindow.h"
@@ -252,6 +261,63 @@ TEST_F(MainWindowTest, ConnectionCheckRunsOnceAndRestartsADeadDeviceThread)
     EXPECT_EQ(prompt.Asked().size(), 1u);
 }
 
+namespace
+{
+// The library core of the device loop, but its next read throws, as a fault deep in the library would.
+class CThrowingCore : public CForwardingCore
+{
+public:
+    using CForwardingCore::CForwardingCore;
+    bool ReadData(std::vector<uint8_t>& block, uint64_t time, int* byteCount) override
+    {
+        if (armed.exchange(false))
+            throw std::runtime_error("read failed");
+        return CForwardingCore::ReadData(block, time, byteCount);
+    }
+    std::atomic<bool> armed{false};
+};
+}  // namespace
+
+// The connection check has run and found the loop alive; the loop ends later by an exception. The next
+// counters tick reports it once and starts it again, in demo mode as online.
+TEST_F(MainWindowTest, ADeviceLoopThatDiesLaterIsReportedOnceAndRestarted)
+{
+    {
+        CScriptedPrompt prompt;  // a living loop is not reported
+        m_window->OnConnectionTimer();
+    }
+    g_DeviceThread.Stop();
+    IKelthar* real = g_DeviceThread.m_pKelthar;
+    CThrowingCore core(real);
+    g_DeviceThread.m_pKelthar = &core;
+    g_DeviceThread.SetDemoMode(true);
+    g_DeviceThread.Start();
+    {
+        CScriptedPrompt prompt;
+        m_window->OnCountersTimer();
+        EXPECT_TRUE(prompt.Asked().empty()) << "a loop that was stopped on purpose or runs is left alone";
+    }
+    core.armed = true;
+    const QDeadlineTimer deadline(10000);
+    while (!g_DeviceThread.isFinished() && !deadline.hasExpired())
+        QThread::msleep(5);
+    ASSERT_TRUE(g_DeviceThread.HasDied());
+
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Ok, QStringLiteral("Device exchange thread died!"));
+    m_window->OnCountersTimer();
+    EXPECT_EQ(prompt.Pending(), 0u);
+    EXPECT_TRUE(g_DeviceThread.isRunning());
+    EXPECT_FALSE(g_DeviceThread.HasDied());
+    m_window->OnCountersTimer();
+    m_window->OnCountersTimer();
+    EXPECT_EQ(prompt.Asked().size(), 1u) << "reported once";
+
+    g_DeviceThread.Stop();
+    g_DeviceThread.m_pKelthar = real;
+    g_DeviceThread.SetDemoMode(false);
+}
+
 TEST_F(MainWindowTest, StartWindowIsShown)
 {
     const struct
@@ -456,6 +522,51 @@ TEST_F(MainWindowTest, WindowStateFromTheSettings)
         EXPECT_EQ(window.size(), c.size);
         EXPECT_EQ(window.pos(), c.pos);
     }
+}
+
+// The settings reach their file when the window closes, while a failure can still be shown: a disk
+// that refuses the save is reported with a retry, and the file there stays as it was.
+TEST_F(MainWindowTest, ClosingSavesTheSettingsAndOffersARetryWhenTheSaveFails)
+{
+    const QString path = g_Parameters.FilePath();
+    const auto stored = [&path](const QString& section, const QString& key)
+    {
+        CParameters file(path);
+        file.Load();
+        return file.GetString(section, key, QString());
+    };
+    g_Parameters.SetString(QStringLiteral("Session"), QStringLiteral("Close"), QStringLiteral("saved"));
+    m_window->show();
+    {
+        CScriptedPrompt prompt;  // a save that works asks nothing
+        EXPECT_TRUE(m_window->close());
+    }
+    EXPECT_EQ(stored(QStringLiteral("Session"), QStringLiteral("Close")), QStringLiteral("saved"));
+
+    SetUp();
+    const QByteArray before = FileBytes(path);
+    ASSERT_FALSE(before.isEmpty());
+    for (int i = 0; i < 200; ++i)
+        g_Parameters.SetInt(QStringLiteral("Grown"), QStringLiteral("Key%1").arg(i), i);
+    m_window->show();
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Retry, path).Answer(QMessageBox::Close, path);
+    {
+        // No file as large as the settings file can be written now.
+        CFileSizeLimit limit(static_cast<rlim_t>(before.size()) / 2);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_TRUE(m_window->close()) << "the operator may quit without the settings";
+    }
+    EXPECT_EQ(prompt.Pending(), 0u);
+    ASSERT_EQ(prompt.Asked().size(), 2u);
+    for (const CScriptedPrompt::Record& asked : prompt.Asked())
+    {
+        EXPECT_EQ(asked.icon, QMessageBox::Critical);
+        EXPECT_EQ(asked.buttons, QMessageBox::Retry | QMessageBox::Close);
+    }
+    EXPECT_EQ(FileBytes(path), before) << "a failed save leaves the file byte for byte";
+    EXPECT_TRUE(g_Parameters.SaveSession()) << "the process-end save is still there as the fallback";
+    EXPECT_EQ(stored(QStringLiteral("Grown"), QStringLiteral("Key199")), QStringLiteral("199"));
 }
 
 TEST_F(MainWindowTest, ClosingMaximisedKeepsTheNormalSizeAndStoresSplitters)
@@ -674,25 +785,31 @@ TEST(MainWindowGeometryTest, StoredRectangleRoundTripsAndBadSetsAreReplaced)
     const QString section = QStringLiteral("mainWindow2");
     QWidget window;
 
-    window.setGeometry(QRect(QPoint(40, 60), QSize(900, 700)));
+    window.setGeometry(QRect(QPoint(40, 60), QSize(700, 500)));
     Veltrano::StoreGeometry(&window);
     const int left = g_Parameters.GetInt(section, QStringLiteral("Left"), -1);
     const int top = g_Parameters.GetInt(section, QStringLiteral("Top"), -1);
     const int right = g_Parameters.GetInt(section, QStringLiteral("Right"), -1);
     const int bottom = g_Parameters.GetInt(section, QStringLiteral("Bottom"), -1);
     EXPECT_EQ(left, 40);
-    EXPECT_EQ(right, 40 + 900 - 1);
+    EXPECT_EQ(right, 40 + 700 - 1);
     EXPECT_EQ(g_Parameters.GetInt(section, QStringLiteral("CheckSum"), -1), left + top + right + bottom);
 
     QWidget restored;
     Veltrano::RestoreGeometry(&restored);
-    EXPECT_EQ(restored.geometry(), QRect(QPoint(40, 60), QSize(900, 700)));
+    EXPECT_EQ(restored.geometry(), QRect(QPoint(40, 60), QSize(700, 500)));
 
-    // A hand-edited edge without a matching sum gives the fixed rectangle.
+    // A hand-edited edge without a matching sum gives the fixed rectangle, as far as the desktop
+    // holds it.
     g_Parameters.SetInt(section, QStringLiteral("Left"), 41);
     QWidget edited;
     Veltrano::RestoreGeometry(&edited);
-    EXPECT_EQ(edited.geometry(), QRect(QPoint(30, 50), QPoint(2100, 1300)));
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect fixed(QPoint(30, 50), QPoint(2100, 1300));
+    if (desktop.contains(fixed))
+        EXPECT_EQ(edited.geometry(), fixed);
+    else
+        EXPECT_EQ(edited.geometry(), QRect(desktop.topLeft(), desktop.size().boundedTo(QSize(1024, 768))));
 
     // Nothing stored yet: the window keeps what it had rather than becoming one pixel.
     for (const char* key : {"Left", "Top", "Right", "Bottom", "CheckSum"})
@@ -701,6 +818,40 @@ TEST(MainWindowGeometryTest, StoredRectangleRoundTripsAndBadSetsAreReplaced)
     first.setGeometry(QRect(5, 6, 640, 480));
     Veltrano::RestoreGeometry(&first);
     EXPECT_EQ(first.geometry(), QRect(5, 6, 640, 480));
+}
+
+// Whatever the stored edges say, the window gets a rectangle on the desktop; the edges and their sum
+// are added in 64 bits, so edges near the ends of int neither overflow nor pass the check by wrapping.
+TEST(MainWindowGeometryTest, AStoredRectangleIsBoundToTheDesktop)
+{
+    const QString section = QStringLiteral("mainWindow2");
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    const int maxInt = std::numeric_limits<int>::max();
+    const struct
+    {
+        int left, top, right, bottom, checkSum;
+    } cases[] = {
+        {0, 0, 29999, 29999, 2 * 29999},
+        {0, 0, 19999, 19999, 2 * 19999},
+        {-5000, -5000, 400, 300, -5000 - 5000 + 400 + 300},
+        {desktop.width(), 10, desktop.width() + 200, 200, desktop.width() * 2 + 410},
+        {maxInt, 1, maxInt, 0, static_cast<int>(static_cast<unsigned>(maxInt) * 2u + 1u)},
+        {10, 10, 5, 5, 30},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.left << "," << c.top << " " << c.right << "," << c.bottom);
+        g_Parameters.SetInt(section, QStringLiteral("Left"), c.left);
+        g_Parameters.SetInt(section, QStringLiteral("Top"), c.top);
+        g_Parameters.SetInt(section, QStringLiteral("Right"), c.right);
+        g_Parameters.SetInt(section, QStringLiteral("Bottom"), c.bottom);
+        g_Parameters.SetInt(section, QStringLiteral("CheckSum"), c.checkSum);
+        QWidget window;
+        Veltrano::RestoreGeometry(&window);
+        EXPECT_TRUE(desktop.contains(window.geometry()))
+            << window.geometry().width() << "x" << window.geometry().height();
+        EXPECT_FALSE(window.geometry().isEmpty());
+    }
 }
 
 TEST(MainWindowTextTest, RecordingTimeCountsWholeDaysAboveTheFloor)

@@ -4,8 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QSettings>
+
+#include <algorithm>
 
 #include "parameters.h"
 #include "tempdir.h"
@@ -72,9 +76,9 @@ TEST(ProgramStartTest, AValueQSettingsCannotDecodeIsDroppedOnceAndEverythingElse
                 const QString rect = QStringLiteral("mainWindow2");
                 stored.SetInt(rect, "Left", 10);
                 stored.SetInt(rect, "Top", 20);
-                stored.SetInt(rect, "Right", 1909);
-                stored.SetInt(rect, "Bottom", 819);
-                stored.SetInt(rect, "CheckSum", 10 + 20 + 1909 + 819);
+                stored.SetInt(rect, "Right", 709);
+                stored.SetInt(rect, "Bottom", 519);
+                stored.SetInt(rect, "CheckSum", 10 + 20 + 709 + 519);
                 ASSERT_TRUE(stored.Save());
                 QSettings settings(path, QSettings::IniFormat);
                 settings.setValue("Global/Language", "ru");
@@ -135,5 +139,68 @@ TEST(ProgramStartTest, AValueQSettingsCannotDecodeIsDroppedOnceAndEverythingElse
             cleanSections << e.tagName();
         EXPECT_EQ(hostileSections, cleanSections);
     }
+}
+
+// A stored rectangle far larger than the screen (the program once stored one wider than its screen)
+// would need a backing store of gigabytes or end in the painter at every start: the window starts as
+// it does from a rectangle that fits, and so does a floating dock stored as large.
+TEST(ProgramStartTest, AHugeStoredRectangleStartsWithinTheDesktop)
+{
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    CTempDir dir;
+    struct SRun
+    {
+        QString home;
+        int right;
+        int bottom;
+        QStringList output;
+    };
+    SRun runs[] = {{QString::fromStdString(dir.Path()) + "/fits", 600, 400, {}},
+                   {QString::fromStdString(dir.Path()) + "/huge", 29999, 29999, {}}};
+    for (SRun& run : runs)
+    {
+        const QString folder = run.home + "/Tarvolen/Delvane Veltrano";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        {
+            CParameters stored(folder + "/settings.ini");
+            stored.Load();
+            const QString rect = QStringLiteral("mainWindow2");
+            stored.SetInt(rect, "Left", 0);
+            stored.SetInt(rect, "Top", 0);
+            stored.SetInt(rect, "Right", run.right);
+            stored.SetInt(rect, "Bottom", run.bottom);
+            stored.SetInt(rect, "CheckSum", run.right + run.bottom);
+            stored.SetInt("MainWindow", "Maximized", 0);
+            const QString dock = QStringLiteral("ArchiveWindow1");
+            stored.SetInt(dock, "Floating", 1);
+            stored.SetInt(dock, "Visible", 1);
+            stored.SetInt(dock, "Left", 0);
+            stored.SetInt(dock, "Top", 0);
+            stored.SetInt(dock, "Right", run.right - 1);
+            stored.SetInt(dock, "Bottom", run.bottom - 1);
+            ASSERT_TRUE(stored.Save());
+        }
+        const SStart start = RunStart(run.home);
+        ASSERT_TRUE(start.finished) << start.errors.constData();
+        EXPECT_EQ(start.exitCode, 0) << start.errors.constData();
+        run.output = start.output.split(QLatin1Char(' '));
+        ASSERT_EQ(run.output.size(), 3) << start.output.toStdString();
+    }
+    // The window is never narrower than its widgets allow, which on the test screen is more than
+    // the screen: a rectangle that fits shows how large that is.
+    const int widthLimit = std::max(desktop.width(), runs[0].output[0].toInt());
+    const int heightLimit = std::max(desktop.height(), runs[0].output[1].toInt());
+    EXPECT_LE(runs[1].output[0].toInt(), widthLimit);
+    EXPECT_LE(runs[1].output[1].toInt(), heightLimit);
+
+    CParameters after(runs[1].home + "/Tarvolen/Delvane Veltrano/settings.ini");
+    after.Load();
+    const QString rect = QStringLiteral("mainWindow2");
+    EXPECT_LE(after.GetInt(rect, "Right", 0) - after.GetInt(rect, "Left", 0) + 1, widthLimit)
+        << "and so stored";
+    EXPECT_LE(after.GetInt(rect, "Bottom", 0) - after.GetInt(rect, "Top", 0) + 1, heightLimit);
+    const QString dock = QStringLiteral("ArchiveWindow1");
+    EXPECT_LE(after.GetInt(dock, "Right", 0), desktop.right());
+    EXPECT_LE(after.GetInt(dock, "Bottom", 0), desktop.bottom());
 }
 }  // namespace

@@ -562,7 +562,10 @@ struct SAlmostFullVolume
 {
     SAlmostFullVolume()
     {
-        CUtils::SetDiskFreeSpaceQuery([](const QString&) { return std::optional<quint64>(20000); });
+        CUtils::SetDiskFreeSpaceQuery(
+            [](const QString&) {
+                return std::optional<CUtils::DiskSpace>(CUtils::DiskSpace{20000, 20000});
+            });
     }
     ~SAlmostFullVolume() { CUtils::SetDiskFreeSpaceQuery(nullptr); }
 };

@@ -212,10 +212,12 @@ TEST_F(WaterfallBufferTest, TheBufferStopsAtTheDisksFloorOfFreeSpace)
     // A disk with room for 300 records above the floor, less what the buffer took.
     const qint64 record = WaterfallPage::RecordSize(kPoints);
     CUtils::SetDiskFreeSpaceQuery(
-        [this, record](const QString&) -> std::optional<quint64>
+        [this, record](const QString&) -> std::optional<CUtils::DiskSpace>
         {
             const qint64 used = QFileInfo(path).size();
-            return WaterfallPage::kFreeSpaceFloor + static_cast<quint64>(300 * record + 4 - used);
+            const quint64 room =
+                WaterfallPage::kFreeSpaceFloor + static_cast<quint64>(300 * record + 4 - used);
+            return CUtils::DiskSpace{room, room};
         });
     TickWriteToBuffer();
     CScriptedPrompt prompt;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QDomElement>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QToolBox>
+#include <limits>
 #include <vector>
 
 #include "docktoolboxwindow.h"
@@ -172,6 +175,36 @@ TEST_F(DockWindowTest, SaveThenRestoreGivesBackFloatingStateRectangleAndVisibili
         EXPECT_EQ(after.isFloating(), c.floating);
         EXPECT_EQ(after.isVisible(), c.visible);
         EXPECT_EQ(after.geometry(), c.rect);
+    }
+}
+
+// A floating dock is a window of its own: stored larger than the desktop, or off it, it opens within
+// the desktop (the generator's edges near the end of int do not overflow either).
+TEST_F(DockWindowTest, AFloatingDockOpensWithinTheDesktop)
+{
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    const int maxInt = std::numeric_limits<int>::max();
+    const struct
+    {
+        const char* name;
+        QRect stored;
+    } cases[] = {
+        {"HugeFloating", Edges(0, 0, 29999, 29999)},
+        {"FarFloating", Edges(20000, 20000, 20300, 20200)},
+        {"ReversedFloating", Edges(300, 300, 10, 10)},
+        {"ZantigoWindow", Edges(maxInt - 10, maxInt - 10, 0, 0)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RemoveSections({c.name});
+        StoreState(c.name, c.stored, 1, 1);
+        CQDockWindow dock(c.name, &m_mainWindow);
+        dock.RestoreState();
+        EXPECT_TRUE(dock.isFloating());
+        EXPECT_TRUE(desktop.contains(dock.geometry()))
+            << dock.geometry().width() << "x" << dock.geometry().height();
+        EXPECT_FALSE(dock.geometry().isEmpty());
     }
 }
 

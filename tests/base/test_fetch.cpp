@@ -349,25 +349,51 @@ TEST_F(FetchTest, DdcAndDemodulatorFrequenciesMapToBinsOfTheDdcCalculator)
     EXPECT_EQ(demodNoPoints, 0);
 }
 
-TEST_F(FetchTest, AnalysisThresholdIsCorrectedInPlaceOnlyWithoutACorrectionShift)
+// The analysis compares its threshold with the range pane's corrected trace: every fetch feeds it the
+// corrected levels, so an adaptive threshold lies where the trace lies and a fixed one stays at its
+// dBm, whether the threshold is drawn (any number of times) or not.
+TEST_F(FetchTest, TheAnalysisThresholdIsInTheTracesLevelsWhetherOrNotItIsDrawn)
 {
     SelectType(0);
-    const std::vector<double> spectrum(64, -100.0);
-    thread.m_pAnalysis->AddSpectrum(spectrum, 3);
-    int shift = 0;
-    const std::vector<double> shifted = thread.m_pAnalysis->GetAverage(&shift);
-    ASSERT_EQ(shift, 3);
-    ASSERT_FALSE(shifted.empty());
-    EXPECT_EQ(*thread.GetAnalysisSpectrum(), shifted);
+    CScriptedCalc calc;
+    calc.result.assign(300, -100.0);
+    calc.correctionRow = calc.result;
+    ICalcFft* saved = thread.m_pRangeFft1;
+    thread.m_pRangeFft1 = &calc;
+    std::vector<double> correctedTrace = calc.result;
+    thread.CorrectLevels(correctedTrace);
+    const double offsetDb = correctedTrace[0] - calc.result[0];
+    ASSERT_NE(offsetDb, 0.0);
 
-    thread.m_pAnalysis->AddSpectrum(spectrum, 0);
-    const std::vector<double> uncorrected = thread.m_pAnalysis->GetAverage(&shift);
-    std::vector<double> expected = uncorrected;
-    thread.CorrectLevels(expected);
-    ASSERT_NE(expected, uncorrected);
-    const std::vector<double>* corrected = thread.GetAnalysisSpectrum();
-    EXPECT_EQ(*corrected, expected);
-    EXPECT_EQ(corrected, &thread.m_pAnalysis->GetAverage(&shift)) << "the library's own trace";
+    const struct
+    {
+        int mode;
+        double expectedDb;
+    } modes[] = {{1, correctedTrace[0] + 10.0}, {0, -150.0}};
+    for (const auto& m : modes)
+    {
+        SCOPED_TRACE(m.mode);
+        thread.m_pAnalysis->SetParameters(m.mode, -150.0, 10.0, 5000, 0.0, false, -1);
+        for (int draws : {0, 1, 3})
+        {
+            SCOPED_TRACE(draws);
+            thread.m_RangeI.assign(300, 0.0);
+            thread.m_RangeQ.assign(300, 0.0);
+            ASSERT_TRUE(thread.FetchData());
+            EXPECT_EQ(thread.m_RangeSpectrum, correctedTrace);
+            for (int k = 0; k < draws; ++k)
+                thread.GetAnalysisSpectrum();
+            int shift = -1;
+            const std::vector<double>& threshold = thread.m_pAnalysis->GetAverage(&shift);
+            ASSERT_EQ(threshold.size(), correctedTrace.size());
+            for (double value : threshold)
+                ASSERT_NEAR(value, m.expectedDb, 1e-9);
+            EXPECT_EQ(thread.GetAnalysisSpectrum(), &threshold) << "the drawn line is that threshold";
+        }
+    }
+    EXPECT_EQ(calc.correctionRow, calc.result) << "the calculator's own row is left as it was";
+    thread.m_pRangeFft1 = saved;
+    thread.m_pAnalysis->SetParameters(1, -50.0, 50.0, 5000, 0.0, false, -1);
 }
 
 TEST_F(FetchTest, FetchGivesUpWhileTheBuffersAreBusy)

@@ -148,12 +148,12 @@ TEST(Utils, NumbersDoNotFollowTheLocale)
     QLocale::setDefault(previous);
 }
 
-TEST(Utils, DiskFreeSpaceCountsAllFreeBytesAndIsZeroWhenUnknown)
+TEST(Utils, DiskFreeSpaceCountsTheBytesThisUserMayWriteAndIsZeroWhenUnknown)
 {
     const CTempDir dir;
     struct statvfs volume = {};
     ASSERT_EQ(statvfs(dir.Path().c_str(), &volume), 0);
-    const double expected = static_cast<double>(volume.f_bfree) * static_cast<double>(volume.f_frsize);
+    const double expected = static_cast<double>(volume.f_bavail) * static_cast<double>(volume.f_frsize);
 
     const quint64 freeBytes = CUtils::GetDiskFreeSpace(QString::fromStdString(dir.Path()));
     ASSERT_GT(freeBytes, 0u);

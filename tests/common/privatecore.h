@@ -28,6 +28,7 @@ public:
 
     ISignalsArchive* Archive() { return Get<ISignalsArchive>(13); }
     ISignalRecorder* Recorder() { return Get<ISignalRecorder>(12); }
+    IKelthar* Core() { return m_core.get(); }
 
 private:
     std::unique_ptr<IKelthar> m_core;

@@ -290,10 +290,12 @@ TEST_F(MonitoringTaskDialogTest, TheTimeLeftCountsWholeDaysOfTheChosenVolume)
 {
     std::optional<QString> asked;
     CUtils::SetDiskFreeSpaceQuery(
-        [&asked](const QString& folder) -> std::optional<quint64>
+        [&asked](const QString& folder) -> std::optional<CUtils::DiskSpace>
         {
             asked = folder;
-            return quint64(460800) * (86400 + 3600 + 60 + 1) + 460799;
+            // Only what this user may write counts; the superuser's reserve would add days.
+            return CUtils::DiskSpace{quint64(460800) * 40 * 86400,
+                                     quint64(460800) * (86400 + 3600 + 60 + 1) + 460799};
         });
     CMonitoringTaskDialog dialog(Task(0, {}));
     {

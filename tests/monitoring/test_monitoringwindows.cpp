@@ -34,6 +34,7 @@
 
 #include "devicethread.h"
 #include "fftoptions.h"
+#include "filesizelimit.h"
 #include "globals.h"
 #include "imonitoring.h"
 #include "isignalrecorder.h"
@@ -58,29 +59,39 @@ static void PrintTo(const QString& text, std::ostream* out)
 namespace
 {
 // The disk every free-space question gets for as long as it lives; no value stands for a volume that
-// cannot be asked. The folders asked are kept.
+// cannot be asked. A bare byte count is both free and writable. The folders asked are kept.
 class CFreeSpace
 {
 public:
-    explicit CFreeSpace(std::optional<quint64> bytes) : m_bytes(bytes)
+    explicit CFreeSpace(std::optional<quint64> bytes) : m_space(Both(bytes)) { Install(); }
+    explicit CFreeSpace(CUtils::DiskSpace space) : m_space(space) { Install(); }
+    ~CFreeSpace() { CUtils::SetDiskFreeSpaceQuery(nullptr); }
+    CFreeSpace(const CFreeSpace&) = delete;
+    CFreeSpace& operator=(const CFreeSpace&) = delete;
+
+    void Set(std::optional<quint64> bytes) { m_space = Both(bytes); }
+
+    QStringList asked;
+
+private:
+    void Install()
     {
         CUtils::SetDiskFreeSpaceQuery(
             [this](const QString& folder)
             {
                 asked.push_back(folder);
-                return m_bytes;
+                return m_space;
             });
     }
-    ~CFreeSpace() { CUtils::SetDiskFreeSpaceQuery(nullptr); }
-    CFreeSpace(const CFreeSpace&) = delete;
-    CFreeSpace& operator=(const CFreeSpace&) = delete;
 
-    void Set(std::optional<quint64> bytes) { m_bytes = bytes; }
+    static std::optional<CUtils::DiskSpace> Both(std::optional<quint64> bytes)
+    {
+        if (!bytes)
+            return std::nullopt;
+        return CUtils::DiskSpace{*bytes, *bytes};
+    }
 
-    QStringList asked;
-
-private:
-    std::optional<quint64> m_bytes;
+    std::optional<CUtils::DiskSpace> m_space;
 };
 
 constexpr quint64 kPlenty = 500000000000ull;
@@ -616,6 +627,106 @@ TEST(RecorderWindow, AVolumeThatCannotBeAskedHasNoFreeSpace)
     ASSERT_TRUE(reader.Recorder()->OpenRecording(path.toStdWString(), 0, false));
     EXPECT_EQ(reader.Recorder()->GetFreqBegin(), 100.0);
     EXPECT_EQ(reader.Recorder()->GetFreqEnd(), 200.0);
+}
+
+// Free blocks that only the superuser may write are no room for a recording: the windows refuse, warn
+// and stop on what this user can write.
+TEST(RecorderWindow, OnlyTheSpaceThisUserMayWriteCounts)
+{
+    constexpr quint64 kReserved = 2000000000;
+    const struct
+    {
+        bool sound;
+        quint64 availableBytes;
+        bool starts;
+        bool warns;
+    } cases[] = {
+        {false, 999999, false, false},
+        {false, 999999999, true, true},
+        {true, 9999, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.sound ? "sound " : "signal ") << c.availableBytes);
+        CScriptedPrompt prompt;
+        if (!c.starts)
+            prompt.Answer(QMessageBox::Ok, QStringLiteral("No free disk space!"));
+        if (c.warns)
+            prompt.Answer(QMessageBox::Ok, QStringLiteral("Free disk space is too low!"));
+        CFreeSpace disk(CUtils::DiskSpace{kReserved + c.availableBytes, c.availableBytes});
+        CPrivateCore core;
+        std::unique_ptr<CRecorderWindow> window;
+        if (c.sound)
+            window = std::make_unique<CSoundRecorderWindow>(nullptr, core.Get<ISoundEngine>(10));
+        else
+            window = std::make_unique<CSignalRecorderWindow>(nullptr, core.Recorder());
+        QTemporaryDir dir;
+        window->StartRecording(dir.filePath(QStringLiteral("take.rec")), 100.0, 200.0, 0);
+        EXPECT_EQ(prompt.Pending(), 0u);
+        EXPECT_EQ(window->IsBusy(), c.starts);
+        window->Stop();
+    }
+
+    // A running recording whose writable space falls under the limit stops at the next tick.
+    CScriptedPrompt prompt;
+    CFreeSpace disk(kPlenty);
+    CPrivateCore core;
+    CSignalRecorderWindow window(nullptr, core.Recorder());
+    QTemporaryDir dir;
+    window.StartRecording(dir.filePath(QStringLiteral("take.rec")), 100.0, 200.0, 0);
+    ASSERT_TRUE(core.Recorder()->IsRecording());
+    CFreeSpace reserved(CUtils::DiskSpace{kReserved, CRecorderWindow::kTickFreeSpaceLimit - 1});
+    prompt.Answer(QMessageBox::Ok, QStringLiteral("No free disk space!"));
+    window.OnTimer();
+    EXPECT_FALSE(core.Recorder()->IsRecording());
+    EXPECT_EQ(window.GetStatus(), QStringLiteral("No free disk space"));
+    EXPECT_EQ(prompt.Pending(), 0u);
+}
+
+// The disk fills although it seemed to have room (the file size limit plays the full disk): the
+// library's failed write stops the window with the full-disk message, and what was written plays.
+TEST(SignalRecorderWindow, AWriteThatFailsStopsTheRecordingKeepingWhatWasWritten)
+{
+    CScriptedPrompt prompt;
+    CFreeSpace disk(kPlenty);
+    CPrivateCore core;
+    IKelthar* kelthar = core.Core();
+    ASSERT_NE(kelthar, nullptr);
+    kelthar->SetDemoMode(true);
+    ISignalRecorder* recorder = core.Recorder();
+    CSignalRecorderWindow window(nullptr, recorder);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("full.rec"));
+    window.StartRecording(path, 100.0, 200.0, 0);
+    ASSERT_EQ(window.GetStatus(), QStringLiteral("Recording signal"));
+    std::vector<uint8_t> block;
+    ASSERT_TRUE(kelthar->ReadData(block, 1000, nullptr));
+    const std::vector<uint8_t> first = block;
+    window.OnTimer();
+    ASSERT_TRUE(window.IsTicking());
+    const qint64 written = QFileInfo(path).size();
+    ASSERT_GT(written, 0);
+
+    {
+        CFileSizeLimit limit(static_cast<rlim_t>(written) + 100);
+        ASSERT_TRUE(limit.Active());
+        kelthar->ReadData(block, 2000, nullptr);
+        prompt.Answer(QMessageBox::Ok, QStringLiteral("No free disk space!"));
+        window.OnTimer();
+    }
+
+    EXPECT_FALSE(window.IsTicking());
+    EXPECT_FALSE(window.IsBusy());
+    EXPECT_EQ(window.GetStatus(), QStringLiteral("No free disk space"));
+    EXPECT_EQ(prompt.Pending(), 0u);
+    CPrivateCore reader;
+    RECORDING_FILE_INFO info;
+    ASSERT_TRUE(reader.Recorder()->CheckRecordingFile(path.toStdWString(), info));
+    ASSERT_TRUE(reader.Recorder()->OpenRecording(path.toStdWString(), 0, false));
+    std::vector<uint8_t> played;
+    ASSERT_TRUE(reader.Recorder()->ReadBlock(played));
+    EXPECT_EQ(played, first) << "the block written before the disk filled is kept";
+    EXPECT_FALSE(reader.Recorder()->ReadBlock(played)) << "nothing of the failed block";
 }
 
 TEST(SoundRecorderWindow, RecordingSignalsFrameTheEnginesRecording)

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QToolBox>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -528,6 +529,37 @@ TEST_F(InternalsWindowTest, SignalsCarryTheOperatorsChoices)
     ASSERT_EQ(useCorr.count(), 1);
     EXPECT_FALSE(showOsc.at(0).at(0).toBool());
     EXPECT_TRUE(useCorr.at(0).at(0).toBool());
+}
+
+// The clock divider is one byte of the control word: what lies outside it is refused and marked, and
+// the sweep keeps a top frequency and a finite block duration; text that is no number is 0.
+TEST_F(InternalsWindowTest, ClockDividerTakesOnlyTheValuesOfItsRegister)
+{
+    CInternalsWindow& window = Build();
+    IControlBits* bits = g_DeviceThread.m_pControlBits;
+    QObject::connect(&window, &CInternalsWindow::clkDivCntChanged,
+                     [bits](int count) { bits->SetClkDivCnt(count); });
+    auto* edit = Find<QLineEdit>("m_pClkDivEdit");
+    const struct
+    {
+        const char* text;
+        int expected;
+        bool marked;
+    } cases[] = {
+        {"3", 3, false},     {"2147483647", 3, true}, {"1100", 3, true},
+        {"256", 3, true},    {"-1", 3, true},         {"99999999999999999999", 3, true},
+        {"255", 255, false}, {"x", 0, false},         {" 7 ", 7, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        Enter(edit, QString::fromLatin1(c.text));
+        EXPECT_EQ(bits->GetClkDivCnt(), c.expected);
+        EXPECT_EQ(IsMarked(edit), c.marked);
+        EXPECT_GT(g_DeviceThread.GetMaxFreq(-1), 0.0);
+        EXPECT_TRUE(std::isfinite(g_DeviceThread.GetBlockDuration(-1)));
+    }
+    bits->SetClkDivCnt(0);
 }
 
 TEST_F(InternalsWindowTest, PacketSizeSelectionSendsSixMinusTheIndex)

@@ -234,8 +234,10 @@ TEST_F(DdcWavWriterWindowTest, NoFreeDiskSpaceRefusesTheStartAndStopsARun)
 {
     IDdcWavWriter* writer = g_DeviceThread.m_pDdcWavWriter;
     quint64 freeBytes = CDdcWavWriterWindow::kFreeSpaceLimit - 1;
-    CUtils::SetDiskFreeSpaceQuery([&freeBytes](const QString&) -> std::optional<quint64>
-                                  { return freeBytes; });
+    CUtils::SetDiskFreeSpaceQuery(
+        [&freeBytes](const QString&) -> std::optional<CUtils::DiskSpace> {
+            return CUtils::DiskSpace{freeBytes, freeBytes};
+        });
     path->setText(QString::fromStdString(dir.File("band.wav")));
     window.show();
     {
@@ -355,6 +357,35 @@ TEST_F(SpectrumDialogTest, ApplyStoresOnlyEditedWindows)
     QSettings settings(SettingsFile(), QSettings::IniFormat);
     EXPECT_EQ(settings.value("SpectrumDialog/F0_Start").toInt(), 4600);
     EXPECT_EQ(settings.value("SpectrumDialog/F1_End").toInt(), 5500);
+}
+
+// A reversed window, or one wider than the converter's 6000 MHz, is not taken; the spans are worked
+// out in 64 bits, so even the ends of int are judged rightly.
+TEST_F(SpectrumDialogTest, ApplyRefusesAReversedOrTooWideWindow)
+{
+    const struct
+    {
+        const char* start;
+        const char* end;
+        bool taken;
+    } cases[] = {
+        {"-2147483648", "1", false}, {"2147483647", "-2147483648", false},
+        {"5000", "4000", false},     {"0", "6001", false},
+        {"0", "6000", true},         {"4700", "4700", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.start << " .. " << c.end);
+        CSpectrumDialog dialog;
+        dialog.m_nApply = 0;
+        Child<QLineEdit>(dialog, "m_pF0_StartEdit")->setText(QString::fromLatin1(c.start));
+        Child<QLineEdit>(dialog, "m_pF0_EndEdit")->setText(QString::fromLatin1(c.end));
+        Child<QPushButton>(dialog, "m_pSendButton")->click();
+        EXPECT_EQ(dialog.m_nApply, c.taken ? 1 : 0);
+        EXPECT_EQ(dialog.m_nF0_Start, c.taken ? QString::fromLatin1(c.start).toInt() : 4500);
+        EXPECT_EQ(QFile::exists(SettingsFile()), c.taken);
+        QFile::remove(SettingsFile());
+    }
 }
 
 TEST_F(SpectrumDialogTest, ReadOutOfThePanorama)

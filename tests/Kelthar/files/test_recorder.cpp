@@ -282,7 +282,7 @@ TEST(RecordingFile, AppendingPlaysWholeWithTheSummedDuration)
 }
 
 // While a recording grows, the file on disk is always a complete recording; a write that fails (the
-// file size limit here) leaves everything written before it playable.
+// file size limit here) leaves everything written before it playable and ends the recording state.
 TEST(RecordingFile, AFailedWriteLeavesTheEarlierRecordingPlayable)
 {
     CTempDir dir;
@@ -307,7 +307,9 @@ TEST(RecordingFile, AFailedWriteLeavesTheEarlierRecordingPlayable)
     recorder.SetIdle();
     ASSERT_TRUE(recorder.StartRecording(Wide(path), 50000, 1.0, 2.0, true));
     EXPECT_TRUE(recorder.WriteBlock(blocks[1], 51000, 1e6, 0, 1e5));
+    EXPECT_TRUE(recorder.IsRecording());
     EXPECT_FALSE(recorder.WriteBlock(blocks[2], 52000, 1e6, 0, 1e5));
+    EXPECT_FALSE(recorder.IsRecording()) << "the failure shows to the window that watches the recording";
     EXPECT_FALSE(recorder.WriteBlock(blocks[2], 53000, 1e6, 0, 1e5)) << "later blocks are dropped";
     // The recording is intact on disk before it is stopped, too.
     CSignalRecorder reader(L"adf1");
