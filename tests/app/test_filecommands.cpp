@@ -554,7 +554,7 @@ TEST_F(FileCommandsTest, KnownRangesWindowLocksTheSweepCommandsAndShowsTheSelect
     rangesWindow->FillTree();
     auto* options = window->findChild<COptionsWindow*>();
     ASSERT_NE(options, nullptr);
-    options->SetRangeAveragingEnabled(false);
+    options->SetRangeAveragingEnabled(true);
     auto* averaging = Child<QComboBox>("m_pRangeSpecAverCombo");
     CRangeView* range = window->ui.m_pRangeGraphView;
 
@@ -568,7 +568,7 @@ TEST_F(FileCommandsTest, KnownRangesWindowLocksTheSweepCommandsAndShowsTheSelect
     ASSERT_TRUE(rangesWindow->isVisible());
     for (const char* name : locked)
         EXPECT_FALSE(Button(name)->isEnabled()) << name;
-    EXPECT_TRUE(averaging->isEnabled());
+    EXPECT_FALSE(averaging->isEnabled());
 
     const struct
     {
@@ -629,7 +629,7 @@ TEST_F(FileCommandsTest, KnownRangesWindowLocksTheSweepCommandsAndShowsTheSelect
     ASSERT_FALSE(rangesWindow->isVisible());
     for (const char* name : locked)
         EXPECT_TRUE(Button(name)->isEnabled()) << name;
-    EXPECT_FALSE(averaging->isEnabled());
+    EXPECT_TRUE(averaging->isEnabled());
     EXPECT_FALSE(dev.m_pMultiAdf->IsEnabled());
     EXPECT_EQ(range->GetPaneMode(), 0);
 
