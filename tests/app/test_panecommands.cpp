@@ -687,12 +687,14 @@ TEST_F(PaneCommandsTest, VideoTakesTheSecondBandAndTheDdcAloneAndGivesTheDdcStat
 
 TEST_F(PaneCommandsTest, AnalysisResultPicksTheNarrowestBandStillAsWideAsTheSignal)
 {
-    // The names are read as numbers without their unit, so "60 MHz" counts as 60 against kHz.
+    // Each name is read with its unit: "1.9 MHz" is 1900 kHz, wider than "950 KHz". A signal wider
+    // than every band gets the widest.
     const struct
     {
         double widthMHz;
         int band;
-    } rows[] = {{0.1, 9}, {0.5, 6}, {5.0, 0}, {0.01, 12}, {0.95, 6}, {0.96, 0}};
+    } rows[] = {{0.1, 9},  {0.5, 6}, {5.0, 3},  {0.01, 12}, {0.95, 6},
+                {0.96, 5}, {1.5, 5}, {30.0, 1}, {45.0, 0},  {100.0, 0}};
     window->OnBandwidthsChanged();
     ASSERT_EQ(BandCombo()->itemText(9), QStringLiteral("120 KHz"));
     for (const auto& row : rows)
@@ -880,11 +882,11 @@ TEST_F(PaneCommandsTest, LibraryExceptionBecomesTheErrorBoxAndTheWindowGoesOn)
         // Refilled from the list as it now is, the combo works with the same commands again, and
         // without a box.
         window->OnBandwidthsChanged();
-        BandCombo()->setCurrentIndex(2);
-        // 20 kHz against the three names left: "30 MHz" is the last that reads at least 20.
+        BandCombo()->setCurrentIndex(0);
+        // 20 kHz against the three bands left: "15 MHz" is the narrowest still as wide.
         window->OnAnalysisFreqChanged(150.0, 0.02);
-        EXPECT_EQ(BandCombo()->currentIndex(), 1);
-        EXPECT_EQ(Bits()->GetBandwidthIndex(), 1);
+        EXPECT_EQ(BandCombo()->currentIndex(), 2);
+        EXPECT_EQ(Bits()->GetBandwidthIndex(), 2);
         window->OnChangeDdcFreq(160.0);
         EXPECT_NEAR(Bits()->GetTuneFreq(), 160e6, 1.0);
         EXPECT_EQ(boxes.Asked().size(), 1u);
