@@ -432,6 +432,50 @@ TEST_F(PaneCommandsTest, BandwidthChangeShowsAndStoresTheBandTheDeviceTook)
     }
 }
 
+TEST_F(PaneCommandsTest, BandwidthAtTheChannelTopIsANamedBandOrTheBandInForce)
+{
+    const QString warning = QStringLiteral("Too wide bandwidth! Switching to the nearest allowed bandwith.");
+    IChannel* channel = Bits()->GetChannel(-1);
+    ASSERT_NE(channel, nullptr);
+    const double stopHz = channel->GetStopFreq() * 1e6;
+    const struct
+    {
+        const char* name;
+        double belowStopHz;
+        int inForce;
+        int requested;
+        int taken;
+    } rows[] = {
+        // 100 kHz below the top "120 KHz" still fits, "230 KHz" does not.
+        {"a narrower band fits", 100e3, 12, 5, 9},
+        {"the widest band asked", 100e3, 12, 0, 9},
+        // On the top edge only the narrowest band in force fits.
+        {"nothing narrower fits", 0.0, 12, 5, 12},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        window->OnBandwidthsChanged();
+        Bits()->SetTuneFreqAndBandwidth(stopHz - row.belowStopHz, row.inForce);
+        window->OnDeviceBandwidthChanged(row.inForce);
+        ASSERT_EQ(BandCombo()->currentIndex(), row.inForce);
+        CScriptedPrompt boxes;
+        boxes.Answer(QMessageBox::Ok, warning);
+
+        window->OnDeviceBandwidthChanged(row.requested);
+
+        EXPECT_EQ(boxes.Pending(), 0u);
+        EXPECT_EQ(Bits()->GetBandwidthIndex(), row.taken);
+        EXPECT_EQ(BandCombo()->currentIndex(), row.taken);
+        EXPECT_EQ(OptionsBandCombo()->currentIndex(), row.taken);
+        EXPECT_EQ(StoredBandwidth(), row.taken);
+        // The combos' band is read again (a new audio device re-applies it) without a failure.
+        window->OnDemodAudioDeviceChanged();
+        EXPECT_EQ(Bits()->GetBandwidthIndex(), row.taken);
+        EXPECT_EQ(boxes.Asked().size(), 1u);
+    }
+}
+
 TEST_F(PaneCommandsTest, BandwidthChangeOpensTheSoundOnlyForPlayableRates)
 {
     g_Parameters.SetInt(QStringLiteral("DemodOptions"), QStringLiteral("AudioDevice"), 2);
