@@ -521,6 +521,46 @@ TEST_F(PaneCommandsTest, BandwidthChangeOpensTheSoundOnlyForPlayableRates)
     }
 }
 
+TEST_F(PaneCommandsTest, RangeSoundOffLeavesTheDemodulatorSoundButtonShowingWhatPlays)
+{
+    g_Parameters.SetInt(QStringLiteral("DemodOptions"), QStringLiteral("AudioDevice"), 2);
+    QPushButton* rangeSound = Button("m_pRangeSoundButton");
+    QPushButton* demodSound = Button("m_pDemodSoundButton");
+    const struct
+    {
+        int band;
+        int soundEnabled;  // "DemodSoundEnabled" of "Device"
+        bool checkedAfter;
+    } rows[] = {{12, 1, true}, {12, 0, false}, {0, 1, false}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << "band " << row.band << ", enabled " << row.soundEnabled);
+        window->OnBandwidthsChanged();
+        window->OnDeviceBandwidthChanged(row.band);
+        g_Parameters.SetInt(kDevice, QStringLiteral("DemodSoundEnabled"), row.soundEnabled);
+        rangeSound->setChecked(true);
+        window->OnRangeSoundStatusChanged();
+        EXPECT_FALSE(demodSound->isChecked());
+        sound->calls.clear();
+
+        rangeSound->setChecked(false);
+        window->OnRangeSoundStatusChanged();
+
+        EXPECT_EQ(demodSound->isChecked(), row.checkedAfter);
+        ASSERT_FALSE(sound->calls.empty());
+        // The output is left open at the band's rate exactly when the button says the band plays.
+        const int rate = static_cast<int>(Bits()->GetSampleRate(-1));
+        const bool playable = rate < kSoundRateLimit;
+        std::string lastOpen;
+        for (const std::string& call : sound->calls)
+            if (call.rfind("Open(", 0) == 0)
+                lastOpen = call;
+        EXPECT_EQ(lastOpen, "Open(2," + std::to_string(playable ? rate : 0) + ")");
+        EXPECT_NE(sound->calls.back(), "Close");
+        EXPECT_FALSE(sound->IsRangeSoundOn());
+    }
+}
+
 TEST_F(PaneCommandsTest, SoundButtonWarnsAboutFastBandsAndStoresItsState)
 {
     const QString warning =
