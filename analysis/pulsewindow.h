@@ -88,5 +88,7 @@ private:
 
     QTimer m_Timer;
     bool m_bSavedOnlyDdc = false;
+    // Set while the shown window holds the high-frequency input (synthesiser off, only-DDC on).
+    bool m_bHoldsInput = false;
     QPointer<CPulseLogWindow> m_pLogWindow;
 };
