@@ -72,6 +72,9 @@ CAnalysisWindow::CAnalysisWindow(IGraphic* spectrumPane, QWidget* parent, IAnaly
     connect(ui.m_pLegendButton, &QPushButton::clicked, this, &CAnalysisWindow::OnLegendButton);
     ui.m_pTreeWidget->setStyleSheet(
         QStringLiteral("QTreeWidget { background: rgb(200,200,200); color: black }"));
+    // The library would otherwise analyse with its built-in threshold until the window is first shown.
+    if (m_pAnalysis)
+        PushStoredOptions();
 }
 
 CAnalysisWindow::~CAnalysisWindow() = default;
@@ -148,7 +151,11 @@ void CAnalysisWindow::ApplyOptions(bool refresh)
         return;
     FillTree();
     emit analysisFinished(Results());
+    PushStoredOptions();
+}
 
+void CAnalysisWindow::PushStoredOptions()
+{
     const int type = g_Parameters.GetInt(kAnalysis, QStringLiteral("TypeSquelch"), 0);
     const double value1 = g_Parameters.GetDouble(kAnalysis, QStringLiteral("SquelchValue1"), 0.0);
     const double value2 = g_Parameters.GetDouble(kAnalysis, QStringLiteral("SquelchValue2"), 0.0);
@@ -223,10 +230,16 @@ void CAnalysisWindow::OnAnalyzeButton()
     }
     auto* pane = dynamic_cast<ISimpleGraphic*>(m_pSpectrumPane);
     const std::vector<double>* spectrum = pane ? pane->GetData(1) : nullptr;
-    if (spectrum)
+    // The library ignores a trace of another length than its threshold's: then nothing ran, and what
+    // it still publishes is the old run's (cleared ones included).
+    if (spectrum && !spectrum->empty() && spectrum->size() == m_pAnalysis->GetAverage(nullptr).size())
     {
         m_pAnalysis->Start(*spectrum, knownRanges, false, *spectrum);
         m_bCleared = false;
+        // The run is finished when Start returns: rows naming the old run's indexes would make the
+        // menus act on other signals until the next poll, and the marks would name the old signals.
+        FillTree();
+        emit analysisFinished(Results());
     }
     m_ResultTimer.start(kPollMs);
 }

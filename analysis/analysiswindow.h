@@ -86,6 +86,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Hands the stored analysis settings to the library.
+    void PushStoredOptions();
     void AddResultItem(int index, const ANALYSIS_RESULT_ITEM& item);
     void FillRows();
     // The library's results as the window shows them: none while cleared.
@@ -102,8 +104,8 @@ private:
     IGraphic* m_pSpectrumPane = nullptr;
     QTimer m_ResultTimer;
     IAnalysis* m_pAnalysis = nullptr;
-    // Set by clearing, until an analysis started afterwards has finished: the library keeps its
-    // published list after ClearResults, and those old results must not come back.
+    // Set by clearing, until an analysis really runs afterwards: the library keeps its published list
+    // after ClearResults, and those old results must not come back.
     bool m_bCleared = false;
     QColor m_UnchangedColor{200, 200, 200};
     QColor m_NewColor{Qt::red};

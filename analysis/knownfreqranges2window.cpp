@@ -55,6 +55,29 @@ QString SwitchText(int value)
     return value >= 1 && value <= 4 ? QString::number(value) : CKnownFreqRanges2Window::tr("do nothing");
 }
 
+// Would writing the band table over the stored list lose anything of any region: a row that is not
+// the table's own at its place, or a check? Deleted rows are restored, not lost.
+bool DefaultsWouldLoseRows(const QSettings& keys)
+{
+    const int count = StoredCount(keys);
+    for (int i = 0; i < count; ++i)
+    {
+        const int enable = keys.value(RowKey("Enable", i), 0).toInt();
+        if (enable == kDeletedState)
+            continue;
+        if (enable != 0 || static_cast<size_t>(i) >= BandTableA.size())
+            return true;
+        const FREQ_BAND_ITEM& item = BandTableA[static_cast<size_t>(i)];
+        if (keys.value(RowKey("Name", i)).toString() != QString::fromStdWString(item.Name) ||
+            keys.value(RowKey("StartFreq", i), 0.0).toDouble() != item.StartFreq ||
+            keys.value(RowKey("EndFreq", i), 0.0).toDouble() != item.EndFreq ||
+            keys.value(RowKey("Switch", i), 0).toInt() != 0 ||
+            keys.value(RowKey("regionMask", i), 0).toInt() != item.regionMask)
+            return true;
+    }
+    return false;
+}
+
 // The stored enable value as a check state: 1 shows partly checked; anything but 0 to 2 unchecked.
 Qt::CheckState CheckStateOf(int enable)
 {
@@ -185,10 +208,11 @@ void CKnownFreqRanges2Window::FillTree()
 
 void CKnownFreqRanges2Window::OnDefaultsButton(int type)
 {
-    if (ui.m_pTreeWidget->topLevelItemCount() > 0 &&
-        Prompt().Question(this, QCoreApplication::applicationName(),
-                          tr("Do you really want to reset the list to default?"),
-                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    // The list shows one region, but the reset rewrites all of them.
+    const bool ask = ui.m_pTreeWidget->topLevelItemCount() > 0 || DefaultsWouldLoseRows(PlainKeys());
+    if (ask && Prompt().Question(this, QCoreApplication::applicationName(),
+                                 tr("Do you really want to reset the list to default?"),
+                                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     {
         QSettings keys = PlainKeys();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -360,9 +361,14 @@ void CPulseWindow::OnFreqSliderMoved(int freqMHz)
 
 void CPulseWindow::StepTo(double freqMHz)
 {
+    // The slider shows whole megahertz; moved through its own slot it would retune the detector to
+    // the whole value, below the step's target (and below a channel that starts at a fraction).
+    {
+        const QSignalBlocker quiet(ui.m_pFreqSlider);
+        ui.m_pFreqSlider->setValue(static_cast<int>(freqMHz));
+    }
     g_DeviceThread.m_pPulseDetect->SetCurrentFreq(freqMHz);
     ui.m_pCurrentFreqLabel->setText(MHzText(freqMHz));
-    ui.m_pFreqSlider->setValue(static_cast<int>(freqMHz));
     emit tuneChanged(freqMHz);
 }
 
@@ -432,29 +438,30 @@ void CPulseWindow::OnPulseLogVisibilityChanged(bool visible)
 
 void CPulseWindow::setVisible(bool visible)
 {
-    if (IsHighFrequencyInput())
+    // The input is taken once when shown and given back once when hidden: a hide of the hidden window
+    // (every channel switch makes one) must not undo what others set meanwhile.
+    IAdf4350* adf = g_DeviceThread.m_pAdf;
+    if (visible && !m_bHoldsInput && IsHighFrequencyInput())
     {
-        IAdf4350* adf = g_DeviceThread.m_pAdf;
-        if (visible)
-        {
-            adf->SetEnabled(false);
-            m_bSavedOnlyDdc = adf->IsOnlyDdc();
-            adf->SetOnlyDdc(true);
-            emit enableTrigger(true);
-            if (!ui.m_pAutoRadio->isChecked())
-                emit triggerLevelChanged(TriggerLevelVolts());
-            emit clkDivCntChanged(2 * ui.m_pMaxTimeCombo->currentIndex());
-        }
-        else
-        {
-            if (g_DeviceThread.m_pPulseDetect->IsRunning())
-                OnStopButton();
-            adf->SetOnlyDdc(m_bSavedOnlyDdc);
-            if (!m_bSavedOnlyDdc)
-                adf->SetEnabled(true);
-            emit enableTrigger(false);
-            emit clkDivCntChanged(0);
-        }
+        m_bHoldsInput = true;
+        adf->SetEnabled(false);
+        m_bSavedOnlyDdc = adf->IsOnlyDdc();
+        adf->SetOnlyDdc(true);
+        emit enableTrigger(true);
+        if (!ui.m_pAutoRadio->isChecked())
+            emit triggerLevelChanged(TriggerLevelVolts());
+        emit clkDivCntChanged(2 * ui.m_pMaxTimeCombo->currentIndex());
+    }
+    else if (!visible && m_bHoldsInput)
+    {
+        m_bHoldsInput = false;
+        if (g_DeviceThread.m_pPulseDetect->IsRunning())
+            OnStopButton();
+        adf->SetOnlyDdc(m_bSavedOnlyDdc);
+        if (!m_bSavedOnlyDdc)
+            adf->SetEnabled(true);
+        emit enableTrigger(false);
+        emit clkDivCntChanged(0);
     }
     CQDockWindow::setVisible(visible);
 }

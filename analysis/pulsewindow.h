@@ -94,5 +94,7 @@ private:
     QTimer m_Timer;
     bool m_bSavedOnlyDdc = false;
     double m_dSearchFreq = -1.0;  // the search's frequency at the last poll
+    // Set while the shown window holds the high-frequency input (synthesiser off, only-DDC on).
+    bool m_bHoldsInput = false;
     QPointer<CPulseLogWindow> m_pLogWindow;
 };

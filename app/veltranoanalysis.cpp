@@ -51,20 +51,54 @@ void Veltrano::OnAnalysisFinished(const std::vector<ANALYSIS_RESULT_ITEM>& resul
     ui.m_pRangeGraphView->SetAnalysisResults(markers);
 }
 
+namespace
+{
+// The width a band name gives ("1.9 MHz", "950 KHz"), in kHz; 0 for a name without either unit.
+double BandNameKHz(const QString& name)
+{
+    const struct
+    {
+        QLatin1String unit;
+        double kHz;
+    } units[] = {{QLatin1String(" MHz"), 1000.0}, {QLatin1String(" KHz"), 1.0}};
+    for (const auto& unit : units)
+    {
+        if (!name.endsWith(unit.unit))
+            continue;
+        bool ok = false;
+        const double value = name.left(name.size() - unit.unit.size()).toDouble(&ok);
+        return ok && value > 0.0 ? value * unit.kHz : 0.0;
+    }
+    return 0.0;
+}
+}  // namespace
+
 int Veltrano::PickBandwidth(double widthMHz)
 {
-    // The band names carry their unit in the last four characters (" MHz", " KHz"); the number before
-    // it is compared as it stands, whatever the unit.
+    // The narrowest band still as wide as the signal; where none is, the widest.
     IControlBits* bits = g_DeviceThread.m_pControlBits;
-    int picked = 0;
+    const double widthKHz = widthMHz * 1000.0;
+    int narrowest = -1;
+    int widest = 0;
+    double narrowestKHz = 0.0;
+    double widestKHz = 0.0;
     for (int i = 0; i < ui.m_pDdcBandwidthCombo->count(); ++i)
     {
-        const QString name = QString::fromStdWString(bits->GetDdcBand(i).Name);
-        const double value = name.left(std::max(0, name.size() - 4)).toDouble();
-        if (value >= widthMHz * 1000.0)
-            picked = i;
+        const double kHz = BandNameKHz(QString::fromStdWString(bits->GetDdcBand(i).Name));
+        if (kHz <= 0.0)
+            continue;
+        if (kHz > widestKHz)
+        {
+            widest = i;
+            widestKHz = kHz;
+        }
+        if (kHz >= widthKHz && (narrowest < 0 || kHz < narrowestKHz))
+        {
+            narrowest = i;
+            narrowestKHz = kHz;
+        }
     }
-    return picked;
+    return narrowest >= 0 ? narrowest : widest;
 }
 
 void Veltrano::OnAnalysisFreqChanged(double freqMHz, double widthMHz)

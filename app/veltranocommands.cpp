@@ -484,8 +484,6 @@ void Veltrano::OnRangeSoundStatusChanged()
     const bool on = ui.m_pRangeSoundButton->isChecked();
     const bool acoustic = g_DeviceThread.GetChannelType() == 6;
     ISoundEngine* sound = g_DeviceThread.m_pSoundEngine;
-    if (!on)
-        OnDeviceBandwidthChanged(ui.m_pDdcBandwidthCombo->currentIndex());
     if (acoustic)
     {
         ui.m_pRangeGraphView->m_bTuningEnabled = !on;
@@ -494,20 +492,24 @@ void Veltrano::OnRangeSoundStatusChanged()
     }
     if (g_DeviceThread.m_pControlBits)
         g_DeviceThread.m_pControlBits->SetRangeSoundOn(on);
-    if (!sound)
-        return;
     if (on)
     {
+        if (!sound)
+            return;
         sound->Open(g_Parameters.GetInt(QStringLiteral("DemodOptions"), QStringLiteral("AudioDevice"), 0),
                     kRangeSoundRate);
         sound->SetRangeSoundOn(true);
         sound->ResetBuffers();
+        return;
     }
-    else
+    if (sound)
     {
         sound->SetRangeSoundOn(false);
         sound->Close();
     }
+    // The band's own sound comes back last, so the demodulator's sound button shows what plays: the
+    // re-applied band opens the output again and checks the button when that sound was on.
+    OnDeviceBandwidthChanged(ui.m_pDdcBandwidthCombo->currentIndex());
 }
 
 void Veltrano::OnRemoteButton(bool on)

@@ -246,6 +246,7 @@ void Veltrano::CreateDockWindows()
         ui.m_pKnownRanges2Button->setChecked(false);
         m_pOptionsWindow->SetupOptionsWindow(0, 1);
     }
+    m_pOptionsWindow->ApplyRestoredChoices();
 
     ui.m_pMemoryButton->hide();
     ui.m_pMonitoringButton->hide();

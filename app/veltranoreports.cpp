@@ -216,7 +216,8 @@ void Veltrano::OnKnownFreqRangesVisibilityChanged(bool visible)
                             ui.m_pMonitoringButton, ui.m_pTemplatesButton, ui.m_pRange1Button,
                             ui.m_pRange2Button, ui.m_pRangeOscButton, ui.m_pPulseButton})
         widget->setEnabled(!visible);
-    m_pOptionsWindow->SetRangeAveragingEnabled(visible);
+    // The ranges carry their own averaging while their window is shown.
+    m_pOptionsWindow->SetRangeAveragingEnabled(!visible);
 }
 
 void Veltrano::OnKnownMultipleFreqRangesSelected(const QVector<int>& indices)

@@ -1,6 +1,9 @@
 #include "analysisoptionsdialog.h"
 
+#include <QLineEdit>
 #include <QSettings>
+
+#include <cmath>
 
 #include "devicethread.h"
 #include "globals.h"
@@ -12,10 +15,18 @@ namespace
 {
 const QString kSection = QStringLiteral("Analysis");
 
-// A number typed by the operator; anything else, "nan" and "inf" included, counts as 0.
 QString DoubleToText(double value)
 {
     return QString::number(value, 'g', 6);
+}
+
+// A field shows its value to six digits: while its text is still what was shown, the value it stands
+// for is the exact one. Anything else is a number typed by the operator; text that is none, "nan"
+// and "inf" included, counts as 0.
+double FieldValue(const QLineEdit* edit, double shown)
+{
+    const bool untouched = std::isfinite(shown) && edit->text() == DoubleToText(shown);
+    return untouched ? shown : CUtils::TypedNumber(edit->text());
 }
 }  // namespace
 
@@ -86,8 +97,8 @@ void CAnalysisOptionsDialog::OnApplyButton()
 {
     const Ui::CAnalysisOptionsDialogClass& ui = *m_ui;
     m_nType = ui.m_pSquelchRadio1->isChecked() ? 0 : 1;
-    m_dValue1 = CUtils::TypedNumber(ui.m_pSquelchEdit1->text());
-    m_dValue2 = CUtils::TypedNumber(ui.m_pSquelchEdit2->text());
+    m_dValue1 = FieldValue(ui.m_pSquelchEdit1, m_dValue1);
+    m_dValue2 = FieldValue(ui.m_pSquelchEdit2, m_dValue2);
     bool ok = false;
     m_nAveraging = ui.m_pAverEdit->text().toInt(&ok);
     if (!ok)
@@ -95,7 +106,7 @@ void CAnalysisOptionsDialog::OnApplyButton()
     m_bShowThreshold = ui.m_pThresCheck->isChecked();
     m_bMerge = ui.m_pDoMergeCheck->isChecked();
     m_bUseHysteresis = ui.m_pHysteresisCheck->isChecked();
-    m_dHysteresis = CUtils::TypedNumber(ui.m_pHysteresisEdit->text());
+    m_dHysteresis = FieldValue(ui.m_pHysteresisEdit, m_dHysteresis);
 
     if (m_pAnalysis)
         m_pAnalysis->SetParameters(m_nType, m_dValue1, m_dValue2, m_nAveraging,

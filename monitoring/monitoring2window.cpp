@@ -71,6 +71,12 @@ bool Same(double a, double b)
     return a == b || (std::isnan(a) && std::isnan(b));
 }
 
+// The range view's range as the settings document keeps it: six decimals.
+double AsStored(double value)
+{
+    return std::isfinite(value) ? QString::number(value, 'f', 6).toDouble() : value;
+}
+
 bool IsRange(double start, double end)
 {
     return !std::isnan(start) && !std::isnan(end) && end > start;
@@ -426,7 +432,11 @@ void CMonitoring2Window::OnTimer()
     const double start = g_Parameters.GetDouble(kRangeSpectrum, prefix + QStringLiteral("StartXValue"), 0.0);
     const double end = g_Parameters.GetDouble(kRangeSpectrum, prefix + QStringLiteral("EndXValue"), 0.0);
     bool wrongRange = false;
-    if (!Same(start, m_dStartFreq) || !Same(end, m_dEndFreq))
+    // Start may have taken the range exact from the view; the stored copy is rounded, and only a
+    // difference beyond that rounding is a new range.
+    const bool startMoved = !Same(start, AsStored(m_dStartFreq));
+    const bool endMoved = !Same(end, AsStored(m_dEndFreq));
+    if (startMoved || endMoved)
     {
         // A stored range that is no range is not taken: monitoring goes on over the last good one
         // instead of restarting on every tick.
@@ -436,9 +446,9 @@ void CMonitoring2Window::OnTimer()
         }
         else
         {
-            if (!Same(start, m_dStartFreq))
+            if (startMoved)
                 code = 4;
-            if (!Same(end, m_dEndFreq))
+            if (endMoved)
                 code = 5;
             m_dStartFreq = start;
             m_dEndFreq = end;

@@ -505,6 +505,8 @@ void CMonitoringWindow::OnScheduleButton()
     if (Prompt().Exec(dialog) != QDialog::Accepted)
         return;
     m_Schedule = dialog.m_Schedule;
+    // A schedule set again may start in the period that is running.
+    m_StartedPeriod = QDateTime();
     UpdateScheduleState();
     FillTaskTree();
     StoreSchedule();
@@ -535,8 +537,14 @@ void CMonitoringWindow::OnScheduleTimer()
             OnStopButton();
         return;
     }
-    if (IsInSchedule(m_Schedule, now))
+    // One start per period: a start that finds nothing to run would otherwise set the recorder idle
+    // and rewrite the tasks file every second until the period ends.
+    const QDateTime period(now.date(), m_Schedule.start);
+    if (IsInSchedule(m_Schedule, now) && period != m_StartedPeriod)
+    {
+        m_StartedPeriod = period;
         StartMonitoring(true);
+    }
     FillTaskTree();
 }
 

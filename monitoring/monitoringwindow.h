@@ -113,4 +113,6 @@ private:
     double m_dEndFreq = 0.0;
     // The day whose scheduled period has already shown a warning.
     QDate m_WarnedDay;
+    // The start of the scheduled period a scheduled start was last made in.
+    QDateTime m_StartedPeriod;
 };

@@ -261,7 +261,11 @@ void COptionsWindow::changeEvent(QEvent* event)
         CQDockToolboxWindow::changeEvent(event);
         return;
     }
+    // The form's texts include the edits' initial values: setting them again is no operator's choice.
+    const bool wasReloading = m_bReloading;
+    m_bReloading = true;
     ui.retranslateUi(this);
+    m_bReloading = wasReloading;
     SetupOptionsWindow(RangePage, 0);
     SetupOptionsWindow(BandPage, 0);
     SetupOptionsWindow(DemodPage, 0);

@@ -54,6 +54,10 @@ public:
     // Back to the first averaging mode (which reaches the range transform through its slot).
     void ResetRangeAveraging();
     void SetDdcBandIndex(int index);
+    // Once the main window and the views listen: applies what the construction's reloads restored but
+    // could only announce to nobody, the Band and Demodulation pages' "Write to buffer" where it is
+    // ticked and the two combine counts. (The Range page's later reloads apply its own buffer.)
+    void ApplyRestoredChoices();
     // Makes entry `index` of the device's bandwidth table the current bandwidth and reloads its FIR
     // data; a failed load is shown to the operator.
     void ApplyBandwidth(int index);
@@ -204,6 +208,9 @@ private:
     void BrowseWaterfallBuffer(int page);
     void FillAudioDevices();
     void ApplySoundLevel(int level);
+    // Stores an operator's choice at once; a reload's own changes store nothing.
+    void StoreChoice(const QString& section, const QString& key, int value);
+    void StoreSoundLevel(int level);
     QString Prefix() const;
     // Shows the tune step the scan uses now.
     void ShowScanTuneStep();

@@ -449,6 +449,14 @@ void COptionsWindow::ApplySoundLevel(int level)
     ui.m_pDemodSoundLevelDial->setValue(clamped);
     ui.m_pDemodSoundLevelEdit->setText(QString::number(clamped));
     g_DeviceThread.m_pSoundEngine->SetSoundLevel(clamped);
+    StoreSoundLevel(clamped);
+}
+
+void COptionsWindow::StoreSoundLevel(int level)
+{
+    // Kept as a number with six decimals, as the destructor writes it.
+    if (!m_bReloading)
+        g_Parameters.SetDouble(kDemodOptions, QStringLiteral("SoundAgcLevel"), level);
 }
 
 void COptionsWindow::OnTimer()
@@ -476,8 +484,19 @@ void COptionsWindow::OnRangeFftAverChanged()
 
 void COptionsWindow::OnRangeFftWindowChanged()
 {
-    if (ui.m_pRangeSpecWindowCombo->currentIndex() >= 0)
-        g_DeviceThread.m_pRangeFft1->SetWindow(ui.m_pRangeSpecWindowCombo->currentIndex());
+    const int index = ui.m_pRangeSpecWindowCombo->currentIndex();
+    if (index < 0)
+        return;
+    g_DeviceThread.m_pRangeFft1->SetWindow(index);
+    StoreChoice(kRangeOptions, QStringLiteral("SpecWindow"), index);
+}
+
+void COptionsWindow::StoreChoice(const QString& section, const QString& key, int value)
+{
+    // Every pane button reloads its page from the settings: a choice not stored when it is made would
+    // be undone by the next one. A reload's own changes are not choices.
+    if (!m_bReloading)
+        g_Parameters.SetInt(section, key, value);
 }
 
 void COptionsWindow::OnRangeSpecEnvelope(bool on)
@@ -511,6 +530,19 @@ void COptionsWindow::EndWaterfallBuffer(int page)
         return;
     Waterfall(page).writeToBufferCheck->setChecked(false);
     OnWaterfallWriteToBuffer(page, false);
+}
+
+void COptionsWindow::ApplyRestoredChoices()
+{
+    // A reload of these pages only shows the stored state; a ticked check must not stand for a buffer
+    // that nobody writes, nor an edit for a count the view does not use.
+    for (int page : {BandPage, DemodPage})
+    {
+        if (Waterfall(page).writeToBufferCheck->isChecked())
+            OnWaterfallWriteToBuffer(page, true);
+    }
+    emit ddcCombineOsc(TextToInt(ui.m_pDdcCombineOscEdit->text()));
+    emit demodCombineOsc(TextToInt(ui.m_pDemodCombineOscEdit->text()));
 }
 
 void COptionsWindow::BrowseWaterfallBuffer(int page)
@@ -683,14 +715,20 @@ void COptionsWindow::OnScanningTuneOffButton()
 
 void COptionsWindow::OnDdcFftAverChanged()
 {
-    if (ui.m_pDdcSpecAverCombo->currentIndex() >= 0)
-        g_DeviceThread.m_pDdcFft1->SetAveraging(ui.m_pDdcSpecAverCombo->currentIndex());
+    const int index = ui.m_pDdcSpecAverCombo->currentIndex();
+    if (index < 0)
+        return;
+    g_DeviceThread.m_pDdcFft1->SetAveraging(index);
+    StoreChoice(kDdcOptions, QStringLiteral("SpecAverMode"), index);
 }
 
 void COptionsWindow::OnDdcFftWindowChanged()
 {
-    if (ui.m_pDdcSpecWindowCombo->currentIndex() >= 0)
-        g_DeviceThread.m_pDdcFft1->SetWindow(ui.m_pDdcSpecWindowCombo->currentIndex());
+    const int index = ui.m_pDdcSpecWindowCombo->currentIndex();
+    if (index < 0)
+        return;
+    g_DeviceThread.m_pDdcFft1->SetWindow(index);
+    StoreChoice(kDdcOptions, QStringLiteral("SpecWindow"), index);
 }
 
 void COptionsWindow::OnDdcSpecEnvelope(bool on)
@@ -717,16 +755,22 @@ void COptionsWindow::OnDdcWaterfallBrowseButton()
 
 void COptionsWindow::OnDdcCombineOscEdited(const QString& text)
 {
+    StoreChoice(kDdcOptions, Prefix() + QStringLiteral("CombineOsc"), TextToInt(text));
     emit ddcCombineOsc(TextToInt(text));
 }
 
 void COptionsWindow::OnDdcVectorLinesCheck(bool on)
 {
+    // The DDC view reads the stored state when it shows its vector pane.
+    StoreChoice(kDdcOptions, Prefix() + QStringLiteral("VectorLines"), on ? 1 : 0);
     emit vectorShowLines(on);
 }
 
 void COptionsWindow::OnDdcVectorSamplesComboBox(const QString& text)
 {
+    if (ui.m_pDdcVectorSamplesComboBox->currentIndex() >= 0)
+        StoreChoice(kDdcOptions, Prefix() + QStringLiteral("SamplesIndex"),
+                    ui.m_pDdcVectorSamplesComboBox->currentIndex());
     emit vectorShowSamples(TextToInt(text));
 }
 
@@ -737,14 +781,20 @@ void COptionsWindow::OnDdcBandwidthChanged(int index)
 
 void COptionsWindow::OnDemodFftAverChanged()
 {
-    if (ui.m_pDemodSpecAverCombo->currentIndex() >= 0)
-        g_DeviceThread.m_pDemodFft1->SetAveraging(ui.m_pDemodSpecAverCombo->currentIndex());
+    const int index = ui.m_pDemodSpecAverCombo->currentIndex();
+    if (index < 0)
+        return;
+    g_DeviceThread.m_pDemodFft1->SetAveraging(index);
+    StoreChoice(kDemodOptions, QStringLiteral("SpecAverMode"), index);
 }
 
 void COptionsWindow::OnDemodFftWindowChanged()
 {
-    if (ui.m_pDemodSpecWindowCombo->currentIndex() >= 0)
-        g_DeviceThread.m_pDemodFft1->SetWindow(ui.m_pDemodSpecWindowCombo->currentIndex());
+    const int index = ui.m_pDemodSpecWindowCombo->currentIndex();
+    if (index < 0)
+        return;
+    g_DeviceThread.m_pDemodFft1->SetWindow(index);
+    StoreChoice(kDemodOptions, QStringLiteral("SpecWindow"), index);
 }
 
 void COptionsWindow::OnDemodSpecEnvelope(bool on)
@@ -771,6 +821,7 @@ void COptionsWindow::OnDemodWaterfallBrowseButton()
 
 void COptionsWindow::OnDemodCombineOscEdited(const QString& text)
 {
+    StoreChoice(kDemodOptions, Prefix() + QStringLiteral("CombineOsc"), TextToInt(text));
     emit demodCombineOsc(TextToInt(text));
 }
 
@@ -786,6 +837,7 @@ void COptionsWindow::OnDemodAudioDeviceChanged()
 
 void COptionsWindow::OnDemodUseAgcCheck(bool on)
 {
+    StoreChoice(kDemodOptions, QStringLiteral("SoundUseAgc"), on ? 1 : 0);
     g_DeviceThread.m_pSoundEngine->SetUseAgc(on);
     ui.m_pDemodSoundLevelEdit->setEnabled(!on);
     ui.m_pDemodSoundLevelDial->setEnabled(!on);
@@ -807,6 +859,7 @@ void COptionsWindow::OnDemodSoundLevelDial(int level)
 {
     ui.m_pDemodSoundLevelEdit->setText(QString::number(level));
     g_DeviceThread.m_pSoundEngine->SetSoundLevel(level);
+    StoreSoundLevel(level);
 }
 
 void COptionsWindow::OnDemodDeclickerEnableCheck(bool on)

@@ -98,6 +98,7 @@ bool CNoiseQualityView::CanZoomWhilePaused()
 
 void CNoiseQualityView::OnCancelOp()
 {
+    // This view never shows loaded data, so there is no live display to return to.
 }
 
 void CNoiseQualityView::mouseMoveEvent(QMouseEvent* event)

@@ -115,6 +115,7 @@ bool CVectorView::CanZoomWhilePaused()
 
 void CVectorView::OnCancelOp()
 {
+    // This view never shows loaded data, so there is no live display to return to.
 }
 
 void CVectorView::mouseMoveEvent(QMouseEvent* event)

@@ -382,6 +382,7 @@ void CViewBase::OnViewMeasures()
 
 void CViewBase::OnAddToArchive()
 {
+    // Only the range, DDC and demodulator views have data to archive; they override this.
 }
 
 void CViewBase::AddEntryToArchive(int group, QString comment, double lowHz, double highHz, double peakHz,

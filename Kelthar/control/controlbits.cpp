@@ -405,6 +405,12 @@ bool CControlBits::BandFits(int index)
     return tune - half >= channel.GetStartFreq() * 1e6 && tune + half <= channel.GetStopFreq() * 1e6;
 }
 
+bool CControlBits::Selectable(int index)
+{
+    const DDC_BAND_ITEM* band = CurrentBandList().Find(index);
+    return band != nullptr && !band->Name.empty() && CDdcBandList::Decimation(*band) > 0;
+}
+
 void CControlBits::SetBandwidthIndex(int index)
 {
     const int count = CurrentBandList().Count();
@@ -428,7 +434,7 @@ void CControlBits::SetBandwidthIndex(int index)
     {
         for (int i = index; i < count; ++i)
         {
-            if (BandFits(i))
+            if (Selectable(i) && BandFits(i))
             {
                 m_bandwidthIndex = i;
                 return;
@@ -439,15 +445,32 @@ void CControlBits::SetBandwidthIndex(int index)
     {
         for (int i = index - 1; i >= 0; --i)
         {
-            if (BandFits(i))
+            if (Selectable(i) && BandFits(i))
             {
                 m_bandwidthIndex = i;
                 return;
             }
         }
     }
-    m_bandwidthIndex = count - 1;
-    m_tuneFreq -= GetBandwidth(-1, count - 1) * 0.5;
+    // Still nothing: the widest named band narrower than the asked one that fits. Without one the band
+    // in force stays, and the caller, seeing another index than it asked for, says so; the empty last
+    // entry would run the whole channel rate under a band without a name.
+    const double askedWidth = GetBandwidth(-1, index);
+    int widest = -1;
+    double widestWidth = 0.0;
+    for (int i = 0; i < count; ++i)
+    {
+        if (!Selectable(i))
+            continue;
+        const double width = GetBandwidth(-1, i);
+        if (width < askedWidth && width > widestWidth && BandFits(i))
+        {
+            widest = i;
+            widestWidth = width;
+        }
+    }
+    if (widest >= 0)
+        m_bandwidthIndex = widest;
 }
 
 uint8_t CControlBits::SetUserByte(uint8_t value)

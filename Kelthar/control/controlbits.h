@@ -158,6 +158,8 @@ private:
     CDdcBandList& CurrentBandList() { return IsLineChannel(m_currentChannel) ? m_bandListB : m_bandListA; }
     // Does the band of entry index fit inside the current channel around the tune frequency?
     bool BandFits(int index);
+    // A band the fallback may choose: it has a name and a decimation (the lists end in an empty entry).
+    bool Selectable(int index);
     void FillControlBlock(const DDC_BAND_ITEM& band);
 
     LMX2595_STRUCT m_lmx;

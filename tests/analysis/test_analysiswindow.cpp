@@ -31,7 +31,9 @@
 #include "htmlreport.h"
 #include "newsignalentrydialog.h"
 #include "parameters.h"
+#include "recordinganalysis.h"
 #include "scriptedprompt.h"
+#include "spectrumgraphic.h"
 #include "ui_analysislegenddialog.h"
 #include "ui_analysisoptionsdialog.h"
 #include "ui_newsignalentrydialog.h"
@@ -105,6 +107,33 @@ protected:
     }
 
     std::unique_ptr<CAnalysisWindow> m_window;
+};
+
+// An analysis that runs, as the library does, only over a trace as long as its threshold, and then
+// publishes the results it was given for that run.
+class CScriptedAnalysis : public CRecordingAnalysis
+{
+public:
+    explicit CScriptedAnalysis(size_t thresholdLength) : m_threshold(thresholdLength, -90.0) {}
+
+    void Start(const std::vector<double>& spectrum, const std::vector<ARCHIVE_SIGNAL_ENTRY>&, bool,
+               const std::vector<double>&) override
+    {
+        if (spectrum.size() != m_threshold.size())
+            return;
+        published = nextRun;
+        ++runs;
+    }
+    bool IsFinished() override { return true; }
+    std::vector<ANALYSIS_RESULT_ITEM>& GetResults() override { return published; }
+    const std::vector<double>& GetAverage(int*) override { return m_threshold; }
+
+    std::vector<ANALYSIS_RESULT_ITEM> published;
+    std::vector<ANALYSIS_RESULT_ITEM> nextRun;
+    int runs = 0;
+
+private:
+    std::vector<double> m_threshold;
 };
 
 // Three signals in a library order that differs from every column's order.
@@ -605,4 +634,107 @@ TEST_F(AnalysisWindowTest, TheOptionsAndLegendDialogsRunFromTheirButtons)
         QStringLiteral("Legend"));
     m_window->Form().m_pLegendButton->click();
     EXPECT_EQ(prompt.Pending(), 0u);
+}
+
+TEST_F(AnalysisWindowTest, ClearedResultsStayClearedUntilAnAnalysisReallyRuns)
+{
+    CScriptedAnalysis analysis(4);
+    analysis.published = {Result(2, 20.0, 19.0, 21.0)};
+    analysis.nextRun = {Result(2, 50.0, 49.0, 51.0)};
+    CQSpectrumGraphic pane;
+    CAnalysisWindow window(&pane, nullptr, &analysis);
+    window.m_dUpperLimit = 6000.0;
+    auto* tree = window.Form().m_pTreeWidget;
+    window.ApplyOptions(true);
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    window.OnClearButton();
+    ASSERT_EQ(tree->topLevelItemCount(), 0);
+
+    // A trace of another length than the threshold's is not analysed: the old run must not come back.
+    const struct
+    {
+        size_t points;
+        int runs;
+        int rows;
+    } steps[] = {{3, 0, 0}, {0, 0, 0}, {4, 1, 1}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(testing::Message() << step.points << " points");
+        pane.SetData(1, std::vector<double>(step.points, -80.0));
+        QSignalSpy finished(&window, &CAnalysisWindow::analysisFinished);
+
+        window.OnAnalyzeButton();
+        window.OnCheckResultTimer();
+
+        EXPECT_EQ(analysis.runs, step.runs);
+        ASSERT_EQ(tree->topLevelItemCount(), step.rows);
+        // A run that started sends its results at once and again with the poll.
+        ASSERT_EQ(finished.count(), 1 + step.runs);
+        for (const QList<QVariant>& sent : finished)
+            EXPECT_EQ(sent.at(0).value<std::vector<ANALYSIS_RESULT_ITEM>>().size(),
+                      static_cast<size_t>(step.rows));
+    }
+    EXPECT_DOUBLE_EQ(tree->topLevelItem(0)->data(0, Qt::UserRole).toDouble(), 50.0);
+}
+
+TEST_F(AnalysisWindowTest, RowsNameTheNewRunAsSoonAsAnalyzeReturns)
+{
+    CScriptedAnalysis analysis(4);
+    analysis.published = {Result(2, 20.0, 19.0, 21.0), Result(2, 30.0, 29.0, 31.0)};
+    // The new run finds one signal, at the old first one's index.
+    analysis.nextRun = {Result(2, 50.0, 49.0, 51.0)};
+    CQSpectrumGraphic pane;
+    pane.SetData(1, std::vector<double>(4, -80.0));
+    CAnalysisWindow window(&pane, nullptr, &analysis);
+    window.m_dUpperLimit = 6000.0;
+    auto* tree = window.Form().m_pTreeWidget;
+    window.ApplyOptions(true);
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+
+    // No poll in between: the rows, the marks, the menu and its harmonic already belong to the new run.
+    QSignalSpy finished(&window, &CAnalysisWindow::analysisFinished);
+    window.OnAnalyzeButton();
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.at(0).at(0).value<std::vector<ANALYSIS_RESULT_ITEM>>().size(), 1u);
+
+    ASSERT_EQ(analysis.runs, 1);
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* row = tree->topLevelItem(0);
+    EXPECT_DOUBLE_EQ(row->data(0, Qt::UserRole).toDouble(), 50.0);
+    {
+        const QSignalBlocker quiet(tree);
+        tree->setCurrentItem(row);
+    }
+    std::unique_ptr<QMenu> menu(window.CreateContextMenu());
+    ASSERT_NE(menu, nullptr);
+    QSignalSpy tune(&window, &CAnalysisWindow::freqChange);
+    window.OnGoto2ndHarmMenu();
+    ASSERT_EQ(tune.count(), 1);
+    EXPECT_DOUBLE_EQ(tune.at(0).at(0).toDouble(), 100.0);
+}
+
+TEST_F(AnalysisWindowTest, TheStoredOptionsReachTheLibraryWhenTheWindowIsBuilt)
+{
+    const QString section = QStringLiteral("Analysis");
+    g_Parameters.SetInt(section, QStringLiteral("TypeSquelch"), 0);
+    g_Parameters.SetDouble(section, QStringLiteral("SquelchValue1"), -72.5);
+    g_Parameters.SetDouble(section, QStringLiteral("SquelchValue2"), 9.0);
+    g_Parameters.SetInt(section, QStringLiteral("AverValue"), 300);
+    g_Parameters.SetInt(section, QStringLiteral("DoMerge"), 1);
+    g_Parameters.SetInt(section, QStringLiteral("UseHysteresis"), 1);
+    g_Parameters.SetDouble(section, QStringLiteral("Hysteresis"), 4.0);
+    CRecordingAnalysis analysis;
+
+    CAnalysisWindow window(nullptr, nullptr, &analysis);
+
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(analysis.m_calls.size(), 1u);
+    const CRecordingAnalysis::Call& sent = analysis.m_calls[0];
+    EXPECT_EQ(sent.type, 0);
+    EXPECT_DOUBLE_EQ(sent.value1, -72.5);
+    EXPECT_DOUBLE_EQ(sent.value2, 9.0);
+    EXPECT_EQ(sent.averaging, 300);
+    EXPECT_DOUBLE_EQ(sent.hysteresis, 4.0);
+    EXPECT_TRUE(sent.merge);
+    EXPECT_EQ(sent.region, CAnalysisOptionsDialog::StoredRegion());
 }

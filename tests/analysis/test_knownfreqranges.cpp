@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bandtables.h"
 #include "devicethread.h"
 #include "failingwrites.h"
 #include "fftoptions.h"
@@ -353,6 +354,89 @@ TEST_F(KnownFreqWindowsTest, RangesWindowAddEditDeleteKeepTheirRegionAndValues)
     EXPECT_EQ(PlainKeys().value(Key("Enable", first)).toInt(), 0);
     EXPECT_EQ(PlainKeys().value(Key("regionMask", 16)).toInt(), 31);
     EXPECT_EQ(tree->topLevelItemCount(), 21);
+}
+
+TEST_F(KnownFreqWindowsTest, RangesWindowDefaultsAskWheneverAnyRegionWouldLoseSomething)
+{
+    const QString question = QStringLiteral("Do you really want to reset the list to default?");
+    // Rows stored over the band table; the shown region (0) lists none of them.
+    struct Row
+    {
+        const char* name;
+        int mask;
+        int enable;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<Row> rows;  // empty: the band table with region 0's rows deleted
+        int checkedRow;         // a row of the band table checked, or -1
+        bool asks;
+    } cases[] = {
+        {"another region's own rows", {{"Mine", 2, 0}, {"Also mine", 4, 1}}, -1, true},
+        {"a check in another region", {}, 5, true},
+        {"nothing but deleted rows", {}, -1, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const size_t tableRows = BandTableA.size();
+        {
+            QSettings keys = PlainKeys();
+            keys.remove(QStringLiteral("KnownFreqRanges2"));
+            const int count = c.rows.empty() ? static_cast<int>(tableRows) : static_cast<int>(c.rows.size());
+            keys.setValue(QStringLiteral("KnownFreqRanges2/0_Count"), count);
+            for (int i = 0; i < count; ++i)
+            {
+                const bool own = !c.rows.empty();
+                const FREQ_BAND_ITEM& item = BandTableA[static_cast<size_t>(i)];
+                const int mask = own ? c.rows[i].mask : item.regionMask;
+                int enable = own ? c.rows[i].enable : 0;
+                if (!own && (mask & 1) != 0)
+                    enable = -1;
+                if (i == c.checkedRow)
+                    enable = 2;
+                keys.setValue(Key("Name", i),
+                              own ? QString::fromLatin1(c.rows[i].name) : QString::fromStdWString(item.Name));
+                keys.setValue(Key("StartFreq", i), own ? 100.0 + i : item.StartFreq);
+                keys.setValue(Key("EndFreq", i), own ? 101.0 + i : item.EndFreq);
+                keys.setValue(Key("Switch", i), 0);
+                keys.setValue(Key("regionMask", i), mask);
+                keys.setValue(Key("Enable", i), enable);
+            }
+        }
+        if (c.checkedRow >= 0)
+            ASSERT_EQ(BandTableA[static_cast<size_t>(c.checkedRow)].regionMask & 1, 0);
+        CKnownFreqRanges2Window window;
+        QTreeWidget* tree = TreeOf(window);
+        ASSERT_EQ(tree->topLevelItemCount(), 0);
+        const QString firstName = PlainKeys().value(Key("Name", 0)).toString();
+
+        if (c.asks)
+        {
+            CScriptedPrompt prompt;
+            prompt.Answer(QMessageBox::No, question);
+            window.OnDefaultsButton();
+            EXPECT_EQ(prompt.Pending(), 0u);
+            // Nothing of any region is gone.
+            EXPECT_EQ(PlainKeys().value(Key("Name", 0)).toString(), firstName);
+            if (c.checkedRow >= 0)
+                EXPECT_EQ(PlainKeys().value(Key("Enable", c.checkedRow)).toInt(), 2);
+            else
+                EXPECT_EQ(PlainKeys().value(QStringLiteral("KnownFreqRanges2/0_Count")).toInt(),
+                          static_cast<int>(c.rows.size()));
+        }
+        {
+            CScriptedPrompt prompt;
+            if (c.asks)
+                prompt.Answer(QMessageBox::Yes, question);
+            window.OnDefaultsButton();
+            EXPECT_EQ(prompt.Pending(), 0u);
+        }
+        EXPECT_EQ(PlainKeys().value(QStringLiteral("KnownFreqRanges2/0_Count")).toInt(),
+                  static_cast<int>(tableRows));
+        EXPECT_EQ(tree->topLevelItemCount(), 24);
+    }
 }
 
 TEST_F(KnownFreqWindowsTest, RangesWindowClearAndStoredCheckStates)

@@ -20,6 +20,9 @@
 #include "devicethread.h"
 #include "fftoptions.h"
 #include "globals.h"
+#include "iadf4350.h"
+#include "ichannel.h"
+#include "ipulsedetect.h"
 #include "parameters.h"
 #include "pulselogfilterdialog.h"
 #include "pulselogwindow.h"
@@ -88,6 +91,40 @@ private:
 };
 
 using Names = std::vector<std::string>;
+
+// The library's detector, its single retune done as soon as it is asked for, as a device thread that
+// gets its block in before the window goes on would do it. Installed for as long as it lives.
+class CRetuneAtOnce : public IPulseDetect
+{
+public:
+    CRetuneAtOnce() : m_real(g_DeviceThread.m_pPulseDetect) { g_DeviceThread.m_pPulseDetect = this; }
+    ~CRetuneAtOnce() override { g_DeviceThread.m_pPulseDetect = m_real; }
+    CRetuneAtOnce(const CRetuneAtOnce&) = delete;
+    CRetuneAtOnce& operator=(const CRetuneAtOnce&) = delete;
+
+    void SetCurrentFreq(double freqMHz) override
+    {
+        m_real->SetCurrentFreq(freqMHz);
+        m_real->ProcessSamples({0.0, 1.0});
+    }
+    void SetSettings(const PULSE_DETECT_PARAMS& params) override { m_real->SetSettings(params); }
+    const PULSE_DETECT_PARAMS& GetSettings() override { return m_real->GetSettings(); }
+    void Start() override { m_real->Start(); }
+    void Stop() override { m_real->Stop(); }
+    bool IsRunning() override { return m_real->IsRunning(); }
+    void ProcessSpectrum(std::vector<double>& block) override { m_real->ProcessSpectrum(block); }
+    void UpdateThreshold() override { m_real->UpdateThreshold(); }
+    void ProcessSamples(const std::vector<double>& samples) override { m_real->ProcessSamples(samples); }
+    double GetCurrentFreq() override { return m_real->GetCurrentFreq(); }
+    double GetThresholdLevel() override { return m_real->GetThresholdLevel(); }
+    int GetCounter() override { return m_real->GetCounter(); }
+    void GetPulses(std::vector<PULSE_ITEM>& out) override { m_real->GetPulses(out); }
+    int GetPulseCount() override { return m_real->GetPulseCount(); }
+    void ClearPulses() override { m_real->ClearPulses(); }
+
+private:
+    IPulseDetect* m_real;
+};
 
 // Types a range into the add dialog and accepts it; the texts the dialog showed are kept.
 CScriptedPrompt::DialogAction TypeRange(const QString& start, const QString& end, QStringList* shown)
@@ -342,6 +379,7 @@ TEST_F(PulseWindowTest, AddTakesRangesInsideTheChannelAndAsksAgainWithWhatWasTyp
 TEST_F(PulseWindowTest, StepsMoveBy61MHzWithinTheChannel)
 {
     CPulseWindow window;
+    CRetuneAtOnce retune;
     IPulseDetect* detector = g_DeviceThread.m_pPulseDetect;
     const struct
     {
@@ -352,20 +390,36 @@ TEST_F(PulseWindowTest, StepsMoveBy61MHzWithinTheChannel)
     } cases[] = {
         {"Step+ near the top", m_hi - 30.0, true, m_hi},
         {"Step+ inside", m_lo + 100.0, true, m_lo + 161.0},
+        {"Step+ from a fraction", m_lo + 100.25, true, m_lo + 161.25},
         {"Step- near the start", m_lo + 10.0, false, m_lo},
         {"Step- inside", m_lo + 200.0, false, m_lo + 139.0},
+        {"Step- from a fraction", m_lo + 200.75, false, m_lo + 139.75},
+    };
+    QSlider* slider = window.Form().m_pFreqSlider;
+    // The detector at a frequency, and the slider showing it as a search leaves it.
+    auto tuneTo = [&](double freqMHz)
+    {
+        detector->SetCurrentFreq(freqMHz);
+        const QSignalBlocker quiet(slider);
+        slider->setValue(static_cast<int>(freqMHz));
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        detector->SetCurrentFreq(c.from);
+        tuneTo(c.from);
         (c.up ? window.Form().m_pNextButton : window.Form().m_pPrevButton)->click();
-        // The slider follows with whole megahertz; when its value changes it retunes to that.
-        EXPECT_NEAR(detector->GetCurrentFreq(), c.to, 1.0);
-        EXPECT_GE(detector->GetCurrentFreq(), m_lo);
-        EXPECT_LE(detector->GetCurrentFreq(), m_hi);
+        // The detector keeps the exact value; the slider shows its whole megahertz.
+        EXPECT_DOUBLE_EQ(detector->GetCurrentFreq(), c.to);
         EXPECT_EQ(window.Form().m_pFreqSlider->value(), static_cast<int>(c.to));
     }
+
+    // A channel that starts at a fraction: Step- stops on its start, not on the whole megahertz below.
+    IChannel* channel = g_DeviceThread.GetChannel(-1);
+    channel->SetStartFreq(m_lo + 0.5);
+    tuneTo(m_lo + 10.0);
+    window.Form().m_pPrevButton->click();
+    EXPECT_DOUBLE_EQ(detector->GetCurrentFreq(), m_lo + 0.5);
+    channel->SetStartFreq(m_lo);
 }
 
 TEST_F(PulseWindowTest, StartLocksTheSettingsAndStopFreesThemInTheirSignalOrder)
@@ -490,6 +544,40 @@ TEST_F(PulseWindowTest, HidingDuringASearchStopsItBeforeGivingTheInputBack)
     window.setVisible(true);
     window.setVisible(false);
     EXPECT_TRUE(log.Take().empty());
+}
+
+TEST_F(PulseWindowTest, HidingTheHiddenWindowLeavesTheInputAsOthersSetIt)
+{
+    CPulseWindow window;
+    IAdf4350* adf = g_DeviceThread.m_pAdf;
+    SignalLog log(window);
+    // Another window has the synthesiser off and only-DDC on, as a running GSM analysis does.
+    adf->SetEnabled(false);
+    adf->SetOnlyDdc(true);
+
+    // Every channel switch hides the pulse window, shown or not.
+    window.setVisible(false);
+    window.setVisible(false);
+    EXPECT_TRUE(log.Take().empty());
+    EXPECT_FALSE(adf->IsEnabled());
+    EXPECT_TRUE(adf->IsOnlyDdc());
+
+    // Shown and hidden once, it gives back what it found; a second hide changes nothing more.
+    adf->SetOnlyDdc(false);
+    adf->SetEnabled(true);
+    window.setVisible(true);
+    window.setVisible(true);
+    EXPECT_FALSE(adf->IsEnabled());
+    EXPECT_TRUE(adf->IsOnlyDdc());
+    window.setVisible(false);
+    EXPECT_TRUE(adf->IsEnabled());
+    EXPECT_FALSE(adf->IsOnlyDdc());
+    log.Take();
+    adf->SetEnabled(false);
+    window.setVisible(false);
+    EXPECT_TRUE(log.Take().empty());
+    EXPECT_FALSE(adf->IsEnabled());
+    adf->SetEnabled(true);
 }
 
 TEST_F(PulseWindowTest, TheThresholdRadiosAskForTheTrigger)

@@ -584,7 +584,7 @@ TEST_F(FileCommandsTest, KnownRangesWindowLocksTheSweepCommandsAndShowsTheSelect
     rangesWindow->FillTree();
     auto* options = window->findChild<COptionsWindow*>();
     ASSERT_NE(options, nullptr);
-    options->SetRangeAveragingEnabled(false);
+    options->SetRangeAveragingEnabled(true);
     auto* averaging = Child<QComboBox>("m_pRangeSpecAverCombo");
     CRangeView* range = window->ui.m_pRangeGraphView;
 
@@ -598,7 +598,7 @@ TEST_F(FileCommandsTest, KnownRangesWindowLocksTheSweepCommandsAndShowsTheSelect
     ASSERT_TRUE(rangesWindow->isVisible());
     for (const char* name : locked)
         EXPECT_FALSE(Button(name)->isEnabled()) << name;
-    EXPECT_TRUE(averaging->isEnabled());
+    EXPECT_FALSE(averaging->isEnabled());
 
     const struct
     {
@@ -659,7 +659,7 @@ TEST_F(FileCommandsTest, KnownRangesWindowLocksTheSweepCommandsAndShowsTheSelect
     ASSERT_FALSE(rangesWindow->isVisible());
     for (const char* name : locked)
         EXPECT_TRUE(Button(name)->isEnabled()) << name;
-    EXPECT_FALSE(averaging->isEnabled());
+    EXPECT_TRUE(averaging->isEnabled());
     EXPECT_FALSE(dev.m_pMultiAdf->IsEnabled());
     EXPECT_EQ(range->GetPaneMode(), 0);
 

@@ -481,6 +481,50 @@ TEST_F(PaneCommandsTest, TheNarrowestBandsSurviveAPaneButtonARestartAnAudioDevic
     }
 }
 
+TEST_F(PaneCommandsTest, BandwidthAtTheChannelTopIsANamedBandOrTheBandInForce)
+{
+    const QString warning = QStringLiteral("Too wide bandwidth! Switching to the nearest allowed bandwith.");
+    IChannel* channel = Bits()->GetChannel(-1);
+    ASSERT_NE(channel, nullptr);
+    const double stopHz = channel->GetStopFreq() * 1e6;
+    const struct
+    {
+        const char* name;
+        double belowStopHz;
+        int inForce;
+        int requested;
+        int taken;
+    } rows[] = {
+        // 100 kHz below the top "120 KHz" still fits, "230 KHz" does not.
+        {"a narrower band fits", 100e3, 12, 5, 9},
+        {"the widest band asked", 100e3, 12, 0, 9},
+        // On the top edge only the narrowest band in force fits.
+        {"nothing narrower fits", 0.0, 12, 5, 12},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        window->OnBandwidthsChanged();
+        Bits()->SetTuneFreqAndBandwidth(stopHz - row.belowStopHz, row.inForce);
+        window->OnDeviceBandwidthChanged(row.inForce);
+        ASSERT_EQ(BandCombo()->currentIndex(), row.inForce);
+        CScriptedPrompt boxes;
+        boxes.Answer(QMessageBox::Ok, warning);
+
+        window->OnDeviceBandwidthChanged(row.requested);
+
+        EXPECT_EQ(boxes.Pending(), 0u);
+        EXPECT_EQ(Bits()->GetBandwidthIndex(), row.taken);
+        EXPECT_EQ(BandCombo()->currentIndex(), row.taken);
+        EXPECT_EQ(OptionsBandCombo()->currentIndex(), row.taken);
+        EXPECT_EQ(StoredBandwidth(), row.taken);
+        // The combos' band is read again (a new audio device re-applies it) without a failure.
+        window->OnDemodAudioDeviceChanged();
+        EXPECT_EQ(Bits()->GetBandwidthIndex(), row.taken);
+        EXPECT_EQ(boxes.Asked().size(), 1u);
+    }
+}
+
 TEST_F(PaneCommandsTest, BandwidthChangeOpensTheSoundOnlyForPlayableRates)
 {
     g_Parameters.SetInt(QStringLiteral("DemodOptions"), QStringLiteral("AudioDevice"), 2);
@@ -523,6 +567,46 @@ TEST_F(PaneCommandsTest, BandwidthChangeOpensTheSoundOnlyForPlayableRates)
         EXPECT_EQ(sound->calls, expected);
         EXPECT_EQ(soundButton->isChecked(), row.checkedAfter);
         // The prompt of the fixture fails the test on any box.
+    }
+}
+
+TEST_F(PaneCommandsTest, RangeSoundOffLeavesTheDemodulatorSoundButtonShowingWhatPlays)
+{
+    g_Parameters.SetInt(QStringLiteral("DemodOptions"), QStringLiteral("AudioDevice"), 2);
+    QPushButton* rangeSound = Button("m_pRangeSoundButton");
+    QPushButton* demodSound = Button("m_pDemodSoundButton");
+    const struct
+    {
+        int band;
+        int soundEnabled;  // "DemodSoundEnabled" of "Device"
+        bool checkedAfter;
+    } rows[] = {{12, 1, true}, {12, 0, false}, {0, 1, false}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << "band " << row.band << ", enabled " << row.soundEnabled);
+        window->OnBandwidthsChanged();
+        window->OnDeviceBandwidthChanged(row.band);
+        g_Parameters.SetInt(kDevice, QStringLiteral("DemodSoundEnabled"), row.soundEnabled);
+        rangeSound->setChecked(true);
+        window->OnRangeSoundStatusChanged();
+        EXPECT_FALSE(demodSound->isChecked());
+        sound->calls.clear();
+
+        rangeSound->setChecked(false);
+        window->OnRangeSoundStatusChanged();
+
+        EXPECT_EQ(demodSound->isChecked(), row.checkedAfter);
+        ASSERT_FALSE(sound->calls.empty());
+        // The output is left open at the band's rate exactly when the button says the band plays.
+        const int rate = static_cast<int>(Bits()->GetSampleRate(-1));
+        const bool playable = rate < kSoundRateLimit;
+        std::string lastOpen;
+        for (const std::string& call : sound->calls)
+            if (call.rfind("Open(", 0) == 0)
+                lastOpen = call;
+        EXPECT_EQ(lastOpen, "Open(2," + std::to_string(playable ? rate : 0) + ")");
+        EXPECT_NE(sound->calls.back(), "Close");
+        EXPECT_FALSE(sound->IsRangeSoundOn());
     }
 }
 
@@ -836,12 +920,14 @@ TEST_F(PaneCommandsTest, VideoTakesTheSecondBandAndTheDdcAloneAndGivesTheDdcStat
 
 TEST_F(PaneCommandsTest, AnalysisResultPicksTheNarrowestBandStillAsWideAsTheSignal)
 {
-    // The names are read as numbers without their unit, so "60 MHz" counts as 60 against kHz.
+    // Each name is read with its unit: "1.9 MHz" is 1900 kHz, wider than "950 KHz". A signal wider
+    // than every band gets the widest.
     const struct
     {
         double widthMHz;
         int band;
-    } rows[] = {{0.1, 9}, {0.5, 6}, {5.0, 0}, {0.01, 12}, {0.95, 6}, {0.96, 0}};
+    } rows[] = {{0.1, 9},  {0.5, 6}, {5.0, 3},  {0.01, 12}, {0.95, 6},
+                {0.96, 5}, {1.5, 5}, {30.0, 1}, {45.0, 0},  {100.0, 0}};
     window->OnBandwidthsChanged();
     ASSERT_EQ(BandCombo()->itemText(9), QStringLiteral("120 KHz"));
     for (const auto& row : rows)
@@ -1029,11 +1115,11 @@ TEST_F(PaneCommandsTest, LibraryExceptionBecomesTheErrorBoxAndTheWindowGoesOn)
         // Refilled from the list as it now is, the combo works with the same commands again, and
         // without a box.
         window->OnBandwidthsChanged();
-        BandCombo()->setCurrentIndex(2);
-        // 20 kHz against the three names left: "30 MHz" is the last that reads at least 20.
+        BandCombo()->setCurrentIndex(0);
+        // 20 kHz against the three bands left: "15 MHz" is the narrowest still as wide.
         window->OnAnalysisFreqChanged(150.0, 0.02);
-        EXPECT_EQ(BandCombo()->currentIndex(), 1);
-        EXPECT_EQ(Bits()->GetBandwidthIndex(), 1);
+        EXPECT_EQ(BandCombo()->currentIndex(), 2);
+        EXPECT_EQ(Bits()->GetBandwidthIndex(), 2);
         window->OnChangeDdcFreq(160.0);
         EXPECT_NEAR(Bits()->GetTuneFreq(), 160e6, 1.0);
         EXPECT_EQ(boxes.Asked().size(), 1u);

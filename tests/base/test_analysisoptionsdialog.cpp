@@ -246,3 +246,39 @@ TEST(AnalysisOptionsDialog, EveryApplyPushesStoresAndSignalsAndClosingWithoutOne
     EXPECT_EQ(applied.count(), 2);
     EXPECT_DOUBLE_EQ(g_Parameters.GetDouble(kSection, QStringLiteral("SquelchValue2"), 0.0), 15.25);
 }
+
+TEST(AnalysisOptionsDialog, FieldsLeftAloneKeepTheirExactStoredValues)
+{
+    // Each field shows six significant digits of a value stored with six decimals; only what the
+    // operator types is read from the text.
+    StoreResetValues();
+    g_Parameters.SetDouble(kSection, QStringLiteral("SquelchValue1"), -63.123457);
+    g_Parameters.SetDouble(kSection, QStringLiteral("SquelchValue2"), 12.000001);
+    g_Parameters.SetDouble(kSection, QStringLiteral("Hysteresis"), 10.123457);
+    const double value1 = g_Parameters.GetDouble(kSection, QStringLiteral("SquelchValue1"), 0.0);
+    const double value2 = g_Parameters.GetDouble(kSection, QStringLiteral("SquelchValue2"), 0.0);
+    const double hysteresis = g_Parameters.GetDouble(kSection, QStringLiteral("Hysteresis"), 0.0);
+    ASSERT_DOUBLE_EQ(value1, -63.123457);
+    CRecordingAnalysis analysis;
+    CAnalysisOptionsDialog dialog(0, nullptr, &analysis);
+    RunOpen(dialog,
+            [&](Ui::CAnalysisOptionsDialogClass& ui)
+            {
+                EXPECT_EQ(ui.m_pSquelchEdit1->text(), QStringLiteral("-63.1235"));
+                ui.m_pApplyButton->click();
+                // A second Apply after the operator typed one field keeps the others exact still.
+                ui.m_pSquelchEdit2->setText(QStringLiteral("12.5"));
+                ui.m_pApplyButton->click();
+            });
+
+    ASSERT_EQ(analysis.m_calls.size(), 2u);
+    EXPECT_EQ(analysis.m_calls[0].value1, value1);
+    EXPECT_EQ(analysis.m_calls[0].value2, value2);
+    EXPECT_EQ(analysis.m_calls[0].hysteresis, hysteresis);
+    EXPECT_EQ(analysis.m_calls[1].value1, value1);
+    EXPECT_EQ(analysis.m_calls[1].value2, 12.5);
+    EXPECT_EQ(analysis.m_calls[1].hysteresis, hysteresis);
+    EXPECT_EQ(g_Parameters.GetDouble(kSection, QStringLiteral("SquelchValue1"), 0.0), value1);
+    EXPECT_EQ(g_Parameters.GetDouble(kSection, QStringLiteral("SquelchValue2"), 0.0), 12.5);
+    EXPECT_EQ(g_Parameters.GetDouble(kSection, QStringLiteral("Hysteresis"), 0.0), hysteresis);
+}

@@ -232,6 +232,30 @@ TEST_F(Monitoring2WindowTest, StartSetsTheRecorderIdleWritesTheTaskAndRunsWithTh
     EXPECT_EQ(m_window->Form().m_pTasksTree->topLevelItem(0)->text(3), QStringLiteral("Working"));
 }
 
+TEST_F(Monitoring2WindowTest, ARangeTakenExactFromTheViewIsNotANewRangeAgainstItsStoredCopy)
+{
+    // The view hands its range exact; the settings document keeps it to six decimals.
+    const double start = 100.12345678901;
+    const double end = 200.98765432109;
+    SetRange(start, end);
+    StartOver(start, end);
+    ASSERT_EQ(OnlyTask().Ranges[0].StartFreq, start);
+
+    for (int poll = 0; poll < 3; ++poll)
+        m_window->OnTimer();
+
+    EXPECT_TRUE(m_monitoring->log.empty());
+    EXPECT_TRUE(m_real->IsRunning());
+    EXPECT_EQ(OnlyTask().Ranges[0].StartFreq, start);
+    EXPECT_EQ(OnlyTask().Ranges[0].EndFreq, end);
+
+    // A move beyond the rounding is a new range all the same.
+    SetRange(start, 201.0);
+    m_window->OnTimer();
+    EXPECT_EQ(std::count(m_monitoring->log.begin(), m_monitoring->log.end(), std::string("Stop")), 1);
+    EXPECT_EQ(OnlyTask().Ranges[0].EndFreq, 201.0);
+}
+
 TEST_F(Monitoring2WindowTest, SettingsChangedWithinOneSecondRestartOnceThroughStopAndStart)
 {
     StartOver(100.0, 200.0);

@@ -19,9 +19,12 @@
 #include <ostream>
 #include <vector>
 
+#include "devicethread.h"
 #include "failingwrites.h"
+#include "globals.h"
 #include "ianalysis.h"
 #include "imonitoring.h"
+#include "isignalrecorder.h"
 #include "monitoringlogwindow.h"
 #include "monitoringtaskdialog.h"
 #include "monitoringtasksfile.h"
@@ -113,6 +116,18 @@ protected:
             },
             QStringLiteral("CScheduleDialog"));
         m_window->OnScheduleButton();
+    }
+
+    void ScheduleEveryDayFrom8To18()
+    {
+        SetScheduleThroughTheDialog(
+            [](Ui::CScheduleDialog& ui)
+            {
+                ui.m_pEnableCheck->setChecked(true);
+                ui.m_pEverydayRadio->setChecked(true);
+                ui.m_pTimeFromEdit->setTime(QTime(8, 0));
+                ui.m_pTimeToEdit->setTime(QTime(18, 0));
+            });
     }
 
     Ui::CMonitoringWindow& Form() { return m_window->Form(); }
@@ -466,14 +481,7 @@ TEST_F(ScheduledMonitoring, OnlyMondayStartsOnAMondayInsideThePeriodAndStopsAtIt
 TEST_F(ScheduledMonitoring, TurningTheScheduleOffWhileRunningStopsAndCancelChangesNothing)
 {
     AddTask(QStringLiteral("Watch"));
-    SetScheduleThroughTheDialog(
-        [](Ui::CScheduleDialog& ui)
-        {
-            ui.m_pEnableCheck->setChecked(true);
-            ui.m_pEverydayRadio->setChecked(true);
-            ui.m_pTimeFromEdit->setTime(QTime(8, 0));
-            ui.m_pTimeToEdit->setTime(QTime(18, 0));
-        });
+    ScheduleEveryDayFrom8To18();
     m_window->OnScheduleTimer();
     ASSERT_TRUE(m_monitoring->IsRunning());
 
@@ -502,14 +510,7 @@ TEST_F(ScheduledMonitoring, TurningTheScheduleOffWhileRunningStopsAndCancelChang
 
 TEST_F(ScheduledMonitoring, NothingToStartWarnsOncePerPeriod)
 {
-    SetScheduleThroughTheDialog(
-        [](Ui::CScheduleDialog& ui)
-        {
-            ui.m_pEnableCheck->setChecked(true);
-            ui.m_pEverydayRadio->setChecked(true);
-            ui.m_pTimeFromEdit->setTime(QTime(8, 0));
-            ui.m_pTimeToEdit->setTime(QTime(18, 0));
-        });
+    ScheduleEveryDayFrom8To18();
     CScriptedPrompt prompt;
     prompt.Answer(QMessageBox::Ok, QStringLiteral("No tasks in the list!"));
     for (int tick = 0; tick < 5; ++tick)
@@ -530,6 +531,42 @@ TEST_F(ScheduledMonitoring, NothingToStartWarnsOncePerPeriod)
     EXPECT_EQ(prompt.Pending(), 0u);
     prompt.Answer(QMessageBox::Ok, QStringLiteral("No tasks selected!"));
     m_window->OnStartButton();
+    EXPECT_EQ(prompt.Pending(), 0u);
+}
+
+TEST_F(ScheduledMonitoring, ANothingToStartPeriodIsTriedOnceNotEverySecond)
+{
+    AddTask(QStringLiteral("Unchecked"));
+    Form().m_pTasksTree->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    ScheduleEveryDayFrom8To18();
+    const QString path = m_window->GetTasksPath();
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Ok, QStringLiteral("No tasks selected!"));
+    m_window->OnScheduleTimer();
+    ASSERT_TRUE(QFile::exists(path));
+
+    // The rest of the period neither sets the recorder idle nor rewrites the tasks file.
+    ASSERT_TRUE(QFile::remove(path));
+    ISignalRecorder* recorder = g_DeviceThread.m_pRecorder;
+    if (recorder)
+        recorder->SetStopped();
+    for (int tick = 0; tick < 5; ++tick)
+    {
+        m_now = m_now.addSecs(1);
+        m_window->OnScheduleTimer();
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    if (recorder)
+    {
+        EXPECT_FALSE(recorder->IsIdle());
+    }
+    EXPECT_EQ(prompt.Pending(), 0u);
+
+    // The next period tries once again.
+    prompt.Answer(QMessageBox::Ok, QStringLiteral("No tasks selected!"));
+    m_now = m_now.addDays(1);
+    m_window->OnScheduleTimer();
+    EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(prompt.Pending(), 0u);
 }
 

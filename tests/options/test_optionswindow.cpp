@@ -394,8 +394,9 @@ TEST_F(OptionsWindowTest, ALanguageChangeSetsTheTextsAgainAndReloadsThePages)
         EXPECT_EQ(combos[i]->currentIndex(), before[i].first) << combos[i]->objectName().toStdString();
         EXPECT_EQ(combos[i]->count(), before[i].second) << combos[i]->objectName().toStdString();
     }
-    EXPECT_EQ(Child<QLineEdit>("m_pDdcCombineOscEdit")->text(), QStringLiteral("4"));
-    EXPECT_EQ(Child<QLineEdit>("m_pDemodCombineOscEdit")->text(), QStringLiteral("6"));
+    // A count typed is stored at once, so the reload brings it back.
+    EXPECT_EQ(Child<QLineEdit>("m_pDdcCombineOscEdit")->text(), QStringLiteral("9"));
+    EXPECT_EQ(Child<QLineEdit>("m_pDemodCombineOscEdit")->text(), QStringLiteral("9"));
     EXPECT_EQ(Child<QLineEdit>("m_pTuneNumberEdit")->text(), QStringLiteral("1"));
     EXPECT_EQ(Child<QLabel>("m_pRangeWaterfallTimeLabel")->text(),
               QStringLiteral("Recording time available: n/a"));

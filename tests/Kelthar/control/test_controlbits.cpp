@@ -376,7 +376,7 @@ TEST(ControlBits, NoBandwidthChosenIsNoEntryEverywhere)
     EXPECT_EQ(bits.GetTuneFreq(), 6030e6);
 
     // An index left behind by a removal is no entry either.
-    bits.SetBandwidthIndex(13);
+    bits.SetTuneFreqAndBandwidth(1000e6, 13);
     ASSERT_EQ(bits.GetBandwidthIndex(), 13);
     ASSERT_TRUE(bits.RemoveDdcBand(13));
     EXPECT_EQ(bits.GetCurrentDdcBand(), nullptr);
@@ -438,7 +438,6 @@ struct WalkCase
 
 TEST(ControlBits, BandwidthIndexWalksToTheNearestBandThatFits)
 {
-    const double half0 = (61e6 + 1.0) / 2;
     const WalkCase cases[] = {
         {"fits as asked", 40, 6030, 1000e6, 3, 3, 1000e6},
         {"outside the list starts from 0", 40, 6030, 1000e6, 99, 0, 1000e6},
@@ -446,9 +445,9 @@ TEST(ControlBits, BandwidthIndexWalksToTheNearestBandThatFits)
         // 110 MHz in a channel from 100: 60 and 30 MHz stick out below, 15 MHz is the first that fits.
         {"sticks out below: narrower entries", 100, 6030, 110e6, 0, 2, 110e6},
         {"sticks out below from 1", 100, 6030, 110e6, 1, 2, 110e6},
-        // Nothing fits a 10 kHz channel: the last entry, and the tune frequency moves down by half of it.
-        {"nothing fits: last entry", 40, 40.01, 40.005e6, 0, 13, 40.005e6 - half0},
-        {"sticks out below only, nothing fits", 40, 6030, 40.001e6, 0, 13, 40.001e6 - half0},
+        // Nothing fits a 10 kHz channel: no band is taken (none was in force) and the tuning stays.
+        {"nothing fits: the band in force stays", 40, 40.01, 40.005e6, 0, -1, 40.005e6},
+        {"sticks out below only, nothing fits", 40, 6030, 40.001e6, 0, -1, 40.001e6},
     };
     for (const WalkCase& c : cases)
     {
@@ -473,10 +472,16 @@ TEST(ControlBits, BandwidthIndexSearchesWiderEntriesWhenTheBandSticksOutAbove)
     bits.SetCurrentChannel(1);
     while (bits.GetDdcBandCount() > 0)
         bits.RemoveDdcBand(0);
-    for (uint16_t deci : {4066, 16, 4, 1})
+    const struct
+    {
+        const wchar_t* name;
+        uint16_t deci;
+    } rows[] = {{L"15 KHz", 4066}, {L"3.75 MHz", 16}, {L"15 MHz", 4}, {L"60 MHz", 1}};
+    for (const auto& row : rows)
     {
         DDC_BAND_ITEM item;
-        item.DeciCoeff = deci;
+        item.Name = row.name;
+        item.DeciCoeff = row.deci;
         item.BypassFir = 1;
         bits.InsertDdcBand(100, item);
     }
@@ -488,11 +493,54 @@ TEST(ControlBits, BandwidthIndexSearchesWiderEntriesWhenTheBandSticksOutAbove)
     // From the widest entry the walk goes down to the first that fits.
     bits.SetBandwidthIndex(3);
     EXPECT_EQ(bits.GetBandwidthIndex(), 1);
-    // Nothing fits above: the last (widest) entry, the tune frequency lowered by half its band.
+    // Nothing fits above: the band in force stays and so does the tuning.
     bits.SetTuneFreqAndBandwidth(199.999e6, -1);
     bits.SetBandwidthIndex(3);
-    EXPECT_EQ(bits.GetBandwidthIndex(), 3);
-    EXPECT_DOUBLE_EQ(bits.GetTuneFreq(), 199.999e6 - (61e6 + 1.0) / 2);
+    EXPECT_EQ(bits.GetBandwidthIndex(), -1);
+    EXPECT_DOUBLE_EQ(bits.GetTuneFreq(), 199.999e6);
+}
+
+TEST(ControlBits, BandwidthFallbackAtTheChannelTopNeverTakesTheEmptyLastEntry)
+{
+    // The default list, widest first, ends in an entry without a name or a decimation. At the top of
+    // the channel every wider band sticks out: the widest narrower band that fits is taken, else the
+    // band in force stays.
+    const struct
+    {
+        const char* what;
+        double tuneHz;
+        int inForce;
+        int asked;
+        int taken;
+    } cases[] = {
+        // 100 kHz below the stop: "120 KHz" (61 MHz / 521) fits, "230 KHz" does not.
+        {"a narrower band fits", 6029.9e6, 12, 5, 9},
+        {"a narrower band fits, asked the widest", 6029.9e6, 12, 0, 9},
+        // On the stop itself (the upper limit lies above it) no band fits.
+        {"nothing fits", 6030e6, 12, 5, 12},
+        {"nothing fits, asked the widest", 6030e6, 11, 0, 11},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CControlBits bits;
+        bits.Init();
+        AddChannelPerType(bits);
+        for (int type = 0; type <= 6; ++type)
+            bits.GetChannel(type)->SetUpperLimit(6100.0);
+        ASSERT_EQ(bits.GetDdcBandCount(), 14);
+        ASSERT_TRUE(bits.GetDdcBand(13).Name.empty());
+        bits.SetTuneFreqAndBandwidth(c.tuneHz, c.inForce);
+        ASSERT_EQ(bits.GetTuneFreq(), c.tuneHz);
+
+        bits.SetBandwidthIndex(c.asked);
+
+        EXPECT_EQ(bits.GetBandwidthIndex(), c.taken);
+        EXPECT_DOUBLE_EQ(bits.GetTuneFreq(), c.tuneHz);
+        ASSERT_NE(bits.GetCurrentDdcBand(), nullptr);
+        EXPECT_FALSE(bits.GetCurrentDdcBand()->Name.empty());
+        EXPECT_GT(bits.GetDecimCommon(-1, bits.GetBandwidthIndex()), 0);
+    }
 }
 
 TEST(ControlBits, BandwidthIndexOfAnEmptyListIsNoEntry)
