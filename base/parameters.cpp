@@ -12,6 +12,7 @@
 
 #include "messagesink.h"
 #include "settingsfilereader.h"
+#include "xmlnesting.h"
 
 namespace
 {
@@ -42,8 +43,9 @@ bool IsElementName(const QString& name)
 {
     if (name.isEmpty())
         return false;
+    const QString text = QStringLiteral("<%1/>").arg(name);
     QDomDocument probe;
-    if (!probe.setContent(QStringLiteral("<%1/>").arg(name)))
+    if (!XmlNesting::WithinDepth(text.toUtf8(), 1) || !probe.setContent(text))
         return false;
     return probe.documentElement().tagName() == name;
 }
