@@ -517,7 +517,7 @@ TEST_F(PreferencesTest, LanguageChangeTranslatesTheFormAgain)
 class PreferencesMenuTest : public PreferencesTest
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpProcessState()
     {
         g_DeviceThread.LoadCorrections();
         g_FftOptions.Init();
@@ -525,6 +525,7 @@ protected:
 
     void SetUp() override
     {
+        SetUpProcessState();
         PreferencesTest::SetUp();
         g_DeviceThread.SetDemoMode(false);
         // The window loads the stored settings: the colour is set on what it loaded.

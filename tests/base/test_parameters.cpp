@@ -83,17 +83,14 @@ QStringList ChildNames(const QDomNode& node)
 
 const QByteArray kEmptyDocument = "<Veltrano/>\n";
 
-// The factory document, as a reset on a scratch file writes it.
+// The factory document, as a reset on a scratch file writes it now: some defaults come from the
+// device, which every test starts afresh.
 QByteArray DefaultDocument()
 {
-    static const QByteArray document = []
-    {
-        CTempDir dir;
-        CParameters parameters(QString::fromStdString(dir.File("settings.ini")));
-        parameters.SetDefaults();
-        return parameters.toByteArray(1);
-    }();
-    return document;
+    CTempDir dir;
+    CParameters parameters(QString::fromStdString(dir.File("settings.ini")));
+    parameters.SetDefaults();
+    return parameters.toByteArray(1);
 }
 
 class ParametersTest : public testing::Test

@@ -85,7 +85,7 @@ MONITORING_EVENT Event(uint32_t id, qint64 start, qint64 seconds, double freq, i
 class MonitoringLogTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpProcessState()
     {
         // The start times are shown in local time.
         qputenv("TZ", "UTC");
@@ -93,6 +93,7 @@ protected:
     }
     void SetUp() override
     {
+        SetUpProcessState();
         m_archive = m_core.Archive();
         ASSERT_NE(m_archive, nullptr);
         m_archive->SetFolder(m_dir.path().toStdWString());
