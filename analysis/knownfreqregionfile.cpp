@@ -6,9 +6,13 @@
 #include <cmath>
 
 #include "wholefile.h"
+#include "xmlnesting.h"
 
 namespace
 {
+// The root and its ranges.
+constexpr int kDepth = 2;
+
 double NumberAttribute(const QDomElement& element, const QString& name)
 {
     bool ok = false;
@@ -37,7 +41,7 @@ bool Parse(const QByteArray& data, std::vector<KNOWN_FREQ_RANGE>* ranges, int* r
     if (refused)
         *refused = 0;
     QDomDocument document;
-    if (!document.setContent(data))
+    if (!XmlNesting::WithinDepth(data, kDepth) || !document.setContent(data))
         return false;
     const QDomElement root = document.documentElement();
     if (root.isNull())

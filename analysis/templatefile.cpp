@@ -8,12 +8,16 @@
 
 #include <cmath>
 
+#include "xmlnesting.h"
+
 namespace
 {
 const QString kRoot = QStringLiteral("Templates");
 const QString kItem = QStringLiteral("Item");
 const QString kStart = QStringLiteral("StartFreq");
 const QString kEnd = QStringLiteral("EndFreq");
+// The root and its items.
+constexpr int kDepth = 2;
 
 // A missing attribute or a text that is not a number is 0.0.
 double Number(const QDomElement& element, const QString& name)
@@ -33,7 +37,7 @@ std::vector<ARCHIVE_SIGNAL_ENTRY> CTemplateFile::Read(const QByteArray& text)
 {
     std::vector<ARCHIVE_SIGNAL_ENTRY> ranges;
     QDomDocument document;
-    if (!document.setContent(text))
+    if (!XmlNesting::WithinDepth(text, kDepth) || !document.setContent(text))
         return ranges;
     // The document element, not the first node: a declaration or a comment may come first.
     for (QDomElement item = document.documentElement().firstChildElement(); !item.isNull();

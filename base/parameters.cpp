@@ -15,6 +15,7 @@
 #include "messagesink.h"
 #include "settingsfilereader.h"
 #include "wholefile.h"
+#include "xmlnesting.h"
 
 namespace
 {
@@ -38,8 +39,9 @@ bool IsElementName(const QString& name)
 {
     if (name.isEmpty())
         return false;
+    const QString text = QStringLiteral("<%1/>").arg(name);
     QDomDocument probe;
-    if (!probe.setContent(QStringLiteral("<%1/>").arg(name)))
+    if (!XmlNesting::WithinDepth(text.toUtf8(), 1) || !probe.setContent(text))
         return false;
     return probe.documentElement().tagName() == name;
 }

@@ -11,6 +11,8 @@
 #include <array>
 #include <optional>
 
+#include "xmlnesting.h"
+
 // The INI rules below are those of QSettings (Qt 5.15), step for step: a file it wrote must give the very
 // bytes it would give, and a hand-edited one the same reading wherever the array is laid out as
 // QSettings lays it out (what it is judged otherwise is in the header).
@@ -661,8 +663,12 @@ CSettingsFileReader::Result CSettingsFileReader::Read(const QByteArray& file)
     const Array array = ReadArray(file);
     if (array.verdict != Verdict::Document)
         return {array.verdict, QDomDocument()};
+    // The root, its sections and their keys: anything deeper is no settings document, and the DOM
+    // parser would recurse as deep as the text goes.
+    constexpr int kDepth = 3;
     QDomDocument document;
-    if (!document.setContent(array.bytes, false) || document.documentElement().tagName() != kRootName)
+    if (!XmlNesting::WithinDepth(array.bytes, kDepth) || !document.setContent(array.bytes, false) ||
+        document.documentElement().tagName() != kRootName)
         return {Verdict::Damaged, QDomDocument()};
     // The document is saved as its serialisation, so that must read back as itself. Not every parsed
     // document does: a processing instruction is written with a line break after it, which a text that

@@ -37,6 +37,8 @@ target_sources(veltrano_gui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/savefailurenotice.h
   ${CMAKE_CURRENT_LIST_DIR}/wholefile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wholefile.h
+  ${CMAKE_CURRENT_LIST_DIR}/xmlnesting.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xmlnesting.h
   ${CMAKE_CURRENT_LIST_DIR}/archivegroupcombo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/archivegroupcombo.h
   ${CMAKE_CURRENT_LIST_DIR}/fromarchivedialog.cpp

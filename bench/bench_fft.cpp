@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -92,8 +93,17 @@ void FftwTransform(benchmark::State& state)
     fftw_free(out);
 }
 
-BENCHMARK(EngineTransform)->Arg(4096)->Arg(32768)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FftwTransform)->Arg(4096)->Arg(32768)->Unit(benchmark::kMicrosecond);
+// Every benchmark also reports its fastest repetition as the aggregate "min", which the tables below
+// read when only aggregates are reported (--benchmark_report_aggregates_only=true).
+void WithMin(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ComputeStatistics(
+        "min", [](const std::vector<double>& values)
+        { return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end()); });
+}
+
+BENCHMARK(EngineTransform)->Arg(4096)->Arg(32768)->Unit(benchmark::kMicrosecond)->Apply(WithMin);
+BENCHMARK(FftwTransform)->Arg(4096)->Arg(32768)->Unit(benchmark::kMicrosecond)->Apply(WithMin);
 
 constexpr int kRangeSize = 32768;
 
@@ -275,13 +285,13 @@ void ScanningRangeStage(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRangeSize);
 }
 
-BENCHMARK(RangeCalculateOffInstant)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FftwRangeWork)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RangeCalculateX64)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RangeCalculatePeakX32)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LongScanQuasiIq)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RangeStageFhssMode0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ScanningRangeStage)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RangeCalculateOffInstant)->Unit(benchmark::kMicrosecond)->Apply(WithMin);
+BENCHMARK(FftwRangeWork)->Unit(benchmark::kMicrosecond)->Apply(WithMin);
+BENCHMARK(RangeCalculateX64)->Unit(benchmark::kMicrosecond)->Apply(WithMin);
+BENCHMARK(RangeCalculatePeakX32)->Unit(benchmark::kMicrosecond)->Apply(WithMin);
+BENCHMARK(LongScanQuasiIq)->Unit(benchmark::kMicrosecond)->Apply(WithMin);
+BENCHMARK(RangeStageFhssMode0)->Unit(benchmark::kMicrosecond)->Apply(WithMin);
+BENCHMARK(ScanningRangeStage)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond)->Apply(WithMin);
 
 // Resident memory of the process in MB, from /proc; NaN when it cannot be read.
 double ResidentMb()
@@ -330,7 +340,8 @@ MemoryFigures MeasureMultiRangeMemory()
     return figures;
 }
 
-// Google Benchmark's console table, plus the fastest time per iteration of every benchmark, in us.
+// Google Benchmark's console table, plus the fastest time per iteration of every benchmark, in us: from
+// each repetition when they are reported, from the aggregate "min" when only aggregates are.
 class CRatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -342,15 +353,29 @@ public:
         benchmark::ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
         {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
+            if (run.error_occurred || run.iterations <= 0)
             {
                 continue;
             }
-            const double us = run.real_accumulated_time * 1e6 / static_cast<double>(run.iterations);
-            auto it = m_bestUs.find(run.benchmark_name());
+            double us = 0.0;
+            if (run.run_type == Run::RT_Iteration)
+            {
+                us = run.real_accumulated_time * 1e6 / static_cast<double>(run.iterations);
+            }
+            else if (run.aggregate_name == "min")
+            {
+                us = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
+            }
+            else
+            {
+                continue;
+            }
+            // The aggregate's name carries its suffix; the tables name the benchmark.
+            const std::string name = run.run_name.str();
+            auto it = m_bestUs.find(name);
             if (it == m_bestUs.end() || us < it->second)
             {
-                m_bestUs[run.benchmark_name()] = us;
+                m_bestUs[name] = us;
             }
         }
     }

@@ -258,16 +258,23 @@ void BM_MainWindowTick(benchmark::State& state)
                 QStringLiteral("no demo sweep arrived, or a tick did not paint all three views");
             double dispatch = 0.0;
             double paint = 0.0;
+            auto* spec =
+                dynamic_cast<ISimpleGraphic*>(window.RangeView()->GetGraphic(QStringLiteral("Spec")));
+            const auto rangeShown = [spec]
+            {
+                const std::vector<double>* shown = spec ? spec->GetData(1) : nullptr;
+                return shown && !shown->empty();
+            };
+            // The device's buffers outlive the window: a later repetition finds them full from the one
+            // before, while its own window has shown nothing yet. So the ticks go on until this window
+            // shows a spectrum as well.
             const auto deadline = Clock::now() + kSweepTimeout;
-            while (failure.isEmpty() && !AllPanesHaveData() && Clock::now() < deadline)
+            while (failure.isEmpty() && !(AllPanesHaveData() && rangeShown()) && Clock::now() < deadline)
                 if (!window.Tick(&dispatch, &paint))
                     failure = noTick;
             if (failure.isEmpty() && !AllPanesHaveData())
                 failure = QStringLiteral("the range, DDC and demodulator data did not all arrive");
-            auto* spec =
-                dynamic_cast<ISimpleGraphic*>(window.RangeView()->GetGraphic(QStringLiteral("Spec")));
-            const std::vector<double>* shown = spec ? spec->GetData(1) : nullptr;
-            if (failure.isEmpty() && (!shown || shown->empty()))
+            if (failure.isEmpty() && !rangeShown())
                 failure = QStringLiteral("the range view shows no spectrum");
             for (int i = 0; i < kWarmUpTicks && failure.isEmpty(); ++i)
                 if (!window.Tick(&dispatch, &paint))

@@ -65,6 +65,18 @@ void CFrontEndLink::SetStatusForTesting(int status)
     m_status = status;
 }
 
+void CFrontEndLink::ResetForTesting()
+{
+    std::lock_guard<std::mutex> lock(m_startMutex);
+    m_serial.Close();
+    m_serial.SetPortName(std::wstring());
+    m_started = false;
+    m_status = kOperational;
+    m_lastAntenna = 0;
+    m_sysfsRoot = "/sys";
+    m_devRoot = "/dev";
+}
+
 void CFrontEndLink::SetSearchRootsForTesting(const std::string& sysfsRoot, const std::string& devRoot)
 {
     std::lock_guard<std::mutex> lock(m_startMutex);

@@ -40,6 +40,9 @@ public:
     void SetStatusForTesting(int status);
     // For tests: the port search looks at this sysfs tree and names ports under this device folder.
     void SetSearchRootsForTesting(const std::string& sysfsRoot, const std::string& devRoot);
+    // For tests: back to the state of a process whose first core has not started the unit yet (port
+    // closed, status operational, the real search roots), so every test starts as a fresh process.
+    void ResetForTesting();
 
 private:
     CFrontEndLink() = default;

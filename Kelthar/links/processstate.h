@@ -18,3 +18,5 @@ struct CoreProcessState
 };
 
 CoreProcessState& TheCoreProcessState();
+// For tests: the facts as a fresh process has them.
+void ResetCoreProcessStateForTesting();

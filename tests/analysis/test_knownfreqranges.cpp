@@ -685,6 +685,29 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowReadsFilesRobustlyAndKeepsABadOneAsid
     EXPECT_TRUE(kept.contains(QString::fromUtf8(partly)));
 }
 
+TEST_F(KnownFreqWindowsTest, RegionalWindowStartsOnFilesNestedDeeperThanRegionFilesAndKeepsThemAside)
+{
+    // The fuzz corpus's cases: 100,000 nested elements, and 200,000 never closed.
+    const QString russia = CKnownFreqRangesWindow::RegionFilePath(0);
+    const QDir folder = QFileInfo(russia).absoluteDir();
+    for (const char* name : {"nesting-100000.xml", "unclosed-200000.xml"})
+    {
+        SCOPED_TRACE(name);
+        const QByteArray deep = Read(QStringLiteral(FUZZ_CORPUS "/regionfile/") + QLatin1String(name));
+        ASSERT_GT(deep.size(), 500000);
+        Write(russia, deep);
+        {
+            CKnownFreqRangesWindow window;
+            EXPECT_EQ(TreeOf(window)->topLevelItemCount(), 0);
+            EXPECT_EQ(Read(russia), deep);
+        }
+        const QStringList aside = folder.entryList({QFileInfo(russia).fileName() + QStringLiteral(".bad-*")});
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(Read(folder.filePath(aside.front())), deep);
+        ASSERT_TRUE(QFile::remove(folder.filePath(aside.front())));
+    }
+}
+
 TEST_F(KnownFreqWindowsTest, RegionalWindowReportsAFileItCannotWriteOnceAndKeepsTheOldOne)
 {
     CKnownFreqRangesWindow window;
@@ -766,6 +789,9 @@ TEST(KnownFreqRegionFile, WritesRoundTripNumbersAndReadsThemBack)
 
     EXPECT_FALSE(KnownFreqRegionFile::Parse("", &back));
     EXPECT_FALSE(KnownFreqRegionFile::Parse("<a><b></a>", &back));
+    // A region file has the root and its ranges: anything deeper is no region file.
+    EXPECT_FALSE(KnownFreqRegionFile::Parse("<KnownFreqRanges><Range><x/></Range></KnownFreqRanges>", &back));
+    EXPECT_TRUE(back.empty());
     EXPECT_TRUE(back.empty());
     // A file that cannot be written leaves nothing behind and says why.
     QString error;

@@ -65,9 +65,17 @@ TEST(TemplateFile, ReadsEveryElementChildOfTheDocumentElement)
          "<Templates><Item StartFreq=\"nan\" EndFreq=\"1\"/><Item StartFreq=\"1\" EndFreq=\"inf\"/>"
          "<Item StartFreq=\"-inf\" EndFreq=\"1\"/><Item StartFreq=\"2\" EndFreq=\"3\"/></Templates>",
          {{2.0, 3.0}}},
-        {"grandchildren are not ranges",
+        // A template file has the root and its items: anything deeper is no template file.
+        {"grandchildren make it no template file",
          "<Templates><Group><Item StartFreq=\"1\" EndFreq=\"2\"/></Group></Templates>",
-         {{0.0, 0.0}}},
+         {}},
+        {"an entity that would nest an element in an item",
+         "<!DOCTYPE T [<!ENTITY e \"<x/>\">]><Templates><Item StartFreq=\"1\" "
+         "EndFreq=\"2\">&e;</Item></Templates>",
+         {}},
+        {"an entity of text",
+         "<!DOCTYPE T [<!ENTITY e \"1.5\">]><Templates><Item StartFreq=\"&e;\" EndFreq=\"2\"/></Templates>",
+         {{1.5, 2.0}}},
         {"does not parse", "<Templates><Item StartFreq=\"1\" EndFreq=\"2\"></Templates>", {}},
         {"empty", "", {}},
         {"an empty root", "<Templates/>", {}},

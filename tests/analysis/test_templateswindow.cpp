@@ -570,3 +570,41 @@ TEST_F(TemplatesWindowTest, FourteenTemplatesRefuseAnotherWithAMessageAndChangeN
     for (int i = 0; i < 14; ++i)
         EXPECT_FALSE(templates->Get(i).name.empty()) << i;
 }
+
+TEST_F(TemplatesWindowTest, FilesNestedDeeperThanTemplatesLoadAsTemplatesWithoutRangesAndStayAsTheyWere)
+{
+    Build();
+    // The fuzz corpus's cases: 100,000 nested elements, and 200,000 never closed.
+    const QDir corpus(QStringLiteral(FUZZ_CORPUS "/templatefile"));
+    const QString names[] = {QStringLiteral("nesting-100000.xml"), QStringLiteral("unclosed-200000.xml")};
+    std::vector<QByteArray> before;
+    for (const QString& name : names)
+    {
+        ASSERT_TRUE(QFile::copy(corpus.filePath(name), File(name.toUtf8().constData())));
+        QFile file(File(name.toUtf8().constData()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        before.push_back(file.readAll());
+        ASSERT_GT(before.back().size(), 500000);
+    }
+    {
+        CScriptedPrompt prompt;
+        for (const QString& name : names)
+        {
+            prompt.AnswerOpenFile(File(name.toUtf8().constData()));
+            window->OnLoadButton();
+        }
+        EXPECT_EQ(prompt.Pending(), 0u);
+    }
+    ASSERT_EQ(templates->GetCount(), 2);
+    EXPECT_EQ(templates->Get(0).name, L"nesting-100000");
+    EXPECT_TRUE(templates->Get(0).entries.empty());
+    EXPECT_EQ(templates->Get(1).name, L"unclosed-200000");
+    EXPECT_TRUE(templates->Get(1).entries.empty());
+    EXPECT_EQ(Tree()->topLevelItemCount(), 2);
+    for (size_t i = 0; i < std::size(names); ++i)
+    {
+        QFile file(File(names[i].toUtf8().constData()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before[i]);
+    }
+}

@@ -93,13 +93,14 @@ const QString kDevice = QStringLiteral("Device");
 class ChannelSwitchTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite() { g_FftOptions.Init(); }
+    static void SetUpProcessState() { g_FftOptions.Init(); }
 
     // The device the window is built on: the correction tables give the high-frequency input alone.
     virtual void PrepareDevice() { dev.LoadCorrections(); }
 
     void SetUp() override
     {
+        SetUpProcessState();
         dev.SetDemoMode(false);
         PrepareDevice();
         window = std::make_unique<CChannelWindow>();

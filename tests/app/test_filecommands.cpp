@@ -73,7 +73,7 @@ const QString kKnownAnalysisKey = QStringLiteral("KnownFreqRanges/Analysis");
 class FileCommandsTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpProcessState()
     {
         g_DeviceThread.LoadCorrections();
         g_FftOptions.Init();
@@ -81,6 +81,7 @@ protected:
 
     void SetUp() override
     {
+        SetUpProcessState();
         g_DeviceThread.SetDemoMode(false);
         // A request left from another test would replace the settings file at its next save.
         ClearPlainKeys();

@@ -31,11 +31,12 @@ namespace
 class LiveDataTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpProcessState()
     {
         g_DeviceThread.LoadCorrections();
         g_FftOptions.Init();
     }
+    void SetUp() override { SetUpProcessState(); }
 
     void TearDown() override
     {

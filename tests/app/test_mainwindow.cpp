@@ -57,7 +57,7 @@ class MainWindowTest : public testing::Test
 protected:
     // What the program's entry does before it builds the window: the start-up channel comes from the
     // correction tables.
-    static void SetUpTestSuite()
+    static void SetUpProcessState()
     {
         g_DeviceThread.LoadCorrections();
         g_FftOptions.Init();
@@ -65,6 +65,7 @@ protected:
 
     void SetUp() override
     {
+        SetUpProcessState();
         g_DeviceThread.SetDemoMode(false);
         m_window = std::make_unique<Veltrano>(0, QString());
     }

@@ -107,7 +107,7 @@ private:
 class PaneCommandsTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpProcessState()
     {
         g_DeviceThread.LoadCorrections();
         g_FftOptions.Init();
@@ -115,6 +115,7 @@ protected:
 
     void SetUp() override
     {
+        SetUpProcessState();
         // Any message box a test does not script fails it instead of waiting for an operator.
         prompt = std::make_unique<CScriptedPrompt>();
         g_DeviceThread.SetDemoMode(false);

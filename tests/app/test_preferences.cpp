@@ -615,7 +615,7 @@ TEST_F(PreferencesTest, LanguageChangeTranslatesTheFormAgain)
 class PreferencesMenuTest : public PreferencesTest
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpProcessState()
     {
         g_DeviceThread.LoadCorrections();
         g_FftOptions.Init();
@@ -623,6 +623,7 @@ protected:
 
     void SetUp() override
     {
+        SetUpProcessState();
         PreferencesTest::SetUp();
         g_DeviceThread.SetDemoMode(false);
         // The window loads the stored settings: the colour is set on what it loaded.

@@ -24,7 +24,7 @@ public:
 class TickWindowTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpProcessState()
     {
         g_DeviceThread.LoadCorrections();
         g_FftOptions.Init();
@@ -32,6 +32,7 @@ protected:
 
     void SetUp() override
     {
+        SetUpProcessState();
         g_DeviceThread.SetDemoMode(false);
         window = std::make_unique<CTickWindow>();
         dev.Stop();

@@ -275,13 +275,14 @@ TEST_F(MemoryTransferTest, DemoCoreCannotTransfer)
 class MemoryCloseTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpProcessState()
     {
         g_DeviceThread.LoadCorrections();
         g_FftOptions.Init();
     }
     void SetUp() override
     {
+        SetUpProcessState();
         m_window = std::make_unique<Veltrano>(0, QString());
         m_memory = m_window->findChild<CMemoryWindow*>(QStringLiteral("CMemoryWindow"));
         ASSERT_NE(m_memory, nullptr);

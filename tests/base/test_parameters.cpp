@@ -82,17 +82,14 @@ QStringList ChildNames(const QDomNode& node)
 
 const QByteArray kEmptyDocument = "<Veltrano/>\n";
 
-// The factory document, as a reset on a scratch file writes it.
+// The factory document, as a reset on a scratch file writes it now: some defaults come from the
+// device, which every test starts afresh.
 QByteArray DefaultDocument()
 {
-    static const QByteArray document = []
-    {
-        CTempDir dir;
-        CParameters parameters(QString::fromStdString(dir.File("settings.ini")));
-        parameters.SetDefaults();
-        return parameters.toByteArray(1);
-    }();
-    return document;
+    CTempDir dir;
+    CParameters parameters(QString::fromStdString(dir.File("settings.ini")));
+    parameters.SetDefaults();
+    return parameters.toByteArray(1);
 }
 
 class ParametersTest : public testing::Test
@@ -682,7 +679,7 @@ TEST_F(ParametersTest, ReadersOnAnotherThreadSeeWholeValuesWhileTheDocumentGrows
 class ParametersSessionTest : public ParametersTest
 {
 protected:
-    QString RunSession(const QStringList& arguments)
+    QString RunSession(const QStringList& arguments, QByteArray* errors = nullptr)
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -692,6 +689,8 @@ protected:
         EXPECT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << process.readAllStandardError().constData();
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+        if (errors)
+            *errors = process.readAllStandardError();
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }
     QString SettingsFile() const { return Path("data/Tarvolen/Delvane Veltrano/settings.ini"); }
@@ -722,5 +721,28 @@ TEST_F(ParametersSessionTest, ARunThatNeverLoadedWritesNothing)
     QFile::remove(SettingsFile());
     RunSession({"--no-load"});
     EXPECT_FALSE(QFile::exists(SettingsFile()));
+}
+TEST_F(ParametersSessionTest, AFileNestedDeeperThanTheDocumentIsKeptAsideReportedAndTheDefaultsServe)
+{
+    // The fuzz corpus's cases: 100,000 nested elements, and 200,000 never closed, each as the whole
+    // array of a settings file (or of a parameter file taken over at the last save).
+    for (const char* name : {"nesting-100000.ini", "unclosed-200000.ini"})
+    {
+        SCOPED_TRACE(name);
+        const QByteArray deep = ReadBytes(QStringLiteral(SETTINGS_CORPUS "/") + QLatin1String(name));
+        ASSERT_GT(deep.size(), 1000000);
+        const QString folder = QFileInfo(SettingsFile()).absolutePath();
+        QDir(folder).removeRecursively();
+        WriteBytes(SettingsFile(), deep);
+
+        QByteArray errors;
+        EXPECT_EQ(RunSession({"--get", "MainWindow/Width"}, &errors), QStringLiteral("1024"));
+        const QStringList kept = QDir(folder).entryList({"settings.ini.bad-*"}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(ReadBytes(folder + "/" + kept[0]), deep);
+        EXPECT_TRUE(errors.contains(kept[0].toUtf8())) << errors.left(2000).constData();
+        // The defaults were saved in its place: the session read its width from them.
+        EXPECT_TRUE(StoredDocument(SettingsFile()).contains("<Width Value=\"1024\"/>"));
+    }
 }
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "settingsfilereader.h"
 #include "tempdir.h"
+#include "xmlnesting.h"
 
 namespace
 {
@@ -66,12 +67,15 @@ Reader::Array ReadThroughQSettings(const QString& path)
     return {Verdict::Document, bytes};
 }
 
-// The final verdict on the QSettings read: the array parsed, under our root, and a document that reads
-// back as itself once saved.
+// The final verdict on the QSettings read: the array no deeper than root, section and key (deeper
+// arrays would take the parser down with them), parsed, under our root, and a document that reads back
+// as itself once saved.
 Verdict FinalVerdict(const Reader::Array& array)
 {
     if (array.verdict != Verdict::Document)
         return array.verdict;
+    if (!XmlNesting::WithinDepth(array.bytes, 3))
+        return Verdict::Damaged;
     QDomDocument document;
     if (!document.setContent(array.bytes, false) || document.documentElement().tagName() != Reader::kRootName)
         return Verdict::Damaged;
@@ -386,6 +390,11 @@ TEST(SettingsFileReader, AStoredDocumentIsTakenWithItsRootAndNothingElse)
         {"an instruction before an element", "<Veltrano>\n <?pi x?>\n <A/>\n</Veltrano>\n",
          Verdict::Document},
         {"text after a comment", "<Veltrano><!-- c -->text<A/></Veltrano>", Verdict::Document},
+        {"an element below a key", "<Veltrano><A><B Value=\"1\"><C/></B></A></Veltrano>", Verdict::Damaged},
+        {"50,000 nested elements",
+         "<Veltrano>" + QByteArray("<a>").repeated(50000) + QByteArray("</a>").repeated(50000) +
+             "</Veltrano>",
+         Verdict::Damaged},
     };
     for (const auto& c : cases)
     {

@@ -7,8 +7,18 @@
 #include <QApplication>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <new>
+#include <vector>
+
+#include "apptranslator.h"
+#include "devicethread.h"
+#include "fftoptions.h"
+#include "freshprocess.h"
+#include "globals.h"
+#include "parameters.h"
 
 namespace
 {
@@ -34,5 +44,77 @@ private:
     std::unique_ptr<QApplication> m_app;
 };
 
+std::vector<std::unique_ptr<testing::Environment>>& PerTestEnvironments()
+{
+    static std::vector<std::unique_ptr<testing::Environment>> environments;
+    return environments;
+}
+
+// Ends a process-wide object and makes it again in its place, as static initialisation made it.
+template <typename T>
+void Renew(T& object)
+{
+    object.~T();
+    new (&object) T();
+}
+
+// Every test after the first starts on the program's process-wide objects as a fresh process has
+// them: an empty settings document that has not been loaded (its file lies in the test's own fresh
+// folder, see the test main), a device thread over a new library core with no channel chosen and no
+// loop running, FFT options not yet read, no translation installed, and the shared figures zeroed. So
+// no test depends on what another left behind, and a binary passes whole, in any order.
+class CFreshProgramPerTest : public testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const testing::TestInfo& /*test*/) override
+    {
+        if (m_started++ > 0)
+            RenewProcessState();
+        for (const auto& environment : PerTestEnvironments())
+            environment->SetUp();
+    }
+
+private:
+    static void RenewProcessState()
+    {
+        // Their definition order, reversed to end them: the device thread stops and its core dies
+        // before the settings document goes (which saves a loaded document into the last test's
+        // folder, as it would at exit).
+        g_DeviceThread.Stop();
+        g_Translator.~CAppTranslator();
+        g_FftOptions.~CFftOptions();
+        g_DeviceThread.~CDeviceThread();
+        Renew(g_Parameters);
+        new (&g_DeviceThread) CDeviceThread();
+        new (&g_FftOptions) CFftOptions();
+        new (&g_Translator) CAppTranslator();
+
+        g_FreqOffset = 0.0;
+        std::fill(std::begin(g_LmxPanorama), std::end(g_LmxPanorama), 0.0);
+        std::fill(std::begin(g_LmxPanorama2), std::end(g_LmxPanorama2), 0.0);
+        g_Cycle1Count = 0;
+        g_Cycle2Count = 0;
+        g_DebugPause = false;
+        g_DebugValues = DEBUG_VALUES();
+    }
+
+    int m_started = 0;
+};
+}  // namespace
+
+testing::Environment* AddPerTestEnvironment(testing::Environment* environment)
+{
+    PerTestEnvironments().emplace_back(environment);
+    return environment;
+}
+
+namespace
+{
 testing::Environment* const g_qtEnvironment = testing::AddGlobalTestEnvironment(new CQtEnvironment);
+testing::TestEventListener* const g_freshProgram = []
+{
+    testing::TestEventListener* listener = new CFreshProgramPerTest;
+    testing::UnitTest::GetInstance()->listeners().Append(listener);
+    return listener;
+}();
 }  // namespace

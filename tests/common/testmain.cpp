@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "tempdir.h"
 
@@ -16,6 +18,31 @@ void PinSafeEnvironment()
     setenv("KELTHAR_MESSAGES", "stderr", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 }
+
+void PointXdgFoldersAt(const std::string& folder)
+{
+    setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (folder + "/cache").c_str(), 1);
+}
+
+// Every test starts on data, config and cache folders that no test before it wrote, so the settings,
+// archive and task files one test leaves cannot change how the next one starts, in whatever order
+// they run in one process. The folders lie inside the process's own, removed with it.
+class CFreshFoldersPerTest : public testing::EmptyTestEventListener
+{
+public:
+    explicit CFreshFoldersPerTest(std::string home) : m_home(std::move(home)) {}
+
+    void OnTestStart(const testing::TestInfo& /*test*/) override
+    {
+        PointXdgFoldersAt(m_home + "/test" + std::to_string(++m_count));
+    }
+
+private:
+    const std::string m_home;
+    int m_count = 0;
+};
 }  // namespace
 
 int main(int argc, char** argv)
@@ -28,10 +55,9 @@ int main(int argc, char** argv)
     if (!testing::GTEST_FLAG(list_tests))
     {
         home = std::make_unique<CTempDir>();
-        setenv("XDG_DATA_HOME", home->File("data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", home->File("config").c_str(), 1);
-        setenv("XDG_CACHE_HOME", home->File("cache").c_str(), 1);
+        PointXdgFoldersAt(home->Path());
         setenv("XDG_RUNTIME_DIR", home->Path().c_str(), 1);
+        testing::UnitTest::GetInstance()->listeners().Append(new CFreshFoldersPerTest(home->Path()));
     }
     return RUN_ALL_TESTS();
 }

@@ -36,7 +36,7 @@ const QByteArray kTail = "</table></html>";
 class ArchiveReportTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpProcessState()
     {
         // The dates of the rows are local time.
         qputenv("TZ", "UTC");
@@ -44,6 +44,7 @@ protected:
     }
     void SetUp() override
     {
+        SetUpProcessState();
         m_archive = m_core.Archive();
         m_archive->SetFolder(m_dir.path().toStdWString());
         m_window = std::make_unique<CArchiveWindow>(nullptr, m_archive, m_dir.filePath("archive.xml"),

@@ -86,7 +86,7 @@ MONITORING_EVENT Event(uint32_t id, qint64 start, qint64 seconds, double freq, i
 class MonitoringLogTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpProcessState()
     {
         // The start times are shown in local time.
         qputenv("TZ", "UTC");
@@ -94,6 +94,7 @@ protected:
     }
     void SetUp() override
     {
+        SetUpProcessState();
         m_archive = m_core.Archive();
         ASSERT_NE(m_archive, nullptr);
         m_archive->SetFolder(m_dir.path().toStdWString());

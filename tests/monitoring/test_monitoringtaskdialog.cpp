@@ -35,7 +35,7 @@ namespace
 class MonitoringTaskDialogTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpProcessState()
     {
         if (g_FftOptions.GetWindowNames().isEmpty())
             g_FftOptions.Init();
@@ -51,6 +51,7 @@ protected:
             channel->SetStopFreq(low ? 30.0 : 6000.0);
         }
     }
+    void SetUp() override { SetUpProcessState(); }
     void TearDown() override { g_DeviceThread.SetChannelType(0); }
 
     // Switches the device to `type` and takes its limits, MHz.

@@ -20,6 +20,7 @@
 
 #include "ddcview.h"
 #include "devicethread.h"
+#include "freshprocess.h"
 #include "globals.h"
 #include "icontrolbits.h"
 #include "igraphic.h"
@@ -41,8 +42,7 @@ class DdcMenusEnvironment : public ::testing::Environment
 public:
     void SetUp() override { PrepareTestDevice({61.44e6, 61.44e6}); }
 };
-const ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new DdcMenusEnvironment);
+const ::testing::Environment* const kEnvironment = AddPerTestEnvironment(new DdcMenusEnvironment);
 
 const QStringList kMenuTail = ViewMenuTail();
 

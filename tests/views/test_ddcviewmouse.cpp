@@ -20,6 +20,7 @@
 
 #include "ddcview.h"
 #include "devicethread.h"
+#include "freshprocess.h"
 #include "globals.h"
 #include "ichannel.h"
 #include "icontrolbits.h"
@@ -51,8 +52,7 @@ public:
         }
     }
 };
-const ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new DdcMouseEnvironment);
+const ::testing::Environment* const kEnvironment = AddPerTestEnvironment(new DdcMouseEnvironment);
 
 // Frequencies asked for through changeDdcFreq, in MHz.
 std::vector<double> Asked(const QSignalSpy& spy)

@@ -15,6 +15,7 @@
 
 #include "demodview.h"
 #include "devicethread.h"
+#include "freshprocess.h"
 #include "globals.h"
 #include "igraphic.h"
 #include "oscillogramgraphic.h"
@@ -33,8 +34,7 @@ class DemodMenusEnvironment : public ::testing::Environment
 public:
     void SetUp() override { PrepareTestDevice({61.44e6, 61.44e6}); }
 };
-const ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new DemodMenusEnvironment);
+const ::testing::Environment* const kEnvironment = AddPerTestEnvironment(new DemodMenusEnvironment);
 
 const QStringList kMenuTail = QStringList{"( ) Enable Delta Cursor"} + ViewMenuTail();
 

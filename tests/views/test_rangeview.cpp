@@ -12,6 +12,7 @@
 
 #include "analysisspectrumgraphic.h"
 #include "devicethread.h"
+#include "freshprocess.h"
 #include "globals.h"
 #include "iadf4350.h"
 #include "ichannel.h"
@@ -36,8 +37,7 @@ public:
             g_DeviceThread.GetChannel(type)->SetUpperLimit(6000.0);
     }
 };
-const ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new RangeViewEnvironment);
+const ::testing::Environment* const kEnvironment = AddPerTestEnvironment(new RangeViewEnvironment);
 
 // Starts and leaves the device as the other tests expect it: channel type 0, no sweep, no templates
 // and no index table.

@@ -23,6 +23,7 @@
 
 #include "archiveentryfactory.h"
 #include "devicethread.h"
+#include "freshprocess.h"
 #include "globals.h"
 #include "iadf4350.h"
 #include "ichannel.h"
@@ -52,8 +53,7 @@ public:
         g_DeviceThread.GetChannel(0)->SetUpperLimit(6000.0);
     }
 };
-const ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new RangeMenusEnvironment);
+const ::testing::Environment* const kEnvironment = AddPerTestEnvironment(new RangeMenusEnvironment);
 
 // The range view at a fixed size, painted once so that its panes know their pixel scale, with the
 // spectrum window at 100 .. 500 MHz.

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <vector>
 
+#include "freshprocess.h"
 #include "rangedialogscript.h"
 #include "scriptedprompt.h"
 #include "testdevice.h"
@@ -40,7 +41,7 @@ public:
         PrepareTestDevice({61.44e6});
     }
 };
-const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new DeviceEnvironment);
+const ::testing::Environment* const kEnvironment = AddPerTestEnvironment(new DeviceEnvironment);
 
 // Translates the window's title as a second interface language would.
 class GermanTitles : public QTranslator

@@ -23,10 +23,11 @@ const QString kOsc = QStringLiteral("TestOscilloscope");
 class ViewBaseAxesTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { PrepareTestDevice({61e6, 61e6}); }
+    static void SetUpProcessState() { PrepareTestDevice({61e6, 61e6}); }
 
     void SetUp() override
     {
+        SetUpProcessState();
         m_type = g_DeviceThread.GetChannelType();
         m_tuneHz = g_DeviceThread.m_pControlBits->GetTuneFreq();
         m_band = g_DeviceThread.m_pControlBits->GetBandwidthIndex();

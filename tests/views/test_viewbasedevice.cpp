@@ -17,14 +17,18 @@ class ViewBaseDeviceTest : public ::testing::Test
 {
 protected:
     // Types 2 and 3 put the current band's rate just on and just above the sound-recording limit.
-    static void SetUpTestSuite()
+    static void SetUpProcessState()
     {
         PrepareTestDevice({61e6});
         const double decimation = 61e6 / g_DeviceThread.m_pControlBits->GetSampleRate(-1);
         PrepareTestDevice({61e6, 61e6, 384000.4 * decimation, 384001.0 * decimation});
     }
 
-    void SetUp() override { m_type = g_DeviceThread.GetChannelType(); }
+    void SetUp() override
+    {
+        SetUpProcessState();
+        m_type = g_DeviceThread.GetChannelType();
+    }
     void TearDown() override { g_DeviceThread.SetChannelType(m_type); }
 
     int m_type = 0;

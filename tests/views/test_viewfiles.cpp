@@ -386,10 +386,11 @@ TEST(ArchiveImages, NamesOfOneMillisecondStayApart)
 class ArchiveEntryTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { PrepareTestDevice({61e6}); }
+    static void SetUpProcessState() { PrepareTestDevice({61e6}); }
 
     void SetUp() override
     {
+        SetUpProcessState();
         m_archive = g_DeviceThread.m_pArchive;
         ASSERT_NE(m_archive, nullptr);
         m_folder = m_archive->GetFolder();

@@ -10,6 +10,7 @@
 #include "ddcview.h"
 #include "demodview.h"
 #include "devicethread.h"
+#include "freshprocess.h"
 #include "globals.h"
 #include "icalcfft.h"
 #include "ichannel.h"
@@ -51,7 +52,7 @@ public:
         g_DeviceThread.m_pDdcFft1->Init(1);
     }
 };
-const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ViewsEnvironment);
+const ::testing::Environment* const kEnvironment = AddPerTestEnvironment(new ViewsEnvironment);
 
 // Which panes a mode shows, top first, which measurements list it picks, and whether it switches
 // the oscillogram trigger off.

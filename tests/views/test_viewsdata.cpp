@@ -17,6 +17,7 @@
 #include "analysisspectrumgraphic.h"
 #include "ddcview.h"
 #include "demodview.h"
+#include "freshprocess.h"
 #include "isignalsarchive.h"
 #include "itemplates.h"
 #include "multiplerangesspectrumgraphic.h"
@@ -42,7 +43,7 @@ public:
         PrepareTestDevice({61.44e6});
     }
 };
-const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new DataEnvironment);
+const ::testing::Environment* const kEnvironment = AddPerTestEnvironment(new DataEnvironment);
 
 std::vector<double> Ramp(size_t n, double start)
 {

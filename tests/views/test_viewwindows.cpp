@@ -22,6 +22,7 @@
 
 #include "ddcwavwriterwindow.h"
 #include "filesizelimit.h"
+#include "freshprocess.h"
 #include "iddcwavwriter.h"
 #include "label2.h"
 #include "parameters.h"
@@ -43,8 +44,7 @@ public:
         PrepareTestDevice({61.44e6});
     }
 };
-const ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new WindowsEnvironment);
+const ::testing::Environment* const kEnvironment = AddPerTestEnvironment(new WindowsEnvironment);
 
 template <class T>
 T* Child(QWidget& window, const char* name)

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+// The program's test binaries give every test the process-wide state a fresh process has (see
+// qtenvironment.cpp). What a binary's tests all start from (the channels of a test device, say) is
+// therefore made for each test: an environment registered here has its SetUp run at the start of
+// every test, after that state was renewed, instead of once per process. Returns the environment.
+testing::Environment* AddPerTestEnvironment(testing::Environment* environment);
