@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDomElement>
+#include <QEvent>
 #include <QMainWindow>
 #include <QSignalSpy>
 #include <QToolBox>
@@ -172,6 +173,45 @@ TEST_F(DockWindowTest, SaveThenRestoreGivesBackFloatingStateRectangleAndVisibili
         EXPECT_EQ(after.isFloating(), c.floating);
         EXPECT_EQ(after.isVisible(), c.visible);
         EXPECT_EQ(after.geometry(), c.rect);
+    }
+}
+
+TEST_F(DockWindowTest, ADockRestoredFloatingComesUpInFrontOfTheMainWindowShownAfterIt)
+{
+    // Counts the raises a dock gets (each sends it a z-order change).
+    struct RaiseCounter : QObject
+    {
+        int raises = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            raises += event->type() == QEvent::ZOrderChange ? 1 : 0;
+            return false;
+        }
+    };
+    const struct
+    {
+        const char* name;
+        int floating;
+        int visible;
+        bool raised;
+    } cases[] = {
+        {"RaiseFloatingShown", 1, 1, true},
+        {"RaiseFloatingHidden", 1, 0, false},
+        {"RaiseDockedShown", 0, 1, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // At start the docks are restored before the main window is shown (maximised, over them).
+        m_mainWindow.hide();
+        RemoveSections({c.name});
+        StoreState(c.name, QRect(200, 150, 420, 310), c.floating, c.visible);
+        CQDockWindow dock(c.name, &m_mainWindow);
+        dock.RestoreState();
+        RaiseCounter counter;
+        dock.installEventFilter(&counter);
+        m_mainWindow.show();
+        EXPECT_EQ(counter.raises > 0, c.raised);
     }
 }
 
