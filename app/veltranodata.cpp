@@ -171,6 +171,7 @@ void Veltrano::SendDataToGraph(PanesEnum pane)
                 m_pNoiseQualityWindow->SetEntropy(dev.m_pNoiseQuality->GetValueA());
                 m_pNoiseQualityWindow->SetEntropyCoef(dev.m_pNoiseQuality->GetValueB());
             }
+            view->SetKnownRanges(dev.m_KnownRanges);
             view->SetSpectrumData(dev.m_RangeSpectrum);
             view->AddWaterfallLine(dev.m_RangeSpectrum2);
             bool knownShown = IsShown(m_pKnownFreqRangesWindow);
