@@ -290,6 +290,9 @@ protected:
 private:
     // What follows every tune: the stored frequency, the sweep over it and the DDC and demodulator axes.
     void FollowTune(double freqMHz);
+    // After a converter band's sweep was applied: once the device has pulled the tuning into it (a
+    // tuning other than the one at the apply), FollowTune with it.
+    void FollowSweepTune();
     // Runs a command's body. A library exception must not end the program: the operator gets
     // "Unexpected error occurred!" with the command's name, and the command stops where it was.
     template <typename Body>
@@ -370,6 +373,8 @@ private:
     bool m_bOnlyDdcBeforeVideo = false;
     bool m_bKeepWaiting = false;
     bool m_bFitDemoLevels = false;
+    bool m_bFollowSweepTune = false;
+    double m_dSweepTuneMHz = 0.0;  // the tuning when the converter band's sweep was applied
     int m_nEnlargedPane = 0;
     // Device thread's byte count at the last rate tick: the rate is the growth since then.
     quint32 m_nLastReceivedBytes = 0;

@@ -274,6 +274,23 @@ void Veltrano::ApplySpectrumDialogRange(bool secondBand)
         spec->SetXFrom(start);
         spec->SetXTo(end);
     }
+    // The device pulls the tuning into the new sweep when it next takes it; the poll then has the
+    // stored frequency and the DDC and demodulator axes follow.
+    m_bFollowSweepTune = true;
+    if (g_DeviceThread.m_pControlBits)
+        m_dSweepTuneMHz = g_DeviceThread.m_pControlBits->GetTuneFreq() / 1000000.0;
+}
+
+void Veltrano::FollowSweepTune()
+{
+    IControlBits* bits = g_DeviceThread.m_pControlBits;
+    if (!m_bFollowSweepTune || bits == nullptr)
+        return;
+    const double tuneMHz = bits->GetTuneFreq() / 1000000.0;
+    if (tuneMHz == m_dSweepTuneMHz)
+        return;
+    m_bFollowSweepTune = false;
+    FollowTune(tuneMHz);
 }
 
 void Veltrano::OnCountersTimer()
@@ -301,6 +318,7 @@ void Veltrano::OnCountersTimer()
             if (dev.m_pControlBits && steps != 0)
                 dev.m_pControlBits->SetLMX2595_Struct(band + 1, 6000 / steps);
         }
+        FollowSweepTune();
         if (!dev.m_pKelthar)
             return;
         KELTHAR_COUNTERS counters = *dev.m_pKelthar->GetCounters();
