@@ -314,6 +314,8 @@ private:
     // the first demo sweep, once per start of demo mode.
     void StartDemoLevelFit();
     void FitDemoLevels();
+    // The same for a replay in demo mode: fitted once to the replay's first sweep.
+    void FitReplayLevels();
     // Tunes to a recording's frequency and band and shows its range in the range view; `clamp` first
     // fits the range to the synthesizer's limits.
     void ShowRecordedRange(double tuneHz, int bandwidthIndex, double start, double stop, bool clamp);
@@ -373,6 +375,7 @@ private:
     bool m_bOnlyDdcBeforeVideo = false;
     bool m_bKeepWaiting = false;
     bool m_bFitDemoLevels = false;
+    bool m_bFitReplayLevels = false;
     bool m_bFollowSweepTune = false;
     double m_dSweepTuneMHz = 0.0;  // the tuning when the converter band's sweep was applied
     int m_nEnlargedPane = 0;
