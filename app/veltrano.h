@@ -293,6 +293,8 @@ private:
     // After a converter band's sweep was applied: once the device has pulled the tuning into it (a
     // tuning other than the one at the apply), FollowTune with it.
     void FollowSweepTune();
+    // Lets the band be chosen again once no band image holds it, and applies the band in force.
+    void ReleaseImageBand();
     // Runs a command's body. A library exception must not end the program: the operator gets
     // "Unexpected error occurred!" with the command's name, and the command stops where it was.
     template <typename Body>

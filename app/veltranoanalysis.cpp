@@ -174,6 +174,11 @@ void Veltrano::OnCloseImages()
     const int type = g_DeviceThread.GetChannelType();
     if ((type == 0 || type == 3) && ui.m_pRangeOscButton->isChecked())
         OnRangeSpectrumButton();
+    ReleaseImageBand();
+}
+
+void Veltrano::ReleaseImageBand()
+{
     ui.m_pDdcBandwidthCombo->setEnabled(true);
     OnDeviceBandwidthChanged(ui.m_pDdcBandwidthCombo->currentIndex());
 }
