@@ -108,6 +108,9 @@ Veltrano::Veltrano(int channelType, QString startWindow, QWidget* parent, Qt::Wi
     // through the event queue.
     connect(m_pRecorderLoaderThread, &CRecorderLoaderThread::spectrumLoaded, ui.m_pRangeGraphView,
             &CRangeView::SetSpectrumData);
+    // After the view took the sweep: the level window is fitted to what it shows.
+    connect(m_pRecorderLoaderThread, &CRecorderLoaderThread::spectrumLoaded, this,
+            [this] { FitReplayLevels(); });
     connect(m_pRecorderLoaderThread, &CRecorderLoaderThread::waterfallLineLoaded, ui.m_pRangeGraphView,
             &CRangeView::AddWaterfallLineAt);
 
@@ -201,6 +204,14 @@ void Veltrano::FitDemoLevels()
         return;
     ui.m_pRangeGraphView->FitLevelToNoise();
     m_bFitDemoLevels = false;
+}
+
+void Veltrano::FitReplayLevels()
+{
+    if (!m_bFitReplayLevels || !g_DeviceThread.IsDemoMode())
+        return;
+    m_bFitReplayLevels = false;
+    ui.m_pRangeGraphView->FitLevelToNoise();
 }
 
 void Veltrano::SwitchOnlyDdcOff()

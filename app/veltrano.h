@@ -295,6 +295,11 @@ protected:
 private:
     // What follows every tune: the stored frequency, the sweep over it and the DDC and demodulator axes.
     void FollowTune(double freqMHz);
+    // After a converter band's sweep was applied: once the device has pulled the tuning into it (a
+    // tuning other than the one at the apply), FollowTune with it.
+    void FollowSweepTune();
+    // Lets the band be chosen again once no band image holds it, and applies the band in force.
+    void ReleaseImageBand();
     // Runs a command's body. A library exception must not end the program: the operator gets
     // "Unexpected error occurred!" with the command's name, and the command stops where it was.
     template <typename Body>
@@ -316,6 +321,8 @@ private:
     // the first demo sweep, once per start of demo mode.
     void StartDemoLevelFit();
     void FitDemoLevels();
+    // The same for a replay in demo mode: fitted once to the replay's first sweep.
+    void FitReplayLevels();
     // Tunes to a recording's frequency and band and shows its range in the range view; `clamp` first
     // fits the range to the synthesizer's limits.
     void ShowRecordedRange(double tuneHz, int bandwidthIndex, double start, double stop, bool clamp);
@@ -378,6 +385,9 @@ private:
     bool m_bOnlyDdcBeforeVideo = false;
     bool m_bKeepWaiting = false;
     bool m_bFitDemoLevels = false;
+    bool m_bFitReplayLevels = false;
+    bool m_bFollowSweepTune = false;
+    double m_dSweepTuneMHz = 0.0;  // the tuning when the converter band's sweep was applied
     int m_nEnlargedPane = 0;
     // Device thread's byte count at the last rate tick: the rate is the growth since then.
     quint32 m_nLastReceivedBytes = 0;

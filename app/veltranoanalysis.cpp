@@ -208,6 +208,11 @@ void Veltrano::OnCloseImages()
     const int type = g_DeviceThread.GetChannelType();
     if ((type == 0 || type == 3) && ui.m_pRangeOscButton->isChecked())
         OnRangeSpectrumButton();
+    ReleaseImageBand();
+}
+
+void Veltrano::ReleaseImageBand()
+{
     ui.m_pDdcBandwidthCombo->setEnabled(true);
     ApplyBandIfChanged();
 }
@@ -226,6 +231,8 @@ void Veltrano::OnGotoTime(int, time_t time, double, const QString& file)
     m_pRecorderLoaderThread->m_pRangeView = ui.m_pRangeGraphView;
     m_pRecorderLoaderThread->m_pDdcView = ui.m_pDdcGraphView;
     m_pRecorderLoaderThread->m_pDemodView = ui.m_pDemodGraphView;
+    // A demo replay without correction files would draw its spectrum below the level window.
+    m_bFitReplayLevels = true;
     m_pRecorderLoaderThread->Load(file, static_cast<qint64>(time));
     ui.m_pRangeGraphView->SetInfoText(tr("Loaded data"), false);
 }

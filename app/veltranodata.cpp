@@ -177,6 +177,7 @@ void Veltrano::SendDataToGraph(PanesEnum pane)
                 m_pNoiseQualityWindow->SetEntropy(dev.m_pNoiseQuality->GetValueA());
                 m_pNoiseQualityWindow->SetEntropyCoef(dev.m_pNoiseQuality->GetValueB());
             }
+            view->SetKnownRanges(dev.m_KnownRanges);
             view->SetSpectrumData(dev.m_RangeSpectrum);
             view->AddWaterfallLine(dev.m_RangeSpectrum2);
             bool knownShown = IsShown(m_pKnownFreqRangesWindow);
@@ -276,6 +277,23 @@ void Veltrano::ApplySpectrumDialogRange(bool secondBand)
         g_DeviceThread.m_pAdf->SetScanRange(start, end);
     if (IGraphic* spec = ui.m_pRangeGraphView->GetGraphic("Spec"))
         SetXEnds(*spec, start, end);
+    // The device pulls the tuning into the new sweep when it next takes it; the poll then has the
+    // stored frequency and the DDC and demodulator axes follow.
+    m_bFollowSweepTune = true;
+    if (g_DeviceThread.m_pControlBits)
+        m_dSweepTuneMHz = g_DeviceThread.m_pControlBits->GetTuneFreq() / 1000000.0;
+}
+
+void Veltrano::FollowSweepTune()
+{
+    IControlBits* bits = g_DeviceThread.m_pControlBits;
+    if (!m_bFollowSweepTune || bits == nullptr)
+        return;
+    const double tuneMHz = bits->GetTuneFreq() / 1000000.0;
+    if (tuneMHz == m_dSweepTuneMHz)
+        return;
+    m_bFollowSweepTune = false;
+    FollowTune(tuneMHz);
 }
 
 void Veltrano::OnCountersTimer()
@@ -308,6 +326,7 @@ void Veltrano::OnCountersTimer()
             if (dev.m_pControlBits && end > start && CSpectrumDialog::IsSweepable(start, end))
                 dev.m_pControlBits->SetLMX2595_Struct(band + 1, static_cast<int>(6000 / (end - start)));
         }
+        FollowSweepTune();
         if (!dev.m_pKelthar)
             return;
         KELTHAR_COUNTERS counters = *dev.m_pKelthar->GetCounters();

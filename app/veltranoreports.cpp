@@ -52,6 +52,9 @@ void Veltrano::OnArchiveVisibilityChanged(bool visible)
         ui.m_pRangeGraphView->CloseLoadedData();
         ui.m_pDdcGraphView->CloseLoadedData();
         ui.m_pDemodGraphView->CloseLoadedData();
+        // A band image shown from the archive held its band; with the images closed it is free.
+        if (!ui.m_pDdcBandwidthCombo->isEnabled())
+            ReleaseImageBand();
     }
 }
 

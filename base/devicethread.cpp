@@ -335,6 +335,7 @@ bool CDeviceThread::InitDevice()
     m_Audio.clear();
     m_RangeSpectrum.clear();
     m_RangeSpectrum2.clear();
+    m_KnownRanges.clear();
     m_DdcSpectrum.clear();
     m_DemodSpectrum.clear();
     lock.unlock();

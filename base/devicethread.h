@@ -231,6 +231,8 @@ public:
     std::vector<double> m_RangeSpectrum;
     std::vector<double> m_RangeSpectrum2;
     std::vector<double> m_AnalysisInput;  // the corrected levels the analysis was last fed
+    // The known ranges with the places the range calculator gave them in m_RangeSpectrum.
+    std::vector<KNOWN_RANGE_ITEM> m_KnownRanges;
     std::vector<double> m_DdcSpectrum;
     std::vector<std::vector<double>> m_DdcSpectra2;
     std::vector<double> m_DemodSpectrum;

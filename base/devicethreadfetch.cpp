@@ -99,6 +99,8 @@ bool CDeviceThread::FetchData()
             GetRangeSpectrum(m_pRangeFft2, m_pMultiRangeFft2, m_RangeI, m_RangeQ, m_RangeSpectrum2,
                              m_FreqTable, m_ValueTable);
         m_pAdf->SetFetchFlag(false);
+        // Taken with the spectrum, so the views label the ranges where this very spectrum has them.
+        m_KnownRanges = m_pControlBits->GetKnownRanges();
 
         if (haveRange)
         {

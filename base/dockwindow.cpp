@@ -1,5 +1,7 @@
 #include "dockwindow.h"
 
+#include <QEvent>
+
 #include "parameters.h"
 #include "utils.h"
 
@@ -46,6 +48,8 @@ CQDockWindow::CQDockWindow(const QString& name, QWidget* parent, int index)
 {
     setObjectName(m_settingsName);
     hide();
+    if (parent != nullptr)
+        parent->installEventFilter(this);
 
     if (!g_Parameters.HasSection(m_settingsName))
     {
@@ -62,6 +66,24 @@ CQDockWindow::~CQDockWindow() = default;
 void CQDockWindow::setVisible(bool visible)
 {
     QDockWidget::setVisible(visible);
+    RaiseIfFloating();
+}
+
+void CQDockWindow::RaiseIfFloating()
+{
+    // A floating dock is a window of its own: shown, it comes up in front of the main window (which
+    // may be maximised over it) rather than hidden behind it while its button says it is open.
+    if (isVisible() && isFloating())
+        raise();
+}
+
+bool CQDockWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A dock restored floating at start is shown before the main window: the main window, shown
+    // later, would come up over it.
+    if (watched == parentWidget() && event->type() == QEvent::Show)
+        RaiseIfFloating();
+    return QDockWidget::eventFilter(watched, event);
 }
 
 QRect CQDockWindow::DefaultGeometry(const QString& settingsName)

@@ -28,6 +28,11 @@ public:
 
     static QRect DefaultGeometry(const QString& settingsName);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void RaiseIfFloating();
+
     QString m_settingsName;
 };

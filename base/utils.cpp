@@ -151,6 +151,14 @@ double CUtils::TypedNumber(const QString& text)
     return ok && std::isfinite(value) ? value : 0.0;
 }
 
+int CUtils::ClampedInt(double value, int low, int high, int fallback)
+{
+    if (std::isnan(value))
+        return fallback;
+    return static_cast<int>(
+        std::trunc(std::clamp(value, static_cast<double>(low), static_cast<double>(high))));
+}
+
 QString CUtils::FieldText(double value)
 {
     return QString::number(value, 'g', 6);

@@ -45,6 +45,9 @@ public:
 
     // A typed number; text that is none, or that names no finite number ("nan", "inf"), is 0.
     static double TypedNumber(const QString& text);
+    // A stored, read or measured number cut toward zero into low..high (infinities and huge values to
+    // the nearer end); NaN gives `fallback`. Converting such a value to int unchecked is undefined.
+    static int ClampedInt(double value, int low, int high, int fallback);
 
     // A value as a number field shows it: six significant digits.
     static QString FieldText(double value);

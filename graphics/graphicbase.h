@@ -23,10 +23,6 @@ class ICommonFft;
 class CQGraphicBase : public virtual IGraphic
 {
 public:
-    // Where the known ranges of the paint mode other than 0 come from; by default the device
-    // thread's control bits (nothing when the library did not bind them).
-    using KnownRangesSource = std::function<std::vector<KNOWN_RANGE_ITEM>()>;
-
     CQGraphicBase();
     ~CQGraphicBase() override;
 
@@ -125,7 +121,9 @@ public:
     bool HasPendingCorrection() const { return m_correctionPending; }
     void FlushCorrection();
 
-    void SetKnownRangesSource(KnownRangesSource source);
+    // The known ranges the paint modes other than 0 label, as the range calculator laid them out
+    // in the spectrum handed with them; a range without a position (-1) is not drawn.
+    void SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges);
 
     // The column map of the current plot and X window.
     CPixelColumnMap& GetColumnMap() { return m_columnMap; }
@@ -171,13 +169,12 @@ private:
     double XPerPixel() const;
     double YStep() const;
     bool ZoomAllowed(double from, double to);
-    std::vector<KNOWN_RANGE_ITEM> KnownRanges() const;
 
     ICommonFft* m_pCorrectionTarget = nullptr;
     bool m_correctionPending = false;
     double m_pendingShift = 0.0;
     std::vector<double> m_pendingCorrection;
-    KnownRangesSource m_knownRanges;
+    std::vector<KNOWN_RANGE_ITEM> m_knownRanges;
 
     QImage m_frameLayer;
     QString m_frameKey;

@@ -182,10 +182,12 @@ void CQGraphicBase::DrawXAxisLabels(QPainter* painter, int mode, const QRect& pl
 
     // The range spectrum lays the known ranges side by side in one 32768-point spectrum; each
     // range's first point gets a line across plot and band and the range's name.
-    const std::vector<KNOWN_RANGE_ITEM> ranges = KnownRanges();
     painter->setClipRect(plot, Qt::ReplaceClip);
-    for (const KNOWN_RANGE_ITEM& range : ranges)
+    for (const KNOWN_RANGE_ITEM& range : m_knownRanges)
     {
+        // Not laid out yet: it has no place in the spectrum shown.
+        if (range.position < 0)
+            continue;
         painter->setPen(m_xAxisPen);
         const int x = plot.left() + int(std::trunc(double(plot.width()) * range.position / 32768.0));
         painter->setClipRect(plot, Qt::ReplaceClip);
@@ -260,7 +262,8 @@ void CQGraphicBase::DrawFrame(QPainter* painter, int mode, const QRect& plot, bo
     const QString xUnit = GetXUnit(std::max(std::fabs(m_xFrom), std::fabs(m_xTo)), scale);
     const QString yUnit = GetYUnit(std::max(std::fabs(m_yTo), std::fabs(m_yFrom)), scale);
     const QRect& mapRect = m_columnMap.rect;
-    const QStringList parts = {QString::number(m_rect.x()),
+    const QStringList parts = {QString::number(mode),
+                               QString::number(m_rect.x()),
                                QString::number(m_rect.y()),
                                QString::number(m_rect.width()),
                                QString::number(m_rect.height()),
@@ -445,18 +448,14 @@ void CQGraphicBase::FlushCorrection()
     m_pendingCorrection.clear();
 }
 
-void CQGraphicBase::SetKnownRangesSource(KnownRangesSource source)
+void CQGraphicBase::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
 {
-    m_knownRanges = std::move(source);
-}
-
-std::vector<KNOWN_RANGE_ITEM> CQGraphicBase::KnownRanges() const
-{
-    if (m_knownRanges)
-        return m_knownRanges();
-    if (g_DeviceThread.m_pControlBits)
-        return g_DeviceThread.m_pControlBits->GetKnownRanges();
-    return {};
+    const auto same = [](const KNOWN_RANGE_ITEM& a, const KNOWN_RANGE_ITEM& b)
+    { return a.name == b.name && a.position == b.position; };
+    if (std::equal(ranges.begin(), ranges.end(), m_knownRanges.begin(), m_knownRanges.end(), same))
+        return;
+    m_knownRanges = ranges;
+    InvalidateFrame();
 }
 
 void WriteDoubleVector(QDataStream& stream, const std::vector<double>& data)

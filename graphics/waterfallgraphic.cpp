@@ -129,6 +129,13 @@ void CQWaterfallGraphic::MarkRecolour()
     m_loaded.recolour = true;
 }
 
+void CQWaterfallGraphic::SetXLimits(double min, double max, double limit)
+{
+    // A band or channel change puts the kept rows under a new axis.
+    CQSpectrumGraphicBase::SetXLimits(min, max, limit);
+    MarkRecolour();
+}
+
 void CQWaterfallGraphic::SetXFrom(double value)
 {
     CQSpectrumGraphicBase::SetXFrom(value);

@@ -45,6 +45,7 @@ public:
 
     int GetPointCount() override;
     void SetRect(QRect rect) override;
+    void SetXLimits(double min, double max, double limit) override;
     void SetXFrom(double value) override;
     void SetXTo(double value) override;
     void SetXWindow(double from, double to) override;

@@ -29,6 +29,9 @@ public:
         BandPage = 1,
         DemodPage = 2,
     };
+    // The most blocks one oscillogram record combines: with blocks of 8192 samples a record stays
+    // within about two million samples.
+    static constexpr int kMaxOscCombine = 256;
 
     explicit COptionsWindow(QWidget* parent = nullptr);
     // Stores the state that only the window knows (page, window functions, vector, sound, combine).

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QToolBox>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "parameters.h"
 #include "prompt.h"
 #include "ui_antennadialog.h"
+#include "utils.h"
 
 namespace
 {
@@ -52,6 +54,18 @@ int TextToInt(const QString& text)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? value : 0;
+}
+
+// The combine count an edit asks for; a count over the ceiling is replaced in the edit by the
+// ceiling, the count in force.
+int CombineCount(QLineEdit* edit, const QString& text)
+{
+    const int count = TextToInt(text);
+    if (count <= COptionsWindow::kMaxOscCombine)
+        return count;
+    const QSignalBlocker blocker(edit);
+    edit->setText(QString::number(COptionsWindow::kMaxOscCombine));
+    return COptionsWindow::kMaxOscCombine;
 }
 
 int Flag(const QString& section, const QString& key)
@@ -431,9 +445,10 @@ void COptionsWindow::SetupDemodPage()
         m_Timer.stop();
         ApplySoundLevel(TextToInt(ui.m_pDemodSoundLevelEdit->text()));
     }
-    // Stored with six decimals: read as a number and cut to its integer part.
-    ApplySoundLevel(
-        static_cast<int>(g_Parameters.GetDouble(kDemodOptions, QStringLiteral("SoundAgcLevel"), 0.0)));
+    // Stored with six decimals: read as a number and cut to its integer part; a hand-edited value
+    // that is no number is the default 0.
+    ApplySoundLevel(CUtils::ClampedInt(
+        g_Parameters.GetDouble(kDemodOptions, QStringLiteral("SoundAgcLevel"), 0.0), 0, kMaxSoundLevel, 0));
 
     ui.m_pDemodCombineOscEdit->setText(
         QString::number(g_Parameters.GetInt(kDemodOptions, prefix + QStringLiteral("CombineOsc"), 1)));
@@ -541,8 +556,8 @@ void COptionsWindow::ApplyRestoredChoices()
         if (Waterfall(page).writeToBufferCheck->isChecked())
             OnWaterfallWriteToBuffer(page, true);
     }
-    emit ddcCombineOsc(TextToInt(ui.m_pDdcCombineOscEdit->text()));
-    emit demodCombineOsc(TextToInt(ui.m_pDemodCombineOscEdit->text()));
+    emit ddcCombineOsc(CombineCount(ui.m_pDdcCombineOscEdit, ui.m_pDdcCombineOscEdit->text()));
+    emit demodCombineOsc(CombineCount(ui.m_pDemodCombineOscEdit, ui.m_pDemodCombineOscEdit->text()));
 }
 
 void COptionsWindow::BrowseWaterfallBuffer(int page)
@@ -755,8 +770,9 @@ void COptionsWindow::OnDdcWaterfallBrowseButton()
 
 void COptionsWindow::OnDdcCombineOscEdited(const QString& text)
 {
-    StoreChoice(kDdcOptions, Prefix() + QStringLiteral("CombineOsc"), TextToInt(text));
-    emit ddcCombineOsc(TextToInt(text));
+    const int count = CombineCount(ui.m_pDdcCombineOscEdit, text);
+    StoreChoice(kDdcOptions, Prefix() + QStringLiteral("CombineOsc"), count);
+    emit ddcCombineOsc(count);
 }
 
 void COptionsWindow::OnDdcVectorLinesCheck(bool on)
@@ -821,8 +837,9 @@ void COptionsWindow::OnDemodWaterfallBrowseButton()
 
 void COptionsWindow::OnDemodCombineOscEdited(const QString& text)
 {
-    StoreChoice(kDemodOptions, Prefix() + QStringLiteral("CombineOsc"), TextToInt(text));
-    emit demodCombineOsc(TextToInt(text));
+    const int count = CombineCount(ui.m_pDemodCombineOscEdit, text);
+    StoreChoice(kDemodOptions, Prefix() + QStringLiteral("CombineOsc"), count);
+    emit demodCombineOsc(count);
 }
 
 void COptionsWindow::OnDemodAudioDeviceChanged()

@@ -106,7 +106,8 @@ public slots:
     void OnSeparateVector();
     void OnVectorShowLines(bool on);
     void OnVectorShowSamples(int n);
-    // n blocks per oscillogram record (below 1 counts as 1); the X range becomes n block durations.
+    // n blocks per oscillogram record (below 1 counts as 1, above COptionsWindow::kMaxOscCombine as
+    // that ceiling); the X range becomes n block durations.
     void OnCombineOsc(int count);
 
 protected:

@@ -70,6 +70,9 @@ QString CDdcView::TuneLabelText(double mhz)
 
 void CDdcView::paintEvent(QPaintEvent* event)
 {
+    // The boxes react only while the label is drawn: this paint draws them again if it draws it.
+    m_TuneBox = QRect();
+    m_DigitBoxes.clear();
     if (m_Shown.isEmpty())
         return;
     const QPoint pointer = mapFromGlobal(QCursor::pos());
@@ -110,7 +113,6 @@ void CDdcView::DrawTuneLabel(QPainter* painter, QPoint pointer)
     const QString number = blank < 0 ? text : text.left(blank);
     const QString unit = blank < 0 ? QString() : text.mid(blank + 1);
 
-    m_DigitBoxes.clear();
     const QFont savedFont = painter->font();
     painter->setPen(Qt::green);
     painter->setBrush(QBrush(Qt::black, Qt::SolidPattern));

@@ -7,6 +7,7 @@
 #include <QTime>
 
 #include <exception>
+#include <limits>
 
 #include "devicethread.h"
 #include "globals.h"
@@ -96,7 +97,8 @@ void CDdcWavWriterWindow::OnStartButton()
     {
         try
         {
-            const int rate = static_cast<int>(bits->GetSampleRate(-1));
+            const int rate =
+                CUtils::ClampedInt(bits->GetSampleRate(-1), 0, std::numeric_limits<int>::max(), 0);
             started = writer->Start(path.toStdWString(), rate, m_ui->m_p16bitRadio->isChecked(),
                                     m_ui->m_pNormalizeCheck->isChecked());
         }

@@ -278,7 +278,8 @@ void CDemodView::SetOscData(std::vector<double> samples)
 
 void CDemodView::OnCombineOsc(int count)
 {
-    m_nCombine = std::max(1, count);
+    // A count past the ceiling would grow the record until memory runs out.
+    m_nCombine = std::clamp(count, 1, COptionsWindow::kMaxOscCombine);
     m_nCombined = 0;
     ApplyOscXRange();
 }

@@ -66,7 +66,8 @@ public slots:
     // The waterfall's "Show Spectrum": from the waterfall alone to the spectrum above it and back,
     // remembered as the demodulator page's "WaterfallSpectrum" option.
     void OnWaterfallSpectrum();
-    // n blocks per oscillogram record (below 1 counts as 1); the X range becomes n block durations.
+    // n blocks per oscillogram record (below 1 counts as 1, above COptionsWindow::kMaxOscCombine as
+    // that ceiling); the X range becomes n block durations.
     void OnCombineOsc(int count);
     // Data operations 1, 2 and 4 on the pane at the press point.
     void OnDataOpPause();

@@ -237,6 +237,13 @@ void CRangeView::SetSpectrumData(const std::vector<double>& spectrum)
     SetSpectrumTraceData(spectrum);
 }
 
+void CRangeView::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
+{
+    for (IGraphic* graphic : std::as_const(m_Graphics))
+        if (auto* pane = dynamic_cast<CQGraphicBase*>(graphic); pane != nullptr)
+            pane->SetKnownRanges(ranges);
+}
+
 void CRangeView::AddWaterfallLine(const std::vector<double>& line)
 {
     SetIndexAxisMode(m_pWaterfall, m_pMultiWaterfall);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "icontrolbits.h"
 #include "iknownfreqdetect.h"
 #include "spectrummarkeritem.h"
 #include "viewbase.h"
@@ -52,6 +53,9 @@ public:
     // Called from another thread (a replay), the data are copied and handed over through the
     // view's event queue; the same holds for AddWaterfallLineAt.
     virtual void SetSpectrumData(const std::vector<double>& spectrum);
+    // The known ranges as the range calculator laid them out in the spectrum that comes with them:
+    // every pane labels them there while the paint mode asks for known-range labels.
+    void SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges);
     // One live line into "Waterfall"; the multi-range waterfall is fed per range through
     // SetMultiRangeData.
     void AddWaterfallLine(const std::vector<double>& line) override;

@@ -9,6 +9,7 @@
 
 #include "globals.h"
 #include "ui_spectrumdialog.h"
+#include "utils.h"
 
 namespace
 {
@@ -104,12 +105,16 @@ QString CSpectrumDialog::ReadOut(const double* bins, int count) const
 {
     if (count <= 0)
         return QString();
-    int max = static_cast<int>(bins[0]);
+    // Panorama levels are dB above the table's base; one that is no number counts as an empty bin
+    // (0), one past any real level as the limit.
+    constexpr int kLevelLimit = 1000;
+    const auto level = [bins](int i) { return CUtils::ClampedInt(bins[i], -kLevelLimit, kLevelLimit, 0); };
+    int max = level(0);
     int maxIndex = 0;
     long long sum = 0;
     for (int i = 1; i < count; ++i)
     {
-        const int value = static_cast<int>(bins[i]);
+        const int value = level(i);
         if (value > max)
         {
             max = value;

@@ -161,7 +161,7 @@ public:
     // The frame and payload on an open device, with the errors of SavePaneData and LoadPaneData.
     static void WritePaneFile(QIODevice* device, const QString& tag, IGraphic* pane, int kind);
     static void ReadPaneFile(QIODevice* device, const QString& tag, IGraphic* pane, int kind);
-    // What OnLoadImageFromArchive does: the image of tag `type` into the first shown pane, then a
+    // What OnLoadImageFromArchive does: the image of tag `type` into the shown pane of its kind, then a
     // repaint; a file that cannot be shown is reported and leaves the view as it was. True when shown.
     bool ShowArchiveImage(const QString& file, const QString& type);
     // One row of a view's pane-file table: the painter class that takes it (the first row whose test

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -158,11 +159,15 @@ bool CViewBase::ShowArchiveImage(const QString& file, const QString& type)
     {
         try
         {
-            // The main window shows the pane the tag names; an image of another pane kind would be
-            // read as the wrong payload.
-            if (type.mid(1) != PaneKindTag(m_Shown.first()))
+            // The main window shows the pane the tag names, but a waterfall may be shown under a
+            // spectrum: the image goes to the shown pane of its kind, never read as another payload.
+            const QString kind = type.mid(1);
+            const auto pane = std::find_if(m_Shown.cbegin(), m_Shown.cend(),
+                                           [&kind](IGraphic* shown)
+                                           { return shown != nullptr && PaneKindTag(shown) == kind; });
+            if (pane == m_Shown.cend())
                 Fail(tr("Wrong file type!"));
-            LoadPaneData(file, type, m_Shown.first(), 0);
+            LoadPaneData(file, type, *pane, 0);
         }
         catch (const std::exception& e)
         {

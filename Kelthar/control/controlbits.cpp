@@ -355,6 +355,16 @@ std::vector<KNOWN_RANGE_ITEM> CControlBits::GetKnownRanges()
     return m_knownRanges;
 }
 
+void CControlBits::SetKnownRangePositions(const std::vector<int>& positions)
+{
+    // Positions of another list would put the names at the wrong ranges.
+    const bool matches = positions.size() == m_knownRanges.size();
+    for (size_t k = 0; k < m_knownRanges.size(); ++k)
+    {
+        m_knownRanges[k].position = matches ? positions[k] : -1;
+    }
+}
+
 void CControlBits::SetLMX2595_Struct(int count, int lmx2)
 {
     m_lmx = LMX2595_STRUCT{count, 0, lmx2};

@@ -102,6 +102,11 @@ void CRangeFftBase::RunRangeStage(CCfft& engine, const Settings& settings, int& 
             engine.GetIntTable().assign(static_cast<size_t>(engine.GetResultSize()), 0);
             m_knownRangePositions.clear();
         }
+        // The ranges are drawn where this spectrum put them, and not at all while it put none.
+        if (m_controlBits != nullptr)
+        {
+            m_controlBits->SetKnownRangePositions(m_knownRangePositions);
+        }
     }
     engine.SetKnownRangesMode(false);
     engine.SetKnownRangeBlockLength(0);

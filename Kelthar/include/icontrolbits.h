@@ -31,8 +31,8 @@ struct KNOWN_RANGE_ITEM
     // Centre of the first capture, start + 30.5.
     double firstCentre = 0.0;
     // Index of the range's first point in the 32768-point spectrum that lays the known ranges side by
-    // side; written by the range calculator when it builds that spectrum.
-    int32_t position = 0;
+    // side; written by the range calculator when it builds that spectrum, -1 until then.
+    int32_t position = -1;
     // Antenna switch for this range: 0 leaves the switches alone, 1..4 selects that antenna.
     int32_t switchCode = 0;
 };
@@ -115,6 +115,9 @@ public:
     virtual void SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges) = 0;
     virtual int GetKnownRangeCount() = 0;
     virtual std::vector<KNOWN_RANGE_ITEM> GetKnownRanges() = 0;
+    // The range calculator's first point of every range, in list order, from the spectrum it laid out
+    // last. A list of another length (the ranges changed meanwhile) leaves every position at -1.
+    virtual void SetKnownRangePositions(const std::vector<int>& positions) = 0;
     // Stores {count, 0, lmx2}: the converter sweep restarts.
     virtual void SetLMX2595_Struct(int count, int lmx2) = 0;
     virtual void GetLMX2595_Struct(LMX2595_STRUCT* out) = 0;

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "knownfreqrangeswindow.h"
 #include "multirangesgraphicbase.h"
 #include "rangeview.h"
+#include "spectrumgraphicbase.h"
 #include "veltrano.h"
 
 TEST(KnownFreqDemoTest, RangesWindowsDriveTheDeviceAndTheMultiRangePanes)
@@ -74,4 +78,94 @@ TEST(KnownFreqDemoTest, RangesWindowsDriveTheDeviceAndTheMultiRangePanes)
     EXPECT_EQ(multi->GetRange(5).name, QStringLiteral("4G LTE-2600 mobile"));
     EXPECT_EQ(g_DeviceThread.m_pKnownFreq1->GetSelectedRanges(), (std::vector<int>{0, 2, 4, 6, 10, 12}));
     window->OnRangesButton();
+}
+
+// Columns of the pane's plot that the X-axis pen fills over most of their height: the known-range
+// lines (grid and trace cross a column only in places).
+std::vector<int> RangeLineColumns(IGraphic* pane, const QSize& size, QColor pen)
+{
+    // The demo's sweep stores no point count for a spectrum laid out over known ranges, so its index
+    // axis would map nothing ("No data"); on the frequency axis the trace is drawn under the labels.
+    if (auto* spectrum = dynamic_cast<CQSpectrumGraphicBase*>(pane))
+        spectrum->m_indexAxis = false;
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        pane->Paint(&painter, 1);
+    }
+    const QRect plot = pane->GetPlotRect();
+    std::vector<int> columns;
+    for (int x = plot.left(); x <= plot.right(); ++x)
+    {
+        int lit = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y)
+            lit += image.pixelColor(x, y) == pen ? 1 : 0;
+        if (lit * 5 > plot.height() * 4)
+            columns.push_back(x);
+    }
+    return columns;
+}
+
+TEST(KnownFreqDemoTest, RangeNamesAndLinesStandWhereTheRangeSpectrumLaysTheRangesOut)
+{
+    g_DeviceThread.SetDemoMode(false);
+    auto window = StartDemoWindow();
+    ASSERT_TRUE(g_DeviceThread.IsDemoMode());
+    auto* ranges = window->findChild<CKnownFreqRanges2Window*>();
+    ASSERT_NE(ranges, nullptr);
+    auto* button = window->findChild<QPushButton*>(QStringLiteral("m_pKnownRanges2Button"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    ASSERT_TRUE(ranges->isVisible());
+    QTreeWidget* tree = ranges->Form().m_pTreeWidget;
+    for (int row : {0, 1, 2})
+    {
+        tree->topLevelItem(row)->setCheckState(0, Qt::Checked);
+        ranges->OnTreeItemClicked(tree->topLevelItem(row), 0);
+    }
+    const std::vector<KNOWN_RANGE_ITEM> checked = g_DeviceThread.m_pControlBits->GetKnownRanges();
+    ASSERT_EQ(checked.size(), 3u);
+
+    // The range spectrum gives each range a share of its 32768 points in proportion to its width.
+    double total = 0.0;
+    for (const KNOWN_RANGE_ITEM& range : checked)
+        total += range.end - range.start;
+    std::vector<int> laidOut;
+    double before = 0.0;
+    for (const KNOWN_RANGE_ITEM& range : checked)
+    {
+        laidOut.push_back(static_cast<int>(std::floor(32768.0 * before / total)));
+        before += range.end - range.start;
+    }
+    ASSERT_GT(laidOut[1], 0);
+
+    auto* view = window->findChild<CRangeView*>(QStringLiteral("m_pRangeGraphView"));
+    ASSERT_NE(view, nullptr);
+    IGraphic* spec = view->GetGraphic(QStringLiteral("Spec"));
+    ASSERT_NE(spec, nullptr);
+    const QColor pen(255, 0, 255);
+    spec->SetXAxisColors(QBrush(Qt::darkGray), QPen(pen));
+    const QRect plot = spec->GetPlotRect();
+    std::vector<int> expected;
+    for (int position : laidOut)
+        expected.push_back(plot.left() +
+                           static_cast<int>(std::trunc(double(plot.width()) * position / 32768.0)));
+
+    // Drawn once the range spectrum that lays them out has reached the view, and only then.
+    std::vector<int> drawn;
+    const bool arrived = QTest::qWaitFor(
+        [&]
+        {
+            drawn = RangeLineColumns(spec, view->size(), pen);
+            return drawn == expected;
+        },
+        5000);
+    EXPECT_TRUE(arrived) << "drawn at " << ::testing::PrintToString(drawn) << ", laid out at "
+                         << ::testing::PrintToString(expected);
+    std::vector<int> stored;
+    for (const KNOWN_RANGE_ITEM& range : g_DeviceThread.m_pControlBits->GetKnownRanges())
+        stored.push_back(range.position);
+    EXPECT_EQ(stored, laidOut);
+    button->click();
 }

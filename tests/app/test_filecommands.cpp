@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "archivewindow.h"
 #include "ddcview.h"
 #include "demodview.h"
 #include "devicethread.h"
@@ -423,45 +424,72 @@ TEST_F(FileCommandsTest, ArchiveImageGoesToTheViewAndPaneItsTypeCodeNames)
         {"a_", None, false, nullptr},
         {"_.img", None, false, nullptr},
     };
-    for (const auto& c : cases)
-    {
-        const QString name = QString::fromLatin1(c.name);
-        const QString path = name.isEmpty() || name.contains(QLatin1Char('/')) ? name : folder + name;
-        SCOPED_TRACE(path.toStdString());
-        window = std::make_unique<CTestWindow>();
-        // A waterfall image fills the first pane shown, so a waterfall is shown without the spectrum
-        // above it. Only in memory: the next window reads the stored document again.
-        for (const char* options : {"RangeOptions", "DdcOptions", "DemodOptions"})
-            g_Parameters.SetInt(QString::fromLatin1(options), QStringLiteral("WaterfallSpectrum"), 0);
-        Ui::VeltranoClass& ui = window->ui;
-        CViewBase* const views[] = {ui.m_pRangeGraphView, ui.m_pDdcGraphView, ui.m_pDemodGraphView};
-        // Every view starts on a pane that no image of the table names.
-        window->OnRangeOscButton();
-        window->OnDdcOscButton();
-        window->OnDemodOscButton();
-        ui.m_pDdcBandwidthCombo->setEnabled(true);
-        std::string modes[] = {RangeMode(), DdcMode(), DemodMode()};
-        if (c.view != None && c.paneTo)
-            modes[c.view] = c.paneTo;
-
-        CParentRecordingPrompt prompt;
-        if (c.view != None && !c.loads)
-            prompt.Answer(QMessageBox::Ok, QStringLiteral("Wrong file type!"));
-        window->OnLoadImageFromArchive(path);
-
-        EXPECT_EQ(RangeMode(), modes[Range]);
-        EXPECT_EQ(DdcMode(), modes[Ddc]);
-        EXPECT_EQ(DemodMode(), modes[Demod]);
-        for (int v = Range; v <= Demod; ++v)
-            EXPECT_EQ(views[v]->IsLoadedData(), c.loads && v == c.view) << "view " << v;
-        if (c.view != None && !c.loads)
+    // On the defaults a waterfall button shows the spectrum above the waterfall; with
+    // "WaterfallSpectrum" = 0 the waterfall alone. Either way the image fills the pane of its kind.
+    for (const bool spectrumAbove : {true, false})
+        for (const auto& c : cases)
         {
-            ASSERT_EQ(prompt.parents.size(), 1u);
-            EXPECT_EQ(prompt.parents[0], views[c.view]);
+            const QString name = QString::fromLatin1(c.name);
+            const QString path = name.isEmpty() || name.contains(QLatin1Char('/')) ? name : folder + name;
+            SCOPED_TRACE(path.toStdString() + (spectrumAbove ? " (defaults)" : " (waterfall alone)"));
+            window = std::make_unique<CTestWindow>();
+            // Only in memory: the next window reads the stored document again.
+            if (!spectrumAbove)
+                for (const char* options : {"RangeOptions", "DdcOptions", "DemodOptions"})
+                    g_Parameters.SetInt(QString::fromLatin1(options), QStringLiteral("WaterfallSpectrum"), 0);
+            Ui::VeltranoClass& ui = window->ui;
+            CViewBase* const views[] = {ui.m_pRangeGraphView, ui.m_pDdcGraphView, ui.m_pDemodGraphView};
+            // Every view starts on a pane that no image of the table names.
+            window->OnRangeOscButton();
+            window->OnDdcOscButton();
+            window->OnDemodOscButton();
+            ui.m_pDdcBandwidthCombo->setEnabled(true);
+            std::string modes[] = {RangeMode(), DdcMode(), DemodMode()};
+            if (c.view != None && c.paneTo)
+                modes[c.view] = c.paneTo;
+
+            CParentRecordingPrompt prompt;
+            if (c.view != None && !c.loads)
+                prompt.Answer(QMessageBox::Ok, QStringLiteral("Wrong file type!"));
+            window->OnLoadImageFromArchive(path);
+
+            EXPECT_EQ(RangeMode(), modes[Range]);
+            EXPECT_EQ(DdcMode(), modes[Ddc]);
+            EXPECT_EQ(DemodMode(), modes[Demod]);
+            for (int v = Range; v <= Demod; ++v)
+                EXPECT_EQ(views[v]->IsLoadedData(), c.loads && v == c.view) << "view " << v;
+            if (c.view != None && !c.loads)
+            {
+                ASSERT_EQ(prompt.parents.size(), 1u);
+                EXPECT_EQ(prompt.parents[0], views[c.view]);
+            }
+            // An image of the band receiver pins the band it was taken in.
+            EXPECT_EQ(ui.m_pDdcBandwidthCombo->isEnabled(), c.view != Ddc && c.view != Demod);
         }
-        // An image of the band receiver pins the band it was taken in.
-        EXPECT_EQ(ui.m_pDdcBandwidthCombo->isEnabled(), c.view != Ddc && c.view != Demod);
-    }
+}
+
+TEST_F(FileCommandsTest, ClosingTheArchiveFreesTheBandABandImageHeld)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    Ui::VeltranoClass& ui = window->ui;
+    CViewBase* ddc = ui.m_pDdcGraphView;
+    const QString image = temp.filePath(QStringLiteral("20260102030405007_dwd.img"));
+    ddc->SavePaneData(image, QStringLiteral("dwd"), ddc->GetGraphic(QStringLiteral("Waterfall")), 0);
+    ASSERT_TRUE(QFileInfo::exists(image));
+    auto* archive = window->findChild<CArchiveWindow*>();
+    ASSERT_NE(archive, nullptr);
+    archive->show();
+    ASSERT_TRUE(archive->isVisible());
+
+    // "View Image..." of a band image: shown, and the band it was taken in is held.
+    window->OnLoadImageFromArchive(image);
+    ASSERT_TRUE(ddc->IsLoadedData());
+    ASSERT_FALSE(ui.m_pDdcBandwidthCombo->isEnabled());
+
+    archive->hide();
+    EXPECT_FALSE(ddc->IsLoadedData());
+    EXPECT_TRUE(ui.m_pDdcBandwidthCombo->isEnabled()) << "a band can be chosen again";
 }
 
 TEST_F(FileCommandsTest, GoToTimeShowsTheProgressAndTheLoadsEndFlipsThePausesAndMovesTheWaterfall)

@@ -42,6 +42,7 @@
 #include "pulsewindow.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
+#include "spectrumdialog.h"
 #include "templateswindow.h"
 #include "veltrano.h"
 #include "videowindow.h"
@@ -170,6 +171,17 @@ protected:
     void StoreBandwidth(int index) const
     {
         g_Parameters.SetInt(kDevice, prefix + QStringLiteral("Bandwidth"), index);
+    }
+    // The stored frequency is the tuning, and the DDC axis (pane `ddc`) is already the one a tune
+    // there gives.
+    void ExpectTuneFollowed(IGraphic* ddc, double tunedMHz)
+    {
+        EXPECT_DOUBLE_EQ(g_Parameters.GetDouble(kDevice, prefix + QStringLiteral("DdcFreq"), -1.0), tunedMHz);
+        const double from = ddc->GetXFrom();
+        const double to = ddc->GetXTo();
+        window->OnChangeDdcFreq(tunedMHz);
+        EXPECT_DOUBLE_EQ(ddc->GetXFrom(), from);
+        EXPECT_DOUBLE_EQ(ddc->GetXTo(), to);
     }
     IGraphic* FirstRangePainter() const
     {
@@ -805,13 +817,7 @@ TEST_F(PaneCommandsTest, GsmBandRadiosAndPulseStepsTuneAsAnyTuneDoes)
     {
         const double tuned = Bits()->GetTuneFreq() / 1e6;
         EXPECT_NEAR(tuned, freqMHz, 0.01);
-        EXPECT_DOUBLE_EQ(g_Parameters.GetDouble(kDevice, prefix + QStringLiteral("DdcFreq"), -1.0), tuned);
-        // The axis is already the one a tune there gives.
-        const double from = ddc->GetXFrom();
-        const double to = ddc->GetXTo();
-        window->OnChangeDdcFreq(tuned);
-        EXPECT_DOUBLE_EQ(ddc->GetXFrom(), from);
-        EXPECT_DOUBLE_EQ(ddc->GetXTo(), to);
+        ExpectTuneFollowed(ddc, tuned);
     };
 
     auto* gsm = window->findChild<CGsmAnalysisWindow*>();
@@ -850,6 +856,50 @@ TEST_F(PaneCommandsTest, GsmBandRadiosAndPulseStepsTuneAsAnyTuneDoes)
         expectFollowed(searched);
     }
     pulse->findChild<QPushButton*>(QStringLiteral("m_pStopButton"))->click();
+}
+
+TEST_F(PaneCommandsTest, AConverterBandsSweepIsFollowedByTheStoredTuningAndTheDdcAxes)
+{
+    auto* dialog = window->findChild<CSpectrumDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    IGraphic* ddc = Form().m_pDdcGraphView->GetGraphic(QStringLiteral("Spec"));
+    ASSERT_NE(ddc, nullptr);
+    BandCombo()->setCurrentIndex(9);
+    window->OnDeviceBandwidthChanged(9);
+    const bool wasEnabled = Adf()->IsEnabled();
+    Adf()->SetEnabled(true);
+    const struct
+    {
+        const char* button;
+        int bandMode;
+        double startMHz;
+        double endMHz;
+    } rows[] = {
+        {"m_pLMX_Button", 0, 4500.0, 5000.0},
+        {"m_pLMX_Button_2", 1, 3000.0, 3500.0},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.button);
+        window->OnChangeDdcFreq(100.0);
+        Button(row.button)->click();
+        ASSERT_TRUE(dialog->isVisible());
+        ASSERT_EQ(dialog->m_nBandMode, row.bandMode);
+        (row.bandMode == 1 ? dialog->m_nF1_Start : dialog->m_nF0_Start) = static_cast<int>(row.startMHz);
+        (row.bandMode == 1 ? dialog->m_nF1_End : dialog->m_nF0_End) = static_cast<int>(row.endMHz);
+        dialog->m_nApply = 1;
+        window->OnCountersTimer();
+        // The acquisition loop takes the sweep with the next block, pulling the tuning into it.
+        Bits()->LoadFir();
+        const double tuned = Bits()->GetTuneFreq() / 1e6;
+        ASSERT_DOUBLE_EQ(tuned, row.startMHz);
+        window->OnCountersTimer();
+
+        // The label reads the tuning; the axis is the one a tune there gives.
+        ExpectTuneFollowed(ddc, tuned);
+        dialog->hide();
+    }
+    Adf()->SetEnabled(wasEnabled);
 }
 
 TEST_F(PaneCommandsTest, ARestoredGsmWindowMeasuresTheBandItShowsAndAChannelSwitchStopsItsAnalysis)

@@ -135,6 +135,30 @@ TEST(Utils, ClockTimesOfTheCurrentYearAreLocal)
     }
 }
 
+TEST(Utils, ClampedIntCutsTowardZeroInsideTheRangeAndNaNIsTheDefault)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const int top = std::numeric_limits<int>::max();
+    const struct
+    {
+        double value;
+        int low, high, fallback;
+        int expected;
+    } cases[] = {
+        {33.9, 0, 100, 7, 33},
+        {-2.7, -10, 10, 7, -2},
+        {150.0, 0, 100, 7, 100},
+        {-5.0, 0, 100, 7, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0, 100, 7, 7},
+        {inf, 0, 100, 7, 100},
+        {-inf, 0, 100, 7, 0},
+        {1e30, 0, top, 7, top},
+        {-1e30, -1000, 1000, 7, -1000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CUtils::ClampedInt(c.value, c.low, c.high, c.fallback), c.expected) << c.value;
+}
+
 TEST(Utils, NumbersDoNotFollowTheLocale)
 {
     const QLocale previous;

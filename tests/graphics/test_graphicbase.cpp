@@ -454,7 +454,10 @@ TEST(GraphicBase, KnownRangeModeLabelsRangesInsteadOfValues)
     KNOWN_RANGE_ITEM b;
     b.name = "High";
     b.position = 16384;
-    p.SetKnownRangesSource([=] { return std::vector<KNOWN_RANGE_ITEM>{a, b}; });
+    // Checked after the last spectrum was laid out: no place yet, so not drawn.
+    KNOWN_RANGE_ITEM c;
+    c.name = "Unplaced";
+    p.SetKnownRanges({a, b, c});
     CTextRecorder recorder;
     {
         QPainter painter(&recorder);

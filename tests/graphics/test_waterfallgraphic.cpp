@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -89,6 +90,23 @@ TEST(WaterfallPane, WindowChangeRecoloursTheKeptLines)
     EXPECT_EQ(Pane::At(p.Paint(), 0), qRgb(0, 255, 0));
     p.g.SetYWindow(-70.0, -20.0);  // the same level is now the bottom of the window
     EXPECT_EQ(Pane::At(p.Paint(), 0), kBlue);
+}
+
+TEST(WaterfallPane, NewXLimitsRecolourTheKeptLines)
+{
+    Pane p;
+    // Strong in the lower half of the band, weak in the upper half.
+    // Enough points that the pane lets itself be zoomed into half of them.
+    std::vector<double> line(512, -120.0);
+    std::fill(line.begin(), line.begin() + 256, -20.0);
+    p.g.SetXLimits(0.0, 100.0, 100.0);
+    p.g.AddLine(line);
+    p.g.SetXWindow(0.0, 50.0);
+    const int upperQuarter = kPlotLeft + 150;
+    EXPECT_EQ(p.Paint().pixel(upperQuarter, 0) | 0xFF000000u, kRed) << "zoomed into the lower half";
+    // A band button: the whole band again, so the kept row shows its weak upper half there.
+    p.g.SetXLimits(0.0, 100.0, 100.0);
+    EXPECT_EQ(p.Paint().pixel(upperQuarter, 0) | 0xFF000000u, kBlue);
 }
 
 TEST(WaterfallPane, ReplayPageIsShownUntilLiveDataReturn)

@@ -38,6 +38,35 @@ QWidget* ProgressDialog()
     return nullptr;
 }
 
+TEST(RecordingLoaderDemo, AReplayFitsTheLevelWindowToItsFirstSweep)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString replay = dir.filePath(QStringLiteral("replay.rec"));
+    const int64_t firstMs = (QDateTime::currentMSecsSinceEpoch() / 1000 - 3600) * 1000;
+    auto window = StartDemoWindow();
+    ASSERT_TRUE(g_DeviceThread.IsDemoMode());
+    CRangeView* view = WaitForRangeSpectrum(*window);
+    ASSERT_NE(view, nullptr);
+    IControlBits* bits = g_DeviceThread.m_pControlBits;
+    ASSERT_EQ(WriteDemoRecording(replay, 50, firstMs, kStepMs, 250.0, 350.0, bits->GetTuneFreq(),
+                                 bits->GetBandwidthIndex()),
+              50);
+    // The live demo's own fit is done; a level window far above any level, as on a machine whose
+    // correction files would lift the spectrum there.
+    IGraphic* spec = view->GetGraphic(QStringLiteral("Spec"));
+    ASSERT_NE(spec, nullptr);
+    spec->SetYFrom(20.0);
+    ASSERT_DOUBLE_EQ(spec->GetYFrom(), 20.0);
+
+    window->OnGotoTime(0, static_cast<time_t>(firstMs / 1000 + 2), 0.0, replay);
+    QWidget* progress = ProgressDialog();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([progress] { return !progress->isVisible(); }, 30000));
+    EXPECT_LT(spec->GetYFrom(), 0.0) << "the replayed spectrum is shown inside the level window";
+    window.reset();
+    g_DeviceThread.SetDemoMode(false);
+}
 TEST(RecordingLoaderDemo, TheLiveDeviceKeepsAcquiringAndRecordingWhileARecordingLoads)
 {
     QTemporaryDir dir;

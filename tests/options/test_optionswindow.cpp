@@ -17,6 +17,7 @@
 #include <QToolBox>
 #include <QTranslator>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -505,7 +506,11 @@ TEST_F(OptionsWindowTest, DemodReloadTakesTheStoredSoundLevelLimitedToTheDialRan
         int shown;
     };
     Build();
-    for (const Case& c : {Case{60.0, 60}, Case{150.0, 100}, Case{-5.0, 0}, Case{33.9, 33}})
+    const double inf = std::numeric_limits<double>::infinity();
+    // A hand-edited value that is no number is the default 0; infinities and huge values the nearer end.
+    for (const Case& c : {Case{60.0, 60}, Case{150.0, 100}, Case{-5.0, 0}, Case{33.9, 33},
+                          Case{std::numeric_limits<double>::quiet_NaN(), 0}, Case{inf, 100}, Case{-inf, 0},
+                          Case{1e30, 100}, Case{-1e30, 0}})
     {
         g_Parameters.SetDouble(QStringLiteral("DemodOptions"), QStringLiteral("SoundAgcLevel"), c.stored);
         m_window->SetupOptionsWindow(COptionsWindow::DemodPage, 0);

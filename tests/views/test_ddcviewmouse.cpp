@@ -264,6 +264,53 @@ CScriptedPrompt::DialogAction TypeFrequency(const QString& text, DialogSeen* see
     };
 }
 
+TEST_F(DdcMouseTest, ALabelNoLongerDrawnNoLongerReacts)
+{
+    // Drawn once on type 1, then each state that draws no label (or only its number) is painted.
+    enum Hidden
+    {
+        UntunedType,
+        LoadedData,
+        ConverterBand
+    };
+    for (const Hidden hidden : {UntunedType, LoadedData, ConverterBand})
+    {
+        SCOPED_TRACE(static_cast<int>(hidden));
+        g_DeviceThread.SetChannelType(1);
+        g_FreqOffset = 0.0;
+        CDdcView view;
+        view.resize(800, 500);
+        view.SetPaneMode(0);
+        view.ApplyAxisSettings();
+        view.grab();
+        const QRect box = view.GetTuneLabelBox();
+        ASSERT_FALSE(box.isNull());
+        ASSERT_FALSE(view.GetDigitBoxes().isEmpty());
+        const QPoint digit = view.GetDigitBoxes().first().center();
+
+        if (hidden == UntunedType)
+            g_DeviceThread.SetChannelType(4);
+        else if (hidden == ConverterBand)
+            g_FreqOffset = 6000.0;
+        else
+        {
+            Send(&view, QEvent::MouseButtonPress, view.GetGraphicAt(0)->GetPlotRect().center(),
+                 Qt::RightButton, Qt::RightButton);
+            view.OnDataOpPause();
+            ASSERT_TRUE(view.IsLoadedData());
+        }
+        view.grab();
+
+        CScriptedPrompt prompt;  // any dialog would fail the test
+        QSignalSpy spy(&view, &CViewBase::changeDdcFreq);
+        Click(&view, box.center());
+        Wheel(&view, digit, 120);
+        EXPECT_TRUE(prompt.Asked().empty());
+        EXPECT_EQ(spy.count(), 0) << "no retune";
+        EXPECT_NEAR(TuneMHz(), 433.92, 1e-9);
+    }
+}
+
 TEST_F(DdcMouseTest, TheTuningDialogAsksAgainUntilTheFrequencyIsInRange)
 {
     IChannel* channel = g_DeviceThread.GetChannel(-1);

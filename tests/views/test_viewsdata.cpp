@@ -8,9 +8,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -469,6 +471,53 @@ TEST(ViewOptions, BandViewsFollowTheOptionsWindow)
     ddc.SetOptionsWindow(nullptr);
     emit options.ddcCombineOsc(2);
     EXPECT_EQ(ddc.GetCombineCount(), 4);
+}
+
+// A combine count typed far past the ceiling: the edit shows the ceiling, and each view shows a record
+// of that many blocks and starts afresh, so what it holds never grows past one such record.
+TEST(ViewOptions, CombineCountsStopAtTheCeiling)
+{
+    COptionsWindow options;
+    CDdcView ddc;
+    CDemodView demod;
+    ddc.SetOptionsWindow(&options);
+    demod.SetOptionsWindow(&options);
+    ddc.SetPaneMode(3);
+    demod.SetPaneMode(3);
+    constexpr size_t kBlock = 8192;  // samples of one DDC or demodulator block
+    const size_t ceiling = COptionsWindow::kMaxOscCombine * kBlock;
+    const std::vector<double> block(kBlock, 0.25);
+    const struct
+    {
+        const char* edit;
+        CViewBase* view;
+        std::function<void()> feed;
+        std::function<int()> count;
+    } cases[] = {
+        {"m_pDdcCombineOscEdit", &ddc, [&] { ddc.SetOscData(block, block); },
+         [&] { return ddc.GetCombineCount(); }},
+        {"m_pDemodCombineOscEdit", &demod, [&] { demod.SetOscData(block); },
+         [&] { return demod.GetCombineCount(); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.edit);
+        auto* edit = options.findChild<QLineEdit*>(QString::fromLatin1(c.edit));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("1000000"));
+        EXPECT_EQ(edit->text(), QString::number(COptionsWindow::kMaxOscCombine));
+        EXPECT_EQ(c.count(), COptionsWindow::kMaxOscCombine);
+        for (int k = 0; k < COptionsWindow::kMaxOscCombine; ++k)
+            c.feed();
+        EXPECT_EQ(Trace(*c.view, "Osc", 0).size(), ceiling) << "the record is shown at the ceiling";
+        c.feed();
+        EXPECT_EQ(Trace(*c.view, "Osc", 0).size(), ceiling);
+    }
+    // Below the ceiling the count is taken as typed.
+    auto* edit = options.findChild<QLineEdit*>(QStringLiteral("m_pDdcCombineOscEdit"));
+    edit->setText(QStringLiteral("12"));
+    EXPECT_EQ(edit->text(), QStringLiteral("12"));
+    EXPECT_EQ(ddc.GetCombineCount(), 12);
 }
 
 TEST(DemodViewData, OscillogramCombinesBlocks)

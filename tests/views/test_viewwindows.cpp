@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -403,6 +404,26 @@ TEST_F(SpectrumDialogTest, ReadOutOfThePanorama)
     const int mean = static_cast<int>((40LL * 1005 + 95 + 95) / 1008);
     EXPECT_EQ(dialog.ReadOut(bins.data(), kLmxPanoramaSize),
               QString("Maximum:\n9000 MHz\n-5 dB\n\nNoise:\n%1 dB").arg(mean - 100));
+
+    // Levels that are no number count as empty bins (0); infinities and huge levels as +-1000 dB.
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        double level;
+        const char* text;
+    } odd[] = {
+        {std::numeric_limits<double>::quiet_NaN(), "Maximum:\n6000 MHz\n-60 dB\n\nNoise:\n-61 dB"},
+        {inf, "Maximum:\n9000 MHz\n900 dB\n\nNoise:\n-60 dB"},
+        {1e30, "Maximum:\n9000 MHz\n900 dB\n\nNoise:\n-60 dB"},
+        {-inf, "Maximum:\n6000 MHz\n-60 dB\n\nNoise:\n-62 dB"},
+        {-1e30, "Maximum:\n6000 MHz\n-60 dB\n\nNoise:\n-62 dB"},
+    };
+    for (const auto& c : odd)
+    {
+        std::vector<double> one(kLmxPanoramaSize, 40.0);
+        one[504] = c.level;
+        EXPECT_EQ(dialog.ReadOut(one.data(), kLmxPanoramaSize), QString::fromLatin1(c.text)) << c.level;
+    }
 
     // Only a visible dialog computes; then the scale shows +30 dB and -100 dB.
     QLabel* top = Child<QLabel>(dialog, "m_pTopLabel");

@@ -218,11 +218,23 @@ TEST_F(FftCalcKnownRangeCapture, TonesAppearAtTheirFrequenciesWithTheirRangesSwi
     // Above the end of B: inside its capture but not shown.
     Tone(2, 330.5, 500, 5000.0);
 
+    const auto storedPositions = [this]
+    {
+        std::vector<int> positions;
+        for (const KNOWN_RANGE_ITEM& range : bits.GetKnownRanges())
+            positions.push_back(range.position);
+        return positions;
+    };
+    // Not laid out yet: no range has a place in the spectrum.
+    EXPECT_EQ(storedPositions(), (std::vector<int>{-1, -1, -1}));
+
     CRangeFft calc(&bits);
     calc.Init(1);
     calc.SetAveraging(0);
     calc.Calculate(i, q);
 
+    // The ranges the program draws carry the places this spectrum gave them.
+    EXPECT_EQ(storedPositions(), (std::vector<int>{0, 18724, 23405}));
     const std::vector<double>& spectrum = calc.GetResult();
     const std::vector<double>& freq = calc.GetFreqTable();
     const std::vector<int>& switches = calc.GetIntTable();
