@@ -190,51 +190,62 @@ TEST_F(DockWindowTest, AFloatingDockOpensWithinTheDesktop)
         const char* name;
         QRect stored;
     } cases[] = {
-        {"HugeFloating", Edges(0, 0, 29999, 29999)}, {"FarFloating", Edges(20000, 20000, 20300, 20200)},
+        {"HugeFloating", Edges(0, 0, 29999, 29999)},
+        {"FarFloating", Edges(20000, 20000, 20300, 20200)},
         {"ReversedFloating", Edges(300, 300, 10, 10)},
         {"ZantigoWindow", Edges(maxInt - 10, maxInt - 10, 0, 0)},
-        TEST_F(DockWindowTest, ADockRestoredFloatingComesUpInFrontOfTheMainWindowShownAfterIt){
-            // Counts the raises a dock gets (each sends it a z-order change).
-            struct RaiseCounter : QObject{int raises = 0;
-    bool eventFilter(QObject*, QEvent * event) override
+    };
+    for (const auto& c : cases)
     {
-        raises += event->type() == QEvent::ZOrderChange ? 1 : 0;
-        return false;
+        SCOPED_TRACE(c.name);
+        RemoveSections({c.name});
+        StoreState(c.name, c.stored, 1, 1);
+        CQDockWindow dock(c.name, &m_mainWindow);
+        dock.RestoreState();
+        EXPECT_TRUE(dock.isFloating());
+        EXPECT_TRUE(desktop.contains(dock.geometry()))
+            << dock.geometry().width() << "x" << dock.geometry().height();
+        EXPECT_FALSE(dock.geometry().isEmpty());
     }
-};
-const struct
-{
-    const char* name;
-    int floating;
-    int visible;
-    bool raised;
-} cases[] = {
-    {"RaiseFloatingShown", 1, 1, true},
-    {"RaiseFloatingHidden", 1, 0, false},
-    {"RaiseDockedShown", 0, 1, false},
-};
-for (const auto& c : cases)
-{
-    SCOPED_TRACE(c.name);
-    RemoveSections({c.name});
-    StoreState(c.name, c.stored, 1, 1);
-    CQDockWindow dock(c.name, &m_mainWindow);
-    dock.RestoreState();
-    EXPECT_TRUE(dock.isFloating());
-    EXPECT_TRUE(desktop.contains(dock.geometry()))
-        << dock.geometry().width() << "x" << dock.geometry().height();
-    EXPECT_FALSE(dock.geometry().isEmpty());
-    // At start the docks are restored before the main window is shown (maximised, over them).
-    m_mainWindow.hide();
-    RemoveSections({c.name});
-    StoreState(c.name, QRect(200, 150, 420, 310), c.floating, c.visible);
-    CQDockWindow dock(c.name, &m_mainWindow);
-    dock.RestoreState();
-    RaiseCounter counter;
-    dock.installEventFilter(&counter);
-    m_mainWindow.show();
-    EXPECT_EQ(counter.raises > 0, c.raised);
 }
+
+TEST_F(DockWindowTest, ADockRestoredFloatingComesUpInFrontOfTheMainWindowShownAfterIt)
+{
+    // Counts the raises a dock gets (each sends it a z-order change).
+    struct RaiseCounter : QObject
+    {
+        int raises = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            raises += event->type() == QEvent::ZOrderChange ? 1 : 0;
+            return false;
+        }
+    };
+    const struct
+    {
+        const char* name;
+        int floating;
+        int visible;
+        bool raised;
+    } cases[] = {
+        {"RaiseFloatingShown", 1, 1, true},
+        {"RaiseFloatingHidden", 1, 0, false},
+        {"RaiseDockedShown", 0, 1, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // At start the docks are restored before the main window is shown (maximised, over them).
+        m_mainWindow.hide();
+        RemoveSections({c.name});
+        StoreState(c.name, QRect(200, 150, 420, 310), c.floating, c.visible);
+        CQDockWindow dock(c.name, &m_mainWindow);
+        dock.RestoreState();
+        RaiseCounter counter;
+        dock.installEventFilter(&counter);
+        m_mainWindow.show();
+        EXPECT_EQ(counter.raises > 0, c.raised);
+    }
 }
 
 TEST_F(DockWindowTest, GeneratorAndSpectrumDialogAlwaysRestoreHidden)
