@@ -31,6 +31,7 @@
 #include "ianalysis.h"
 #include "igraphic.h"
 #include "isignalsarchive.h"
+#include "isimplegraphic.h"
 #include "newsignalentrydialog.h"
 #include "parameters.h"
 #include "scriptedprompt.h"
@@ -188,7 +189,13 @@ TEST(ArchiveEntryDemoTest, ManySelectedResultsAreFiledAndSavedOnce)
     ASSERT_NE(analysis, nullptr);
 
     // An analysis run on the range spectrum, whose results the test then writes, as a finished
-    // analysis leaves them.
+    // analysis leaves them. The run starts only on a trace as long as the threshold fed before it.
+    const std::vector<double> trace(64, -100.0);
+    g_DeviceThread.m_pAnalysis->AddSpectrum(trace, 0);
+    auto* spectrum =
+        dynamic_cast<ISimpleGraphic*>(window->ui.m_pRangeGraphView->GetGraphic(QStringLiteral("Spec")));
+    ASSERT_NE(spectrum, nullptr);
+    spectrum->SetData(1, trace);
     analysis->OnAnalyzeButton();
     constexpr int kCount = 204;
     std::vector<ANALYSIS_RESULT_ITEM>& results = g_DeviceThread.m_pAnalysis->GetResults();

@@ -499,6 +499,10 @@ TEST_F(PaneCommandsTest, BandwidthAtTheChannelTopIsANamedBandOrTheBandInForce)
     const QString warning = QStringLiteral("Too wide bandwidth! Switching to the nearest allowed bandwith.");
     IChannel* channel = Bits()->GetChannel(-1);
     ASSERT_NE(channel, nullptr);
+    // The radio channel reaches past the 6000 MHz the DDC can tune, so its own top is never reached: a
+    // channel that ends below it has a top edge the tuning can sit on.
+    const double savedStopMHz = channel->GetStopFreq();
+    channel->SetStopFreq(5000.0);
     const double stopHz = channel->GetStopFreq() * 1e6;
     const struct
     {
@@ -536,6 +540,7 @@ TEST_F(PaneCommandsTest, BandwidthAtTheChannelTopIsANamedBandOrTheBandInForce)
         EXPECT_EQ(Bits()->GetBandwidthIndex(), row.taken);
         EXPECT_EQ(boxes.Asked().size(), 1u);
     }
+    channel->SetStopFreq(savedStopMHz);
 }
 
 TEST_F(PaneCommandsTest, BandwidthChangeOpensTheSoundOnlyForPlayableRates)
