@@ -40,14 +40,12 @@ public:
 class OptionChoicesTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        g_DeviceThread.LoadCorrections();
-        g_FftOptions.Init();
-    }
-
     void SetUp() override
     {
+        // Each test starts on a fresh device thread and settings: the corrections and FFT lists are
+        // loaded into them.
+        g_DeviceThread.LoadCorrections();
+        g_FftOptions.Init();
         prompt = std::make_unique<CScriptedPrompt>();
         g_DeviceThread.SetDemoMode(false);
         m_realSound = g_DeviceThread.m_pSoundEngine;

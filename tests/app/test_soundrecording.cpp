@@ -56,14 +56,12 @@ public:
 class SoundRecordingTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        g_DeviceThread.LoadCorrections();
-        g_FftOptions.Init();
-    }
-
     void SetUp() override
     {
+        // Each test starts on a fresh device thread and settings: the corrections and FFT lists are
+        // loaded into them.
+        g_DeviceThread.LoadCorrections();
+        g_FftOptions.Init();
         ASSERT_TRUE(m_dir.isValid());
         m_engine.SetDeviceName("null");
         m_librarySound = g_DeviceThread.m_pSoundEngine;

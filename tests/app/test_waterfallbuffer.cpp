@@ -52,14 +52,12 @@ void FailAfterSomeWrites(QFile& file)
 class WaterfallBufferTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        g_DeviceThread.LoadCorrections();
-        g_FftOptions.Init();
-    }
-
     void SetUp() override
     {
+        // Each test starts on a fresh device thread and settings: the corrections and FFT lists are
+        // loaded into them.
+        g_DeviceThread.LoadCorrections();
+        g_FftOptions.Init();
         g_DeviceThread.SetDemoMode(false);
         window = std::make_unique<Veltrano>(0, QString());
         window->show();
