@@ -326,8 +326,8 @@ void CControlBits::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
     for (const KNOWN_RANGE_ITEM& range : ranges)
     {
         KNOWN_RANGE_ITEM item = range;
-        // Written by the range calculator when it lays the ranges out.
-        item.position = 0;
+        // Written by the range calculator when it lays the ranges out; until then the range has no place.
+        item.position = -1;
         if (CompleteKnownRange(item))
             list.push_back(std::move(item));
     }
@@ -357,7 +357,9 @@ std::vector<KNOWN_RANGE_ITEM> CControlBits::GetKnownRanges()
 
 void CControlBits::SetKnownRangePositions(const std::vector<int>& positions)
 {
-    // Positions of another list would put the names at the wrong ranges.
+    // Positions of another list would put the names at the wrong ranges. The list is the GUI's to
+    // replace at any time: it is written under the lock that replacing takes.
+    std::lock_guard<std::mutex> lock(m_knownRangesMutex);
     const bool matches = positions.size() == m_knownRanges.size();
     for (size_t k = 0; k < m_knownRanges.size(); ++k)
     {

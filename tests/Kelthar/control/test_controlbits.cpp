@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "controlbits.h"
 
@@ -308,6 +310,43 @@ TEST(ControlBits, KnownRangesCountWholeCapturesOf61MHz)
     bits.ClearKnownRanges();
     EXPECT_FALSE(bits.IsKnownRangesSet());
     EXPECT_EQ(bits.GetKnownRangeCount(), 0);
+}
+
+// The GUI hands over a new list while the range calculator on the device thread writes the places it
+// laid the ranges out at: neither may touch a list the other is replacing, and a range of a list not
+// laid out yet has no place (-1), so nothing is drawn for it at another range's place.
+TEST(ControlBits, RangePlacesAndANewListDoNotRaceAndANewListHasNoPlacesYet)
+{
+    CControlBits bits;
+    std::vector<KNOWN_RANGE_ITEM> shortList(2);
+    std::vector<KNOWN_RANGE_ITEM> longList(40);
+    for (size_t k = 0; k < longList.size(); ++k)
+    {
+        KNOWN_RANGE_ITEM& range = longList[k];
+        range.name = "range " + std::to_string(k);
+        range.start = 100.0 + 100.0 * static_cast<double>(k);
+        range.end = range.start + 50.0;
+        if (k < shortList.size())
+            shortList[k] = range;
+    }
+    std::atomic<bool> done{false};
+    std::thread calculator(
+        [&]
+        {
+            const std::vector<int> places(longList.size(), 7);
+            while (!done)
+                bits.SetKnownRangePositions(places);
+        });
+    for (int round = 0; round < 2000; ++round)
+        bits.SetKnownRanges(round % 2 == 0 ? longList : shortList);
+    done = true;
+    calculator.join();
+
+    bits.SetKnownRanges(longList);
+    for (const KNOWN_RANGE_ITEM& range : bits.GetKnownRanges())
+        EXPECT_EQ(range.position, -1) << range.name;
+    bits.SetKnownRangePositions(std::vector<int>(longList.size(), 7));
+    EXPECT_EQ(bits.GetKnownRanges().back().position, 7);
 }
 
 TEST(ControlBits, SampleRateDecimationAndBandwidthFollowTheListOfTheChannel)
