@@ -35,6 +35,9 @@ fs::path Normalised(const std::wstring& folder, const std::wstring& name)
 
 void CSignalsArchive::SetFolder(const std::wstring& folder)
 {
+    // The program hands the stored folder over again at every device start: the index stands.
+    if (folder == m_folder)
+        return;
     m_folder = folder;
     // Relative names now lie in another folder. The first recording of a file stays the one found.
     std::unordered_map<std::string, size_t> byFile;

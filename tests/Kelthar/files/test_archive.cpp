@@ -2,6 +2,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -238,6 +239,24 @@ TEST(SignalsArchive, RecordingsAreSharedByTheirNormalisedPath)
     EXPECT_EQ(archive.AddRecording(L"/data/archive/b.rec"), 4);
     EXPECT_EQ(archive.AddRecording(L"/data/archive/a.rec"), 0);
     EXPECT_EQ(archive.GetRecordings()[3].useCount, 2);
+}
+
+// The device loop hands the stored folder over about every 400 ms: the folder in use again costs
+// nothing, however many recordings the archive names (a new folder rebuilds the index of them all).
+TEST(SignalsArchive, TheFolderInUseSetAgainLeavesTheRecordingIndexAsItIs)
+{
+    CSignalsArchive archive;
+    archive.SetFolder(L"/data/archive");
+    for (int k = 0; k < 20000; ++k)
+        archive.AddRecording(L"rec" + std::to_wstring(k) + L".rec");
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < 100; ++round)
+        archive.SetFolder(L"/data/archive");
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // A rebuild of 20,000 paths takes milliseconds; a hundred of them far more than this.
+    EXPECT_LT(ms, 20.0);
+    EXPECT_EQ(archive.AddRecording(L"/data/archive/rec7.rec"), 7);
 }
 
 TEST(SignalsArchive, GetSignalsOfGroupReplacesForAllAndAppendsForOneGroup)
