@@ -9,8 +9,11 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -84,6 +87,67 @@ void BM_RangeWaterfallBufferHour(benchmark::State& state)
     CUtils::SetDiskFreeSpaceQuery(nullptr);
 }
 BENCHMARK(BM_RangeWaterfallBufferHour)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The range waterfall at 200 ms a row on a 1920 x 540 pane (513 rows) with its buffer file, after a
+// resize: memory holds some 60 rows' lines, the buffer file the other 450 rows, 3,600 records of
+// 256 KB. Timed: the paints until the whole screen is drawn again. Counters: the paints it took, the
+// first of them (which reads back the lines memory keeps), the longest (what the GUI waits at once)
+// and the rows drawn.
+void BM_RangeWaterfallRedrawFromBufferFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    CQWaterfallGraphic g;
+    qint64 nowMs = 1'700'000'000'000;
+    g.SetClock([&nowMs] { return nowMs; });
+    g.SetRect(QRect(0, 0, 1920, 540));
+    g.SetFixedXRange(0.0, 100.0);
+    g.SetYWindow(-120.0, -20.0);
+    g.SetTimeScale(200);
+    if (!g.SetBufferFile(true, dir.filePath(QStringLiteral("range.rwb"))))
+    {
+        state.SkipWithError("the buffer file cannot be opened");
+        return;
+    }
+    std::vector<double> levels(kPoints);
+    for (int i = 0; i < 4200; ++i)
+    {
+        for (size_t k = 0; k < levels.size(); ++k)
+            levels[k] = -100.0 + 6.0 * std::sin(static_cast<double>(k + static_cast<size_t>(i)) * 0.37);
+        nowMs += CQWaterfallGraphicBase::kLinePeriodMs;
+        g.AddLine(levels);
+    }
+    QImage image(1920, 541, QImage::Format_RGB32);
+    int paints = 0;
+    double firstMs = 0.0;
+    double longestMs = 0.0;
+    int width = 1920;
+    for (auto _ : state)
+    {
+        width = width == 1920 ? 1919 : 1920;  // a new plot size every time
+        g.SetRect(QRect(0, 0, width, 540));
+        paints = 0;
+        longestMs = 0.0;
+        do
+        {
+            const auto start = std::chrono::steady_clock::now();
+            QPainter painter(&image);
+            g.Paint(&painter, 0);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            fprintf(stderr, "paint %d %.1f ms rows %d\n", paints, ms, (int)g.LivePage().rows.size());
+            firstMs = paints == 0 ? ms : firstMs;
+            longestMs = std::max(longestMs, ms);
+            ++paints;
+        } while (g.LivePage().fill.offset >= 0);
+    }
+    state.counters["paints"] = paints;
+    state.counters["first_paint_ms"] = firstMs;
+    state.counters["longest_paint_ms"] = longestMs;
+    state.counters["rows"] = static_cast<double>(g.LivePage().rows.size());
+    if (g.LivePage().rows.size() != g.GetRowCount())
+        state.SkipWithError("rows of the screen stayed black");
+}
+BENCHMARK(BM_RangeWaterfallRedrawFromBufferFile)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv)

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "globals.h"
@@ -70,7 +71,13 @@ void CQWaterfallGraphic::ResetLoadedPage()
 void CQWaterfallGraphic::ShowLiveData()
 {
     m_showLoaded = false;
-    m_redraw = true;
+    // The live rows went on while the replay was shown and are kept; only rows merged at another
+    // time scale (changed meanwhile, when the replay took the redraw) are merged again.
+    const size_t linesPerRow = static_cast<size_t>(std::max(1, m_linesPerRow));
+    if (m_live.rows.isEmpty() || std::any_of(m_live.rows.cbegin(), m_live.rows.cend(),
+                                             [linesPerRow](const WaterfallLinePtr& row)
+                                             { return row->sources.size() != linesPerRow; }))
+        m_redraw = true;
 }
 
 bool CQWaterfallGraphic::SetBufferFile(bool on, const QString& path)

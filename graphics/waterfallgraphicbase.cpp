@@ -1,6 +1,7 @@
 #include "waterfallgraphicbase.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QSemaphore>
@@ -206,18 +207,25 @@ qint64 CQWaterfallGraphicBase::BytesPerVector(const WaterfallPage& page)
            static_cast<qint64>(sizeof(WaterfallLine)) + 64;
 }
 
+qint64 CQWaterfallGraphicBase::HistoryVectors(const WaterfallPage& page)
+{
+    return std::max<qint64>(1, kHistoryBudgetBytes / BytesPerVector(page) - 2);
+}
+
 int CQWaterfallGraphicBase::RowCapacity(const WaterfallPage& page)
 {
     if (m_linesPerRow < 2)
         return 0;  // the lines are the rows
-    const qint64 vectors = kHistoryBudgetBytes / BytesPerVector(page);
-    return static_cast<int>(std::max<qint64>(1, std::min<qint64>(m_rows, vectors / 2)));
+    // A screen of rows first, so that none of it stays black while memory can hold it; the lines
+    // keep at least the group the newest row is merged from.
+    const qint64 vectors = HistoryVectors(page) - m_linesPerRow;
+    return static_cast<int>(std::max<qint64>(1, std::min<qint64>(m_rows, vectors)));
 }
 
 int CQWaterfallGraphicBase::LineCapacity(const WaterfallPage& page)
 {
     const qint64 lpr = std::max(1, m_linesPerRow);
-    const qint64 vectors = kHistoryBudgetBytes / BytesPerVector(page);
+    const qint64 vectors = HistoryVectors(page);
     qint64 cap =
         std::min<qint64>(static_cast<qint64>(std::max(m_rows, 1)) * lpr, vectors - RowCapacity(page));
     // Whole groups only, so that every row merges the same lines it did when it was first made.
@@ -499,8 +507,98 @@ WaterfallLineList CQWaterfallGraphicBase::GetRows(WaterfallPage& page)
     return page.rows;
 }
 
+int CQWaterfallGraphicBase::RowTarget(const WaterfallPage& page)
+{
+    return std::min(m_rows, RowCapacity(page));
+}
+
+void CQWaterfallGraphicBase::StartRowFill(WaterfallPage& page)
+{
+    page.fill = WaterfallPage::RowFill();
+    const int lpr = m_linesPerRow;
+    if (lpr < 2 || !page.HasFile() || page.count <= 0 || page.lines.isEmpty() ||
+        page.rows.size() >= RowTarget(page))
+        return;
+    // The rows were merged from the lines in memory, group by group from the newest: the next group
+    // begins at the first line no row took, or just before the oldest line.
+    const qint64 merged = static_cast<qint64>(page.rows.size()) * lpr;
+    qint64 offset = -1;
+    qint64 beforeMs = 0;
+    if (merged < page.lines.size())
+    {
+        const int first = static_cast<int>(merged);
+        offset = page.offsets.value(page.lines[first]->timeMs, -1);
+        beforeMs = first > 0 ? page.lines[first - 1]->timeMs : page.lines[first]->timeMs + 1;
+    }
+    else
+    {
+        offset = page.offsets.value(page.lines.last()->timeMs, -1);
+        if (offset != -1)
+            offset -= WaterfallPage::RecordSize(page.count);
+        beforeMs = page.lines.last()->timeMs;
+    }
+    if (offset < WaterfallPage::kFirstRecordOffset)
+        return;
+    page.fill.offset = offset;
+    page.fill.beforeMs = beforeMs;
+}
+
+void CQWaterfallGraphicBase::FillRows(WaterfallPage& page, const QElapsedTimer& slice)
+{
+    WaterfallPage::RowFill& fill = page.fill;
+    if (fill.offset < 0)
+        return;
+    const int lpr = m_linesPerRow;
+    const int target = RowTarget(page);
+    const qint64 size = WaterfallPage::RecordSize(page.count);
+    WaterfallLineList read;
+    while (lpr >= 2 && page.HasFile() && page.rows.size() < target)
+    {
+        if (slice.elapsed() >= kRowFillSliceMs)
+        {
+            if (m_rowsPending)
+                m_rowsPending();
+            return;
+        }
+        // One record at a time: a row of many lines is merged without holding them all.
+        read.clear();
+        if (fill.offset < WaterfallPage::kFirstRecordOffset || page.ReadBack(fill.offset, 1, read) != 1 ||
+            read.first()->timeMs >= fill.beforeMs)
+            break;  // the start of the file, or a record that does not continue the history
+        const WaterfallLinePtr& line = read.first();
+        fill.offset -= size;
+        fill.beforeMs = line->timeMs;
+        if (!fill.row)
+        {
+            fill.row = std::make_shared<WaterfallLine>();
+            fill.row->timeMs = line->timeMs;
+            fill.row->levels = line->levels;
+            fill.row->sources.reserve(static_cast<size_t>(lpr));
+        }
+        else
+        {
+            std::vector<double>& levels = fill.row->levels;
+            for (size_t i = 0; i < levels.size() && i < line->levels.size(); ++i)
+                if (line->levels[i] > levels[i])
+                    levels[i] = line->levels[i];
+        }
+        fill.row->sources.push_back(line->content);
+        if (++fill.lines == lpr)
+        {
+            page.rows.append(fill.row);
+            fill.row.reset();
+            fill.lines = 0;
+        }
+    }
+    // Done, or nothing more to read: an incomplete group is not shown.
+    fill = WaterfallPage::RowFill();
+}
+
 WaterfallLineList CQWaterfallGraphicBase::LoadShownLines(WaterfallPage& page)
 {
+    // What this call reads from the buffer file counts against one time slice.
+    QElapsedTimer slice;
+    slice.start();
     WaterfallTimeMarks& marks = Marks(page);
     if (marks.rangeStart > marks.rangeEnd || marks.windowStart > marks.windowEnd)
         throw std::runtime_error("Wrong range!");
@@ -536,7 +634,16 @@ WaterfallLineList CQWaterfallGraphicBase::LoadShownLines(WaterfallPage& page)
             m_redraw = true;
         }
     }
+    const bool remerge = m_redraw && m_linesPerRow >= 2;
     WaterfallLineList rows = GetRows(page);
+    // Rows older than the lines in memory come from the buffer file, which may hold a whole screen.
+    if (remerge)
+        StartRowFill(page);
+    if (page.fill.offset >= 0)
+    {
+        FillRows(page, slice);
+        rows = page.rows;
+    }
     // Rows keep their column levels only within the history budget (see ColorizeLines). Walking
     // the whole history is needed only when a row has none yet.
     m_columnLevelRoom = 0;
@@ -667,7 +774,7 @@ qint64 CQWaterfallGraphicBase::HistoryBytes(const WaterfallPage& page)
                                    line->columnLevels.capacity() * sizeof(double) +
                                    line->sources.capacity() * sizeof(quint64));
     };
-    qint64 total = bytes(page.newest);
+    qint64 total = bytes(page.newest) + bytes(page.fill.row);
     for (const WaterfallLinePtr& line : page.lines)
         if (line != page.newest)
             total += bytes(line);

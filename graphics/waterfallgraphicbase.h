@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -86,6 +87,12 @@ public:
     using BufferEndHandler = std::function<void(const QString& reason)>;
     void SetBufferEndHandler(BufferEndHandler handler) { m_bufferEnded = std::move(handler); }
 
+    // Time a paint spends merging older rows from the buffer file; the rest follows at later paints.
+    static constexpr int kRowFillSliceMs = 20;
+    // Told at the end of a paint that left rows of the shown window still to be read back from the
+    // buffer file: the next paint goes on with them.
+    void SetRowsPendingHandler(std::function<void()> handler) { m_rowsPending = std::move(handler); }
+
 protected:
     // Emits bufferEnded when the page's buffer file ended since the last call.
     void ReportBufferEnd(WaterfallPage& page);
@@ -141,11 +148,22 @@ private:
     WaterfallLinePtr TakeRow(WaterfallLineList& previous, int& next, const WaterfallLineList& lines,
                              int start) const;
     WaterfallLineList GetRows(WaterfallPage& page);
+    // The rows the pane shows at most: the plot height, within the history budget.
+    int RowTarget(const WaterfallPage& page);
+    // After the rows were merged again from the lines in memory: the buffer file's record from which
+    // older rows are merged, when the screen has room for more.
+    void StartRowFill(WaterfallPage& page);
+    // Merges older rows from the buffer file, one record at a time, until the slice is used up.
+    void FillRows(WaterfallPage& page, const QElapsedTimer& slice);
     void TrimHistory(WaterfallPage& page);
     qint64 BytesPerVector(const WaterfallPage& page);
+    // Lines and rows of levels the history budget holds, besides the row being merged from the
+    // buffer file and the record read into it.
+    qint64 HistoryVectors(const WaterfallPage& page);
 
     Clock m_clock;
     BufferEndHandler m_bufferEnded;
+    std::function<void()> m_rowsPending;
     // The parameters a column layout follows, compared bit for bit.
     struct ColumnLayout
     {

@@ -328,6 +328,7 @@ void WaterfallPage::Clear()
     lines.clear();
     rows.clear();
     newest.reset();
+    fill = RowFill();
     offsets.clear();
     count = 0;
     lastMappedTime = 0;

@@ -82,6 +82,16 @@ public:
     WaterfallLineList lines;  // newest first
     WaterfallLineList rows;   // merged image rows, newest first
     WaterfallLinePtr newest;  // the most recent line, the merge target
+    // Rows older than the lines in memory still to be merged from the buffer file, a few per paint:
+    // the record read next (-1: none), the time it must lie before, and the row being merged.
+    struct RowFill
+    {
+        qint64 offset = -1;
+        qint64 beforeMs = 0;
+        WaterfallLinePtr row;
+        int lines = 0;
+    };
+    RowFill fill;
     WaterfallOffsets offsets;
     qint64 writePosition = kFirstRecordOffset;
     QImage image;

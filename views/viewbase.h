@@ -194,7 +194,8 @@ public:
     // Data operation `operation` on the pane at the press point, which then shows loaded data;
     // 0 there shows live data again. No pane there: nothing.
     void SetPressedDataOperation(int operation);
-    // A waterfall whose buffer file ends on its own tells this view (OnWaterfallBufferEnded).
+    // A waterfall whose buffer file ends on its own tells this view (OnWaterfallBufferEnded); one
+    // still reading rows back from its buffer file has the view painted again.
     void WatchWaterfallBuffer(CQWaterfallGraphicBase* waterfall);
     // Back to live data in every pane that holds loaded data.
     void CancelDataOperations();

@@ -49,6 +49,10 @@ void CViewBase::SetWaterfallBuffer(bool on, QString path)
 
 void CViewBase::WatchWaterfallBuffer(CQWaterfallGraphicBase* waterfall)
 {
+    // Rows read back from the buffer file arrive over several paints; the next one is asked for after
+    // this paint, even when no data comes in.
+    waterfall->SetRowsPendingHandler(
+        [this] { QMetaObject::invokeMethod(this, qOverload<>(&QWidget::update), Qt::QueuedConnection); });
     // Queued: the file ends in the middle of a data tick, which a message box must not hold up.
     waterfall->SetBufferEndHandler(
         [this](const QString& reason)

@@ -261,6 +261,91 @@ TEST(WaterfallPane, DamagedBufferFileLeavesTheShownHistoryAlone)
     }
 }
 
+// A screen of 513 range waterfall rows of 32768 points at 200 ms a row holds more lines than the
+// history budget keeps in memory: after every full redraw the rows beyond what memory holds come
+// back from the buffer file, over as many paints as that takes, each row the maximum of its own
+// lines, and the history stays within its budget.
+TEST(WaterfallPane, EveryScreenRowIsRedrawnFromTheBufferFile)
+{
+    constexpr int kPoints = 32768;
+    constexpr int kPlotW = 300;
+    constexpr int kRows = 513;
+    constexpr int kLines = 4200;  // 513 rows of 8 lines, and a few more
+    Pane p;
+    QTemporaryDir dir;
+    ASSERT_TRUE(p.g.SetBufferFile(true, dir.filePath("range.rwb")));
+    p.g.SetRect(QRect(0, 0, kPlotW + 27, 500 + 27));
+    p.g.SetTimeScale(200);
+    // Line i (oldest first) is level(i) at every point.
+    auto level = [](int i) { return -120.0 + (i * 37) % 100; };
+    for (int i = 0; i < kLines; ++i)
+        p.Live(level(i), kPoints);
+    int pending = 0;
+    p.g.SetRowsPendingHandler([&pending] { ++pending; });
+
+    // A replay shown meanwhile, perhaps at a new time scale (its paint then takes the redraw flag),
+    // then the live page again.
+    auto replay = [](CQWaterfallGraphic& g, int msPerRow)
+    {
+        g.AddLineAt(1'600'000'000'000, std::vector<double>(64, -20.0));
+        QImage image(kPlotW + 27, kRows + 27, QImage::Format_RGB32);
+        QPainter painter(&image);
+        g.Paint(&painter, 0);
+        if (msPerRow != 0)
+        {
+            g.SetTimeScale(msPerRow);
+            g.Paint(&painter, 0);
+        }
+        g.ShowLiveData();
+    };
+    struct Step
+    {
+        const char* what;
+        std::function<void(CQWaterfallGraphic&)> change;
+        bool kept;  // the rows in memory still serve: one paint, nothing read
+    };
+    const Step steps[] = {
+        {"resize", [](CQWaterfallGraphic& g) { g.SetRect(QRect(0, 0, kPlotW + 27, kRows + 27)); }, false},
+        {"time scale", [](CQWaterfallGraphic& g) { g.SetTimeScale(175); }, false},
+        {"live after replay", [&replay](CQWaterfallGraphic& g) { replay(g, 0); }, true},
+        {"live after replay at a new time scale", [&replay](CQWaterfallGraphic& g) { replay(g, 200); },
+         false},
+    };
+    for (const Step& step : steps)
+    {
+        step.change(p.g);
+        pending = 0;
+        QImage image(kPlotW + 27, kRows + 27, QImage::Format_RGB32);
+        int paints = 0;
+        do
+        {
+            QPainter painter(&image);
+            p.g.Paint(&painter, 0);
+            ++paints;
+        } while (p.g.LivePage().fill.offset >= 0 && paints < 1000);
+        EXPECT_EQ(pending, paints - 1) << step.what << ": every unfinished paint asks for the next";
+        if (step.kept)
+        {
+            EXPECT_EQ(paints, 1) << step.what;
+        }
+
+        ASSERT_EQ(p.g.GetRowCount(), kRows) << step.what;
+        const int lpr = p.g.GetLinesPerRow();
+        int firstWrong = -1;
+        for (int row = 0; row < kRows && firstWrong < 0; ++row)
+        {
+            double highest = -1000.0;
+            for (int k = row * lpr; k < (row + 1) * lpr; ++k)
+                highest = std::max(highest, level(kLines - 1 - k));
+            if (Pane::At(image, row) != CQWaterfallGraphicBase::PaletteColour(highest, -120.0, -20.0))
+                firstWrong = row;
+        }
+        EXPECT_EQ(firstWrong, -1) << step.what << ": the first row not drawn from its lines";
+        const qint64 vectors = p.g.LivePage().lines.size() + p.g.LivePage().rows.size();
+        EXPECT_LE(vectors * kPoints * 8, CQWaterfallGraphicBase::kHistoryBudgetBytes) << step.what;
+    }
+}
+
 TEST(WaterfallPane, RestartAndResetClearTheLivePage)
 {
     QTemporaryDir dir;

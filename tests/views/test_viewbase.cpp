@@ -306,6 +306,35 @@ TEST_F(ViewBaseTest, WaterfallBufferCaption)
     EXPECT_TRUE(view.GetInfoText().isEmpty());
 }
 
+// Rows read back from the buffer file after a resize take several paints; the view asks for them
+// itself, so the whole screen is drawn again without a new line arriving.
+TEST_F(ViewBaseTest, WaterfallRowsFromTheBufferFileArriveWithoutNewData)
+{
+    QTemporaryDir dir;
+    view.SetWaterfallBuffer(true, dir.filePath(QStringLiteral("live.rwb")));
+    ASSERT_TRUE(view.m_waterfall->HasBufferFile());
+    view.ShowPane(QStringLiteral("Waterfall"));
+    view.show();
+    CQWaterfallGraphic& waterfall = *view.m_waterfall;
+    qint64 nowMs = 1'700'000'000'000;
+    waterfall.SetClock([&nowMs] { return nowMs; });
+    waterfall.SetTimeScale(200);
+    // More 32768-point lines than the history keeps in memory, a screen and a half of rows.
+    const int lines = waterfall.GetRowCount() * waterfall.GetLinesPerRow() * 3 / 2;
+    for (int i = 0; i < lines; ++i)
+    {
+        nowMs += CQWaterfallGraphicBase::kLinePeriodMs;
+        view.AddWaterfallLine(std::vector<double>(32768, -120.0 + (i * 37) % 100));
+    }
+
+    view.resize(view.width(), view.height() + 10);
+    for (int i = 0; i < 500 && (waterfall.LivePage().rows.isEmpty() || waterfall.LivePage().fill.offset >= 0);
+         ++i)
+        QCoreApplication::processEvents();
+    EXPECT_LT(waterfall.LivePage().fill.offset, 0) << "rows still waiting for a paint";
+    EXPECT_EQ(waterfall.LivePage().rows.size(), waterfall.GetRowCount());
+}
+
 TEST_F(ViewBaseTest, CloseLoadedDataCancelsClearsTheCaptionAndShowsLiveLines)
 {
     view.AddWaterfallLineAt(1700000000000, {1.0, 2.0});
