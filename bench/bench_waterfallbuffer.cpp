@@ -134,7 +134,6 @@ void BM_RangeWaterfallRedrawFromBufferFile(benchmark::State& state)
             g.Paint(&painter, 0);
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            fprintf(stderr, "paint %d %.1f ms rows %d\n", paints, ms, (int)g.LivePage().rows.size());
             firstMs = paints == 0 ? ms : firstMs;
             longestMs = std::max(longestMs, ms);
             ++paints;
