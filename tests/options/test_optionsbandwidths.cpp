@@ -485,6 +485,15 @@ TEST_F(OptionsBandwidthEditorTest, WhileTheLoopRunsItLoadsTheFilterAndTheWindowS
     Child<QGroupBox>("m_pBandGroupBox")->show();
     g_DeviceThread.SetDemoMode(true);
     g_DeviceThread.Start();
+    // However the test ends, the tests after it find the loop at rest.
+    struct StopLoop
+    {
+        ~StopLoop()
+        {
+            g_DeviceThread.Stop();
+            g_DeviceThread.SetDemoMode(false);
+        }
+    } stopLoop;
     // Once the loop has stepped it takes the requests (before, the window's own call would do the load).
     QElapsedTimer started;
     started.start();
@@ -525,8 +534,6 @@ TEST_F(OptionsBandwidthEditorTest, WhileTheLoopRunsItLoadsTheFilterAndTheWindowS
         // The loop switched the entry it could not load to bypass, as a load on the GUI thread did.
         EXPECT_EQ(Bits()->GetDdcBand(c.index).BypassFir, 1);
     }
-    g_DeviceThread.Stop();
-    g_DeviceThread.SetDemoMode(false);
 }
 
 TEST_F(OptionsBandwidthEditorTest, StoredRowsAreTheTableAtTheNextStart)
