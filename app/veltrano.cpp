@@ -385,8 +385,9 @@ void Veltrano::OnSwitchToDemo()
     m_pStatusLabel->setText(tr("DEMO mode"));
     ui.m_pFileDemoModeAction->setChecked(true);
     ui.m_pRangeSoundButton->setEnabled(false);
+    // The loop still runs and builds the control block itself: the rebuild is asked of it.
     if (g_DeviceThread.m_pControlBits)
-        g_DeviceThread.m_pControlBits->LoadFir();
+        g_DeviceThread.RequestFirLoad(-1, false, nullptr, nullptr);
     StartDemoLevelFit();
     UpdateWindowTitle();
 }

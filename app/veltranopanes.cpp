@@ -174,7 +174,7 @@ void Veltrano::OnBandwidthsChanged()
                    const int count = bits->GetDdcBandCount();
                    for (int i = 0; i < count; ++i)
                    {
-                       const std::wstring& name = bits->GetDdcBand(i).Name;
+                       const std::wstring name = bits->GetDdcBand(i).Name;
                        if (!name.empty())
                            ui.m_pDdcBandwidthCombo->addItem(QString::fromStdWString(name));
                    }

@@ -158,10 +158,17 @@ void CDeviceThread::run()
 {
     m_bFinished = false;
     m_nCycles = 0;
+    {
+        QMutexLocker lock(&m_FirLoadMutex);
+        m_bLoopTakesFirLoads = true;
+    }
     try
     {
         while (m_bRunning)
         {
+            // Between two blocks, whatever else the pass waits for: a filter request never waits for
+            // the GUI to fetch a sweep.
+            TakeFirLoads();
             const int extraDelayMs = m_nExtraDelayMs;
             if (extraDelayMs > 0)
                 QThread::msleep(static_cast<unsigned long>(extraDelayMs));
@@ -235,7 +242,79 @@ void CDeviceThread::run()
         // The main window's connection watch sees finished with running still set and restarts us.
         qWarning() << "Device thread ended by an exception:" << e.what();
     }
+    {
+        // Requests handed in after the last pass are done before the loop is over: none waits for a
+        // loop that will not come.
+        QMutexLocker lock(&m_FirLoadMutex);
+        m_bLoopTakesFirLoads = false;
+        std::vector<FirLoad> loads;
+        loads.swap(m_FirLoads);
+        DoFirLoads(loads);
+    }
     m_bFinished = true;
+}
+
+void CDeviceThread::RequestFirLoad(int index, bool reload, QObject* context, std::function<void(int)> done)
+{
+    FirLoad load{index, reload, context != nullptr, context, std::move(done)};
+    int result = 0;
+    {
+        QMutexLocker lock(&m_FirLoadMutex);
+        if (m_bLoopTakesFirLoads)
+        {
+            m_FirLoads.push_back(std::move(load));
+            return;
+        }
+        result = LoadFirNow(load);
+    }
+    if (load.done && (load.context || !load.bound))
+        load.done(result);
+}
+
+int CDeviceThread::LoadFirNow(const FirLoad& load)
+{
+    try
+    {
+        if (load.index >= 0)
+            m_pControlBits->SetBandwidthIndex(load.index);
+        if (load.reload)
+            m_pControlBits->SetAuxFlag(true);
+        return m_pControlBits->LoadFir();
+    }
+    catch (const std::exception& e)
+    {
+        qWarning() << "Control block not rebuilt:" << e.what();
+        return 1;
+    }
+}
+
+void CDeviceThread::TakeFirLoads()
+{
+    std::vector<FirLoad> loads;
+    {
+        QMutexLocker lock(&m_FirLoadMutex);
+        loads.swap(m_FirLoads);
+    }
+    DoFirLoads(loads);
+}
+
+void CDeviceThread::DoFirLoads(std::vector<FirLoad>& loads)
+{
+    for (FirLoad& load : loads)
+    {
+        const int result = LoadFirNow(load);
+        if (!load.done)
+            continue;
+        // This object lives on the GUI thread: the context is looked at there, never on the loop's.
+        QMetaObject::invokeMethod(
+            this,
+            [load = std::move(load), result]()
+            {
+                if (load.context || !load.bound)
+                    load.done(result);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 bool CDeviceThread::Step()

@@ -2,11 +2,13 @@
 
 #include <QByteArray>
 #include <QMutex>
+#include <QPointer>
 #include <QString>
 #include <QThread>
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "kelthar.h"
@@ -41,6 +43,13 @@ public:
     void Start();
     // Ends the loop and waits until run() has returned; returns at once when it never ran.
     void Stop();
+    // Has the control bits rebuild the control block (LoadFir) with bandwidth entry `index` in force
+    // (-1: the one in force then), `reload` first reading that entry's FIR file again. The block is
+    // the loop's: while the loop runs it does this between two blocks, and `done` gets LoadFir's
+    // result (1: the file failed to load) on the GUI thread through the event queue, unless a
+    // `context` was given and is gone by then. Without a running loop it is done here and `done` is
+    // called before this returns. `done` may be empty.
+    void RequestFirLoad(int index, bool reload, QObject* context, std::function<void(int)> done);
     // One acquisition step, or one memory-transfer exchange.
     bool Step();
     // Device (re)initialisation: FFT set-up, SDR address, Connect. False in demo mode, while a
@@ -254,6 +263,21 @@ protected:
 
 private:
     void AcquireInterfaces();
+    struct FirLoad
+    {
+        int index = -1;
+        bool reload = false;
+        // With a context, the result is for it only while it lives.
+        bool bound = false;
+        QPointer<QObject> context;
+        std::function<void(int)> done;
+    };
+    // LoadFir as a request asks; a library exception counts as a failed load.
+    int LoadFirNow(const FirLoad& load);
+    // The loop's part: the requests handed in so far, done in order.
+    void TakeFirLoads();
+    // Does the requests on the loop's thread; their results reach `done` on the GUI thread.
+    void DoFirLoads(std::vector<FirLoad>& loads);
     // Hands "Preferences"/"ArchiveFolder" to the archive; GUI thread only.
     void TakeArchiveFolder();
     // One exchange of the device-memory transfer.
@@ -276,6 +300,11 @@ private:
     std::atomic<bool> m_bFinished{true};
     std::atomic<bool> m_bRunning{true};
     std::atomic<bool> m_bDemodDataReady{false};
+    // Guards the requests and whether a loop takes them. A request made while none does is done by
+    // its caller under this lock, so it never overlaps a loop that starts or ends meanwhile.
+    QMutex m_FirLoadMutex;
+    std::vector<FirLoad> m_FirLoads;
+    bool m_bLoopTakesFirLoads = false;
     mutable QMutex m_DeviceNameMutex;
     QString m_DeviceName;
     // Guards the transfer buffer, the generation and the counters' updates by the loop against the

@@ -61,8 +61,8 @@ public:
     // could only announce to nobody, the Band and Demodulation pages' "Write to buffer" where it is
     // ticked and the two combine counts. (The Range page's later reloads apply its own buffer.)
     void ApplyRestoredChoices();
-    // Makes entry `index` of the device's bandwidth table the current bandwidth and reloads its FIR
-    // data; a failed load is shown to the operator.
+    // Makes entry `index` of the device's bandwidth table the current bandwidth and has the device
+    // thread reload its FIR data; a failed load is shown to the operator when the result comes back.
     void ApplyBandwidth(int index);
     // Writes the device's whole bandwidth table, and the selected index, into the settings document.
     void StoreBandwidthTable();
@@ -226,6 +226,8 @@ private:
     bool ApplyBandFromControls();
     // A table of one entry keeps it: the last bandwidth cannot be removed.
     void UpdateRemoveBandButton();
+    // The device thread's answer to a FIR reload: 1 when the file failed to load.
+    void ShowFirLoadResult(int result);
 
     // 0 until the settle timer first fires: until then a range averaging change is not stored.
     int m_bSettled = 0;

@@ -145,11 +145,16 @@ void COptionsWindow::StoreBandwidthIndex(int index)
 
 void COptionsWindow::ApplyBandwidth(int index)
 {
-    IControlBits* bits = g_DeviceThread.m_pControlBits;
-    bits->SetBandwidthIndex(index);
-    bits->SetAuxFlag(true);
+    g_DeviceThread.m_pControlBits->SetBandwidthIndex(index);
+    // The device thread builds its blocks with the filter: it reads the file between two of them, and
+    // the result comes back here (at once while no loop runs).
+    g_DeviceThread.RequestFirLoad(index, true, this, [this](int result) { ShowFirLoadResult(result); });
+}
+
+void COptionsWindow::ShowFirLoadResult(int result)
+{
     // The index stays set after a failed load; the device then runs the entry without its filter.
-    if (bits->LoadFir() == 1)
+    if (result == 1)
         Prompt().Critical(this, ApplicationName(),
                           tr("Failed to load filter data! Notice, that the file should be in subfolder Data "
                              "of program folder!"),

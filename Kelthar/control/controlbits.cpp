@@ -193,9 +193,11 @@ double CControlBits::GetSampleRate(int channel)
 
 int CControlBits::GetDecimCommon(int channel, int index)
 {
-    const DDC_BAND_ITEM* band = GetBandList(channel).Find(index);
+    std::unique_lock<std::mutex> lock(m_bandListsMutex);
+    const DDC_BAND_ITEM* band = BandList(channel).Find(index);
     if (band == nullptr)
     {
+        lock.unlock();
         static const char* const kWrongBandwidth = "CControlBits::GetDecimCommon: wrong bandwidth";
         kplatform::Trace(kWrongBandwidth);
         throw std::out_of_range(kWrongBandwidth);
@@ -203,45 +205,88 @@ int CControlBits::GetDecimCommon(int channel, int index)
     return CDdcBandList::Decimation(*band);
 }
 
-const CDdcBandList& CControlBits::GetBandList(int channel) const
+const CDdcBandList& CControlBits::BandList(int channel) const
 {
     return IsLineChannel(ResolveChannel(channel)) ? m_bandListB : m_bandListA;
 }
 
-const DDC_BAND_ITEM* CControlBits::GetCurrentDdcBand() const
+std::optional<DDC_BAND_ITEM> CControlBits::GetCurrentDdcBand() const
 {
-    return GetBandList(-1).Find(m_bandwidthIndex);
+    std::lock_guard<std::mutex> lock(m_bandListsMutex);
+    const DDC_BAND_ITEM* band = BandList(-1).Find(m_bandwidthIndex);
+    if (band == nullptr)
+        return std::nullopt;
+    return *band;
+}
+
+std::optional<double> CControlBits::GetCurrentCorrectAmpl() const
+{
+    std::lock_guard<std::mutex> lock(m_bandListsMutex);
+    const DDC_BAND_ITEM* band = BandList(-1).Find(m_bandwidthIndex);
+    if (band == nullptr)
+        return std::nullopt;
+    return band->CorrectAmpl;
+}
+
+std::optional<double> CControlBits::GetCurrentSampleRate()
+{
+    int decimation = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_bandListsMutex);
+        const DDC_BAND_ITEM* band = BandList(-1).Find(m_bandwidthIndex);
+        if (band == nullptr)
+            return std::nullopt;
+        decimation = CDdcBandList::Decimation(*band);
+    }
+    return ChannelAt(-1).GetSampleRate() / CDdcBandList::RateDivisor(decimation);
 }
 
 void CControlBits::Init()
 {
-    m_bandListA = CDdcBandList::MakeWideList();
-    m_bandListC = CDdcBandList::MakeSpareList();
-    m_bandListB = CDdcBandList::MakeLineList();
+    // Built before the lock: the device thread waits only for the exchange.
+    CDdcBandList wide = CDdcBandList::MakeWideList();
+    CDdcBandList spare = CDdcBandList::MakeSpareList();
+    CDdcBandList line = CDdcBandList::MakeLineList();
+    std::lock_guard<std::mutex> lock(m_bandListsMutex);
+    std::swap(m_bandListA, wide);
+    std::swap(m_bandListC, spare);
+    std::swap(m_bandListB, line);
 }
 
 bool CControlBits::SetDdcBand(int index, const DDC_BAND_ITEM& item)
 {
+    std::lock_guard<std::mutex> lock(m_bandListsMutex);
     return CurrentBandList().Set(index, item);
 }
 
 bool CControlBits::InsertDdcBand(int index, const DDC_BAND_ITEM& item)
 {
+    std::lock_guard<std::mutex> lock(m_bandListsMutex);
     return CurrentBandList().Insert(index, item);
 }
 
 bool CControlBits::RemoveDdcBand(int index)
 {
-    return CurrentBandList().Remove(index);
+    std::lock_guard<std::mutex> lock(m_bandListsMutex);
+    CDdcBandList& list = CurrentBandList();
+    if (!list.Remove(index))
+        return false;
+    // The bandwidth in force never points past the shortened list, not even until the editor chooses
+    // the next one: the device thread's rate queries would throw for it.
+    if (m_bandwidthIndex >= list.Count())
+        m_bandwidthIndex = list.Count() - 1;
+    return true;
 }
 
-const DDC_BAND_ITEM& CControlBits::GetDdcBand(int index)
+DDC_BAND_ITEM CControlBits::GetDdcBand(int index)
 {
+    std::lock_guard<std::mutex> lock(m_bandListsMutex);
     return CurrentBandList().Get(index);
 }
 
 int CControlBits::GetDdcBandCount()
 {
+    std::lock_guard<std::mutex> lock(m_bandListsMutex);
     return CurrentBandList().Count();
 }
 
@@ -419,13 +464,14 @@ bool CControlBits::BandFits(int index)
 
 bool CControlBits::Selectable(int index)
 {
+    std::lock_guard<std::mutex> lock(m_bandListsMutex);
     const DDC_BAND_ITEM* band = CurrentBandList().Find(index);
     return band != nullptr && !band->Name.empty() && CDdcBandList::Decimation(*band) > 0;
 }
 
 void CControlBits::SetBandwidthIndex(int index)
 {
-    const int count = CurrentBandList().Count();
+    const int count = GetDdcBandCount();
     if (count == 0)
     {
         m_bandwidthIndex = -1;
@@ -596,6 +642,9 @@ bool CControlBits::GetAuxMode()
 
 int CControlBits::LoadFir()
 {
+    // Held for the whole build: the entry is read, and on a failed load written, while the GUI thread
+    // may be editing its list.
+    std::lock_guard<std::mutex> lock(m_bandListsMutex);
     DDC_BAND_ITEM* band = CurrentBandList().Find(m_bandwidthIndex);
     if (band == nullptr)
         return 0;

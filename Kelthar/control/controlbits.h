@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,10 @@
 // Channel numbers double as channel types: 0 and 3 are swept by the synthesizer, 2 is the wired line
 // of the radio unit, 4 the wired-line unit, 5 optical, 6 acoustic.
 // No lock: the device thread builds blocks while the GUI thread sets values, each field written whole.
-// The known-range list is the exception: the GUI thread refills it while the device thread copies it,
-// so every operation on it is one step under its own lock.
+// The lists are the exception. The GUI thread refills the known ranges while the device thread copies
+// them, and edits the bandwidth lists while the device thread builds blocks from them (and marks a
+// failed filter bypassed): every operation on a list is one step under that list's lock, so the device
+// thread sees a list before an edit or after it, whole.
 class CControlBits : public IControlBits
 {
 public:
@@ -61,7 +64,7 @@ public:
     bool SetDdcBand(int index, const DDC_BAND_ITEM& item) override;
     bool InsertDdcBand(int index, const DDC_BAND_ITEM& item) override;
     bool RemoveDdcBand(int index) override;
-    const DDC_BAND_ITEM& GetDdcBand(int index) override;
+    DDC_BAND_ITEM GetDdcBand(int index) override;
     int GetDdcBandCount() override;
     int GetReserved() override;
     int GetPacketSizeCode() override;
@@ -113,9 +116,13 @@ public:
     // Decimation of entry index of the channel's list (channel -1: the current one); throws
     // std::out_of_range "CControlBits::GetDecimCommon: wrong bandwidth" for an index outside it.
     int GetDecimCommon(int channel, int index);
-    // The current bandwidth entry, or null when none is chosen or the index lies outside the list.
-    const DDC_BAND_ITEM* GetCurrentDdcBand() const;
-    const CDdcBandList& GetBandList(int channel) const;
+    // A copy of the current bandwidth entry; none while no entry is chosen or the index lies outside
+    // the list.
+    std::optional<DDC_BAND_ITEM> GetCurrentDdcBand() const;
+    // The current entry's amplitude correction and DDC sample rate, each one locked read; none while
+    // no entry is current. The device thread's per-block reads, which copy no strings.
+    std::optional<double> GetCurrentCorrectAmpl() const;
+    std::optional<double> GetCurrentSampleRate();
 
     const ControlBlock& GetControlBlock() const { return m_controlBlock; }
     // The block as the device receives it: word n at bytes 4n..4n+3, little-endian.
@@ -156,7 +163,9 @@ private:
 
     int ResolveChannel(int channel) const { return channel == -1 ? m_currentChannel : channel; }
     CChannel& ChannelAt(int index);
+    // The current channel's bandwidth list, and a channel's; only with m_bandListsMutex held.
     CDdcBandList& CurrentBandList() { return IsLineChannel(m_currentChannel) ? m_bandListB : m_bandListA; }
+    const CDdcBandList& BandList(int channel) const;
     // Does the band of entry index fit inside the current channel around the tune frequency?
     bool BandFits(int index);
     // A band the fallback may choose: it has a name and a decimation (the lists end in an empty entry).
@@ -175,12 +184,13 @@ private:
     CDdcBandList m_bandListA;
     CDdcBandList m_bandListB;
     CDdcBandList m_bandListC;
+    mutable std::mutex m_bandListsMutex;
     std::mutex m_knownRangesMutex;
     std::vector<KNOWN_RANGE_ITEM> m_knownRanges;
     std::atomic<uint8_t> m_knownRangesSet{0};
     int32_t m_clkDivCnt = 0;
     double m_tuneFreq = kDefaultTuneFreqHz;
-    int32_t m_bandwidthIndex = -1;
+    std::atomic<int32_t> m_bandwidthIndex{-1};
     int32_t m_currentChannel = kDefaultChannel;
     int32_t m_packetSizeCode = kDefaultPacketSizeCode;
     int32_t m_demodType = 0;

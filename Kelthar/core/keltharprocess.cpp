@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "ddcdecimator.h"
 
@@ -114,9 +115,8 @@ bool CKelthar::ProcessDemod(const std::vector<uint8_t>& block, std::vector<std::
 
     const int type = m_controlBits.GetDemodType();
     const size_t storedChunks = m_accumulators[0].size();
-    const DDC_BAND_ITEM* band = m_controlBits.GetCurrentDdcBand();
     // No bandwidth chosen yet: the values keep their raw scale.
-    const double scale = 10.0 * (band != nullptr ? band->CorrectAmpl : 1.0);
+    const double scale = 10.0 * m_controlBits.GetCurrentCorrectAmpl().value_or(1.0);
 
     if (!layout.demo)
         FollowSampleRate();
@@ -193,8 +193,8 @@ void CKelthar::FollowSampleRate()
     double rateHz = 0.0;
     if (m_recorder.IsPlaying())
         rateHz = m_recorder.GetSampleRate();
-    else if (m_controlBits.GetCurrentDdcBand() != nullptr)
-        rateHz = m_controlBits.GetSampleRate(-1);
+    else if (const std::optional<double> bandRateHz = m_controlBits.GetCurrentSampleRate())
+        rateHz = *bandRateHz;
     else
         return;  // no bandwidth chosen yet: nothing to follow
     // A recording's block may carry no usable rate (damaged, or written before any band was chosen):

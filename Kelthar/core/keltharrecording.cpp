@@ -30,8 +30,7 @@ void CKelthar::RecordBlock(const std::vector<uint8_t>& block, uint64_t time)
     // chosen).
     if (!m_recorder.IsRecording())
         return;
-    const double sampleRateHz =
-        m_controlBits.GetCurrentDdcBand() != nullptr ? m_controlBits.GetSampleRate(-1) : 0.0;
+    const double sampleRateHz = m_controlBits.GetCurrentSampleRate().value_or(0.0);
     m_recorder.WriteBlock(block, static_cast<int64_t>(time), m_controlBits.GetTuneFreq(),
                           m_controlBits.GetBandwidthIndex(), sampleRateHz);
 }

@@ -96,8 +96,9 @@ public:
     // An index beyond the end appends.
     virtual bool InsertDdcBand(int index, const DDC_BAND_ITEM& item) = 0;
     virtual bool RemoveDdcBand(int index) = 0;
-    // Throws std::out_of_range "Bandwidth" for an index outside the list.
-    virtual const DDC_BAND_ITEM& GetDdcBand(int index) = 0;
+    // A copy of the entry: the list may change on another thread once this returns. Throws
+    // std::out_of_range "Bandwidth" for an index outside the list.
+    virtual DDC_BAND_ITEM GetDdcBand(int index) = 0;
     virtual int GetDdcBandCount() = 0;
     // Always 0.
     virtual int GetReserved() = 0;
@@ -154,6 +155,7 @@ public:
     virtual void SetAuxMode(bool on) = 0;
     virtual bool GetAuxMode() = 0;
     // Rebuilds the control block, first reading the FIR file when a reload was requested. 1 when that
-    // file failed to load (the entry is then switched to bypass), else 0.
+    // file failed to load (the entry is then switched to bypass), else 0. The data path calls it for
+    // every block: while that runs on the device thread, no other thread should call it.
     virtual int LoadFir() = 0;
 };

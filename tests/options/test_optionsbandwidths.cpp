@@ -9,11 +9,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDomElement>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 #include <limits>
@@ -470,6 +472,68 @@ TEST_F(OptionsBandwidthEditorTest, FirFileIsChosenFromTheDataFolderAndAFailedLoa
     CScriptedPrompt prompt;
     Child<QPushButton>("m_pDdcApplyBandButton")->click();
     EXPECT_TRUE(prompt.Asked().empty());
+}
+
+// While the device loop runs it builds the control block: Apply and Insert hand it the filter load
+// and return, and the loop's answer reaches the window afterwards, a failed load as the same message.
+TEST_F(OptionsBandwidthEditorTest, WhileTheLoopRunsItLoadsTheFilterAndTheWindowShowsItsAnswer)
+{
+    const QString missing = QDir::temp().filePath(QStringLiteral("no-such-dir/missing.fir"));
+    const QString failed = QStringLiteral(
+        "Failed to load filter data! Notice, that the file should be in subfolder Data of program folder!");
+    // The editor stays hidden; the test shows it to work it as the operator would.
+    Child<QGroupBox>("m_pBandGroupBox")->show();
+    g_DeviceThread.SetDemoMode(true);
+    g_DeviceThread.Start();
+    // However the test ends, the tests after it find the loop at rest.
+    struct StopLoop
+    {
+        ~StopLoop()
+        {
+            g_DeviceThread.Stop();
+            g_DeviceThread.SetDemoMode(false);
+        }
+    } stopLoop;
+    // Once the loop has stepped it takes the requests (before, the window's own call would do the load).
+    QElapsedTimer started;
+    started.start();
+    while (g_DeviceThread.GetCycles() == 0 && started.elapsed() < 5000)
+        QThread::msleep(2);
+    ASSERT_GT(g_DeviceThread.GetCycles(), 0);
+    struct Case
+    {
+        const char* button;
+        bool asks;
+        int index;  // of the entry the device runs afterwards
+    };
+    for (const Case& c : {Case{"m_pDdcApplyBandButton", false, 6}, Case{"m_pDdcInsertBandButton", true, 6}})
+    {
+        SCOPED_TRACE(c.button);
+        Names()->setCurrentIndex(6);
+        Edit("m_pDdcFirNameEdit")->setText(missing);
+        Child<QCheckBox>("m_pDdcEnableFirCheck")->setChecked(true);
+        Child<QCheckBox>("m_pDdcDefaultFirCheck")->setChecked(false);
+        CScriptedPrompt prompt;
+        if (c.asks)
+            prompt.Answer(QMessageBox::Yes);
+        prompt.Answer(QMessageBox::Ok, failed);
+        Child<QPushButton>(c.button)->click();
+        EXPECT_EQ(prompt.Asked().size(), c.asks ? 1u : 0u) << "the loop answers later";
+        EXPECT_EQ(Bits()->GetBandwidthIndex(), c.index);
+        QElapsedTimer timer;
+        timer.start();
+        while (prompt.Pending() > 0 && timer.elapsed() < 5000)
+        {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+        ASSERT_EQ(prompt.Pending(), 0u);
+        EXPECT_EQ(prompt.Asked().back().icon, QMessageBox::Critical);
+        EXPECT_EQ(prompt.Asked().back().title, QCoreApplication::applicationName());
+        EXPECT_EQ(prompt.Asked().back().buttons, QMessageBox::Ok);
+        // The loop switched the entry it could not load to bypass, as a load on the GUI thread did.
+        EXPECT_EQ(Bits()->GetDdcBand(c.index).BypassFir, 1);
+    }
 }
 
 TEST_F(OptionsBandwidthEditorTest, StoredRowsAreTheTableAtTheNextStart)

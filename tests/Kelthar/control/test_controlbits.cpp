@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -349,6 +350,68 @@ TEST(ControlBits, RangePlacesAndANewListDoNotRaceAndANewListHasNoPlacesYet)
     EXPECT_EQ(bits.GetKnownRanges().back().position, 7);
 }
 
+// The bandwidth editor inserts, replaces and removes entries of the list in force while the device
+// thread builds a block from it and asks its rate and amplitude correction for every block: each of
+// those sees the list before an edit or after it, whole, never one being reallocated, and the
+// bandwidth in force never lies past the list.
+TEST(ControlBits, BandListEditsAndTheBlockPathDoNotRace)
+{
+    CControlBits bits;
+    bits.Init();
+    AddChannelPerType(bits);
+    bits.SetCurrentChannel(2);
+    bits.SetTuneFreqAndBandwidth(30e6, 12);
+    const int builtIn = bits.GetDdcBandCount();
+    std::atomic<bool> done{false};
+    std::atomic<int> blocks{0};
+    std::atomic<int> noRate{0};
+    std::atomic<int> torn{0};
+    std::thread device(
+        [&]
+        {
+            while (!done)
+            {
+                bits.LoadFir();
+                const std::optional<double> rateHz = bits.GetCurrentSampleRate();
+                const std::optional<double> ampl = bits.GetCurrentCorrectAmpl();
+                if (!rateHz || !ampl)
+                    ++noRate;
+                // An inserted entry carries its decimation in its name.
+                const std::optional<DDC_BAND_ITEM> band = bits.GetCurrentDdcBand();
+                if (band && band->Name.rfind(L"Inserted band ", 0) == 0 &&
+                    band->Name != L"Inserted band " + std::to_wstring(band->DeciCoeff))
+                    ++torn;
+                ++blocks;
+            }
+        });
+    for (int round = 0; round < 2000 || (blocks < 2000 && round < 1000000); ++round)
+    {
+        // Now and then the lists are built anew, as at the next start.
+        if (round % 50 == 49)
+            bits.Init();
+        const int at = round % 13;
+        DDC_BAND_ITEM band = bits.GetDdcBand(at);
+        band.DeciCoeff = static_cast<uint16_t>(2 + round % 50);
+        band.Name = L"Inserted band " + std::to_wstring(band.DeciCoeff);
+        // Ever longer, so that every write of the entry replaces its text's storage.
+        band.FirName = std::wstring(64 + 2 * static_cast<size_t>(round % 4000), L'f');
+        ASSERT_TRUE(bits.InsertDdcBand(at, band));
+        bits.SetBandwidthIndex(at);
+        band.CorrectAmpl = 0.5;
+        ASSERT_TRUE(bits.SetDdcBand(at, band));
+        // The entry in force goes: the bandwidth in force stays inside the list until another is chosen.
+        ASSERT_TRUE(bits.RemoveDdcBand(at));
+        bits.SetBandwidthIndex(round % builtIn);
+    }
+    done = true;
+    device.join();
+
+    EXPECT_GE(blocks.load(), 2000);
+    EXPECT_EQ(noRate.load(), 0);
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_EQ(bits.GetDdcBandCount(), builtIn);
+}
+
 TEST(ControlBits, SampleRateDecimationAndBandwidthFollowTheListOfTheChannel)
 {
     CControlBits bits;
@@ -400,7 +463,7 @@ TEST(ControlBits, NoBandwidthChosenIsNoEntryEverywhere)
     bits.Init();
     AddChannelPerType(bits);
     ASSERT_EQ(bits.GetBandwidthIndex(), -1);
-    EXPECT_EQ(bits.GetCurrentDdcBand(), nullptr);
+    EXPECT_FALSE(bits.GetCurrentDdcBand().has_value());
     ExpectOutOfRange([&] { bits.GetSampleRate(-1); }, kWrongBandwidth);
     ExpectOutOfRange([&] { bits.GetBandwidth(-1, -1); }, kWrongBandwidth);
     ExpectOutOfRange([&] { bits.GetBandwidth(-1, 14); }, kWrongBandwidth);
@@ -414,12 +477,19 @@ TEST(ControlBits, NoBandwidthChosenIsNoEntryEverywhere)
     bits.SetTuneFreq(7000e6);
     EXPECT_EQ(bits.GetTuneFreq(), 6030e6);
 
-    // An index left behind by a removal is no entry either.
+    // Removing the entry in force never leaves an index past the list: the device thread's rate queries
+    // would throw for it. The last entry left in force becomes the new last one; a removal below the
+    // index in force leaves the index as it is.
     bits.SetTuneFreqAndBandwidth(1000e6, 13);
     ASSERT_EQ(bits.GetBandwidthIndex(), 13);
     ASSERT_TRUE(bits.RemoveDdcBand(13));
-    EXPECT_EQ(bits.GetCurrentDdcBand(), nullptr);
-    ExpectOutOfRange([&] { bits.GetSampleRate(-1); }, kWrongBandwidth);
+    EXPECT_EQ(bits.GetBandwidthIndex(), 12);
+    ASSERT_TRUE(bits.GetCurrentDdcBand().has_value());
+    EXPECT_EQ(bits.GetCurrentDdcBand()->Name, L"15 KHz");
+    EXPECT_EQ(bits.GetSampleRate(-1), kRateHz / bits.GetDecimCommon(-1, 12));
+    bits.SetTuneFreqAndBandwidth(1000e6, 5);
+    ASSERT_TRUE(bits.RemoveDdcBand(3));
+    EXPECT_EQ(bits.GetBandwidthIndex(), 5);
 }
 
 TEST(ControlBits, TuneFrequencyKeepsTheWholeBandInsideTheChannel)
@@ -576,7 +646,7 @@ TEST(ControlBits, BandwidthFallbackAtTheChannelTopNeverTakesTheEmptyLastEntry)
 
         EXPECT_EQ(bits.GetBandwidthIndex(), c.taken);
         EXPECT_DOUBLE_EQ(bits.GetTuneFreq(), c.tuneHz);
-        ASSERT_NE(bits.GetCurrentDdcBand(), nullptr);
+        ASSERT_TRUE(bits.GetCurrentDdcBand().has_value());
         EXPECT_FALSE(bits.GetCurrentDdcBand()->Name.empty());
         EXPECT_GT(bits.GetDecimCommon(-1, bits.GetBandwidthIndex()), 0);
     }
