@@ -406,7 +406,9 @@ TEST_F(KnownFreqWindowsTest, RangesWindowDefaultsAskWheneverAnyRegionWouldLoseSo
             }
         }
         if (c.checkedRow >= 0)
+        {
             ASSERT_EQ(BandTableA[static_cast<size_t>(c.checkedRow)].regionMask & 1, 0);
+        }
         CKnownFreqRanges2Window window;
         QTreeWidget* tree = TreeOf(window);
         ASSERT_EQ(tree->topLevelItemCount(), 0);

@@ -98,7 +98,9 @@ TEST(XmlNesting, CountsTheLevelsOfElementsAndOfNothingElse)
         EXPECT_TRUE(XmlNesting::WithinDepth(c.text, c.depth));
         EXPECT_TRUE(XmlNesting::WithinDepth(c.text, c.depth + 1));
         if (c.depth > 0)
+        {
             EXPECT_FALSE(XmlNesting::WithinDepth(c.text, c.depth - 1));
+        }
     }
 }
 
