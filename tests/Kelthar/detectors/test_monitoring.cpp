@@ -866,12 +866,13 @@ TEST_F(MonitoringTest, ATasksEventCountAtTheBoundCostsNoWalkOverTheEvents)
     monitoring.RemoveAllTasks();
     monitoring.AddTask(Task(L"a"));
     monitoring.Start({}, 0);
+    // The second task's analysis is the second made.
     for (int i = 0; i < 60; ++i)
-        StepAt(nowS + CMonitoring::kEventGapSeconds, Results(500));
+        StepAt(nowS + CMonitoring::kEventGapSeconds, Results(500), 1);
     monitoring.Stop(0);
     std::vector<MONITORING_EVENT> events;
     monitoring.GetEvents(events);
-    ASSERT_EQ(events.size(), CMonitoring::kMaxFinishedEvents + 500) << "the first task's events were dropped";
+    EXPECT_EQ(events.size(), CMonitoring::kMaxFinishedEvents + 500) << "the first task's events were dropped";
     const int taskA = monitoring.RunningTaskId();
     EXPECT_EQ(monitoring.GetTaskEventsCount(taskA), int(CMonitoring::kMaxFinishedEvents + 500));
     const int taskB = monitoring.AddTask(Task(L"b"));
