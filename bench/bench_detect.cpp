@@ -210,7 +210,8 @@ void MonitoringStepAfterEvents(benchmark::State& state)
         step();
     for (auto _ : state)
         step();
-    state.counters["events"] = static_cast<double>(monitoring.GetTaskEventsCount(0));
+    // The finished events held stop growing at their bound.
+    state.counters["held"] = static_cast<double>(monitoring.GetTaskEventsCount(0));
     state.counters["open"] = static_cast<double>(monitoring.GetOpenEventsCount());
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <exception>
 
 #include "devicethread.h"
@@ -90,7 +91,7 @@ CMonitoringLogWindow::CMonitoringLogWindow(QWidget* parent, int instance, IMonit
     connect(m_ui->m_pSaveButton, &QPushButton::clicked, this, &CMonitoringLogWindow::OnSaveButton);
     connect(m_ui->m_pRefreshButton, &QPushButton::clicked, this, &CMonitoringLogWindow::OnRefreshButton);
     connect(m_ui->m_pRefreshCheck, &QCheckBox::toggled, this, &CMonitoringLogWindow::OnRefreshCheck);
-    connect(&m_RefreshTimer, &QTimer::timeout, this, &CMonitoringLogWindow::FillList);
+    connect(&m_RefreshTimer, &QTimer::timeout, this, &CMonitoringLogWindow::OnRefreshTimer);
 
     m_ui->m_pRefreshCheck->setChecked(g_Parameters.GetInt(kSection, QStringLiteral("Autorefresh"), 0) != 0);
     tree->sortByColumn(DurationColumn, Qt::AscendingOrder);
@@ -124,73 +125,156 @@ bool CMonitoringLogWindow::Passes(const MONITORING_EVENT& event) const
 QTreeWidgetItem* CMonitoringLogWindow::MakeRow(const MONITORING_EVENT& event) const
 {
     auto* row = new CQDoubleTreeWidgetItem();
+    FillRow(*row, event);
+    return row;
+}
+
+void CMonitoringLogWindow::FillRow(QTreeWidgetItem& row, const MONITORING_EVENT& event) const
+{
     const qint64 start = event.startTime;
-    row->setText(StartColumn,
-                 QDateTime::fromSecsSinceEpoch(start).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
-    row->setData(StartColumn, Qt::UserRole, start);
-    row->setData(StartColumn, kIdRole, event.id);
-    row->setData(StartColumn, kRecordingRole, QString::fromStdWString(event.signalFileName));
-    row->setData(StartColumn, kChannelRole, event.channel);
+    row.setText(StartColumn,
+                QDateTime::fromSecsSinceEpoch(start).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+    row.setData(StartColumn, Qt::UserRole, start);
+    row.setData(StartColumn, kIdRole, event.id);
+    row.setData(StartColumn, kRecordingRole, QString::fromStdWString(event.signalFileName));
+    row.setData(StartColumn, kChannelRole, event.channel);
 
     const qint64 seconds = event.lastTime - event.startTime;
-    row->setText(DurationColumn, FormatDuration(seconds));
-    row->setTextAlignment(DurationColumn, Qt::AlignRight);
-    row->setData(DurationColumn, Qt::UserRole, static_cast<int>(seconds));
+    row.setText(DurationColumn, FormatDuration(seconds));
+    row.setTextAlignment(DurationColumn, Qt::AlignRight);
+    row.setData(DurationColumn, Qt::UserRole, static_cast<int>(seconds));
 
-    row->setText(FrequencyColumn, CUtils::FormatValue(event.peakFreq, CUtils::KindFrequency, 4));
-    row->setTextAlignment(FrequencyColumn, Qt::AlignRight);
-    row->setData(FrequencyColumn, Qt::UserRole, event.peakFreq);
+    row.setText(FrequencyColumn, CUtils::FormatValue(event.peakFreq, CUtils::KindFrequency, 4));
+    row.setTextAlignment(FrequencyColumn, Qt::AlignRight);
+    row.setData(FrequencyColumn, Qt::UserRole, event.peakFreq);
 
     // Shown with the correction in force when it was measured, whatever the gains are now.
     const double level = event.level + event.levelCorrection;
-    row->setText(LevelColumn, CUtils::FormatValue(level, CUtils::KindLevel, 4));
-    row->setTextAlignment(LevelColumn, Qt::AlignRight);
-    row->setData(LevelColumn, Qt::UserRole, level);
+    row.setText(LevelColumn, CUtils::FormatValue(level, CUtils::KindLevel, 4));
+    row.setTextAlignment(LevelColumn, Qt::AlignRight);
+    row.setData(LevelColumn, Qt::UserRole, level);
 
     // The sector stores no number: the column sorts by its text.
-    row->setText(SectorColumn, QString::number(event.iSwitch));
-    row->setTextAlignment(SectorColumn, Qt::AlignCenter);
+    row.setText(SectorColumn, QString::number(event.iSwitch));
+    row.setTextAlignment(SectorColumn, Qt::AlignCenter);
 
-    row->setText(IdentColumn, QString::fromStdWString(event.ident));
-    row->setTextAlignment(IdentColumn, Qt::AlignLeft);
-    row->setData(IdentColumn, Qt::UserRole, event.startFreq);
-    row->setData(IdentColumn, kBandEndRole, event.endFreq);
+    row.setText(IdentColumn, QString::fromStdWString(event.ident));
+    row.setTextAlignment(IdentColumn, Qt::AlignLeft);
+    row.setData(IdentColumn, Qt::UserRole, event.startFreq);
+    row.setData(IdentColumn, kBandEndRole, event.endFreq);
+}
+
+QTreeWidgetItem* CMonitoringLogWindow::TakeOpenRow(uint32_t id)
+{
+    auto open = m_OpenRows.find(id);
+    if (open == m_OpenRows.end())
+        return nullptr;
+    QTreeWidgetItem* row = open->second;
+    m_OpenRows.erase(open);
     return row;
+}
+
+void CMonitoringLogWindow::DeleteRowOf(uint32_t id)
+{
+    delete TakeOpenRow(id);
+    auto finished = std::find_if(m_FinishedRows.begin(), m_FinishedRows.end(),
+                                 [id](const std::pair<uint64_t, QTreeWidgetItem*>& row)
+                                 { return row.second->data(StartColumn, kIdRole).toUInt() == id; });
+    if (finished != m_FinishedRows.end())
+    {
+        delete finished->second;
+        m_FinishedRows.erase(finished);
+    }
+}
+
+void CMonitoringLogWindow::ResetRows()
+{
+    m_ui->m_pLogTree->clear();
+    m_FinishedRows.clear();
+    m_OpenRows.clear();
+    m_NextEvent = 0;
 }
 
 void CMonitoringLogWindow::FillList()
 {
     QTreeWidget* tree = m_ui->m_pLogTree;
-    tree->clear();
-    std::vector<MONITORING_EVENT> events;
-    if (m_pMonitoring)
-        m_pMonitoring->GetEvents(events);
-
-    // The rows are all in before the box is shown: a refresh that runs while the box is open then
-    // rebuilds a complete list instead of racing this pass.
-    QList<QTreeWidgetItem*> rows;
-    std::optional<int> announce;
-    bool coreStatusClear = true;
-    for (const MONITORING_EVENT& event : events)
+    if (!m_pMonitoring)
     {
-        if (!Passes(event))
-            continue;
-        rows.append(MakeRow(event));
-        if (!m_bPopupShown && !announce)
-        {
-            coreStatusClear = m_pMonitoring->IsCoreStatusClear();
-            if (event.iSwitch != 0 || !coreStatusClear)
-                announce = event.iSwitch;
-        }
+        ResetRows();
+        UpdateEventsLabel();
+        return;
     }
-    tree->addTopLevelItems(rows);
+    MONITORING_EVENT_CHANGES changes;
+    m_pMonitoring->GetEventsSince(m_NextEvent, changes);
+
+    // Rows of finished events the library no longer holds go, oldest first. When they are most of
+    // the list (it was hidden while more finished than the library keeps, or the events were
+    // cleared), listing afresh what the library holds costs less than taking them out one by one.
+    const auto held = std::lower_bound(m_FinishedRows.begin(), m_FinishedRows.end(), changes.firstHeld,
+                                       [](const std::pair<uint64_t, QTreeWidgetItem*>& row, uint64_t number)
+                                       { return row.first < number; });
+    const auto gone = static_cast<int>(held - m_FinishedRows.begin());
+    if (gone > 0 && 2 * gone > tree->topLevelItemCount())
+    {
+        ResetRows();
+        m_pMonitoring->GetEventsSince(m_NextEvent, changes);
+    }
+    else
+    {
+        for (auto row = m_FinishedRows.begin(); row != held; ++row)
+            delete row->second;
+        m_FinishedRows.erase(m_FinishedRows.begin(), held);
+    }
+
+    // An event listed while in progress keeps its row, brought up to date; the new rows go in
+    // together, so that the list is sorted once.
+    QList<QTreeWidgetItem*> added;
+    std::optional<int> sector;
+    auto list = [&](const MONITORING_EVENT& event) -> QTreeWidgetItem*
+    {
+        QTreeWidgetItem* row = TakeOpenRow(event.id);
+        if (!Passes(event))
+        {
+            delete row;
+            return nullptr;
+        }
+        if (row)
+        {
+            FillRow(*row, event);
+            return row;
+        }
+        row = MakeRow(event);
+        added.append(row);
+        if (!sector && event.iSwitch != 0)
+            sector = event.iSwitch;
+        return row;
+    };
+    for (const MONITORING_FINISHED_EVENT& finished : changes.finished)
+        if (QTreeWidgetItem* row = list(finished.event))
+            m_FinishedRows.emplace_back(finished.number, row);
+    std::unordered_map<uint32_t, QTreeWidgetItem*> open;
+    for (const MONITORING_EVENT& event : changes.inProgress)
+        if (QTreeWidgetItem* row = list(event))
+            open.emplace(event.id, row);
+    // What was in progress and is neither now nor finished was removed or cleared in the library.
+    for (const auto& row : m_OpenRows)
+        delete row.second;
+    m_OpenRows = std::move(open);
+    m_NextEvent = changes.next;
+    tree->addTopLevelItems(added);
     UpdateEventsLabel();
 
-    if (announce)
-    {
-        m_bPopupShown = true;
-        ShowNewEventBox(*announce, coreStatusClear);
-    }
+    // The rows are all in before the box is shown: a refresh that runs while the box is open then
+    // finds nothing new instead of racing this pass. Every row listed since the last Clear was looked
+    // at when it came, so only the new ones can bring a sector; without a working front end any
+    // event is news.
+    if (m_bPopupShown || tree->topLevelItemCount() == 0)
+        return;
+    const bool coreStatusClear = m_pMonitoring->IsCoreStatusClear();
+    if (coreStatusClear && !sector)
+        return;
+    m_bPopupShown = true;
+    ShowNewEventBox(sector.value_or(0), coreStatusClear);
 }
 
 void CMonitoringLogWindow::UpdateEventsLabel()
@@ -236,6 +320,12 @@ void CMonitoringLogWindow::OnRefreshButton()
     FillList();
 }
 
+void CMonitoringLogWindow::OnRefreshTimer()
+{
+    if (isVisible())
+        FillList();
+}
+
 void CMonitoringLogWindow::OnRefreshCheck(bool on)
 {
     if (on)
@@ -248,7 +338,7 @@ void CMonitoringLogWindow::OnClearButton()
 {
     if (m_pMonitoring)
         m_pMonitoring->ClearEvents();
-    m_ui->m_pLogTree->clear();
+    ResetRows();
     m_ui->m_pEventsLabel->setText(tr("0 events"));
     m_bPopupShown = false;
 }
@@ -259,6 +349,8 @@ void CMonitoringLogWindow::OnFilterButton()
     if (Prompt().Exec(dialog) != QDialog::Accepted)
         return;
     m_Filter = dialog.GetFilter();
+    // Rows the old filter left out may pass now: the list starts over.
+    ResetRows();
     FillList();
 }
 
@@ -306,6 +398,7 @@ void CMonitoringLogWindow::OnDeleteAction()
     if (!m_MenuCurrent || !m_pMonitoring)
         return;
     m_pMonitoring->RemoveEvent(m_MenuCurrent->id);
+    DeleteRowOf(m_MenuCurrent->id);
     m_MenuCurrent.reset();
     FillList();
 }

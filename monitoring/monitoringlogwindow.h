@@ -4,8 +4,11 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "dockwindow.h"
@@ -26,6 +29,11 @@ class CMonitoringLogWindow;
 // by hand or every 10 seconds, filtered by period and frequency, cleared, deleted one by one, filed in
 // the signals archive and saved as a web page. The first event after a Clear is announced with a
 // large box. The window only reads and removes events; it never starts or stops monitoring.
+//
+// A refresh does not rebuild the list: it appends the events finished since the last one, updates the
+// rows of the events in progress and takes out the rows of events the library no longer holds (it
+// keeps a bounded number), so its cost follows what changed, not how long monitoring has run. The
+// autorefresh leaves a hidden log alone; showing it catches up.
 class CMonitoringLogWindow : public CQDockWindow
 {
     Q_OBJECT
@@ -60,6 +68,8 @@ public slots:
     void OnRefreshButton();
     void OnRefreshCheck(bool on);
     void FillList();
+    // The autorefresh's tick: refreshes only a log that is shown.
+    void OnRefreshTimer();
     void setVisible(bool visible) override;
 
 protected:
@@ -83,6 +93,14 @@ private:
 
     bool Passes(const MONITORING_EVENT& event) const;
     QTreeWidgetItem* MakeRow(const MONITORING_EVENT& event) const;
+    // Writes the event into the row's cells; a row in the list moves to its sorted place.
+    void FillRow(QTreeWidgetItem& row, const MONITORING_EVENT& event) const;
+    // The row of an event in progress, taken out of that map; null when it has none.
+    QTreeWidgetItem* TakeOpenRow(uint32_t id);
+    // Deletes the row of the event, wherever it is kept.
+    void DeleteRowOf(uint32_t id);
+    // Empties the list: the next refresh lists every event the library holds.
+    void ResetRows();
     static RowValues ValuesOf(const QTreeWidgetItem& row);
     void ShowNewEventBox(int sector, bool coreStatusClear);
     // "%1 events" for the rows listed, marked when the filter is on.
@@ -96,4 +114,11 @@ private:
     QTimer m_RefreshTimer;
     std::vector<RowValues> m_Selection;
     std::optional<RowValues> m_MenuCurrent;
+    // The library's number for its next finished event when the list last looked: the list holds
+    // every finished event numbered below it that the library still holds and the filter passes.
+    uint64_t m_NextEvent = 0;
+    // Rows of finished events with their numbers, oldest first.
+    std::deque<std::pair<uint64_t, QTreeWidgetItem*>> m_FinishedRows;
+    // Rows of the events in progress, by event id.
+    std::unordered_map<uint32_t, QTreeWidgetItem*> m_OpenRows;
 };

@@ -85,10 +85,29 @@ int CMonitoring::GetTasksCount()
     return static_cast<int>(m_tasks.size());
 }
 
+void CMonitoring::AddFinished(MONITORING_EVENT&& event)
+{
+    ++m_finishedPerTask[event.taskName];
+    m_finished.push_back({m_nextFinishedNumber++, std::move(event)});
+    if (m_finished.size() > kMaxFinishedEvents)
+    {
+        Uncount(m_finished.front().event);
+        m_finished.pop_front();
+        ++m_droppedEvents;
+    }
+}
+
+void CMonitoring::Uncount(const MONITORING_EVENT& event)
+{
+    auto count = m_finishedPerTask.find(event.taskName);
+    if (count != m_finishedPerTask.end() && --count->second <= 0)
+        m_finishedPerTask.erase(count);
+}
+
 void CMonitoring::FinishEvents(TaskRecord& record)
 {
     for (MONITORING_EVENT& event : record.events)
-        m_finished.push_back(std::move(event));
+        AddFinished(std::move(event));
     record.events.clear();
     record.tuned = false;
 }
@@ -106,7 +125,7 @@ void CMonitoring::FinishQuietEvents(TaskRecord& record, int64_t now)
     for (auto event = firstQuiet; event != record.events.end(); ++event)
     {
         if (quiet(*event))
-            m_finished.push_back(std::move(*event));
+            AddFinished(std::move(*event));
         else
             *kept++ = std::move(*event);
     }
@@ -326,9 +345,32 @@ void CMonitoring::SetLevelCorrection(double correctionDb)
 void CMonitoring::GetEvents(std::vector<MONITORING_EVENT>& out)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    out = m_finished;
+    out.clear();
+    out.reserve(m_finished.size());
+    for (const MONITORING_FINISHED_EVENT& finished : m_finished)
+        out.push_back(finished.event);
     for (const TaskRecord& record : m_tasks)
         out.insert(out.end(), record.events.begin(), record.events.end());
+}
+
+void CMonitoring::GetEventsSince(uint64_t since, MONITORING_EVENT_CHANGES& out)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto first = std::lower_bound(m_finished.begin(), m_finished.end(), since,
+                                  [](const MONITORING_FINISHED_EVENT& finished, uint64_t number)
+                                  { return finished.number < number; });
+    out.finished.assign(first, m_finished.end());
+    out.inProgress.clear();
+    for (const TaskRecord& record : m_tasks)
+        out.inProgress.insert(out.inProgress.end(), record.events.begin(), record.events.end());
+    out.firstHeld = m_finished.empty() ? m_nextFinishedNumber : m_finished.front().number;
+    out.next = m_nextFinishedNumber;
+}
+
+uint64_t CMonitoring::GetDroppedEventsCount()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_droppedEvents;
 }
 
 int CMonitoring::GetTaskEventsCount(int id)
@@ -337,19 +379,20 @@ int CMonitoring::GetTaskEventsCount(int id)
     const TaskRecord* record = FindTask(id);
     if (record == nullptr)
         return 0;
-    const auto finished = std::count_if(m_finished.begin(), m_finished.end(),
-                                        [record](const MONITORING_EVENT& event)
-                                        { return event.taskName == record->task.Name; });
-    return static_cast<int>(record->events.size()) + static_cast<int>(finished);
+    const auto finished = m_finishedPerTask.find(record->task.Name);
+    return static_cast<int>(record->events.size()) +
+           (finished != m_finishedPerTask.end() ? finished->second : 0);
 }
 
 void CMonitoring::RemoveEvent(uint32_t eventId)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto finished = std::find_if(m_finished.begin(), m_finished.end(),
-                                 [eventId](const MONITORING_EVENT& event) { return event.id == eventId; });
+    auto finished =
+        std::find_if(m_finished.begin(), m_finished.end(),
+                     [eventId](const MONITORING_FINISHED_EVENT& held) { return held.event.id == eventId; });
     if (finished != m_finished.end())
     {
+        Uncount(finished->event);
         m_finished.erase(finished);
         return;
     }
@@ -370,7 +413,10 @@ void CMonitoring::RemoveEvent(uint32_t eventId)
 void CMonitoring::ClearEvents()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    // The numbering goes on: a log that looked before the clearing asks on from where it was.
     m_finished.clear();
+    m_finishedPerTask.clear();
+    m_droppedEvents = 0;
     for (TaskRecord& record : m_tasks)
     {
         record.events.clear();

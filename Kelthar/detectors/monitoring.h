@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,8 +20,8 @@ class CSignalRecorder;
 // their events in progress; while monitoring runs, every range spectrum goes through the running task's
 // analysis and each result opens an event or extends one open at the same place. Events in progress
 // move to the finished list, never dropped, when monitoring starts again or their task is removed, so
-// the operator's log survives restarts. Made new for each request; the caller owns it, and it must not
-// outlive the core whose members it was given.
+// the operator's log survives restarts. The finished list keeps the newest kMaxFinishedEvents. Made new for
+// each request; the caller owns it, and it must not outlive the core whose members it was given.
 //
 // Every call comes from the GUI thread; the mutex guards the events, which a log window may read.
 class CMonitoring : public IMonitoring
@@ -34,6 +36,11 @@ public:
     static constexpr int64_t kEventGapSeconds = 15;
     // Rows of the calculators' averaging list.
     static constexpr int kAveragingModes = 11;
+    // A busy band finishes some 45,000 events an hour, and a run lasts as long as the program. Each
+    // event held costs some 2.5 KB here and in the log's row, and every refresh of the log sorts all
+    // its rows: past this many (about 50 MB, a refresh of some 20 ms), the oldest finished events are
+    // dropped and counted, so memory and the log's refresh stay bounded however long monitoring runs.
+    static constexpr size_t kMaxFinishedEvents = 20000;
 
     // controlBits and adf4350 are the core's (adf4350 the synthesizer model inside the control bits);
     // none is owned. A null clock reads the system clock.
@@ -60,11 +67,14 @@ public:
     void ProcessSpectrum(ICalcFft* rangeFft, ICalcFft* secondFft) override;
     void GetEvents(std::vector<MONITORING_EVENT>& out) override;
     // The task's events in progress plus the finished events under its name; 0 for an unknown id.
+    // Looked up, not counted: the monitoring window asks every second.
     int GetTaskEventsCount(int id) override;
     void RemoveEvent(uint32_t eventId) override;
     void ClearEvents() override;
     bool IsCoreStatusClear() override;
     void SetLevelCorrection(double correctionDb) override;
+    void GetEventsSince(uint64_t since, MONITORING_EVENT_CHANGES& out) override;
+    uint64_t GetDroppedEventsCount() override;
 
     // Id of the task that Start chose, -1 when none was enabled.
     int RunningTaskId() const { return m_currentTaskId; }
@@ -96,6 +106,11 @@ private:
     };
 
     TaskRecord* FindTask(int id);
+    // Numbers the event and appends it to the finished list, dropping the oldest past the bound. Call
+    // under the mutex.
+    void AddFinished(MONITORING_EVENT&& event);
+    // Takes a finished event that leaves the list out of the per-task counts. Call under the mutex.
+    void Uncount(const MONITORING_EVENT& event);
     // Throws std::runtime_error(message) when no task has the id.
     TaskRecord& TaskOrThrow(int id, const char* message);
     // Moves the task's events in progress to the finished list. Call under the mutex.
@@ -116,7 +131,12 @@ private:
     IGarmConv* m_pGarmConv = nullptr;
 
     std::vector<TaskRecord> m_tasks;
-    std::vector<MONITORING_EVENT> m_finished;
+    // In finishing order, so numbers grow from front to back.
+    std::deque<MONITORING_FINISHED_EVENT> m_finished;
+    // Finished events held per task name, kept as the list changes.
+    std::map<std::wstring, int> m_finishedPerTask;
+    uint64_t m_nextFinishedNumber = 0;
+    uint64_t m_droppedEvents = 0;
     std::vector<ARCHIVE_SIGNAL_ENTRY> m_templates;
 
     bool m_running = false;

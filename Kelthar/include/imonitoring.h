@@ -60,9 +60,29 @@ struct MONITORING_EVENT
     std::wstring ident;            // band name of the result that opened the event
 };
 
+// A finished event with its number: finished events are numbered in the order they finish, from a
+// counter that only grows, so that a log asks for what finished since its last look.
+struct MONITORING_FINISHED_EVENT
+{
+    uint64_t number = 0;
+    MONITORING_EVENT event;
+};
+
+// What a log needs to catch up with the monitoring object.
+struct MONITORING_EVENT_CHANGES
+{
+    std::vector<MONITORING_FINISHED_EVENT> finished;  // numbered `since` or later, in finishing order
+    std::vector<MONITORING_EVENT> inProgress;         // as they stand, task by task
+    // Number of the oldest finished event still held (`next` when none is): older ones were dropped
+    // for the bound, removed or cleared.
+    uint64_t firstHeld = 0;
+    uint64_t next = 0;  // the number the next finished event gets: `since` for the next look
+};
+
 // Watches frequency ranges over time: while running, every range spectrum goes through the running
 // task's own full-range analysis and each result opens or extends an event. Finished events are kept
-// apart from the tasks, so they survive Start and the removal of tasks.
+// apart from the tasks, so they survive Start and the removal of tasks; the newest of them are kept
+// up to a bound, the oldest dropped and counted.
 class IMonitoring
 {
 public:
@@ -100,4 +120,13 @@ public:
     // one its level was measured under, so a later gain change does not re-level past events.
     virtual void SetLevelCorrection(double correctionDb) = 0;
     virtual ~IMonitoring() = default;
+
+    // Added after the destructor, so that every operation above keeps its place in the table.
+
+    // A log catches up from `since`, the `next` of its last look (0 for everything held): the finished
+    // events numbered `since` or later and every event in progress, taken at one moment.
+    virtual void GetEventsSince(uint64_t since, MONITORING_EVENT_CHANGES& out) = 0;
+    // Finished events dropped, oldest first, to hold the list to its bound since the last
+    // ClearEvents.
+    virtual uint64_t GetDroppedEventsCount() = 0;
 };

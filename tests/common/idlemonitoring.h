@@ -31,4 +31,12 @@ public:
     void ClearEvents() override {}
     bool IsCoreStatusClear() override { return true; }
     void SetLevelCorrection(double) override {}
+    // Whatever GetEvents lists counts as in progress: a stand-in that scripts GetEvents is listed
+    // whole, as it stands, by every refresh of a log.
+    void GetEventsSince(uint64_t, MONITORING_EVENT_CHANGES& out) override
+    {
+        out = MONITORING_EVENT_CHANGES();
+        GetEvents(out.inProgress);
+    }
+    uint64_t GetDroppedEventsCount() override { return 0; }
 };

@@ -92,6 +92,11 @@ public:
     void ClearEvents() override { m_real->ClearEvents(); }
     bool IsCoreStatusClear() override { return m_real->IsCoreStatusClear(); }
     void SetLevelCorrection(double correctionDb) override { m_real->SetLevelCorrection(correctionDb); }
+    void GetEventsSince(uint64_t since, MONITORING_EVENT_CHANGES& out) override
+    {
+        m_real->GetEventsSince(since, out);
+    }
+    uint64_t GetDroppedEventsCount() override { return m_real->GetDroppedEventsCount(); }
 
 private:
     IMonitoring* m_real;

@@ -33,6 +33,7 @@
 #include "idlemonitoring.h"
 #include "isignalsarchive.h"
 #include "iskycontrol.h"
+#include "logarchive.h"
 #include "monitoringlogfilterdialog.h"
 #include "monitoringlogwindow.h"
 #include "newsignalentrydialog.h"
@@ -95,13 +96,8 @@ protected:
     void SetUp() override
     {
         SetUpProcessState();
-        m_archive = m_core.Archive();
+        m_archive = LogArchive(m_core, m_dir.path());
         ASSERT_NE(m_archive, nullptr);
-        m_archive->SetFolder(m_dir.path().toStdWString());
-        int id = 0;
-        for (const wchar_t* name :
-             {L"New Signals", L"Legal Signals", L"Dangerous Signals", L"Suspicious Signals"})
-            m_archive->AddPredefinedGroup(id++, name);
         m_window = std::make_unique<CMonitoringLogWindow>(nullptr, 1, &m_monitoring, m_archive);
         // Refreshes are driven by hand here.
         m_window->Form().m_pRefreshCheck->setChecked(false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -745,4 +746,146 @@ TEST_F(MonitoringTest, ARecordingOfMonitoringIsEndedByMonitoringAlone)
     // Once monitoring's recording is over, the program plays it.
     EXPECT_TRUE(program.OpenRecording(path, 5000, false));
     program.StopPlayback();
+}
+
+namespace
+{
+// `count` results at once, each on its own 1 MHz place, so that each opens an event of its own.
+std::vector<ANALYSIS_RESULT_ITEM> Results(int count)
+{
+    std::vector<ANALYSIS_RESULT_ITEM> results;
+    for (int i = 0; i < count; ++i)
+        results.push_back(Result(100.0 + i, 100.5 + i, 100.9 + i, -50.0));
+    return results;
+}
+
+std::vector<uint32_t> Ids(const std::vector<MONITORING_FINISHED_EVENT>& finished)
+{
+    std::vector<uint32_t> ids;
+    for (const MONITORING_FINISHED_EVENT& held : finished)
+        ids.push_back(held.event.id);
+    return ids;
+}
+
+std::vector<uint32_t> Range(uint32_t first, uint32_t count)
+{
+    std::vector<uint32_t> ids(count);
+    for (uint32_t i = 0; i < count; ++i)
+        ids[i] = first + i;
+    return ids;
+}
+}  // namespace
+
+// However long monitoring runs, the finished events it holds stay at the bound: the oldest go first
+// and are counted, the numbers a log asks from go on across the drops, and a log that asks from a
+// number already dropped gets everything still held, with no gap and nothing twice.
+TEST_F(MonitoringTest, TheFinishedEventsStayAtTheirBoundAndALogGetsExactlyWhatFinishedSince)
+{
+    constexpr uint32_t kBound = CMonitoring::kMaxFinishedEvents;
+    constexpr int kPerStep = 500;
+    monitoring.AddTask(Task(L"a"));
+    monitoring.Start({}, 0);
+    // Each step opens kPerStep events; the next one, 15 s later, finishes them first.
+    const auto step = [this](int count)
+    {
+        StepAt(nowS + CMonitoring::kEventGapSeconds, Results(count));
+        return count;
+    };
+    uint32_t opened = 0;
+    while (opened < kBound)
+        opened += step(kPerStep);
+    MONITORING_EVENT_CHANGES changes;
+    monitoring.GetEventsSince(0, changes);
+    ASSERT_EQ(changes.finished.size(), kBound - kPerStep) << "just under the bound: nothing dropped yet";
+    EXPECT_EQ(monitoring.GetDroppedEventsCount(), 0u);
+    EXPECT_EQ(changes.firstHeld, 0u);
+    EXPECT_EQ(changes.inProgress.size(), size_t(kPerStep));
+    const uint64_t seen = changes.next;
+    EXPECT_EQ(seen, kBound - kPerStep);
+
+    // 1,500 more finish: 1,000 of the oldest are dropped and counted.
+    for (int i = 0; i < 3; ++i)
+        opened += step(kPerStep);
+    std::vector<MONITORING_EVENT> events;
+    monitoring.GetEvents(events);
+    ASSERT_EQ(events.size(), kBound + kPerStep);
+    EXPECT_EQ(events.front().id, 1000u) << "the oldest went first";
+    EXPECT_EQ(monitoring.GetDroppedEventsCount(), 1000u);
+    EXPECT_EQ(monitoring.GetTaskEventsCount(0), int(kBound + kPerStep)) << "only what is held counts";
+
+    struct Case
+    {
+        const char* what;
+        uint64_t since;
+        std::vector<uint32_t> ids;
+    } cases[] = {
+        {"what finished since the last look", seen, Range(kBound - kPerStep, 1500)},
+        {"from a number already dropped", 10, Range(1000, kBound)},
+        {"from the start", 0, Range(1000, kBound)},
+        {"nothing new", kBound + 1000, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        monitoring.GetEventsSince(c.since, changes);
+        EXPECT_EQ(Ids(changes.finished), c.ids);
+        EXPECT_EQ(changes.firstHeld, 1000u);
+        EXPECT_EQ(changes.next, kBound + 1000u);
+        ASSERT_EQ(changes.inProgress.size(), size_t(kPerStep));
+        EXPECT_EQ(changes.inProgress.front().id, kBound + 1000u) << "the events of the last step";
+        // Finished events are numbered in the order they finish; here that is their ids' order.
+        for (const MONITORING_FINISHED_EVENT& held : changes.finished)
+            EXPECT_EQ(held.number, held.event.id);
+    }
+
+    // A removed event leaves the list and its count; the numbers go on after a clearing.
+    monitoring.RemoveEvent(5000);
+    monitoring.RemoveEvent(1000);
+    monitoring.GetEventsSince(5000, changes);
+    EXPECT_EQ(changes.finished.front().event.id, 5001u);
+    EXPECT_EQ(changes.firstHeld, 1001u);
+    EXPECT_EQ(monitoring.GetTaskEventsCount(0), int(kBound + kPerStep - 2));
+    monitoring.ClearEvents();
+    EXPECT_EQ(monitoring.GetDroppedEventsCount(), 0u);
+    EXPECT_EQ(monitoring.GetTaskEventsCount(0), 0);
+    step(2);
+    step(0);
+    monitoring.GetEventsSince(kBound + 1000, changes);
+    EXPECT_EQ(Ids(changes.finished), Range(kBound + 1500, 2));
+    EXPECT_EQ(changes.firstHeld, kBound + 1000u);
+    EXPECT_EQ(changes.next, kBound + 1002u);
+}
+
+// The monitoring window asks for each task's count every second: at the bound, with a second task's
+// events among the finished ones, the count is looked up, not counted over the list.
+TEST_F(MonitoringTest, ATasksEventCountAtTheBoundCostsNoWalkOverTheEvents)
+{
+    monitoring.AddTask(Task(L"b"));
+    monitoring.Start({}, 0);
+    StepAt(nowS, Results(100));
+    monitoring.RemoveAllTasks();
+    monitoring.AddTask(Task(L"a"));
+    monitoring.Start({}, 0);
+    // The second task's analysis is the second made.
+    for (int i = 0; i < 60; ++i)
+        StepAt(nowS + CMonitoring::kEventGapSeconds, Results(500), 1);
+    monitoring.Stop(0);
+    std::vector<MONITORING_EVENT> events;
+    monitoring.GetEvents(events);
+    EXPECT_EQ(events.size(), CMonitoring::kMaxFinishedEvents + 500) << "the first task's events were dropped";
+    const int taskA = monitoring.RunningTaskId();
+    EXPECT_EQ(monitoring.GetTaskEventsCount(taskA), int(CMonitoring::kMaxFinishedEvents + 500));
+    const int taskB = monitoring.AddTask(Task(L"b"));
+    EXPECT_EQ(monitoring.GetTaskEventsCount(taskB), 0);
+
+    // Counting the list takes some 100 us a call at this size; a look-up well under a microsecond.
+    constexpr int kCalls = 20000;
+    const auto begin = std::chrono::steady_clock::now();
+    int64_t sum = 0;
+    for (int i = 0; i < kCalls; ++i)
+        sum += monitoring.GetTaskEventsCount(taskA);
+    const auto elapsed = std::chrono::steady_clock::now() - begin;
+    EXPECT_EQ(sum, int64_t(kCalls) * (CMonitoring::kMaxFinishedEvents + 500));
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 200)
+        << kCalls << " counts";
 }
