@@ -242,7 +242,9 @@ TEST_F(DemoViewsTest, InKnownRangeModeOnlyTheRangeSpectrumReadsThroughTheSweepTa
     const double entry = table[static_cast<size_t>(static_cast<qint64>(px) *
                                                    static_cast<qint64>(table.size()) / plot.width())];
     if (entry != 0.0)
+    {
         EXPECT_DOUBLE_EQ(range->FreqAtPixel(spec, plot, px), entry + g_FreqOffset.load());
+    }
     button->click();
 }
 }  // namespace
