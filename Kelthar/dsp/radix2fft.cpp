@@ -628,9 +628,9 @@ FFT_WIDE_CLONES void ScratchStages(double* sr, double* si, const double* tw, dou
     {
         double* r = sr + row * kScratchPitch;
         double* i = si + row * kScratchPitch;
-        for (int j = 0; j < 16; j += 8)
+        for (int j = 0; j < 16; j += 4)
         {
-            FusedStages<2>(r, i, 16, j, tw, second);
+            FusedStages<1>(r, i, 16, j, tw, second);
         }
     }
     tw = second + 24 * 16;
@@ -639,9 +639,9 @@ FFT_WIDE_CLONES void ScratchStages(double* sr, double* si, const double* tw, dou
     alignas(64) double runIm[16 * kScratchRun];
     for (int base = 0; base < kScratchRow; base += kScratchRun)
     {
-        for (int j = base; j < base + kScratchRun; j += 8)
+        for (int j = base; j < base + kScratchRun; j += 4)
         {
-            FusedStages<2>(FusedRows{sr, si, kScratchPitch, runRe, runIm, kScratchRun, j - base}, kScratchRow,
+            FusedStages<1>(FusedRows{sr, si, kScratchPitch, runRe, runIm, kScratchRun, j - base}, kScratchRow,
                            j, tw, second);
         }
         for (int t = 0; t < 16; ++t)
