@@ -229,7 +229,7 @@ struct TileSpan
     double* outRe;
     double* outIm;
     size_t outBase;
-    int outShift;  // log2 of the distance between output rows
+    size_t outPitch;  // distance between output rows
 };
 
 // The reordering of one tile with the stages up to span 16 (log2 N even) or span 8 (odd: two
@@ -324,30 +324,36 @@ inline __attribute__((always_inline)) void TransformTile(const TileSpan& t)
 #pragma GCC unroll 16
             for (int i = 0; i < 4; ++i)
             {
-                const size_t to = t.outBase + (static_cast<size_t>(kReversed4[a + i]) << t.outShift) + k;
+                const size_t to = t.outBase + (static_cast<size_t>(kReversed4[a + i]) * t.outPitch) + k;
                 Store(t.outRe + to, t.outIm + to, x[k + i]);
             }
         }
     }
 }
 
-// On x86-64 the heavy parts are built twice, for processors with AVX2 (the stages after the reordering
-// with FMA as well) and for any other, and chosen once when the library loads. Only those later stages
-// may fuse products into sums: the reordering rounds the window's products on their own, so that the
-// windowed transform and windowing first stay identical.
+// On x86-64 the heavy parts are built three times, for processors with AVX-512 (the same four-wide
+// vectors, but sixteen more registers, so that a tile or sixteen rows spill far less), for those with
+// AVX2 (the stages after the reordering with FMA as well) and for any other, and chosen once when the
+// library loads. Only those later stages may fuse products into sums: the reordering rounds the window's
+// products on their own, so that the windowed transform and windowing first stay identical (the AVX-512
+// build of the reordering has FMA at hand and is told not to contract). The AVX-512 build gives the same
+// bits as the AVX2 one.
 #if defined(__x86_64__)
-#define FFT_TILE_CLONES __attribute__((target_clones("avx2", "default")))
-#define FFT_WIDE_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#define FFT_TILE_CLONES \
+    __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"), optimize("fp-contract=off")))
+#define FFT_WIDE_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
 #define FFT_TILE_CLONES
 #define FFT_WIDE_CLONES
 #endif
 
-// The reordering with the first stages, tile after tile, from the input rows into re and im.
+// The reordering with the first stages, tile after tile, from the input rows into re and im, whose rows of
+// N / 16 points lie `outPitch` apart.
 FFT_TILE_CLONES void TransformTiles(const double* inRe, const double* inIm, const double* window, double* re,
-                                    double* im, int log2, const uint32_t* reversedMiddle, uint32_t tiles)
+                                    double* im, int log2, const uint32_t* reversedMiddle, uint32_t tiles,
+                                    size_t outPitch)
 {
-    TileSpan t = {inRe, inIm, window, 0, log2 - kTileBits, re, im, 0, log2 - kTileBits};
+    TileSpan t = {inRe, inIm, window, 0, log2 - kTileBits, re, im, 0, outPitch};
     for (uint32_t m = 0; m < tiles; ++m)
     {
         t.inBase = static_cast<size_t>(m) << kTileBits;
@@ -396,7 +402,7 @@ FFT_TILE_CLONES void TransformTilesInPlace(double* re, double* im, int log2, con
         {
             const TileSpan t = {re,       im,          nullptr,     static_cast<size_t>(from[b]) << kTileBits,
                                 rowShift, bufferRe[b], bufferIm[b], 0,
-                                kTileBits};
+                                kTileSide};
             if (log2 % 2 != 0)
             {
                 TransformTile<false, true>(t);
@@ -423,11 +429,25 @@ FFT_TILE_CLONES void TransformTilesInPlace(double* re, double* im, int log2, con
     }
 }
 
+// Where two fused stages read their sixteen rows and write them: t q + j of the block is read at
+// t inPitch + j of `in` and written at t outPitch + outJ of `out`. In place, both are the block with pitch q
+// and outJ = j.
+struct FusedRows
+{
+    const double* inRe;
+    const double* inIm;
+    int inPitch;
+    double* outRe;
+    double* outIm;
+    int outPitch;
+    int outJ;
+};
+
 // Two radix-4 stages, quarter spans q and 4 q, on the sixteen points j + t q, t = 0..15, of a block of
 // 16 q, for 4 kGroups neighbouring j: all loads first, so that each cache line of a row is used whole
 // while it is at hand (the rows may be a multiple of 4 KB apart and so compete for the same cache sets).
 template <int kGroups>
-inline __attribute__((always_inline)) void FusedStages(double* r, double* i, int q, int j,
+inline __attribute__((always_inline)) void FusedStages(const FusedRows& rows, int q, int j,
                                                        const double* first, const double* second)
 {
     Complex4 x[kGroups][16];
@@ -437,7 +457,8 @@ inline __attribute__((always_inline)) void FusedStages(double* r, double* i, int
 #pragma GCC unroll 4
         for (int h = 0; h < kGroups; ++h)
         {
-            x[h][t] = Load(r + t * q + j + 4 * h, i + t * q + j + 4 * h);
+            const int from = t * rows.inPitch + j + 4 * h;
+            x[h][t] = Load(rows.inRe + from, rows.inIm + from);
         }
     }
 #pragma GCC unroll 4
@@ -461,9 +482,17 @@ inline __attribute__((always_inline)) void FusedStages(double* r, double* i, int
 #pragma GCC unroll 4
         for (int h = 0; h < kGroups; ++h)
         {
-            Store(r + t * q + j + 4 * h, i + t * q + j + 4 * h, x[h][t]);
+            const int to = t * rows.outPitch + rows.outJ + 4 * h;
+            Store(rows.outRe + to, rows.outIm + to, x[h][t]);
         }
     }
+}
+
+template <int kGroups>
+inline __attribute__((always_inline)) void FusedStages(double* r, double* i, int q, int j,
+                                                       const double* first, const double* second)
+{
+    FusedStages<kGroups>(FusedRows{r, i, q, r, i, q, j}, q, j, first, second);
 }
 
 // Two stages at a time read and write sixteen rows q apart at once. From a distance of 2 KB between rows
@@ -574,6 +603,56 @@ inline __attribute__((always_inline)) const double* RunStages(double* re, double
 FFT_WIDE_CLONES void WideStages(double* re, double* im, int n, int q, const double* tw)
 {
     RunStages(re, im, n, q, n, tw);
+}
+
+// The windowed transform of 4096 points runs in a scratch on the stack instead of the caller's rows: the
+// two rows (64 KB) do not fit the first-level cache, and wherever the caller's rows lie (back to back from
+// the heap, a few bytes apart modulo 4 KB, or off 32-byte boundaries), every stage would pay for it. In
+// the scratch the tiles write sixteen rows of 256 points, each a cache line further on than 2 KB, so that
+// the sixteen rows that the last two stages combine fall into different cache sets; the imaginary rows
+// start between the real ones modulo 4 KB.
+constexpr int kScratchSize = 4096;
+constexpr int kScratchRow = kScratchSize / 16;
+constexpr int kScratchPitch = kScratchRow + 8;
+constexpr int kScratchImOffset = 16 * kScratchPitch + 200;
+// The last two stages write the output through a buffer of this many points of each row, so that the
+// caller's rows are written whole cache lines at a time while the sixteen rows are at hand.
+constexpr int kScratchRun = 32;
+
+// The stages after the tiles of a 4096-point transform, from the scratch rows into re and im: quarter spans
+// 16 and 64 within each row of 256, then 256 and 1024 across the sixteen rows.
+FFT_WIDE_CLONES void ScratchStages(double* sr, double* si, const double* tw, double* re, double* im)
+{
+    const double* second = tw + 6 * 16;
+    for (int row = 0; row < 16; ++row)
+    {
+        double* r = sr + row * kScratchPitch;
+        double* i = si + row * kScratchPitch;
+        for (int j = 0; j < 16; j += 4)
+        {
+            FusedStages<1>(r, i, 16, j, tw, second);
+        }
+    }
+    tw = second + 24 * 16;
+    second = tw + 6 * kScratchRow;
+    alignas(64) double runRe[16 * kScratchRun];
+    alignas(64) double runIm[16 * kScratchRun];
+    for (int base = 0; base < kScratchRow; base += kScratchRun)
+    {
+        for (int j = base; j < base + kScratchRun; j += 4)
+        {
+            FusedStages<1>(FusedRows{sr, si, kScratchPitch, runRe, runIm, kScratchRun, j - base}, kScratchRow,
+                           j, tw, second);
+        }
+        for (int t = 0; t < 16; ++t)
+        {
+            for (int k = 0; k < kScratchRun; k += 4)
+            {
+                const int to = t * kScratchRow + base + k;
+                Store(re + to, im + to, Load(runRe + t * kScratchRun + k, runIm + t * kScratchRun + k));
+            }
+        }
+    }
 }
 
 uint32_t ReverseBits(uint32_t value, int bits)
@@ -724,8 +803,18 @@ void CRadix2Fft::ForwardWindowed(const double* inRe, const double* inIm, const d
         SmallStages(re, im);
         return;
     }
+    if (m_size == kScratchSize)
+    {
+        alignas(64) double scratch[kScratchImOffset + 16 * kScratchPitch];
+        double* sr = scratch;
+        double* si = scratch + kScratchImOffset;
+        TransformTiles(inRe, inIm, window, sr, si, m_log2, m_reversedMiddle.data(),
+                       static_cast<uint32_t>(m_reversedMiddle.size()), kScratchPitch);
+        ScratchStages(sr, si, m_twiddles.data(), re, im);
+        return;
+    }
     TransformTiles(inRe, inIm, window, re, im, m_log2, m_reversedMiddle.data(),
-                   static_cast<uint32_t>(m_reversedMiddle.size()));
+                   static_cast<uint32_t>(m_reversedMiddle.size()), size_t{1} << (m_log2 - kTileBits));
     WideStages(re, im, m_size, FirstWideQuarterSpan(), m_twiddles.data());
 }
 

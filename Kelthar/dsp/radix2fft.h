@@ -14,6 +14,9 @@
 // come from a table computed once per size from the library cosine and sine of each angle, so the error
 // stays near the rounding of one product instead of growing along a stage as factors advanced by
 // repeated multiplication would.
+// The windowed transform of 4096 points runs in a scratch of about 80 KB on the stack, laid out for the
+// cache so that all its radix-4 stages run two at a time, and writes the caller's rows once at the end, so
+// that where those rows lie does not slow it; the result is the same to the last bit.
 // The tables are built by SetSize; a transform allocates nothing.
 class CRadix2Fft
 {
