@@ -338,9 +338,14 @@ inline __attribute__((always_inline)) void TransformTile(const TileSpan& t)
 // products on their own, so that the windowed transform and windowing first stay identical (the AVX-512
 // build of the reordering has FMA at hand and is told not to contract). The AVX-512 build gives the same
 // bits as the AVX2 one.
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(__clang__)
 #define FFT_TILE_CLONES \
     __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"), optimize("fp-contract=off")))
+#elif defined(__x86_64__)
+// Without a way to forbid contraction per function, the reordering keeps to builds without FMA.
+#define FFT_TILE_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+#if defined(__x86_64__)
 #define FFT_WIDE_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
 #define FFT_TILE_CLONES
