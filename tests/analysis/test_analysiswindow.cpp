@@ -418,12 +418,7 @@ TEST_F(AnalysisWindowTest, RowsOfALongerListActOnlyOnWhatTheListStillHolds)
     Select({1, 0, 2});
     {
         CScriptedPrompt prompt;
-        prompt.RunDialog(
-            [](QDialog& dialog)
-            {
-                dialog.accept();
-                return dialog.result();
-            });
+        prompt.AcceptDialog();
         m_window->OnAddToArchive();
     }
     ASSERT_EQ(entries.count(), 1);

@@ -85,13 +85,7 @@ TEST(PulseDemoTest, ASearchRunsOnTheDataTickAndAPulseGoesToTheArchiveWithItsImag
     archive->GetSignalsOfGroup(before, -1);
     {
         CScriptedPrompt prompt;
-        prompt.RunDialog(
-            [](QDialog& dialog)
-            {
-                dialog.accept();
-                return dialog.result();
-            },
-            QStringLiteral("Add Signal to Archive"));
+        prompt.AcceptDialog(QStringLiteral("Add Signal to Archive"));
         log->OnAddToArchive();
     }
     std::vector<ARCHIVE_SIGNAL_ENTRY> after;

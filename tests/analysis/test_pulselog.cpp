@@ -664,13 +664,7 @@ TEST_F(PulseLogTest, TheImageFiledWithAPulseIsThatPulsesEnvelope)
         const auto fileCurrentRow = [&]
         {
             CScriptedPrompt prompt;
-            prompt.RunDialog(
-                [](QDialog& dialog)
-                {
-                    dialog.accept();
-                    return dialog.result();
-                },
-                QStringLiteral("Add Signal to Archive"));
+            prompt.AcceptDialog(QStringLiteral("Add Signal to Archive"));
             log->OnAddToArchive();
             std::vector<ARCHIVE_SIGNAL_ENTRY> entries;
             archive->GetSignalsOfGroup(entries, -1);

@@ -251,13 +251,7 @@ TEST(ArchiveEntryDemoTest, ManySelectedResultsAreFiledAndSavedOnce)
     tree->topLevelItem(0)->setSelected(true);
     {
         CScriptedPrompt prompt;
-        prompt.RunDialog(
-            [](QDialog& dialog)
-            {
-                dialog.accept();
-                return dialog.result();
-            },
-            QStringLiteral("Add Signal to Archive"));
+        prompt.AcceptDialog(QStringLiteral("Add Signal to Archive"));
         analysis->OnAddToArchive();
     }
     EXPECT_EQ(saves.count(), 2);

@@ -106,6 +106,17 @@ CScriptedPrompt& CScriptedPrompt::RunDialog(DialogAction action, const QString& 
     return Add(std::move(step));
 }
 
+CScriptedPrompt& CScriptedPrompt::AcceptDialog(const QString& expectedText)
+{
+    return RunDialog(
+        [](QDialog& dialog)
+        {
+            dialog.accept();
+            return dialog.result();
+        },
+        expectedText);
+}
+
 bool CScriptedPrompt::Take(Step* step)
 {
     const Record& asked = m_asked.back();

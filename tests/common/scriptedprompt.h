@@ -64,6 +64,8 @@ public:
     // An invalid colour cancels the dialog.
     CScriptedPrompt& AnswerColor(const QColor& color, const QString& expectedText = QString());
     CScriptedPrompt& RunDialog(DialogAction action, const QString& expectedText = QString());
+    // The dialog as it opened, accepted.
+    CScriptedPrompt& AcceptDialog(const QString& expectedText = QString());
 
     const std::vector<Record>& Asked() const { return m_asked; }
     size_t Pending() const { return m_steps.size(); }
