@@ -289,6 +289,33 @@ void CFakeIiod::DropConnections()
     }
 }
 
+void CFakeIiod::SetSilent(bool silent)
+{
+    m_silent = silent;
+}
+
+void CFakeIiod::StaySilent(int fd)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSilenceBoundMs);
+    while (m_silent && !m_stopping)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+        {
+            const linger abort{1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
+            return;
+        }
+        pollfd waiting{fd, POLLIN, 0};
+        if (::poll(&waiting, 1, 20) <= 0)
+            continue;
+        // Whatever the client sends meanwhile is dropped; a closed connection ends the wait.
+        char discard[4096];
+        const ssize_t got = ::recv(fd, discard, sizeof(discard), 0);
+        if (got == 0 || (got < 0 && errno != EINTR))
+            return;
+    }
+}
+
 std::vector<CFakeIiod::Write> CFakeIiod::Writes() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -402,6 +429,11 @@ void CFakeIiod::ServeCommands(int fd)
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_commands.push_back(line);
+        }
+        if (m_silent)
+        {
+            StaySilent(fd);
+            return;
         }
         const std::vector<std::string> tokens = Split(line);
         const std::string& verb = tokens[0];
