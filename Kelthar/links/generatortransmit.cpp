@@ -11,6 +11,7 @@
 
 void CGeneratorTransmit::Start()
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     // A new link: its transmit stream gets a new chance.
     m_disabled = false;
     m_plainFft = std::make_unique<CPlainFft>(64, 0, 400, 0);
@@ -20,7 +21,7 @@ void CGeneratorTransmit::Start()
     if (preset < CGeneratorPlan::kPresets)
         m_block[CGeneratorPlan::kTypeAt + preset] = 0;
     m_config.powerDown = 1;
-    SendParams(nullptr);
+    SendLocked(nullptr);
 }
 
 uint16_t CGeneratorTransmit::ApplyLevel()
@@ -34,6 +35,12 @@ uint16_t CGeneratorTransmit::ApplyLevel()
 }
 
 bool CGeneratorTransmit::SendParams(const uint8_t* block)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return SendLocked(block);
+}
+
+bool CGeneratorTransmit::SendLocked(const uint8_t* block)
 {
     CSdrLink& link = CSdrLink::Instance();
     if (!link.IsUsable() || RefusedWhileDisabled())
@@ -78,15 +85,20 @@ bool CGeneratorTransmit::SendParams(const uint8_t* block)
     }
     if (!m_plainFft)
         m_plainFft = std::make_unique<CPlainFft>(64, 0, 400, 0);
-    // The waveform goes straight into the transmit buffer: a long burst is hundreds of megabytes.
-    const CSdrLink::SampleView view = link.TxSamples();
-    if (view.Count() >= params.bufferSamples)
-    {
-        bool swap = params.swap;
-        CWaveformBuilder().Build(params, amplitude, *m_plainFft, view.first, view.qOffset, view.step, swap);
-        if (swap != params.swap)
-            m_block[CGeneratorPlan::kSwapAt] = swap ? 1 : 0;
-    }
+    // The waveform goes straight into the transmit buffer (a long burst is hundreds of megabytes), under
+    // the link's lock: a lost connection found meanwhile on the device thread frees the buffer only
+    // after the build, and a buffer freed before it leaves an empty view and nothing is written.
+    link.VisitTxSamples(
+        [&](const CSdrLink::SampleView& view)
+        {
+            if (view.Count() < params.bufferSamples)
+                return;
+            bool swap = params.swap;
+            CWaveformBuilder().Build(params, amplitude, *m_plainFft, view.first, view.qOffset, view.step,
+                                     swap);
+            if (swap != params.swap)
+                m_block[CGeneratorPlan::kSwapAt] = swap ? 1 : 0;
+        });
     link.PushTx();
     link.Configure(m_config, CSdrLink::kTransmit);
     return true;
@@ -94,6 +106,7 @@ bool CGeneratorTransmit::SendParams(const uint8_t* block)
 
 bool CGeneratorTransmit::SetOn(bool on)
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (!CSdrLink::Instance().IsUsable() || RefusedWhileDisabled())
         return false;
     // Off takes the gain to the bottom; the next SendGeneratorParams applies the block's level again.

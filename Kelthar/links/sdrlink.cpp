@@ -469,6 +469,12 @@ CSdrLink::SampleView CSdrLink::TxSamples()
     return ViewOf(m_txBuffer, m_txI, m_txQ);
 }
 
+void CSdrLink::VisitTxSamples(const std::function<void(const SampleView&)>& visit)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    visit(ViewOf(m_txBuffer, m_txI, m_txQ));
+}
+
 ssize_t CSdrLink::PushTx()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fakeiiod.h"
@@ -369,4 +371,80 @@ TEST_F(GeneratorDaemonTest, LevelsReachTheTransceiverWithTheirTone)
         EXPECT_THAT(std::vector<int16_t>(written.begin() + 2 * 262144, written.begin() + 2 * 262144 + 2),
                     ElementsAre(Stored(c.amplitude), 0));
     }
+}
+
+// The generator builds long bursts on its own thread while the device thread keeps finding the
+// transceiver gone (its daemon restarted) and connecting again, which starts the generator afresh on
+// the device thread. Under the sanitizer build a burst written into a transmit buffer the teardown
+// freed, or a multi-carrier FFT replaced under the build, shows at once; here the generator must also
+// come out of it working.
+TEST_F(GeneratorDaemonTest, BurstsBuiltWhileTheDeviceThreadLosesAndReconnectsTheTransceiver)
+{
+    constexpr int kRounds = 200;
+    // Every attempt of the device thread may build a new link at once.
+    std::atomic<uint64_t> nowMs{0};
+    CSdrLink::Instance().SetClock([&nowMs] { return nowMs += CSdrLink::kRetryIntervalMs; });
+    ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+
+    // A 20-ms burst (1,226,993 samples) and a multi-carrier symbol stream, which runs the core's FFT.
+    const GeneratorTestBlock bursts[] = {
+        GeneratorTestBlock().Waveform(2, 6).Set(5, 1).Set(9, 1).OutputKHz(2, 433920).RateHz(2500000).Level(7),
+        GeneratorTestBlock().Waveform(0, 19, 5).OutputKHz(0, 868000).Set(212, 1).Level(6),
+    };
+    // One send a round, begun as the device thread begins its round, so that builds and teardowns meet.
+    std::atomic<int> round{0};
+    std::atomic<bool> stop{false};
+    std::atomic<int> sends{0};
+    std::thread generator(
+        [&]
+        {
+            for (int served = 0; !stop;)
+            {
+                if (round == served)
+                {
+                    std::this_thread::yield();
+                    continue;
+                }
+                served = round;
+                m_core->SendGeneratorParams(bursts[served % 2].data());
+                ++sends;
+            }
+        });
+
+    CSdrLink& link = CSdrLink::Instance();
+    int lost = 0;
+    int reconnected = 0;
+    for (int r = 1; r <= kRounds; ++r)
+    {
+        round = r;
+        // The device thread streams until a refill finds the daemon gone.
+        if (link.RecreateRxBuffer(4096))
+            link.RefillRx();
+        m_daemon.DropConnections();
+        link.RefillRx();
+        if (!link.IsUsable())
+            ++lost;
+        for (int attempt = 0; attempt < 50 && !m_core->Connect("Board", 2, 65536); ++attempt)
+        {
+        }
+        if (link.IsUsable())
+            ++reconnected;
+    }
+    const int sendsDuringRounds = sends;
+    stop = true;
+    generator.join();
+
+    EXPECT_EQ(lost, kRounds) << "every restart of the daemon was noticed";
+    EXPECT_EQ(reconnected, kRounds) << "and every new link came up";
+    EXPECT_GT(sendsDuringRounds, 0) << "the generator built while the link came and went";
+
+    // The generator works on the last link as on a first one.
+    ASSERT_TRUE(link.IsUsable());
+    m_daemon.ClearRecord();
+    ASSERT_TRUE(m_core->SendGeneratorParams(ToneBlock(7).data()));
+    const std::vector<int16_t> written = m_daemon.LastWritten();
+    ASSERT_EQ(written.size(), 2u * 1048576);
+    EXPECT_THAT(std::vector<int16_t>(written.begin(), written.begin() + 2), ElementsAre(0, Stored(2047)));
+    using Writes = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(m_daemon.WritesOf("ad9361-phy", "powerdown"), (Writes{{"altvoltage1", "0"}}));
 }
