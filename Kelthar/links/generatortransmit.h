@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "generatorparams.h"
 #include "plainfft.h"
@@ -21,12 +22,14 @@ public:
     // block (level 0, the preset's first waveform). A send in progress on another thread ends first.
     void Start();
     // Checks the block (or the one held, for nullptr) whole, then builds its waveform into the transmit
-    // buffer and configures the transmitter. False, with nothing changed, when the link is not usable,
-    // the generator is disabled or the block is refused; false when the transmit buffer cannot be made,
-    // after which the generator is disabled until the next Start: the receive side stays up.
+    // buffer and configures the transmitter. False, with nothing changed, when the link is not usable or
+    // the block is refused. False when the transmit buffer cannot be made or pushed: the transmit chain
+    // is powered down and the generator disabled until the next Start, and the receive side stays up.
+    // While disabled, a block at level 0 (Off) powers the chain down again and anything else is refused.
     bool SendParams(const uint8_t* block);
-    // Off takes the gain to the bottom; on applies the held block's level again. False without a usable
-    // link or while the generator is disabled.
+    // Off takes the gain to the bottom; on applies the held block's level again; the next send carries
+    // either to the transceiver. While the generator is disabled Off powers the chain down at once and
+    // on is refused. False without a usable link.
     bool SetOn(bool on);
 
     // For tests, while no other thread sends: the transmit settings; the held block as the window laid
@@ -43,6 +46,11 @@ private:
     uint16_t ApplyLevel();
     // True, and said on the trace, while a transmit failure keeps the generator off.
     bool RefusedWhileDisabled() const;
+    // Powers the transmit chain down and disables the generator, unless the link itself went down;
+    // returns false.
+    bool TransmitFailedLocked(const std::string& why);
+    // Level 0's settings (the bottom gain, powered down) with the LO parked, written to the transceiver.
+    bool PowerDownLocked();
 
     std::mutex m_mutex;
     uint8_t m_block[sizeof(GENERATOR_PARAMS)] = {};

@@ -480,7 +480,10 @@ ssize_t CSdrLink::PushTx()
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_txBuffer == nullptr)
         return -ENOENT;
-    return m_backend->PushBuffer(m_txBuffer);
+    const ssize_t result = m_backend->PushBuffer(m_txBuffer);
+    if (IsConnectionLost(result))
+        LoseConnectionLocked();
+    return result;
 }
 
 bool CSdrLink::DeviceNotFoundReported() const

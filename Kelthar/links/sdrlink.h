@@ -163,7 +163,8 @@ public:
     // device thread waits for the waveform to be written before it frees the buffer.
     SampleView TxSamples();
     void VisitTxSamples(const std::function<void(const SampleView&)>& visit);
-    // Bytes pushed, or -errno (-ENOENT without a buffer).
+    // Bytes pushed, or -errno (-ENOENT without a buffer). A lost connection tears the link down as a
+    // write does.
     ssize_t PushTx();
 
     // --- Once-per-process message ---

@@ -289,6 +289,77 @@ TEST_F(GeneratorCoreTest, ATransmitFailureDisablesTheGeneratorAndLeavesReception
     EXPECT_TRUE(m_core->SetGeneratorOn(true));
 }
 
+// A transmit stream that fails under a transmitter that was sending powers the transmit chain down
+// before the generator stops: the bottom gain, the LO parked and power-down 1 reach the transceiver.
+// While the generator is disabled the window's Off (a block at level 0, also the one sent at exit) and
+// SetGeneratorOn(false) still reach it; anything that would transmit is refused until a new link.
+TEST_F(GeneratorCoreTest, ATransmitFailurePowersTheTransmitterDownAndOffStillReachesIt)
+{
+    enum class Fault
+    {
+        BurstTooLarge,
+        BufferBusy,
+        PushRefused
+    };
+    // The last value written to a transmit setting: (channel, attribute).
+    const auto last = [this](const std::string& channel, const std::string& attr)
+    {
+        std::string value = "none";
+        for (const auto& w : m_backend->Writes())
+            if (w.device == "ad9361-phy" && w.output && w.channel == channel && w.attr == attr)
+                value = w.value;
+        return value;
+    };
+    for (const Fault fault : {Fault::BurstTooLarge, Fault::BufferBusy, Fault::PushRefused})
+    {
+        SCOPED_TRACE(static_cast<int>(fault));
+        TearDown();
+        m_backend = std::make_shared<CInProcessIioBackend>();
+        SetUp();
+        ConnectAndClear();
+        ASSERT_TRUE(m_core->SendGeneratorParams(ToneBlock(9).data()));
+        ASSERT_EQ(last("altvoltage1", "powerdown"), "0");
+        ASSERT_EQ(last("altvoltage1", "frequency"), "433920000");
+
+        if (fault == Fault::BurstTooLarge)
+            m_backend->SetBufferError(ENOMEM);
+        if (fault == Fault::BufferBusy)
+            m_backend->SetBufferError(EBUSY);
+        if (fault == Fault::PushRefused)
+            m_backend->SetPushError(EINVAL);
+        m_backend->ClearLog();
+        EXPECT_FALSE(m_core->SendGeneratorParams(ToneBlock(12).data()));
+        m_backend->SetBufferError(0);
+        m_backend->SetPushError(0);
+        EXPECT_EQ(last("altvoltage1", "powerdown"), "1");
+        EXPECT_EQ(last("voltage0", "hardwaregain"), "-89");
+        EXPECT_EQ(last("altvoltage1", "frequency"), "6000000000");
+        const std::vector<std::string> log = TransmitLog();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), "write ad9361-phy out altvoltage1 powerdown=1") << "powered down last";
+        EXPECT_TRUE(Link().IsUsable()) << "reception goes on";
+
+        // Off reaches the transceiver, from the window and from the core's switch alike.
+        for (int off = 0; off < 2; ++off)
+        {
+            m_backend->ClearLog();
+            if (off == 0)
+                EXPECT_TRUE(m_core->SendGeneratorParams(ToneBlock(0).data()));
+            else
+                EXPECT_TRUE(m_core->SetGeneratorOn(false));
+            EXPECT_EQ(TransmitLog(),
+                      TransmitSettings(-89, m_core->TransmitConfig().sampleRateHz, 6000000000LL, 1));
+        }
+
+        // Nothing that would transmit gets through.
+        m_backend->ClearLog();
+        EXPECT_FALSE(m_core->SendGeneratorParams(ToneBlock(7).data()));
+        EXPECT_FALSE(m_core->SendGeneratorParams(nullptr));
+        EXPECT_FALSE(m_core->SetGeneratorOn(true));
+        EXPECT_THAT(m_backend->Log(), IsEmpty());
+    }
+}
+
 TEST_F(GeneratorCoreTest, MultiCarrierSymbolsComeFromTheCoresFft)
 {
     ConnectAndClear();

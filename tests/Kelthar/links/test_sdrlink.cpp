@@ -367,11 +367,13 @@ TEST_F(SdrLinkTest, ALostTransceiverTakesTheLinkDownAndARefusedValueDoesNot)
     {
         WriteLo,
         Configure,
-        Refill
+        Refill,
+        Push
     };
     for (const Case& c : cases)
     {
-        for (const Operation operation : {Operation::WriteLo, Operation::Configure, Operation::Refill})
+        for (const Operation operation :
+             {Operation::WriteLo, Operation::Configure, Operation::Refill, Operation::Push})
         {
             SCOPED_TRACE(std::string(std::strerror(c.error)) + " in operation " +
                          std::to_string(static_cast<int>(operation)));
@@ -399,10 +401,18 @@ TEST_F(SdrLinkTest, ALostTransceiverTakesTheLinkDownAndARefusedValueDoesNot)
                     EXPECT_EQ(Link().RefillRx(), -c.error) << "the failure is returned, not hidden";
                     result = false;
                     break;
+                case Operation::Push:
+                    ASSERT_TRUE(Link().StartTransmitter(m_tx));
+                    ASSERT_TRUE(Link().RecreateTxBuffer(16));
+                    m_backend->SetPushError(c.error);
+                    EXPECT_EQ(Link().PushTx(), -c.error) << "the failure is returned, not hidden";
+                    result = false;
+                    break;
             }
             m_backend->SetAttrError("frequency", 0);
             m_backend->SetAttrError("hardwaregain", 0);
             m_backend->SetRefillError(0);
+            m_backend->SetPushError(0);
 
             EXPECT_EQ(Link().IsUsable(), !c.lost);
             if (c.lost)
@@ -420,7 +430,7 @@ TEST_F(SdrLinkTest, ALostTransceiverTakesTheLinkDownAndARefusedValueDoesNot)
                 {
                     EXPECT_TRUE(result) << "the other writes went on";
                 }
-                if (operation != Operation::Refill)
+                if (operation == Operation::WriteLo || operation == Operation::Configure)
                 {
                     EXPECT_EQ(capture.Messages().size(), 2u) << "wr_ch_lli and the device-not-found text";
                 }
