@@ -263,6 +263,12 @@ void CFakeIiod::SetReadError(int error)
     m_readError = error;
 }
 
+void CFakeIiod::SetOpenError(int error)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_openError = error;
+}
+
 void CFakeIiod::DropConnections()
 {
     {
@@ -510,6 +516,8 @@ bool CFakeIiod::Handle(int fd, const std::string& line)
         open.mask = tokens[3];
         open.cyclic = tokens.size() >= 5 && tokens[4] == "CYCLIC";
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_openError != 0)
+            return SendInteger(fd, -m_openError);
         m_opens.push_back(open);
         return SendInteger(fd, 0);
     }

@@ -59,6 +59,8 @@ public:
     void SetRxSamples(std::vector<int16_t> iq);
     // Reads of the receive buffer answer -error (0: they succeed again).
     void SetReadError(int error);
+    // Opening a buffer answers -error, as a transceiver without room for it does (0: it succeeds).
+    void SetOpenError(int error);
     // Resets every client connection, as a daemon that restarts (or a transceiver that reboots) does,
     // and returns once each is closed; the daemon keeps listening on its port for new clients.
     void DropConnections();
@@ -110,6 +112,7 @@ private:
     std::vector<int16_t> m_rxSamples;
     size_t m_rxPosition = 0;
     int m_readError = 0;
+    int m_openError = 0;
 
     std::vector<Write> m_writes;
     std::vector<std::string> m_commands;

@@ -444,6 +444,32 @@ TEST_F(GeneratorDaemonTest, LevelsReachTheTransceiverWithTheirTone)
     }
 }
 
+// Through the real client: a burst the transceiver has no room for leaves its transmit chain powered
+// down, and the window's Off still reaches it afterwards.
+TEST_F(GeneratorDaemonTest, ATransmitFailureLeavesTheTransmitterPoweredDownAndOffIsSent)
+{
+    using Writes = std::vector<std::pair<std::string, std::string>>;
+    ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+    ASSERT_TRUE(m_core->SendGeneratorParams(ToneBlock(9).data()));
+    ASSERT_EQ(m_daemon.WritesOf("ad9361-phy", "powerdown").back(),
+              std::make_pair(std::string("altvoltage1"), std::string("0")));
+
+    m_daemon.SetOpenError(ENOMEM);
+    m_daemon.ClearRecord();
+    EXPECT_FALSE(m_core->SendGeneratorParams(ToneBlock(12).data()));
+    EXPECT_EQ(m_daemon.WritesOf("ad9361-phy", "hardwaregain"), (Writes{{"voltage0", "-89"}}));
+    EXPECT_EQ(m_daemon.WritesOf("ad9361-phy", "frequency"), (Writes{{"altvoltage1", "6000000000"}}));
+    EXPECT_EQ(m_daemon.WritesOf("ad9361-phy", "powerdown"), (Writes{{"altvoltage1", "1"}}));
+
+    m_daemon.SetOpenError(0);
+    m_daemon.ClearRecord();
+    EXPECT_TRUE(m_core->SendGeneratorParams(ToneBlock(0).data())) << "Off";
+    EXPECT_EQ(m_daemon.WritesOf("ad9361-phy", "powerdown"), (Writes{{"altvoltage1", "1"}}));
+    EXPECT_TRUE(m_daemon.Opens().empty()) << "no buffer for an Off";
+    EXPECT_FALSE(m_core->SendGeneratorParams(ToneBlock(9).data())) << "the generator stays off";
+    EXPECT_TRUE(m_daemon.Opens().empty());
+}
+
 // The generator builds long bursts on its own thread while the device thread keeps finding the
 // transceiver gone (its daemon restarted) and connecting again, which starts the generator afresh on
 // the device thread. Under the sanitizer build a burst written into a transmit buffer the teardown
