@@ -155,7 +155,10 @@ bool CKelthar::Connect(const std::string& name, int valueA, int valueB)
     process.probeStatus2 = 0;
 
     CSdrLink& link = CSdrLink::Instance();
-    if (link.Start(m_controlBits.Sky().GetUri(), m_rxConfig, m_generator.Config()) == CSdrLink::kStarted)
+    // The generator's settings are its own (the GUI thread may be sending): the start-up's transmit
+    // power-down goes to a record of this call, and the generator powers its own down as it starts.
+    SDR_STREAM_CONFIG transmitAtStart;
+    if (link.Start(m_controlBits.Sky().GetUri(), m_rxConfig, transmitAtStart) == CSdrLink::kStarted)
         m_generator.Start();
     if (!link.IsUsable())
     {

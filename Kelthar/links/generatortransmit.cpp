@@ -11,6 +11,7 @@
 
 void CGeneratorTransmit::Start()
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     // A new link: its transmit stream gets a new chance.
     m_disabled = false;
     m_plainFft = std::make_unique<CPlainFft>(64, 0, 400, 0);
@@ -20,7 +21,7 @@ void CGeneratorTransmit::Start()
     if (preset < CGeneratorPlan::kPresets)
         m_block[CGeneratorPlan::kTypeAt + preset] = 0;
     m_config.powerDown = 1;
-    SendParams(nullptr);
+    SendLocked(nullptr);
 }
 
 uint16_t CGeneratorTransmit::ApplyLevel()
@@ -35,9 +36,24 @@ uint16_t CGeneratorTransmit::ApplyLevel()
 
 bool CGeneratorTransmit::SendParams(const uint8_t* block)
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return SendLocked(block);
+}
+
+bool CGeneratorTransmit::SendLocked(const uint8_t* block)
+{
     CSdrLink& link = CSdrLink::Instance();
-    if (!link.IsUsable() || RefusedWhileDisabled())
+    if (!link.IsUsable())
         return false;
+    if (m_disabled)
+    {
+        // The window's Off (level 0, also the one sent as the program closes) still reaches the
+        // transceiver; anything that would transmit is refused.
+        if (CGeneratorPlan::LevelFor((block ? block : m_block)[CGeneratorPlan::kLevelAt]).powerDown)
+            return PowerDownLocked();
+        RefusedWhileDisabled();
+        return false;
+    }
     // The block comes from signal lists on disk: it is checked whole before the copy or the transmitter
     // changes, and a refused block sends nothing.
     WAVEFORM_PARAMS params;
@@ -72,30 +88,67 @@ bool CGeneratorTransmit::SendParams(const uint8_t* block)
     {
         // No transmit device, a transmit buffer another client holds, or a burst larger than the device
         // takes: the generator is off until the link is built again, and reception goes on.
-        kplatform::Trace(std::string("Could not create TX buffer: ") + std::strerror(errno));
-        m_disabled = true;
-        return false;
+        const int error = errno;
+        return TransmitFailedLocked(std::string("Could not create TX buffer: ") + std::strerror(error));
     }
     if (!m_plainFft)
         m_plainFft = std::make_unique<CPlainFft>(64, 0, 400, 0);
-    // The waveform goes straight into the transmit buffer: a long burst is hundreds of megabytes.
-    const CSdrLink::SampleView view = link.TxSamples();
-    if (view.Count() >= params.bufferSamples)
-    {
-        bool swap = params.swap;
-        CWaveformBuilder().Build(params, amplitude, *m_plainFft, view.first, view.qOffset, view.step, swap);
-        if (swap != params.swap)
-            m_block[CGeneratorPlan::kSwapAt] = swap ? 1 : 0;
-    }
-    link.PushTx();
-    link.Configure(m_config, CSdrLink::kTransmit);
-    return true;
+    // The waveform goes straight into the transmit buffer (a long burst is hundreds of megabytes), under
+    // the link's lock: a lost connection found meanwhile on the device thread frees the buffer only
+    // after the build, and a buffer freed before it leaves an empty view and nothing is written.
+    link.VisitTxSamples(
+        [&](const CSdrLink::SampleView& view)
+        {
+            if (view.Count() < params.bufferSamples)
+                return;
+            bool swap = params.swap;
+            CWaveformBuilder().Build(params, amplitude, *m_plainFft, view.first, view.qOffset, view.step,
+                                     swap);
+            if (swap != params.swap)
+                m_block[CGeneratorPlan::kSwapAt] = swap ? 1 : 0;
+        });
+    const ssize_t pushed = link.PushTx();
+    if (pushed < 0)
+        return TransmitFailedLocked(std::string("Could not push TX buffer: ") +
+                                    std::strerror(static_cast<int>(-pushed)));
+    return link.Configure(m_config, CSdrLink::kTransmit) || link.IsUsable();
+}
+
+bool CGeneratorTransmit::TransmitFailedLocked(const std::string& why)
+{
+    // A link that went down meanwhile is no transmit failure: the next link starts the generator afresh.
+    if (!CSdrLink::Instance().IsUsable())
+        return false;
+    kplatform::Trace(why);
+    // The transceiver still holds the last transmit set-up (powered, the LO at the carrier, the gain at
+    // its level): the chain is powered down before sending stops.
+    PowerDownLocked();
+    m_disabled = true;
+    return false;
+}
+
+bool CGeneratorTransmit::PowerDownLocked()
+{
+    const CGeneratorPlan::Level off = CGeneratorPlan::LevelFor(0);
+    m_config.hardwareGainDb = off.gainDb;
+    m_config.powerDown = 1;
+    m_config.loHz = CSdrLink::kMaxLoHz;
+    return CSdrLink::Instance().Configure(m_config, CSdrLink::kTransmit);
 }
 
 bool CGeneratorTransmit::SetOn(bool on)
 {
-    if (!CSdrLink::Instance().IsUsable() || RefusedWhileDisabled())
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!CSdrLink::Instance().IsUsable())
         return false;
+    if (m_disabled)
+    {
+        // No send follows to carry the Off: it goes to the transceiver now.
+        if (!on)
+            return PowerDownLocked();
+        RefusedWhileDisabled();
+        return false;
+    }
     // Off takes the gain to the bottom; the next SendGeneratorParams applies the block's level again.
     if (on)
         ApplyLevel();

@@ -103,6 +103,12 @@ void CInProcessIioBackend::SetBufferError(int error)
     m_bufferError = error;
 }
 
+void CInProcessIioBackend::SetPushError(int error)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pushError = error;
+}
+
 void CInProcessIioBackend::SetShortRefill(size_t samples)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -419,6 +425,11 @@ ssize_t CInProcessIioBackend::PushBuffer(IioBuffer* buffer)
     auto* object = reinterpret_cast<Buffer*>(buffer);
     if (object == nullptr)
         return -ENOENT;
+    if (m_pushError != 0)
+    {
+        m_log.push_back("push " + object->device->name + " refused");
+        return -m_pushError;
+    }
     m_log.push_back("push " + object->device->name);
     m_lastPushed = object->data;
     return static_cast<ssize_t>(object->samples) * kSampleBytes;

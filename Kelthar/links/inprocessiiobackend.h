@@ -46,6 +46,8 @@ public:
     void SetRefillError(int error);
     // Buffer creation fails with this errno (0: it succeeds).
     void SetBufferError(int error);
+    // Pushes fail with -error (0: they succeed).
+    void SetPushError(int error);
     // Refills deliver at most this many samples, the rest of the buffer left as it was (0: they fill it).
     void SetShortRefill(size_t samples);
     // Receive samples as interleaved I, Q pairs, served cyclically: each refill continues where the last
@@ -57,7 +59,7 @@ public:
     std::vector<AttrWrite> Writes() const;
     // Every operation in order, one line each: "write <device> <in|out> <channel> <attr>=<value>",
     // "enable <device> <in|out> <channel>", "disable ...", "create <device> <samples>[ cyclic]",
-    // "refill <device>", "push <device>", "destroy <device>", "context", "context refused",
+    // "refill <device>", "push <device>[ refused]", "destroy <device>", "context", "context refused",
     // "context destroyed".
     std::vector<std::string> Log() const;
     void ClearLog();
@@ -101,6 +103,7 @@ private:
     int m_contextError = 0;
     int m_refillError = 0;
     int m_bufferError = 0;
+    int m_pushError = 0;
     std::vector<std::string> m_removedDevices;
     std::vector<std::string> m_removedChannels;
     std::map<std::string, int> m_attrErrors;

@@ -33,12 +33,15 @@ uint64_t SteadyClockMs()
 }
 
 // A result that says the transceiver is gone (its connection reset, its daemon restarted, its USB
-// device unplugged), as opposed to a value it refused: nothing written through this context will
-// reach it again.
+// device unplugged, a request it never answered, an I/O error on its bus), as opposed to a value it
+// refused: nothing written through this context will reach it again. A timed-out request also leaves
+// its late answer in the stream, where it would be taken for the answer to the next one.
 bool IsConnectionLost(long long result)
 {
     switch (-result)
     {
+        case ETIMEDOUT:
+        case EIO:
         case EPIPE:
         case ECONNRESET:
         case ECONNABORTED:
@@ -466,12 +469,21 @@ CSdrLink::SampleView CSdrLink::TxSamples()
     return ViewOf(m_txBuffer, m_txI, m_txQ);
 }
 
+void CSdrLink::VisitTxSamples(const std::function<void(const SampleView&)>& visit)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    visit(ViewOf(m_txBuffer, m_txI, m_txQ));
+}
+
 ssize_t CSdrLink::PushTx()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_txBuffer == nullptr)
         return -ENOENT;
-    return m_backend->PushBuffer(m_txBuffer);
+    const ssize_t result = m_backend->PushBuffer(m_txBuffer);
+    if (IsConnectionLost(result))
+        LoseConnectionLocked();
+    return result;
 }
 
 bool CSdrLink::DeviceNotFoundReported() const

@@ -35,7 +35,8 @@ struct SDR_STREAM_CONFIG
 // The receive calls belong to the device thread and the transmit calls to the generator (the GUI
 // thread). Every call that touches a handle holds the link's lock, so a shutdown from either thread
 // never frees what the other is using; only the views that RxSamples and TxSamples hand out live
-// outside it.
+// outside it, and they serve a single thread only: with both threads at work, samples are read and
+// written through VisitRxSamples and VisitTxSamples, which keep the lock while the view is out.
 class CSdrLink
 {
 public:
@@ -157,8 +158,13 @@ public:
     bool IsTransmitterStarted() const;
     // Destroys the transmit buffer and creates a cyclic one; a null result leaves the cause in errno.
     bool RecreateTxBuffer(size_t samples);
+    // The samples of the transmit buffer; the view is valid until the next RecreateTxBuffer or
+    // Shutdown. VisitTxSamples holds the link's lock meanwhile, so that a lost connection found by the
+    // device thread waits for the waveform to be written before it frees the buffer.
     SampleView TxSamples();
-    // Bytes pushed, or -errno (-ENOENT without a buffer).
+    void VisitTxSamples(const std::function<void(const SampleView&)>& visit);
+    // Bytes pushed, or -errno (-ENOENT without a buffer). A lost connection tears the link down as a
+    // write does.
     ssize_t PushTx();
 
     // --- Once-per-process message ---

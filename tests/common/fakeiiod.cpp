@@ -263,6 +263,12 @@ void CFakeIiod::SetReadError(int error)
     m_readError = error;
 }
 
+void CFakeIiod::SetOpenError(int error)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_openError = error;
+}
+
 void CFakeIiod::DropConnections()
 {
     {
@@ -286,6 +292,33 @@ void CFakeIiod::DropConnections()
                 return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void CFakeIiod::SetSilent(bool silent)
+{
+    m_silent = silent;
+}
+
+void CFakeIiod::StaySilent(int fd)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSilenceBoundMs);
+    while (m_silent && !m_stopping)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+        {
+            const linger abort{1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
+            return;
+        }
+        pollfd waiting{fd, POLLIN, 0};
+        if (::poll(&waiting, 1, 20) <= 0)
+            continue;
+        // Whatever the client sends meanwhile is dropped; a closed connection ends the wait.
+        char discard[4096];
+        const ssize_t got = ::recv(fd, discard, sizeof(discard), 0);
+        if (got == 0 || (got < 0 && errno != EINTR))
+            return;
     }
 }
 
@@ -403,6 +436,11 @@ void CFakeIiod::ServeCommands(int fd)
             std::lock_guard<std::mutex> lock(m_mutex);
             m_commands.push_back(line);
         }
+        if (m_silent)
+        {
+            StaySilent(fd);
+            return;
+        }
         const std::vector<std::string> tokens = Split(line);
         const std::string& verb = tokens[0];
         if (verb == "EXIT")
@@ -478,6 +516,8 @@ bool CFakeIiod::Handle(int fd, const std::string& line)
         open.mask = tokens[3];
         open.cyclic = tokens.size() >= 5 && tokens[4] == "CYCLIC";
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_openError != 0)
+            return SendInteger(fd, -m_openError);
         m_opens.push_back(open);
         return SendInteger(fd, 0);
     }

@@ -59,9 +59,17 @@ public:
     void SetRxSamples(std::vector<int16_t> iq);
     // Reads of the receive buffer answer -error (0: they succeed again).
     void SetReadError(int error);
+    // Opening a buffer answers -error, as a transceiver without room for it does (0: it succeeds).
+    void SetOpenError(int error);
     // Resets every client connection, as a daemon that restarts (or a transceiver that reboots) does,
     // and returns once each is closed; the daemon keeps listening on its port for new clients.
     void DropConnections();
+    // Stops answering, as a transceiver that hangs does: requests are read and get no reply, and the
+    // connections stay open (no reset) until the client closes them. A client left waiting longer than
+    // kSilenceBoundMs has its connection reset, so that a client without a timeout fails a test rather
+    // than hang it. Answering again (false) ends the connections that went unanswered.
+    void SetSilent(bool silent);
+    static constexpr int kSilenceBoundMs = 20000;
 
     // --- Record ---
 
@@ -87,10 +95,13 @@ private:
     void ServeCommands(int fd);
     bool Handle(int fd, const std::string& line);
     void ServeRead(int fd, const std::string& device, size_t bytes);
+    // Holds a connection unanswered while the daemon is silent; always ends the connection.
+    void StaySilent(int fd);
 
     int m_listenFd = -1;
     uint16_t m_port = 0;
     std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_silent{false};
     std::thread m_acceptThread;
 
     mutable std::mutex m_mutex;
@@ -101,6 +112,7 @@ private:
     std::vector<int16_t> m_rxSamples;
     size_t m_rxPosition = 0;
     int m_readError = 0;
+    int m_openError = 0;
 
     std::vector<Write> m_writes;
     std::vector<std::string> m_commands;

@@ -281,10 +281,23 @@ TEST_F(DataPathDaemonTest, AFailedReadOrAFailedFrontEndReturnsFalse)
     std::vector<uint8_t> block;
     ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
 
-    m_daemon.SetReadError(EIO);
-    EXPECT_FALSE(m_core->ReadData(block, 0, nullptr)) << "no samples are not old samples";
-    m_daemon.SetReadError(0);
-    ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+    // A refused read leaves the link up; an I/O error says the transceiver is gone, and the loop's
+    // reconnect builds a new link a second later.
+    for (const int error : {EINVAL, EIO})
+    {
+        SCOPED_TRACE(error);
+        m_daemon.SetReadError(error);
+        EXPECT_FALSE(m_core->ReadData(block, 0, nullptr)) << "no samples are not old samples";
+        m_daemon.SetReadError(0);
+        EXPECT_EQ(CSdrLink::Instance().IsUsable(), error != EIO);
+        if (error == EIO)
+        {
+            EXPECT_FALSE(m_core->ReadData(block, 0, nullptr)) << "no data from a lost link";
+            m_nowMs += CSdrLink::kRetryIntervalMs;
+            ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+        }
+        ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+    }
 
     ClearRecord();
     CFrontEndLink::Instance().SetStatusForTesting(CFrontEndLink::kNotFound);

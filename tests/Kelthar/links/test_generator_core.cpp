@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fakeiiod.h"
@@ -287,6 +289,77 @@ TEST_F(GeneratorCoreTest, ATransmitFailureDisablesTheGeneratorAndLeavesReception
     EXPECT_TRUE(m_core->SetGeneratorOn(true));
 }
 
+// A transmit stream that fails under a transmitter that was sending powers the transmit chain down
+// before the generator stops: the bottom gain, the LO parked and power-down 1 reach the transceiver.
+// While the generator is disabled the window's Off (a block at level 0, also the one sent at exit) and
+// SetGeneratorOn(false) still reach it; anything that would transmit is refused until a new link.
+TEST_F(GeneratorCoreTest, ATransmitFailurePowersTheTransmitterDownAndOffStillReachesIt)
+{
+    enum class Fault
+    {
+        BurstTooLarge,
+        BufferBusy,
+        PushRefused
+    };
+    // The last value written to a transmit setting: (channel, attribute).
+    const auto last = [this](const std::string& channel, const std::string& attr)
+    {
+        std::string value = "none";
+        for (const auto& w : m_backend->Writes())
+            if (w.device == "ad9361-phy" && w.output && w.channel == channel && w.attr == attr)
+                value = w.value;
+        return value;
+    };
+    for (const Fault fault : {Fault::BurstTooLarge, Fault::BufferBusy, Fault::PushRefused})
+    {
+        SCOPED_TRACE(static_cast<int>(fault));
+        TearDown();
+        m_backend = std::make_shared<CInProcessIioBackend>();
+        SetUp();
+        ConnectAndClear();
+        ASSERT_TRUE(m_core->SendGeneratorParams(ToneBlock(9).data()));
+        ASSERT_EQ(last("altvoltage1", "powerdown"), "0");
+        ASSERT_EQ(last("altvoltage1", "frequency"), "433920000");
+
+        if (fault == Fault::BurstTooLarge)
+            m_backend->SetBufferError(ENOMEM);
+        if (fault == Fault::BufferBusy)
+            m_backend->SetBufferError(EBUSY);
+        if (fault == Fault::PushRefused)
+            m_backend->SetPushError(EINVAL);
+        m_backend->ClearLog();
+        EXPECT_FALSE(m_core->SendGeneratorParams(ToneBlock(12).data()));
+        m_backend->SetBufferError(0);
+        m_backend->SetPushError(0);
+        EXPECT_EQ(last("altvoltage1", "powerdown"), "1");
+        EXPECT_EQ(last("voltage0", "hardwaregain"), "-89");
+        EXPECT_EQ(last("altvoltage1", "frequency"), "6000000000");
+        const std::vector<std::string> log = TransmitLog();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), "write ad9361-phy out altvoltage1 powerdown=1") << "powered down last";
+        EXPECT_TRUE(Link().IsUsable()) << "reception goes on";
+
+        // Off reaches the transceiver, from the window and from the core's switch alike.
+        for (int off = 0; off < 2; ++off)
+        {
+            m_backend->ClearLog();
+            if (off == 0)
+                EXPECT_TRUE(m_core->SendGeneratorParams(ToneBlock(0).data()));
+            else
+                EXPECT_TRUE(m_core->SetGeneratorOn(false));
+            EXPECT_EQ(TransmitLog(),
+                      TransmitSettings(-89, m_core->TransmitConfig().sampleRateHz, 6000000000LL, 1));
+        }
+
+        // Nothing that would transmit gets through.
+        m_backend->ClearLog();
+        EXPECT_FALSE(m_core->SendGeneratorParams(ToneBlock(7).data()));
+        EXPECT_FALSE(m_core->SendGeneratorParams(nullptr));
+        EXPECT_FALSE(m_core->SetGeneratorOn(true));
+        EXPECT_THAT(m_backend->Log(), IsEmpty());
+    }
+}
+
 TEST_F(GeneratorCoreTest, MultiCarrierSymbolsComeFromTheCoresFft)
 {
     ConnectAndClear();
@@ -369,4 +442,106 @@ TEST_F(GeneratorDaemonTest, LevelsReachTheTransceiverWithTheirTone)
         EXPECT_THAT(std::vector<int16_t>(written.begin() + 2 * 262144, written.begin() + 2 * 262144 + 2),
                     ElementsAre(Stored(c.amplitude), 0));
     }
+}
+
+// Through the real client: a burst the transceiver has no room for leaves its transmit chain powered
+// down, and the window's Off still reaches it afterwards.
+TEST_F(GeneratorDaemonTest, ATransmitFailureLeavesTheTransmitterPoweredDownAndOffIsSent)
+{
+    using Writes = std::vector<std::pair<std::string, std::string>>;
+    ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+    ASSERT_TRUE(m_core->SendGeneratorParams(ToneBlock(9).data()));
+    ASSERT_EQ(m_daemon.WritesOf("ad9361-phy", "powerdown").back(),
+              std::make_pair(std::string("altvoltage1"), std::string("0")));
+
+    m_daemon.SetOpenError(ENOMEM);
+    m_daemon.ClearRecord();
+    EXPECT_FALSE(m_core->SendGeneratorParams(ToneBlock(12).data()));
+    EXPECT_EQ(m_daemon.WritesOf("ad9361-phy", "hardwaregain"), (Writes{{"voltage0", "-89"}}));
+    EXPECT_EQ(m_daemon.WritesOf("ad9361-phy", "frequency"), (Writes{{"altvoltage1", "6000000000"}}));
+    EXPECT_EQ(m_daemon.WritesOf("ad9361-phy", "powerdown"), (Writes{{"altvoltage1", "1"}}));
+
+    m_daemon.SetOpenError(0);
+    m_daemon.ClearRecord();
+    EXPECT_TRUE(m_core->SendGeneratorParams(ToneBlock(0).data())) << "Off";
+    EXPECT_EQ(m_daemon.WritesOf("ad9361-phy", "powerdown"), (Writes{{"altvoltage1", "1"}}));
+    EXPECT_TRUE(m_daemon.Opens().empty()) << "no buffer for an Off";
+    EXPECT_FALSE(m_core->SendGeneratorParams(ToneBlock(9).data())) << "the generator stays off";
+    EXPECT_TRUE(m_daemon.Opens().empty());
+}
+
+// The generator builds long bursts on its own thread while the device thread keeps finding the
+// transceiver gone (its daemon restarted) and connecting again, which starts the generator afresh on
+// the device thread. Under the sanitizer build a burst written into a transmit buffer the teardown
+// freed, or a multi-carrier FFT replaced under the build, shows at once; here the generator must also
+// come out of it working.
+TEST_F(GeneratorDaemonTest, BurstsBuiltWhileTheDeviceThreadLosesAndReconnectsTheTransceiver)
+{
+    constexpr int kRounds = 200;
+    // Every attempt of the device thread may build a new link at once.
+    std::atomic<uint64_t> nowMs{0};
+    CSdrLink::Instance().SetClock([&nowMs] { return nowMs += CSdrLink::kRetryIntervalMs; });
+    ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+
+    // A 20-ms burst (1,226,993 samples) and a multi-carrier symbol stream, which runs the core's FFT.
+    const GeneratorTestBlock bursts[] = {
+        GeneratorTestBlock().Waveform(2, 6).Set(5, 1).Set(9, 1).OutputKHz(2, 433920).RateHz(2500000).Level(7),
+        GeneratorTestBlock().Waveform(0, 19, 5).OutputKHz(0, 868000).Set(212, 1).Level(6),
+    };
+    // One send a round, begun as the device thread begins its round, so that builds and teardowns meet.
+    std::atomic<int> round{0};
+    std::atomic<bool> stop{false};
+    std::atomic<int> sends{0};
+    std::thread generator(
+        [&]
+        {
+            for (int served = 0; !stop;)
+            {
+                if (round == served)
+                {
+                    std::this_thread::yield();
+                    continue;
+                }
+                served = round;
+                m_core->SendGeneratorParams(bursts[served % 2].data());
+                ++sends;
+            }
+        });
+
+    CSdrLink& link = CSdrLink::Instance();
+    int lost = 0;
+    int reconnected = 0;
+    for (int r = 1; r <= kRounds; ++r)
+    {
+        round = r;
+        // The device thread streams until a refill finds the daemon gone.
+        if (link.RecreateRxBuffer(4096))
+            link.RefillRx();
+        m_daemon.DropConnections();
+        link.RefillRx();
+        if (!link.IsUsable())
+            ++lost;
+        for (int attempt = 0; attempt < 50 && !m_core->Connect("Board", 2, 65536); ++attempt)
+        {
+        }
+        if (link.IsUsable())
+            ++reconnected;
+    }
+    const int sendsDuringRounds = sends;
+    stop = true;
+    generator.join();
+
+    EXPECT_EQ(lost, kRounds) << "every restart of the daemon was noticed";
+    EXPECT_EQ(reconnected, kRounds) << "and every new link came up";
+    EXPECT_GT(sendsDuringRounds, 0) << "the generator built while the link came and went";
+
+    // The generator works on the last link as on a first one.
+    ASSERT_TRUE(link.IsUsable());
+    m_daemon.ClearRecord();
+    ASSERT_TRUE(m_core->SendGeneratorParams(ToneBlock(7).data()));
+    const std::vector<int16_t> written = m_daemon.LastWritten();
+    ASSERT_EQ(written.size(), 2u * 1048576);
+    EXPECT_THAT(std::vector<int16_t>(written.begin(), written.begin() + 2), ElementsAre(0, Stored(2047)));
+    using Writes = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(m_daemon.WritesOf("ad9361-phy", "powerdown"), (Writes{{"altvoltage1", "0"}}));
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "inprocessiiobackend.h"
 #include "messagecapture.h"
@@ -339,14 +340,104 @@ TEST_F(SdrLinkTest, ReceiveFailuresAreReturnedNotHidden)
 {
     ASSERT_EQ(Start(), CSdrLink::kStarted);
     ASSERT_TRUE(Link().RecreateRxBuffer(16));
-    m_backend->SetRefillError(ETIMEDOUT);
-    EXPECT_EQ(Link().RefillRx(), -ETIMEDOUT);
+    m_backend->SetRefillError(EINVAL);
+    EXPECT_EQ(Link().RefillRx(), -EINVAL);
 
     m_backend->SetBufferError(ENOMEM);
     EXPECT_FALSE(Link().RecreateRxBuffer(32));
     EXPECT_EQ(Link().RxBufferSamples(), 0u);
     EXPECT_EQ(Link().RefillRx(), -ENOENT) << "the old buffer is gone, not reused";
     EXPECT_EQ(m_backend->LiveBuffers(), 0);
+}
+
+// What a failed write or refill answers decides what the link does. A transceiver that is gone (its
+// connection reset, a request timed out, an I/O error on its bus, the device unplugged) takes the link
+// down without a word, and a new one is tried a second later; a value it refuses is reported once and
+// the link streams on.
+TEST_F(SdrLinkTest, ALostTransceiverTakesTheLinkDownAndARefusedValueDoesNot)
+{
+    struct Case
+    {
+        int error;
+        bool lost;
+    };
+    const Case cases[] = {{ECONNRESET, true}, {EPIPE, true},   {ETIMEDOUT, true}, {EIO, true},
+                          {ENODEV, true},     {EINVAL, false}, {ERANGE, false},   {EBUSY, false}};
+    enum class Operation
+    {
+        WriteLo,
+        Configure,
+        Refill,
+        Push
+    };
+    for (const Case& c : cases)
+    {
+        for (const Operation operation :
+             {Operation::WriteLo, Operation::Configure, Operation::Refill, Operation::Push})
+        {
+            SCOPED_TRACE(std::string(std::strerror(c.error)) + " in operation " +
+                         std::to_string(static_cast<int>(operation)));
+            Link().ResetForTesting();
+            m_backend = std::make_shared<CInProcessIioBackend>();
+            Link().SetBackend(m_backend);
+            Link().SetClock([this] { return m_nowMs; });
+            CMessageCapture capture;
+            ASSERT_EQ(Start(), CSdrLink::kStarted);
+            ASSERT_TRUE(Link().RecreateRxBuffer(16));
+
+            bool result = true;
+            switch (operation)
+            {
+                case Operation::WriteLo:
+                    m_backend->SetAttrError("frequency", c.error);
+                    result = Link().WriteLo(CSdrLink::kReceive, 161000000);
+                    break;
+                case Operation::Configure:
+                    m_backend->SetAttrError("hardwaregain", c.error);
+                    result = Link().Configure(m_rx, CSdrLink::kReceive);
+                    break;
+                case Operation::Refill:
+                    m_backend->SetRefillError(c.error);
+                    EXPECT_EQ(Link().RefillRx(), -c.error) << "the failure is returned, not hidden";
+                    result = false;
+                    break;
+                case Operation::Push:
+                    ASSERT_TRUE(Link().StartTransmitter(m_tx));
+                    ASSERT_TRUE(Link().RecreateTxBuffer(16));
+                    m_backend->SetPushError(c.error);
+                    EXPECT_EQ(Link().PushTx(), -c.error) << "the failure is returned, not hidden";
+                    result = false;
+                    break;
+            }
+            m_backend->SetAttrError("frequency", 0);
+            m_backend->SetAttrError("hardwaregain", 0);
+            m_backend->SetRefillError(0);
+            m_backend->SetPushError(0);
+
+            EXPECT_EQ(Link().IsUsable(), !c.lost);
+            if (c.lost)
+            {
+                EXPECT_FALSE(result);
+                EXPECT_THAT(capture.Texts(), IsEmpty()) << "a lost transceiver is no refused value";
+                EXPECT_EQ(m_backend->LiveContexts(), 0);
+                EXPECT_EQ(Start(), CSdrLink::kRetryLater);
+                AdvanceMs(CSdrLink::kRetryIntervalMs);
+                EXPECT_EQ(Start(), CSdrLink::kStarted) << "the same one-second retry as a reset";
+            }
+            else
+            {
+                if (operation == Operation::Configure)
+                {
+                    EXPECT_TRUE(result) << "the other writes went on";
+                }
+                if (operation == Operation::WriteLo || operation == Operation::Configure)
+                {
+                    EXPECT_EQ(capture.Messages().size(), 2u) << "wr_ch_lli and the device-not-found text";
+                }
+                EXPECT_GT(Link().RefillRx(), 0) << "the link streams on";
+            }
+        }
+    }
 }
 
 TEST_F(SdrLinkTest, TheTransmitterStartsOncePerLinkWithTheGeneratorsStartValues)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -221,4 +222,34 @@ TEST_F(SdrLinkDaemonTest, DestroyingASecondCoreLeavesTheFirstCoresLinkUp)
 
     live.reset();
     EXPECT_FALSE(Link().IsUsable()) << "the last core takes the link down";
+}
+
+// A transceiver that stops answering without resetting its connection (hung, or powered off behind a
+// switch) is noticed when a write times out: the link goes down quietly and the next start, a second
+// later, reaches the daemon again. The daemon resets a connection left unanswered past its bound, so
+// a client that never times out fails here instead of hanging.
+TEST_F(SdrLinkDaemonTest, ADaemonThatStopsAnsweringIsNoticedAndRetriedASecondLater)
+{
+    ASSERT_EQ(Start(), CSdrLink::kStarted);
+    ASSERT_TRUE(Link().WriteLo(CSdrLink::kReceive, 161000000));
+
+    m_daemon.SetSilent(true);
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Link().WriteLo(CSdrLink::kReceive, 222000000));
+    const auto waitedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before)
+            .count();
+    EXPECT_LT(waitedMs, CFakeIiod::kSilenceBoundMs) << "the client's own timeout, not the daemon's reset";
+    EXPECT_FALSE(Link().IsUsable()) << "a transceiver that does not answer is lost";
+    EXPECT_THAT(m_capture.Messages(), IsEmpty()) << "a lost transceiver is no refused value";
+
+    m_daemon.SetSilent(false);
+    EXPECT_EQ(Start(), CSdrLink::kRetryLater);
+    m_nowMs += CSdrLink::kRetryIntervalMs;
+    const int connections = m_daemon.Connections();
+    ASSERT_EQ(Start(), CSdrLink::kStarted);
+    EXPECT_GT(m_daemon.Connections(), connections);
+    m_daemon.ClearRecord();
+    EXPECT_TRUE(Link().WriteLo(CSdrLink::kReceive, 222000000));
+    EXPECT_THAT(m_daemon.WritesOf("ad9361-phy", "frequency"), ElementsAre(Pair("altvoltage0", "222000000")));
 }
