@@ -254,9 +254,9 @@ void CDeviceThread::run()
     m_bFinished = true;
 }
 
-void CDeviceThread::RequestFirLoad(int index, bool reload, QObject* context, std::function<void(int)> done)
+void CDeviceThread::RequestFirLoad(bool reload, QObject* context, std::function<void(int)> done)
 {
-    FirLoad load{index, reload, context != nullptr, context, std::move(done)};
+    FirLoad load{reload, context != nullptr, context, std::move(done)};
     int result = 0;
     {
         QMutexLocker lock(&m_FirLoadMutex);
@@ -275,8 +275,6 @@ int CDeviceThread::LoadFirNow(const FirLoad& load)
 {
     try
     {
-        if (load.index >= 0)
-            m_pControlBits->SetBandwidthIndex(load.index);
         if (load.reload)
             m_pControlBits->SetAuxFlag(true);
         return m_pControlBits->LoadFir();
