@@ -606,8 +606,11 @@ void CDeviceThread::SetScanRange(double startMHz, double stopMHz)
     // A reversed or empty range would make the sweep step negative or zero.
     if (!(startMHz < stopMHz))
         return;
-    // Unchanged limits keep the analysis results.
-    if (startMHz == m_pAdf->GetStartFreq() && stopMHz == m_pAdf->GetStopFreq())
+    // Unchanged limits keep the analysis results. The pair is read whole: the device thread clamps it.
+    double startInForce = 0.0;
+    double stopInForce = 0.0;
+    m_pAdf->GetScanRange(&startInForce, &stopInForce);
+    if (startMHz == startInForce && stopMHz == stopInForce)
         return;
     m_pAdf->SetScanRange(startMHz, stopMHz);
     m_pAnalysis->ClearResults();

@@ -650,8 +650,6 @@ int CControlBits::LoadFir()
         return 0;
 
     m_controlBlock.fill(0);
-    const bool longScan = m_adf.IsEnabled() && m_adf.GetStopFreq() - m_adf.GetStartFreq() > kCaptureWidthMHz;
-    m_adf.SetFlag3(longScan);
     if (m_sky.GetStrob() == kStrobResend)
         m_sky.SetStrob(kStrobAfterChange);
 
@@ -668,6 +666,10 @@ int CControlBits::LoadFir()
     }
 
     m_headerCode = kHeaderFixedTune;
+    // The range this block scans, read whole: clamped here for the scanned channels.
+    double scanStart = 0.0;
+    double scanStop = 0.0;
+    bool clamped = false;
     if (IsSynthesizerChannel(m_currentChannel))
     {
         m_adf.SetScanActive(true);
@@ -675,12 +677,13 @@ int CControlBits::LoadFir()
         {
             if (m_multiAdf.IsEnabled())
             {
-                m_multiAdf.NextRange();
+                m_multiAdf.SelectNextRange(&scanStart, &scanStop);
             }
             else
             {
-                m_adf.ClampOwnScanRange();
+                m_adf.ClampOwnScanRange(&scanStart, &scanStop);
             }
+            clamped = true;
             m_headerCode = kHeaderScanning;
         }
         // The synthesizer takes the DDC frequency in whole MHz; the DDC's oscillator tunes the rest.
@@ -690,6 +693,9 @@ int CControlBits::LoadFir()
     {
         m_adf.SetScanActive(false);
     }
+    if (!clamped)
+        m_adf.GetScanRange(&scanStart, &scanStop);
+    m_adf.SetFlag3(m_adf.IsEnabled() && scanStop - scanStart > kCaptureWidthMHz);
     if (m_tuneFreq < 0.0)
         m_tuneFreq = 0.0;
 
