@@ -1,5 +1,6 @@
 #include "controlbits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -400,11 +401,17 @@ std::vector<KNOWN_RANGE_ITEM> CControlBits::GetKnownRanges()
     return m_knownRanges;
 }
 
-void CControlBits::SetKnownRangePositions(const std::vector<int>& positions)
+void CControlBits::SetKnownRangePositions(const std::vector<KNOWN_RANGE_ITEM>& ranges,
+                                          const std::vector<int>& positions)
 {
-    // Positions of another list would put the names at the wrong ranges. The list is the GUI's to
-    // replace at any time: it is written under the lock that replacing takes.
+    // Positions of another list would put the names at the wrong ranges, also when it is as long as
+    // this one. The list is the GUI's to replace at any time: it is compared and written under the lock
+    // that replacing takes.
     std::lock_guard<std::mutex> lock(m_knownRangesMutex);
+    const auto sameRange = [](const KNOWN_RANGE_ITEM& a, const KNOWN_RANGE_ITEM& b)
+    { return a.name == b.name && a.start == b.start && a.end == b.end && a.switchCode == b.switchCode; };
+    if (!std::equal(ranges.begin(), ranges.end(), m_knownRanges.begin(), m_knownRanges.end(), sameRange))
+        return;
     const bool matches = positions.size() == m_knownRanges.size();
     for (size_t k = 0; k < m_knownRanges.size(); ++k)
     {
