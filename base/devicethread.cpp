@@ -358,8 +358,9 @@ bool CDeviceThread::Step()
         if (demodReady)
             ++g_Cycle2Count;
     }
-    // The first block after a start is only settling the filters.
-    if (m_nCycles > 1 && !m_RangeI.empty())
+    // The first block after a start is only settling the filters. A block without a sweep (the sweep
+    // switched off) is still data for the DDC and demodulator panes.
+    if (m_nCycles > 1 && (!m_RangeI.empty() || m_bDemodDataReady))
         m_bDataReady = true;
     return true;
 }

@@ -27,8 +27,8 @@ namespace
 {
 // A core whose every block comes from the library's own block path as in demo mode (the control
 // block built from the bandwidth list, the demodulator scaled by the entry's correction), while the
-// loop takes it for a device that runs: it steps without the demo pause. No sweep is offered, so the
-// loop never waits for one to be fetched.
+// loop takes it for a device that runs: it steps without the demo pause. Neither a sweep nor DDC data
+// is offered, so the loop never waits for one to be fetched.
 class CBlockPathCore : public CScriptedCore
 {
 public:
@@ -48,6 +48,17 @@ public:
             ++blocks;
             return false;
         };
+    }
+
+    // The library's demodulator runs over every block; its output is kept from the loop.
+    bool ProcessDemod(const std::vector<uint8_t>& block, std::vector<std::vector<double>>& i,
+                      std::vector<std::vector<double>>& q, std::vector<std::vector<double>>& audio) override
+    {
+        m_real->ProcessDemod(block, i, q, audio);
+        i.clear();
+        q.clear();
+        audio.clear();
+        return false;
     }
 
     std::atomic<int> blocks{0};
