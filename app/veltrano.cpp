@@ -387,7 +387,7 @@ void Veltrano::OnSwitchToDemo()
     ui.m_pRangeSoundButton->setEnabled(false);
     // The loop still runs and builds the control block itself: the rebuild is asked of it.
     if (g_DeviceThread.m_pControlBits)
-        g_DeviceThread.RequestFirLoad(-1, false, nullptr, nullptr);
+        g_DeviceThread.RequestFirLoad(false, nullptr, nullptr);
     StartDemoLevelFit();
     UpdateWindowTitle();
 }

@@ -98,48 +98,53 @@ void Veltrano::OnDeviceDataArrived()
             return;
         }
         CDeviceThread& dev = g_DeviceThread;
-        if (dev.m_pMonitoring && dev.m_pMonitoring->IsRunning())
+        // With the sweep off a block brings DDC data only: the range pane and the detectors that read
+        // the sweep keep what they had.
+        if (!dev.m_RangeI.empty())
         {
-            // The events found in this spectrum keep the correction it was measured under.
-            dev.m_pMonitoring->SetLevelCorrection(dev.LevelCorrectionDb());
-            dev.m_pMonitoring->ProcessSpectrum(dev.m_pRangeFft1, dev.m_pDdcFft1);
-        }
-
-        int channelType = dev.GetChannelType();
-        if ((channelType == 0 || channelType == 3) && IsShown(m_pPulseWindow) && dev.m_pPulseDetect)
-        {
-            bool envelope = m_pPulseWindow->IsShowEnvelope();
-            if (dev.m_pPulseDetect->IsRunning())
-                dev.m_pPulseDetect->ProcessSamples(dev.m_RangeI);
-            else
-                m_pPulseWindow->ApplyTriggerSettings();
-            if (envelope)
-                dev.m_pPulseDetect->ProcessSpectrum(dev.m_RangeI);
-            dev.m_pPulseDetect->UpdateThreshold();
-            ui.m_pRangeGraphView->SetTriggerLevel(dev.m_pPulseDetect->GetThresholdLevel());
-        }
-
-        if (ui.m_pRangeGraphView->GetPauseState() != 1 && IsShown(m_pKnownFreqRangesWindow) &&
-            dev.m_pKnownFreq1)
-        {
-            std::vector<ARCHIVE_SIGNAL_ENTRY> templates;
-            if (dev.m_pTemplates)
+            if (dev.m_pMonitoring && dev.m_pMonitoring->IsRunning())
             {
-                int count = dev.m_pTemplates->GetCount();
-                for (int index = 0; index < count; ++index)
-                {
-                    const TEMPLATE_ITEM& item = dev.m_pTemplates->Get(index);
-                    if (item.enabled)
-                        templates.insert(templates.end(), item.entries.begin(), item.entries.end());
-                }
+                // The events found in this spectrum keep the correction it was measured under.
+                dev.m_pMonitoring->SetLevelCorrection(dev.LevelCorrectionDb());
+                dev.m_pMonitoring->ProcessSpectrum(dev.m_pRangeFft1, dev.m_pDdcFft1);
             }
-            dev.m_pKnownFreq1->ProcessSpectrum(dev.m_pRangeFft1, dev.m_pMultiRangeFft1, templates);
-        }
 
-        SendDataToGraph(RangePane);
-        FitDemoLevels();
-        if (dev.m_pAdf)
-            ui.m_pRangeGraphView->SetHarmonicCount(dev.m_pAdf->GetNumberGarms());
+            int channelType = dev.GetChannelType();
+            if ((channelType == 0 || channelType == 3) && IsShown(m_pPulseWindow) && dev.m_pPulseDetect)
+            {
+                bool envelope = m_pPulseWindow->IsShowEnvelope();
+                if (dev.m_pPulseDetect->IsRunning())
+                    dev.m_pPulseDetect->ProcessSamples(dev.m_RangeI);
+                else
+                    m_pPulseWindow->ApplyTriggerSettings();
+                if (envelope)
+                    dev.m_pPulseDetect->ProcessSpectrum(dev.m_RangeI);
+                dev.m_pPulseDetect->UpdateThreshold();
+                ui.m_pRangeGraphView->SetTriggerLevel(dev.m_pPulseDetect->GetThresholdLevel());
+            }
+
+            if (ui.m_pRangeGraphView->GetPauseState() != 1 && IsShown(m_pKnownFreqRangesWindow) &&
+                dev.m_pKnownFreq1)
+            {
+                std::vector<ARCHIVE_SIGNAL_ENTRY> templates;
+                if (dev.m_pTemplates)
+                {
+                    int count = dev.m_pTemplates->GetCount();
+                    for (int index = 0; index < count; ++index)
+                    {
+                        const TEMPLATE_ITEM& item = dev.m_pTemplates->Get(index);
+                        if (item.enabled)
+                            templates.insert(templates.end(), item.entries.begin(), item.entries.end());
+                    }
+                }
+                dev.m_pKnownFreq1->ProcessSpectrum(dev.m_pRangeFft1, dev.m_pMultiRangeFft1, templates);
+            }
+
+            SendDataToGraph(RangePane);
+            FitDemoLevels();
+            if (dev.m_pAdf)
+                ui.m_pRangeGraphView->SetHarmonicCount(dev.m_pAdf->GetNumberGarms());
+        }
         // Without fresh demodulator data the lower panes get nothing: with the band spectrum switched
         // off the buffers hold the library's raw sums, and their spectra are those of an earlier sweep.
         if (!IsShown(m_pPulseWindow) && dev.IsDemodDataReady())

@@ -336,9 +336,13 @@ void Veltrano::FollowTune(double freq)
 
     // A tuning outside the sweep moves the sweep over it, at its width and inside the channel.
     IAdf4350* adf = g_DeviceThread.m_pAdf;
-    if (adf && adf->IsEnabled() && (freq < adf->GetStartFreq() || freq > adf->GetStopFreq()))
+    double sweepStart = 0.0;
+    double sweepStop = 0.0;
+    if (adf)
+        adf->GetScanRange(&sweepStart, &sweepStop);
+    if (adf && adf->IsEnabled() && (freq < sweepStart || freq > sweepStop))
     {
-        const double half = (adf->GetStopFreq() - adf->GetStartFreq()) * 0.5;
+        const double half = (sweepStop - sweepStart) * 0.5;
         double start = freq - half;
         double stop = freq + half;
         if (IChannel* channel = bits->GetChannel(-1))

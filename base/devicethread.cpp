@@ -254,9 +254,9 @@ void CDeviceThread::run()
     m_bFinished = true;
 }
 
-void CDeviceThread::RequestFirLoad(int index, bool reload, QObject* context, std::function<void(int)> done)
+void CDeviceThread::RequestFirLoad(bool reload, QObject* context, std::function<void(int)> done)
 {
-    FirLoad load{index, reload, context != nullptr, context, std::move(done)};
+    FirLoad load{reload, context != nullptr, context, std::move(done)};
     int result = 0;
     {
         QMutexLocker lock(&m_FirLoadMutex);
@@ -275,8 +275,6 @@ int CDeviceThread::LoadFirNow(const FirLoad& load)
 {
     try
     {
-        if (load.index >= 0)
-            m_pControlBits->SetBandwidthIndex(load.index);
         if (load.reload)
             m_pControlBits->SetAuxFlag(true);
         return m_pControlBits->LoadFir();
@@ -360,8 +358,9 @@ bool CDeviceThread::Step()
         if (demodReady)
             ++g_Cycle2Count;
     }
-    // The first block after a start is only settling the filters.
-    if (m_nCycles > 1 && !m_RangeI.empty())
+    // The first block after a start is only settling the filters. A block without a sweep (the sweep
+    // switched off) is still data for the DDC and demodulator panes.
+    if (m_nCycles > 1 && (!m_RangeI.empty() || m_bDemodDataReady))
         m_bDataReady = true;
     return true;
 }
@@ -608,8 +607,11 @@ void CDeviceThread::SetScanRange(double startMHz, double stopMHz)
     // A reversed or empty range would make the sweep step negative or zero.
     if (!(startMHz < stopMHz))
         return;
-    // Unchanged limits keep the analysis results.
-    if (startMHz == m_pAdf->GetStartFreq() && stopMHz == m_pAdf->GetStopFreq())
+    // Unchanged limits keep the analysis results. The pair is read whole: the device thread clamps it.
+    double startInForce = 0.0;
+    double stopInForce = 0.0;
+    m_pAdf->GetScanRange(&startInForce, &stopInForce);
+    if (startMHz == startInForce && stopMHz == stopInForce)
         return;
     m_pAdf->SetScanRange(startMHz, stopMHz);
     m_pAnalysis->ClearResults();

@@ -43,13 +43,14 @@ public:
     void Start();
     // Ends the loop and waits until run() has returned; returns at once when it never ran.
     void Stop();
-    // Has the control bits rebuild the control block (LoadFir) with bandwidth entry `index` in force
-    // (-1: the one in force then), `reload` first reading that entry's FIR file again. The block is
-    // the loop's: while the loop runs it does this between two blocks, and `done` gets LoadFir's
-    // result (1: the file failed to load) on the GUI thread through the event queue, unless a
-    // `context` was given and is gone by then. Without a running loop it is done here and `done` is
-    // called before this returns. `done` may be empty.
-    void RequestFirLoad(int index, bool reload, QObject* context, std::function<void(int)> done);
+    // Has the control bits rebuild the control block (LoadFir) for the bandwidth entry in force when
+    // it is done, `reload` first reading that entry's FIR file again. The caller sets the entry itself:
+    // a request never chooses one, so a band picked after it stays in force. The block is the loop's:
+    // while the loop runs it does this between two blocks, and `done` gets LoadFir's result (1: the
+    // file failed to load) on the GUI thread through the event queue, unless a `context` was given and
+    // is gone by then. Without a running loop it is done here and `done` is called before this
+    // returns. `done` may be empty.
+    void RequestFirLoad(bool reload, QObject* context, std::function<void(int)> done);
     // One acquisition step, or one memory-transfer exchange.
     bool Step();
     // Device (re)initialisation: FFT set-up, SDR address, Connect. False in demo mode, while a
@@ -265,7 +266,6 @@ private:
     void AcquireInterfaces();
     struct FirLoad
     {
-        int index = -1;
         bool reload = false;
         // With a context, the result is for it only while it lives.
         bool bound = false;

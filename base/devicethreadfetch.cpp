@@ -457,5 +457,8 @@ double CDeviceThread::GetScanStep()
     const int points = m_pAdf->GetNumberGarms();
     if (points <= 0)
         return 0.0;
-    return (m_pAdf->GetStopFreq() - m_pAdf->GetStartFreq()) / points;
+    double start = 0.0;
+    double stop = 0.0;
+    m_pAdf->GetScanRange(&start, &stop);
+    return (stop - start) / points;
 }

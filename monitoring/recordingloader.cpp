@@ -83,8 +83,8 @@ LIVE_SYNTHESIZER ReadLiveSynthesizer()
     state.halfBand = adf->IsHalfBandEnable();
     state.minFreq = adf->GetMinFreq();
     state.maxFreq = adf->GetMaxFreq();
-    state.startFreq = adf->GetStartFreq();
-    state.stopFreq = adf->GetStopFreq();
+    // One read of the pair: the device thread clamps it while this runs.
+    adf->GetScanRange(&state.startFreq, &state.stopFreq);
     state.groupBlocks = adf->GetGroupBlocks();
     for (int row = 0; row < kSynthesizerRows; ++row)
     {

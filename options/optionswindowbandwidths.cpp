@@ -146,9 +146,10 @@ void COptionsWindow::StoreBandwidthIndex(int index)
 void COptionsWindow::ApplyBandwidth(int index)
 {
     g_DeviceThread.m_pControlBits->SetBandwidthIndex(index);
-    // The device thread builds its blocks with the filter: it reads the file between two of them, and
-    // the result comes back here (at once while no loop runs).
-    g_DeviceThread.RequestFirLoad(index, true, this, [this](int result) { ShowFirLoadResult(result); });
+    // The device thread builds its blocks with the filter: it reads the file of the band in force
+    // between two of them, and the result comes back here (at once while no loop runs). A band picked
+    // meanwhile is the one it reads.
+    g_DeviceThread.RequestFirLoad(true, this, [this](int result) { ShowFirLoadResult(result); });
 }
 
 void COptionsWindow::ShowFirLoadResult(int result)

@@ -69,6 +69,7 @@ void CAdf4350::SetDdcFreq(double freq)
     // Held where the transceiver can tune, so that every reader sees the frequency in force.
     if (freq > 0.0)
     {
+        std::lock_guard<std::mutex> lock(m_scanMutex);
         m_ddcFreq = std::min(freq, kMaxDdcFreq);
     }
 }
@@ -166,6 +167,7 @@ uint8_t CAdf4350::GetScanSpeed()
 }
 double CAdf4350::GetDdcFreq()
 {
+    std::lock_guard<std::mutex> lock(m_scanMutex);
     return m_ddcFreq;
 }
 uint16_t CAdf4350::GetFreqDdcInt()
@@ -303,6 +305,12 @@ void CAdf4350::SetShiftFrac(int row, uint16_t value)
 
 int CAdf4350::ClampScanRange(double* start, double* stop)
 {
+    std::lock_guard<std::mutex> lock(m_scanMutex);
+    return ClampScanRangeLocked(start, stop);
+}
+
+int CAdf4350::ClampScanRangeLocked(double* start, double* stop)
+{
     if (*start > *stop)
     {
         *stop = *start;
@@ -312,19 +320,25 @@ int CAdf4350::ClampScanRange(double* start, double* stop)
         *start = m_minFreq;
     }
     // The start is deliberately not held below the upper limit: only the stop and the DDC frequency are.
-    if (*start > m_ddcFreq)
+    double ddcFreq = m_ddcFreq;
+    if (*start > ddcFreq)
     {
-        m_ddcFreq = *start;
+        ddcFreq = *start;
     }
     if (*stop > m_maxFreq)
     {
         *stop = m_maxFreq;
     }
-    if (m_ddcFreq > m_maxFreq)
+    if (ddcFreq > m_maxFreq)
     {
-        m_ddcFreq = m_maxFreq;
+        ddcFreq = m_maxFreq;
     }
-    m_ddcFreq = std::min(m_ddcFreq, kMaxDdcFreq);
+    ddcFreq = std::min(ddcFreq, kMaxDdcFreq);
+    // The clamp runs for every block: it writes the DDC frequency only when the limits move it.
+    if (ddcFreq != m_ddcFreq)
+    {
+        m_ddcFreq = ddcFreq;
+    }
 
     // Centre of the first capture, as the 16-bit integer the unit takes; the unit tops out at 6 GHz.
     // Values far outside 16 bits are held there first so the conversion stays defined; the low 16 bits
@@ -348,10 +362,31 @@ int CAdf4350::ClampScanRange(double* start, double* stop)
     return size;
 }
 
-void CAdf4350::ClampOwnScanRange()
+void CAdf4350::ClampOwnScanRange(double* start, double* stop)
 {
     std::lock_guard<std::mutex> lock(m_scanMutex);
-    ClampScanRange(&m_startFreq, &m_stopFreq);
+    ClampScanRangeLocked(&m_startFreq, &m_stopFreq);
+    if (start != nullptr)
+    {
+        *start = m_startFreq;
+    }
+    if (stop != nullptr)
+    {
+        *stop = m_stopFreq;
+    }
+}
+
+void CAdf4350::GetScanRange(double* start, double* stop)
+{
+    std::lock_guard<std::mutex> lock(m_scanMutex);
+    if (start != nullptr)
+    {
+        *start = m_startFreq;
+    }
+    if (stop != nullptr)
+    {
+        *stop = m_stopFreq;
+    }
 }
 
 void CAdf4350::SetFetchFlag(bool on)
@@ -361,6 +396,7 @@ void CAdf4350::SetFetchFlag(bool on)
 
 double CAdf4350::ApplyDdcFreqInt()
 {
+    std::lock_guard<std::mutex> lock(m_scanMutex);
     // The synthesizer is set in whole MHz just above the DDC frequency, moved on by the tune step; the
     // DDC's oscillator covers the rest. The first capture's centre is the lowest allowed setting.
     const double ddcCeil = std::clamp(std::trunc(m_ddcFreq) + 1.0, 0.0, 65535.0);

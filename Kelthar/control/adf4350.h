@@ -84,6 +84,7 @@ public:
     void SetShiftFrac(int row, uint16_t value) override;
     int ClampScanRange(double* start, double* stop) override;
     void SetFetchFlag(bool on) override;
+    void GetScanRange(double* start, double* stop) override;
 
     // --- Internal operations of the library (control-bits object, FFT engine) ---
 
@@ -108,8 +109,9 @@ public:
     // result is also stored back as the register word.
     uint16_t BuildRegisterWord();
     // Clamps the scan range in place (the device thread), as one step against SetScanRange from the GUI:
-    // a range set meanwhile is clamped next time, never overwritten by the one read before it.
-    void ClampOwnScanRange();
+    // a range set meanwhile is clamped next time, never overwritten by the one read before it. The
+    // clamped pair is also written to start and stop when they are given.
+    void ClampOwnScanRange(double* start = nullptr, double* stop = nullptr);
 
 private:
     struct Correction
@@ -121,6 +123,8 @@ private:
 
     // Row -1 selects the current harmonic row; everything is clamped into the table.
     int CorrectionRow(int row) const;
+    // ClampScanRange with m_scanMutex held.
+    int ClampScanRangeLocked(double* start, double* stop);
 
     double m_referenceMHz = 0.0;
     double m_captureWidth = 61.0;
@@ -130,7 +134,7 @@ private:
     uint8_t m_flag3 = 0;
     double m_minFreq = 72.0;
     double m_maxFreq = 200.0;
-    // The scan range: the GUI sets it while the device thread clamps it.
+    // The scan range and the DDC frequency: the GUI sets them while the device thread clamps them.
     mutable std::mutex m_scanMutex;
     double m_startFreq = 100.0;
     double m_stopFreq = 200.0;

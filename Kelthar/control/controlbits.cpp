@@ -1,5 +1,6 @@
 #include "controlbits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -400,11 +401,17 @@ std::vector<KNOWN_RANGE_ITEM> CControlBits::GetKnownRanges()
     return m_knownRanges;
 }
 
-void CControlBits::SetKnownRangePositions(const std::vector<int>& positions)
+void CControlBits::SetKnownRangePositions(const std::vector<KNOWN_RANGE_ITEM>& ranges,
+                                          const std::vector<int>& positions)
 {
-    // Positions of another list would put the names at the wrong ranges. The list is the GUI's to
-    // replace at any time: it is written under the lock that replacing takes.
+    // Positions of another list would put the names at the wrong ranges, also when it is as long as
+    // this one. The list is the GUI's to replace at any time: it is compared and written under the lock
+    // that replacing takes.
     std::lock_guard<std::mutex> lock(m_knownRangesMutex);
+    const auto sameRange = [](const KNOWN_RANGE_ITEM& a, const KNOWN_RANGE_ITEM& b)
+    { return a.name == b.name && a.start == b.start && a.end == b.end && a.switchCode == b.switchCode; };
+    if (!std::equal(ranges.begin(), ranges.end(), m_knownRanges.begin(), m_knownRanges.end(), sameRange))
+        return;
     const bool matches = positions.size() == m_knownRanges.size();
     for (size_t k = 0; k < m_knownRanges.size(); ++k)
     {
@@ -650,8 +657,6 @@ int CControlBits::LoadFir()
         return 0;
 
     m_controlBlock.fill(0);
-    const bool longScan = m_adf.IsEnabled() && m_adf.GetStopFreq() - m_adf.GetStartFreq() > kCaptureWidthMHz;
-    m_adf.SetFlag3(longScan);
     if (m_sky.GetStrob() == kStrobResend)
         m_sky.SetStrob(kStrobAfterChange);
 
@@ -668,6 +673,10 @@ int CControlBits::LoadFir()
     }
 
     m_headerCode = kHeaderFixedTune;
+    // The range this block scans, read whole: clamped here for the scanned channels.
+    double scanStart = 0.0;
+    double scanStop = 0.0;
+    bool clamped = false;
     if (IsSynthesizerChannel(m_currentChannel))
     {
         m_adf.SetScanActive(true);
@@ -675,12 +684,13 @@ int CControlBits::LoadFir()
         {
             if (m_multiAdf.IsEnabled())
             {
-                m_multiAdf.NextRange();
+                m_multiAdf.SelectNextRange(&scanStart, &scanStop);
             }
             else
             {
-                m_adf.ClampOwnScanRange();
+                m_adf.ClampOwnScanRange(&scanStart, &scanStop);
             }
+            clamped = true;
             m_headerCode = kHeaderScanning;
         }
         // The synthesizer takes the DDC frequency in whole MHz; the DDC's oscillator tunes the rest.
@@ -690,6 +700,9 @@ int CControlBits::LoadFir()
     {
         m_adf.SetScanActive(false);
     }
+    if (!clamped)
+        m_adf.GetScanRange(&scanStart, &scanStop);
+    m_adf.SetFlag3(m_adf.IsEnabled() && scanStop - scanStart > kCaptureWidthMHz);
     if (m_tuneFreq < 0.0)
         m_tuneFreq = 0.0;
 

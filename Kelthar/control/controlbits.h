@@ -78,7 +78,8 @@ public:
     void SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges) override;
     int GetKnownRangeCount() override;
     std::vector<KNOWN_RANGE_ITEM> GetKnownRanges() override;
-    void SetKnownRangePositions(const std::vector<int>& positions) override;
+    void SetKnownRangePositions(const std::vector<KNOWN_RANGE_ITEM>& ranges,
+                                const std::vector<int>& positions) override;
     void SetLMX2595_Struct(int count, int lmx2) override;
     void GetLMX2595_Struct(LMX2595_STRUCT* out) override;
     void SetDemodType(int type) override;

@@ -66,13 +66,18 @@ bool CMultiAdf4350::IsSelected()
 
 void CMultiAdf4350::NextRange()
 {
+    SelectNextRange(nullptr, nullptr);
+}
+
+void CMultiAdf4350::SelectNextRange(double* start, double* stop)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_ranges.empty())
     {
         // The sweep is switched on before its list is filled: keep the synthesizer on its own range,
         // clamped as the single-range scan does.
         if (m_adf != nullptr)
-            m_adf->ClampOwnScanRange();
+            m_adf->ClampOwnScanRange(start, stop);
         return;
     }
     ++m_currentRange;
@@ -86,6 +91,10 @@ void CMultiAdf4350::NextRange()
         // Clamped in place: the list keeps what the synthesizer can actually sweep.
         m_adf->ClampScanRange(&range.start, &range.stop);
         m_adf->SetScanRange(range.start, range.stop);
+        if (start != nullptr)
+            *start = range.start;
+        if (stop != nullptr)
+            *stop = range.stop;
     }
 }
 

@@ -38,6 +38,8 @@ public:
     // --- Internal operations of the library ---
 
     void SetAdf(CAdf4350* adf) { m_adf = adf; }
+    // NextRange, giving the clamped range the synthesizer now scans (left as they are without one).
+    void SelectNextRange(double* start, double* stop);
     // Start and stop of a range in MHz, as clamped by the last NextRange that selected it; false for an
     // index outside the list.
     bool GetRange(int index, double* start, double* stop) const;

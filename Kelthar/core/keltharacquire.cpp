@@ -283,12 +283,15 @@ bool CKelthar::Sweep(std::vector<uint8_t>& block, int steps, int commutator, int
         int64_t loHz = firstLoHz;
         for (int step = 0; step < rangeSteps; ++step)
         {
+            // The transceiver tunes no higher: a capture centred above its top would bring another
+            // band's samples under this range's name, so it and the steps after it stay silent.
+            if (loHz > CSdrLink::kMaxLoHz)
+                break;
             const int64_t loKHz = loHz / 1000;
             m_frontEnd->Set(CFrontEndPlan::FilterCode(loKHz), amplifierCode,
                             CFrontEndPlan::AntennaInput(rangeCommutator, loKHz, thresholds),
                             sky.GetAttenuator(), attenuatorCode, false);
 
-            loHz = std::min(loHz, CSdrLink::kMaxLoHz);
             m_rxConfig.loHz = loHz;
             if (!link.WriteLo(CSdrLink::kReceive, loHz) && !link.IsUsable())
                 return false;
@@ -306,9 +309,6 @@ bool CKelthar::Sweep(std::vector<uint8_t>& block, int steps, int commutator, int
             }
 
             loHz += kLoStepHz;
-            // The transceiver tunes no higher: the range ends here.
-            if (loHz > CSdrLink::kMaxLoHz)
-                break;
         }
         return true;
     };

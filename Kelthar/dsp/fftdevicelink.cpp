@@ -100,7 +100,10 @@ FftDeviceState CFftDeviceLink::Prepare(int mode, int fftSize, int resultSize, bo
                                                     1e6 / (binHz * 2.0));
                 }
             }
-            state.scanSpanMHz = TruncToInt(adf->GetStopFreq() - adf->GetStartFreq());
+            double start = 0.0;
+            double stop = 0.0;
+            adf->GetScanRange(&start, &stop);
+            state.scanSpanMHz = TruncToInt(stop - start);
         }
         else
         {
@@ -138,8 +141,11 @@ FftDeviceState CFftDeviceLink::Prepare(int mode, int fftSize, int resultSize, bo
         // Point 0 of the centred spectrum lies half a capture below the integer start frequency.
         const double firstMHz = adf->GetFreqStartInt() - kCaptureMHz / 2.0;
         const double pointMHz = kCaptureMHz / resultSize;
-        state.rangeFirst = TruncToInt((adf->GetStartFreq() - firstMHz) / pointMHz);
-        state.rangeEnd = TruncToInt((adf->GetStopFreq() - firstMHz) / pointMHz);
+        double start = 0.0;
+        double stop = 0.0;
+        adf->GetScanRange(&start, &stop);
+        state.rangeFirst = TruncToInt((start - firstMHz) / pointMHz);
+        state.rangeEnd = TruncToInt((stop - firstMHz) / pointMHz);
     }
     return state;
 }

@@ -105,7 +105,7 @@ void CRangeFftBase::RunRangeStage(CCfft& engine, const Settings& settings, int& 
         // The ranges are drawn where this spectrum put them, and not at all while it put none.
         if (m_controlBits != nullptr)
         {
-            m_controlBits->SetKnownRangePositions(m_knownRangePositions);
+            m_controlBits->SetKnownRangePositions(knownRanges, m_knownRangePositions);
         }
     }
     engine.SetKnownRangesMode(false);

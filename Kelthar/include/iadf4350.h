@@ -84,4 +84,7 @@ public:
     // Set when the scan plan changed so the range calculator rebuilds its window; the program clears it
     // after each fetch.
     virtual void SetFetchFlag(bool on) = 0;
+    // Start and stop of the scan range in one read: the device thread clamps the pair while the GUI
+    // sets it, and two reads could take one from each.
+    virtual void GetScanRange(double* start, double* stop) = 0;
 };

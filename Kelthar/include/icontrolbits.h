@@ -116,9 +116,11 @@ public:
     virtual void SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges) = 0;
     virtual int GetKnownRangeCount() = 0;
     virtual std::vector<KNOWN_RANGE_ITEM> GetKnownRanges() = 0;
-    // The range calculator's first point of every range, in list order, from the spectrum it laid out
-    // last. A list of another length (the ranges changed meanwhile) leaves every position at -1.
-    virtual void SetKnownRangePositions(const std::vector<int>& positions) = 0;
+    // The range calculator's first point of every range of `ranges`, the list it laid its last spectrum
+    // out for, in list order. Positions for a list that has been replaced since are dropped, whatever
+    // its length; for the list in force, a positions list of another length leaves every position -1.
+    virtual void SetKnownRangePositions(const std::vector<KNOWN_RANGE_ITEM>& ranges,
+                                        const std::vector<int>& positions) = 0;
     // Stores {count, 0, lmx2}: the converter sweep restarts.
     virtual void SetLMX2595_Struct(int count, int lmx2) = 0;
     virtual void GetLMX2595_Struct(LMX2595_STRUCT* out) = 0;

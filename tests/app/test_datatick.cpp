@@ -27,6 +27,7 @@
 #include "pulsewindow.h"
 #include "recordinglibrary.h"
 #include "scriptedcalc.h"
+#include "scriptedcore.h"
 #include "tickwindow.h"
 #include "utils.h"
 #include "vectorwindow.h"
@@ -317,6 +318,75 @@ TEST_F(DataTickTest, WithTheBandSpectrumOffTheLowerPanesGetNothing)
     EXPECT_TRUE(Contains(log.lines, "ddc.SetOscData"));
     EXPECT_TRUE(Contains(log.lines, "demod.SetOscData"));
     EXPECT_LT(peak(ddc->lastI), 10.0);
+}
+
+// With the sweep off ("FHSS2" = 1) the library's blocks hold no range samples, only the DDC part: each
+// block after the first brings the DDC and demodulator panes its own data, while the range pane and
+// the detectors that read the sweep get nothing and keep what they had.
+TEST_F(DataTickTest, WithTheSweepOffEveryBlockAfterTheFirstFeedsTheLowerPanes)
+{
+    Tick();
+    const std::vector<std::string> lastSweep = Only(log.lines, {"range.SetSpectrumData"});
+    ASSERT_FALSE(lastSweep.empty());
+
+    // A core that processes every block as the library does with the sweep off: no range samples, and
+    // one DDC chunk whose samples tell the blocks apart.
+    CScriptedCore core;
+    int blockNumber = 0;
+    core.readData = [](std::vector<uint8_t>& block, int* byteCount)
+    {
+        block.assign(100, 0);
+        *byteCount = 100;
+        return true;
+    };
+    core.processBlock = [](std::vector<double>& i, std::vector<double>& q)
+    {
+        i.clear();
+        q.clear();
+        return false;
+    };
+    core.processDemod = [&blockNumber](std::vector<std::vector<double>>& i,
+                                       std::vector<std::vector<double>>& q,
+                                       std::vector<std::vector<double>>& audio)
+    {
+        ++blockNumber;
+        i.assign(1, std::vector<double>(4096, 100.0 * blockNumber));
+        q.assign(1, std::vector<double>(4096, -50.0 * blockNumber));
+        audio.assign(1, std::vector<double>(4096, 10.0 * blockNumber));
+        return true;
+    };
+    struct CoreSwap
+    {
+        CDeviceThread& dev;
+        IKelthar* const saved;
+        ~CoreSwap() { dev.m_pKelthar = saved; }
+    } swap{dev, dev.m_pKelthar};
+    dev.m_pKelthar = &core;
+    monitoring.running = true;
+    Dock<CKnownFreqRangesWindow>()->show();
+    dev.ClearDataReady();
+
+    // The loop's count goes on from the sweeps before: the first DDC block may already be one to show.
+    ASSERT_TRUE(dev.Step());
+    std::vector<double> shown = ddc->lastI;
+    for (int block = 2; block <= 5; ++block)
+    {
+        SCOPED_TRACE(block);
+        ASSERT_TRUE(dev.Step());
+        ASSERT_TRUE(dev.IsDataReady()) << "a block with DDC output is data for the GUI";
+        log.lines.clear();
+        window->OnDeviceDataArrived();
+        EXPECT_TRUE(Contains(log.lines, "ddc.SetSpectrumData"));
+        EXPECT_TRUE(Contains(log.lines, "ddc.SetOscData"));
+        EXPECT_TRUE(Contains(log.lines, "demod.SetOscData"));
+        ASSERT_FALSE(ddc->lastI.empty());
+        EXPECT_NE(ddc->lastI, shown) << "the block's own samples";
+        shown = ddc->lastI;
+        EXPECT_FALSE(Contains(log.lines, "range.")) << "the range pane keeps its last sweep";
+        EXPECT_FALSE(Contains(log.lines, "monitoring."));
+        EXPECT_FALSE(Contains(log.lines, "known."));
+        EXPECT_FALSE(dev.IsDataReady());
+    }
 }
 
 TEST_F(DataTickTest, NoSweepOrABusyBufferDrawsNothing)

@@ -171,6 +171,31 @@ TEST(DeviceThreadStep, TheSecondProcessedBlockRaisesDataReadyAndDemodulatorData)
     EXPECT_FALSE(thread.IsDemodDataReady());
 }
 
+// With the sweep off the library delivers no range samples, only the DDC part: every block after the
+// first still has data for the GUI, the DDC and demodulator data, with no sweep beside it.
+TEST(DeviceThreadStep, WithTheSweepOffEveryDdcBlockAfterTheFirstRaisesDataReady)
+{
+    CScriptedCore* core = NewDeliveringCore();
+    core->processBlock = [](std::vector<double>& i, std::vector<double>& q)
+    {
+        i.clear();
+        q.clear();
+        return false;
+    };
+    CDeviceThread thread(core);
+    ASSERT_TRUE(thread.Step());
+    EXPECT_FALSE(thread.IsDataReady()) << "the first block only settles the filters";
+    for (int block = 2; block <= 5; ++block)
+    {
+        SCOPED_TRACE(block);
+        ASSERT_TRUE(thread.Step());
+        EXPECT_TRUE(thread.IsDataReady());
+        EXPECT_TRUE(thread.IsDemodDataReady());
+        EXPECT_TRUE(thread.m_RangeI.empty());
+        thread.ClearDataReady();
+    }
+}
+
 TEST(DeviceThreadStep, AcousticInputRepairsTheFirstTwoSamplesButNotTheRawCopy)
 {
     CDeviceThread thread(NewDeliveringCore());

@@ -9,10 +9,12 @@
 #include <QObject>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -25,8 +27,8 @@ namespace
 {
 // A core whose every block comes from the library's own block path as in demo mode (the control
 // block built from the bandwidth list, the demodulator scaled by the entry's correction), while the
-// loop takes it for a device that runs: it steps without the demo pause. No sweep is offered, so the
-// loop never waits for one to be fetched.
+// loop takes it for a device that runs: it steps without the demo pause. Neither a sweep nor DDC data
+// is offered, so the loop never waits for one to be fetched.
 class CBlockPathCore : public CScriptedCore
 {
 public:
@@ -46,6 +48,17 @@ public:
             ++blocks;
             return false;
         };
+    }
+
+    // The library's demodulator runs over every block; its output is kept from the loop.
+    bool ProcessDemod(const std::vector<uint8_t>& block, std::vector<std::vector<double>>& i,
+                      std::vector<std::vector<double>>& q, std::vector<std::vector<double>>& audio) override
+    {
+        m_real->ProcessDemod(block, i, q, audio);
+        i.clear();
+        q.clear();
+        audio.clear();
+        return false;
     }
 
     std::atomic<int> blocks{0};
@@ -111,14 +124,17 @@ protected:
 }  // namespace
 
 // The operator applies, inserts and removes entries, each with its filter load, while the loop builds
-// block after block from the list: every load is done on the loop's thread and its result (1 for a
-// missing file) comes back to the GUI thread, one per request, in order.
+// block after block from the list: every load is done on the loop's thread and its result comes back
+// to the GUI thread, one per request, in order. A load reads the file of the entry in force when the
+// loop takes it, so a missing file is reported once, by the first request the loop takes while its
+// entry is in force (the entry then bypasses its filter).
 TEST_F(FirLoadTest, EditsDuringTheBlockPathAreLoadedByTheLoopAndAnswered)
 {
     m_thread->Start();
     ASSERT_TRUE(ProcessEventsUntil([this] { return m_core->blocks > 2; }));
     QObject window;
     std::vector<int> results;
+    std::vector<int> answeredRounds;
     std::vector<int> expected;
     std::atomic<int> wrongThread{0};
     int answeredAtOnce = 0;
@@ -139,9 +155,8 @@ TEST_F(FirLoadTest, EditsDuringTheBlockPathAreLoadedByTheLoopAndAnswered)
         // text's storage.
         band.FirName = FirFile(missing ? "missing.fir" : "taps.fir");
         band.FirName.insert(band.FirName.rfind(L'/'), static_cast<size_t>(round % 2000), L'/');
-        // A request is for the entry at its index when the loop takes it: the removal, which moves
-        // the entries behind it, waits for the requests before it to be answered. Apply and Insert
-        // requests pile up.
+        // The removal, which moves the entries behind it, waits for the requests before it to be
+        // answered. Apply and Insert requests pile up.
         if (round % 3 == 2)
         {
             ASSERT_TRUE(ProcessEventsUntil([&] { return results.size() == expected.size(); })) << round;
@@ -163,12 +178,13 @@ TEST_F(FirLoadTest, EditsDuringTheBlockPathAreLoadedByTheLoopAndAnswered)
         ASSERT_EQ(Bits()->GetBandwidthIndex(), at);
         expected.push_back(missing ? 1 : 0);
         const size_t answered = results.size();
-        m_thread->RequestFirLoad(at, true, &window,
-                                 [&](int result)
+        m_thread->RequestFirLoad(true, &window,
+                                 [&, round](int result)
                                  {
                                      if (QThread::currentThread() != window.thread())
                                          ++wrongThread;
                                      results.push_back(result);
+                                     answeredRounds.push_back(round);
                                  });
         if (results.size() != answered)
             ++answeredAtOnce;
@@ -177,13 +193,61 @@ TEST_F(FirLoadTest, EditsDuringTheBlockPathAreLoadedByTheLoopAndAnswered)
     const int blocks = m_core->blocks;
     m_thread->Stop();
 
-    EXPECT_EQ(results, expected);
+    std::vector<int> requested(expected.size());
+    std::iota(requested.begin(), requested.end(), 0);
+    EXPECT_EQ(answeredRounds, requested) << "one answer per request, in order";
+    EXPECT_EQ(std::count(results.begin(), results.end(), 1), std::count(expected.begin(), expected.end(), 1))
+        << "each missing file is reported once";
+    EXPECT_EQ(std::count(results.begin(), results.end(), 0) + std::count(results.begin(), results.end(), 1),
+              static_cast<long>(results.size()));
     EXPECT_EQ(answeredAtOnce, 0) << "the loop loads, not the GUI thread";
     EXPECT_EQ(wrongThread.load(), 0);
     EXPECT_GE(blocks - blocksBefore, rounds);
     EXPECT_EQ(Bits()->GetDdcBandCount(), builtIn);
     // The last round's file was there: the loop read it.
     EXPECT_EQ(Bits()->GetDdcBand(Bits()->GetBandwidthIndex()).BypassFir, 0);
+}
+
+// The operator applies a band in the editor and, before the loop has done the editor's filter request,
+// picks another band in the main window: the band picked last is the one in force after the loop's
+// pass, and the request rebuilt the filter of that band.
+TEST_F(FirLoadTest, ABandPickedAfterAnEditorRequestStaysInForce)
+{
+    // The loop is held inside its read, after this pass took its requests, until the test lets it go.
+    std::atomic<bool> reading{false};
+    std::atomic<bool> release{false};
+    m_core->readData = [&](std::vector<uint8_t>&, int*)
+    {
+        reading = true;
+        QElapsedTimer held;
+        held.start();
+        while (!release && held.elapsed() < 5000)
+            QThread::msleep(1);
+        return true;
+    };
+    // Band 7 names a filter file that is not there; band 5 bypasses its filter.
+    DDC_BAND_ITEM band = Bits()->GetDdcBand(7);
+    band.BypassFir = 0;
+    band.DefaultFir = 0;
+    band.FirName = FirFile("missing.fir");
+    ASSERT_TRUE(Bits()->SetDdcBand(7, band));
+    ASSERT_NE(Bits()->GetDdcBand(5).BypassFir, 0);
+    m_thread->Start();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return reading.load(); }));
+
+    QObject editor;
+    std::vector<int> results;
+    Bits()->SetBandwidthIndex(5);
+    m_thread->RequestFirLoad(true, &editor, [&results](int result) { results.push_back(result); });
+    Bits()->SetBandwidthIndex(7);
+    ASSERT_EQ(Bits()->GetBandwidthIndex(), 7);
+    const int blocks = m_core->blocks;
+    release = true;
+    // The answer comes once the loop has done the request; a further block shows the pass is over.
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !results.empty() && m_core->blocks > blocks + 1; }));
+    EXPECT_EQ(Bits()->GetBandwidthIndex(), 7) << "the band picked last is in force";
+    EXPECT_EQ(results, std::vector<int>{1}) << "the filter of band 7 was asked for";
+    EXPECT_EQ(Bits()->GetDdcBand(7).BypassFir, 1);
 }
 
 // Without a loop to take it, a request is done by its caller and answered before the call returns;
@@ -221,8 +285,7 @@ TEST_F(FirLoadTest, RequestsWithoutALoopOrAsTheLoopEndsAreStillAnswered)
         }
         auto window = std::make_unique<QObject>();
         std::vector<int> results;
-        m_thread->RequestFirLoad(3, true, window.get(),
-                                 [&results](int result) { results.push_back(result); });
+        m_thread->RequestFirLoad(true, window.get(), [&results](int result) { results.push_back(result); });
         if (!c.startLoop)
             EXPECT_EQ(results, std::vector<int>{1}) << "answered before the call returned";
         else
@@ -234,7 +297,7 @@ TEST_F(FirLoadTest, RequestsWithoutALoopOrAsTheLoopEndsAreStillAnswered)
         // Answers come in the order of the requests: once a later one is answered, so is this one.
         QObject marker;
         bool marked = false;
-        m_thread->RequestFirLoad(-1, false, &marker, [&marked](int) { marked = true; });
+        m_thread->RequestFirLoad(false, &marker, [&marked](int) { marked = true; });
         ASSERT_TRUE(ProcessEventsUntil([&marked] { return marked; }));
         m_thread->Stop();
         QCoreApplication::processEvents();
@@ -250,6 +313,6 @@ TEST_F(FirLoadTest, RequestsWithoutALoopOrAsTheLoopEndsAreStillAnswered)
 
     // A request without a receiver or an answer (the switch to demo mode) just rebuilds the block.
     Bits()->SetAuxFlag(false);
-    m_thread->RequestFirLoad(-1, false, nullptr, nullptr);
+    m_thread->RequestFirLoad(false, nullptr, nullptr);
     EXPECT_EQ(Bits()->GetDdcBand(3).BypassFir, 0) << "no file was read";
 }

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "adf4350.h"
+#include "multiadf4350.h"
 
 namespace
 {
@@ -119,6 +125,67 @@ TEST(Adf4350, DdcFrequencyTakesOnlyPositiveValues)
     EXPECT_EQ(adf.GetDdcFreq(), 509.75);
     adf.SetDdcFreq(0.001);
     EXPECT_EQ(adf.GetDdcFreq(), 0.001);
+}
+
+// The GUI retunes the DDC while the device thread re-clamps the scan plan for every block, from the
+// synthesizer's own range or from the multi-range list. The clamps have nothing to change (every
+// frequency lies inside the limits and above the range's start): each retune holds once the device
+// thread has clamped after it.
+TEST(Adf4350, RetunesFromTheGuiSurviveTheDeviceThreadsClamps)
+{
+    struct Case
+    {
+        const char* clamp;
+        bool multiRange;
+    };
+    for (const Case& c : {Case{"own range", false}, Case{"multi-range list", true}})
+    {
+        SCOPED_TRACE(c.clamp);
+        CAdf4350 adf;
+        adf.SetFreqLimits(40.0, 6030.0);
+        adf.SetScanRange(100.0, 200.0);
+        CMultiAdf4350 multi(&adf);
+        multi.AddRange(100.0, 161.0);
+        multi.AddRange(150.0, 272.0);
+        const std::function<void()> clamp = [&]
+        {
+            if (c.multiRange)
+                multi.NextRange();
+            else
+                adf.ClampOwnScanRange();
+        };
+        std::atomic<bool> stop{false};
+        std::atomic<unsigned> clamps{0};
+        std::thread device(
+            [&]
+            {
+                while (!stop)
+                {
+                    clamp();
+                    ++clamps;
+                }
+            });
+        int lost = 0;
+        int rounds = 0;
+        for (; rounds < 2000; ++rounds)
+        {
+            const double freqMHz = 300.0 + rounds * 1.25;
+            adf.SetDdcFreq(freqMHz);
+            // Two whole clamps after the retune: any clamp that read the frequency before it is done.
+            const unsigned seen = clamps;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (clamps < seen + 2 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            if (clamps < seen + 2)
+                break;
+            if (adf.GetDdcFreq() != freqMHz)
+                ++lost;
+        }
+        stop = true;
+        device.join();
+        EXPECT_EQ(rounds, 2000) << "the device thread stopped clamping";
+        EXPECT_EQ(lost, 0);
+    }
 }
 
 TEST(Adf4350, IntegerDdcFrequencyAndTheOffsetLeftToTheOscillator)

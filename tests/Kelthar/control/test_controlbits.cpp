@@ -336,7 +336,7 @@ TEST(ControlBits, RangePlacesAndANewListDoNotRaceAndANewListHasNoPlacesYet)
         {
             const std::vector<int> places(longList.size(), 7);
             while (!done)
-                bits.SetKnownRangePositions(places);
+                bits.SetKnownRangePositions(longList, places);
         });
     for (int round = 0; round < 2000; ++round)
         bits.SetKnownRanges(round % 2 == 0 ? longList : shortList);
@@ -346,7 +346,7 @@ TEST(ControlBits, RangePlacesAndANewListDoNotRaceAndANewListHasNoPlacesYet)
     bits.SetKnownRanges(longList);
     for (const KNOWN_RANGE_ITEM& range : bits.GetKnownRanges())
         EXPECT_EQ(range.position, -1) << range.name;
-    bits.SetKnownRangePositions(std::vector<int>(longList.size(), 7));
+    bits.SetKnownRangePositions(longList, std::vector<int>(longList.size(), 7));
     EXPECT_EQ(bits.GetKnownRanges().back().position, 7);
 }
 

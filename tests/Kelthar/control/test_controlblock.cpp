@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -264,6 +267,100 @@ TEST(ControlBlock, MultiRangeSweepMovesTheSynthesizerOnEveryBlock)
     ASSERT_EQ(bits.LoadFir(), 0);
     EXPECT_EQ(bits.Adf().GetStartFreq(), 300.0);
     EXPECT_EQ(bits.GetControlBlock()[14] & 0xFFFF, 331u);
+}
+
+// The long-scan flag goes with the range a block scans: the one clamped to the synthesizer's limits, and
+// in the multi-range sweep the range the block moved on to.
+TEST(ControlBlock, LongScanIsDecidedFromTheClampedRangeOfTheBlock)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(CControlBits&)> setUp;
+        std::vector<bool> longScans;  // block after block
+    };
+    const Case cases[] = {
+        {"a stop above the upper limit",
+         [](CControlBits& b)
+         {
+             b.Adf().SetFreqLimits(72.0, 150.0);
+             b.Adf().SetScanRange(100.0, 300.0);
+         },
+         {false, false}},
+        {"a start below the lower limit",
+         [](CControlBits& b)
+         {
+             b.Adf().SetFreqLimits(150.0, 6000.0);
+             b.Adf().SetScanRange(100.0, 200.0);
+         },
+         {false, false}},
+        {"a range inside the limits",
+         [](CControlBits& b) { b.Adf().SetScanRange(100.0, 200.0); },
+         {true, true}},
+        // The synthesizer starts on its own 100-200 MHz; the sweep then alternates 1000-1050 MHz (one
+        // capture) and 300-400 MHz (a long scan).
+        {"the multi-range sweep",
+         [](CControlBits& b)
+         {
+             b.Adf().SetFreqLimits(72.0, 6000.0);
+             b.MultiAdf().AddRange(300.0, 400.0);
+             b.MultiAdf().AddRange(1000.0, 1050.0);
+             b.MultiAdf().SetEnabled(true);
+         },
+         {false, true, false, true}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CControlBits bits;
+        SetUpChannels(bits);
+        bits.SetCurrentChannel(0);
+        c.setUp(bits);
+        for (size_t block = 0; block < c.longScans.size(); ++block)
+        {
+            ASSERT_EQ(bits.LoadFir(), 0);
+            const double span = bits.Adf().GetStopFreq() - bits.Adf().GetStartFreq();
+            EXPECT_EQ(bits.Adf().IsFlag3(), static_cast<bool>(c.longScans[block]))
+                << "block " << block << " scans " << bits.Adf().GetStartFreq() << "-"
+                << bits.Adf().GetStopFreq();
+            EXPECT_EQ(bits.Adf().IsFlag3(), span > 61.0) << "block " << block;
+        }
+    }
+}
+
+// The GUI moves the scan range between two ranges of one capture each while the device thread builds
+// block after block: a block that read the start of one and the stop of the other would scan 70 MHz, a
+// long scan that neither range is.
+TEST(ControlBlock, ARangeSetWhileBlocksAreBuiltIsReadWhole)
+{
+    CControlBits bits;
+    SetUpChannels(bits);
+    bits.SetCurrentChannel(0);
+    bits.Adf().SetFreqLimits(72.0, 6000.0);
+    bits.Adf().SetScanRange(100.0, 150.0);
+    std::atomic<bool> done{false};
+    std::atomic<int> longScans{0};
+    std::atomic<int> blocks{0};
+    std::thread device(
+        [&]
+        {
+            while (!done)
+            {
+                if (bits.LoadFir() == 0 && bits.Adf().IsFlag3())
+                    ++longScans;
+                ++blocks;
+            }
+        });
+    // A read that falls between two writes is rare: the ranges change until two million blocks were
+    // built (a few seconds at most), or until a block gets it wrong.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (int round = 0; blocks < 2000000 && longScans == 0 && std::chrono::steady_clock::now() < deadline;
+         ++round)
+        bits.Adf().SetScanRange(round % 2 == 0 ? 120.0 : 100.0, round % 2 == 0 ? 170.0 : 150.0);
+    done = true;
+    device.join();
+    EXPECT_GE(blocks.load(), 1000);
+    EXPECT_EQ(longScans.load(), 0) << "of " << blocks.load() << " blocks";
 }
 
 TEST(ControlBlock, NothingIsBuiltWithoutABandwidthEntry)

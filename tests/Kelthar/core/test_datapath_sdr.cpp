@@ -660,6 +660,37 @@ TEST_F(DataPathInProcessTest, AKnownRangeCutShortAt6GHzKeepsTheNextRangeInItsPla
     EXPECT_TRUE(stepHolds(3, 0, 0));
 }
 
+TEST_F(DataPathInProcessTest, AKnownRangeWhoseFirstCaptureLiesAbove6GHzStaysSilent)
+{
+    // 6005-6030 MHz takes one capture centred at 6035.5 MHz, which the transceiver cannot tune: held at
+    // 6 GHz it would bring 5969.5-6030.5 MHz under the range's name. 100-161 MHz takes one capture. Two
+    // captures make two steps of 16384 samples.
+    CControlBits& bits = m_core->ControlBits();
+    bits.AddKnownRange("above", 6005, 6030, 0);
+    bits.AddKnownRange("low", 100, 161, 0);
+    m_backend->SetRxSamples(std::vector<int16_t>(2 * 1000, 500));
+    m_core->SetFlags(true, CKelthar::kFlagDdcOff);
+    ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+    m_backend->ClearLog();
+    m_frontEnd->Clear();
+    std::vector<uint8_t> block(131072 + 24576, 0xEE);
+    ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+    EXPECT_THAT(LoWrites(), ElementsAre("131000000", "130500000")) << "nothing is captured at 6 GHz";
+    EXPECT_EQ(m_core->GetRangeBufferRecreations(), 1u);
+
+    constexpr size_t kStepBytes = 4 * 16384;
+    EXPECT_THAT(std::vector<uint8_t>(block.begin(), block.begin() + kStepBytes), Each(0))
+        << "the range above the transceiver's top shows no data";
+    std::vector<uint8_t> low(kStepBytes);
+    for (size_t at = 0; at < kStepBytes; at += 2)
+    {
+        low[at] = 0xF4;
+        low[at + 1] = 0x01;
+    }
+    EXPECT_EQ(std::vector<uint8_t>(block.begin() + kStepBytes, block.begin() + 2 * kStepBytes), low)
+        << "100-161 MHz in its own place (500 = 0x01F4)";
+}
+
 TEST_F(DataPathInProcessTest, TheMicrowaveSynthesizerStepsThroughItsBandAndDropsUnknownSelections)
 {
     CControlBits& bits = m_core->ControlBits();

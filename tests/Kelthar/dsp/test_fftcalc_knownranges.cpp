@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <vector>
 
@@ -286,4 +287,99 @@ TEST_F(FftCalcKnownRangeCapture, MultiRangeRangesAreLaidOutTooAndClearingTheRang
     calc.Calculate(i, q);
     EXPECT_EQ(calc.GetFreqTable(), std::vector<double>(kN, 0.0));
     EXPECT_EQ(calc.GetIntTable(), std::vector<int>(kN, 0));
+}
+
+namespace
+{
+// The control state of a program whose known-frequency window replaces the list just after the range
+// calculator has read it: the calculator lays out the sweep of the list it read, and the program then
+// draws the new one.
+class CListSwappedWhileLaidOut : public CControlBits
+{
+public:
+    std::vector<KNOWN_RANGE_ITEM> next;
+
+    std::vector<KNOWN_RANGE_ITEM> GetKnownRanges() override
+    {
+        std::vector<KNOWN_RANGE_ITEM> ranges = CControlBits::GetKnownRanges();
+        if (!next.empty())
+        {
+            SetKnownRanges(next);
+            next.clear();
+        }
+        return ranges;
+    }
+
+    std::vector<int> DrawnPositions()
+    {
+        std::vector<int> positions;
+        for (const KNOWN_RANGE_ITEM& range : CControlBits::GetKnownRanges())
+            positions.push_back(range.position);
+        return positions;
+    }
+};
+}  // namespace
+
+// A list of as many ranges as the one being laid out replaces it: the new ranges get no place from the
+// old list's layout (none is drawn where the old ranges lay), and their own once a sweep of theirs is laid
+// out. The new widths 61 : 30.5 : 122 put them at 0, 9362 and 14043.
+TEST(FftCalcKnownRanges, PositionsOfAReplacedListOfTheSameLengthAreDropped)
+{
+    struct Case
+    {
+        const char* calculator;
+        std::function<void(CControlBits&, const std::vector<double>&, const std::vector<double>&)> calculate;
+    };
+    const Case cases[] = {
+        {"range",
+         [](CControlBits& bits, const std::vector<double>& i, const std::vector<double>& q)
+         {
+             CRangeFft calc(&bits);
+             calc.Init(1);
+             calc.SetAveraging(0);
+             calc.Calculate(i, q);
+         }},
+        {"multi-range",
+         [](CControlBits& bits, const std::vector<double>& i, const std::vector<double>& q)
+         {
+             CRangeMultiFft multi(&bits);
+             multi.SetRanges({0});
+             multi.Calculate(0, i, q);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.calculator);
+        CListSwappedWhileLaidOut bits;
+        bits.Init();
+        bits.AddChannel(0, L"C", L"Channel", 61e6);
+        bits.SetCurrentChannel(0);
+        AddRanges(bits);
+        std::vector<double> i(kN, 0.0);
+        std::vector<double> q(kN, 0.0);
+        AddTone(100, 500.0, 0, kStep, i, q);
+
+        c.calculate(bits, i, q);
+        ASSERT_EQ(bits.DrawnPositions(), (std::vector<int>{0, 18724, 23405}));
+
+        KNOWN_RANGE_ITEM d;
+        d.name = "D";
+        d.start = 1000.0;
+        d.end = 1061.0;
+        KNOWN_RANGE_ITEM e = d;
+        e.name = "E";
+        e.start = 2000.0;
+        e.end = 2030.5;
+        KNOWN_RANGE_ITEM f = d;
+        f.name = "F";
+        f.start = 3000.0;
+        f.end = 3122.0;
+        bits.next = {d, e, f};
+        c.calculate(bits, i, q);
+        ASSERT_EQ(bits.GetKnownRangeCount(), 3);
+        EXPECT_EQ(bits.DrawnPositions(), (std::vector<int>{-1, -1, -1}));
+
+        c.calculate(bits, i, q);
+        EXPECT_EQ(bits.DrawnPositions(), (std::vector<int>{0, 9362, 14043}));
+    }
 }
