@@ -308,7 +308,8 @@ void CRangeView::SetWaterfallBuffer(bool on, QString path)
 
 bool CRangeView::IsSweepSpectrum(IGraphic* pane)
 {
-    return pane != nullptr && pane == m_pSpec;
+    // The waterfall's lines are the same sweep's points, laid out as the spectrum lays them out.
+    return pane != nullptr && (pane == m_pSpec || pane == m_pWaterfall);
 }
 
 void CRangeView::SetOscAutoScale(bool on)

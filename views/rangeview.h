@@ -76,7 +76,7 @@ public:
     // ("range_waterfall" and the range index) into the folder of path while the buffer is on, and
     // none while it is off.
     void SetWaterfallBuffer(bool on, QString path) override;
-    // "Spec" draws the sweep's points.
+    // "Spec" and "Waterfall" draw the sweep's points.
     bool IsSweepSpectrum(IGraphic* pane) override;
 
     // The oscillogram as shown, as a pane file of type "rod" (the pulse detector's save); false when
