@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -26,12 +27,14 @@
 #include "icalcfft.h"
 #include "isimplegraphic.h"
 #include "knownfreqranges2window.h"
+#include "rangedialogscript.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
 #include "tempdir.h"
 #include "ui_knownfreqranges2window.h"
 #include "veltrano.h"
 #include "viewinput.h"
+#include "waterfallgraphic.h"
 
 namespace
 {
@@ -391,5 +394,113 @@ TEST_F(DemoViewsTest, InKnownRangeModeTheRangeWaterfallReadsAsTheSpectrumAboveIt
         EXPECT_LE(read, high) << px;
     }
     button->click();
+}
+
+// Where the highest level of a line lies, as a fraction of its points.
+double TopAt(const std::vector<double>& levels)
+{
+    const auto top = std::max_element(levels.begin(), levels.end()) - levels.begin();
+    return static_cast<double>(top) / static_cast<double>(levels.size());
+}
+
+// A new sweep range, from the converter's band buttons or the range dialog, starts the range
+// waterfall anew: its axis is the new sweep's, every row it shows has the tone where the spectrum
+// above has it, and both read the same frequency there.
+TEST_F(DemoViewsTest, ANewSweepRangeStartsTheRangeWaterfallAnewUnderItsAxis)
+{
+    SettledSpectrum();
+    window->OnRangeWaterfallButton();
+    ASSERT_EQ(range->GetPaneMode(), 2) << "the spectrum above the waterfall, as on the defaults";
+    auto* waterfall = dynamic_cast<CQWaterfallGraphic*>(range->GetGraphic(QStringLiteral("Waterfall")));
+    ASSERT_NE(waterfall, nullptr);
+    auto* live = dynamic_cast<ISimpleGraphic*>(spec);
+    const auto press = [this](const char* name)
+    {
+        return [this, name]
+        {
+            auto* button = window->findChild<QPushButton*>(QLatin1String(name));
+            ASSERT_NE(button, nullptr) << name;
+            button->click();
+        };
+    };
+    const auto rangeDialog = [this]
+    {
+        CScriptedPrompt prompt;
+        prompt
+            .Answer(QMessageBox::Yes, QStringLiteral("The waterfall will be reset. Do you want to continue?"))
+            .RunDialog(TypeRange(QStringLiteral("200"), QStringLiteral("450")));
+        const QPoint axis = spec->GetXLabelRect(0).center();
+        Send(range, QEvent::MouseButtonDblClick, axis, Qt::LeftButton, Qt::LeftButton);
+        Send(range, QEvent::MouseButtonRelease, axis, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(prompt.Pending(), 0u);
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        bool newRange;  // the sweep moves (the converter's at the next tick of the counters)
+    } cases[] = {
+        {"range dialog 200-450 MHz", rangeDialog, true},
+        {"\"6-12 GHz\"", press("m_pLMX_Button"), true},
+        // The second press closes the converter's window; the sweep stays where it is.
+        {"\"6-12 GHz\" again", press("m_pLMX_Button"), false},
+        {"\"12-18 GHz\"", press("m_pLMX_Button_2"), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const double fromBefore = spec->GetXFrom();
+        const double toBefore = spec->GetXTo();
+        c.change();
+        if (c.newRange)
+        {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return spec->GetXFrom() != fromBefore || spec->GetXTo() != toBefore; }, 3000))
+                << "the sweep range did not change";
+        }
+        EXPECT_DOUBLE_EQ(waterfall->GetXFrom(), spec->GetXFrom());
+        EXPECT_DOUBLE_EQ(waterfall->GetXTo(), spec->GetXTo());
+
+        // A few rows of the new sweep, with the highest levels the spectrum took meanwhile: the peaks
+        // of the new sweep (the demo's steps give several, which take turns to be the highest).
+        std::vector<double> held;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]
+            {
+                const std::vector<double>* levels = live->GetData(1);
+                if (levels && !levels->empty())
+                {
+                    if (held.size() != levels->size())
+                        held = *levels;
+                    for (size_t i = 0; i < held.size(); ++i)
+                        held[i] = std::max(held[i], (*levels)[i]);
+                }
+                return waterfall->LivePage().rows.size() >= 4;
+            },
+            5000))
+            << "no waterfall rows came";
+        ASSERT_FALSE(held.empty());
+        std::vector<double> sorted(held);
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+        const double peakLevel = sorted[sorted.size() / 2] + 10.0;
+        const WaterfallLineList rows = waterfall->LivePage().rows;
+        for (int r = 0; r < rows.size(); ++r)
+        {
+            ASSERT_EQ(rows[r]->levels.size(), held.size());
+            const auto top =
+                std::max_element(rows[r]->levels.begin(), rows[r]->levels.end()) - rows[r]->levels.begin();
+            EXPECT_GT(held[static_cast<size_t>(top)], peakLevel)
+                << "row " << r << " has its highest level at point " << top
+                << ", where the new sweep has no peak";
+        }
+        const double tone = TopAt(held);
+
+        range->grab();
+        const QRect specPlot = spec->GetPlotRect();
+        const QRect waterfallPlot = waterfall->GetPlotRect();
+        const int column = static_cast<int>(tone * specPlot.width());
+        EXPECT_DOUBLE_EQ(range->FreqAtPixel(waterfall, waterfallPlot, column),
+                         range->FreqAtPixel(spec, specPlot, column));
+    }
 }
 }  // namespace
