@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QDataStream>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -359,7 +360,29 @@ TEST(WaterfallPane, EveryScreenRowIsRedrawnFromTheBufferFile)
         EXPECT_LE(p.g.GetWindowStart(),
                   rows.last()->timeMs - (lpr - 1) * CQWaterfallGraphicBase::kLinePeriodMs)
             << step.what;
-        EXPECT_GT(InkInStrip(image, 455, 35), 0) << step.what << ": no time beside the oldest rows";
+        // The last label cell, 13 cells of 35 pixels below the strip's top, stands beside a row read back.
+        const QRect strip = p.g.GetYAxisRect();
+        const int labelY = strip.top() + 13 * 35;
+        const int labelRow = labelY - p.g.GetPlotRect().top();
+        ASSERT_LT(labelRow, rows.size());
+        EXPECT_GT(InkInStrip(image, labelY, 35), 0) << step.what << ": no time beside the oldest rows";
+        // That label gives the time of the row drawn beside it, as the strip would draw its text.
+        QImage expected(image.size(), QImage::Format_RGB32);
+        {
+            QPainter painter(&expected);
+            painter.setClipRect(strip);
+            painter.fillRect(strip, qRgb(0, 0, 128));
+            painter.setPen(Qt::white);
+            painter.drawText(
+                QRect(strip.left(), labelY, strip.width(), 35), Qt::AlignRight | Qt::AlignTop,
+                QDateTime::fromMSecsSinceEpoch(rows[labelRow]->timeMs).toString(QStringLiteral("hh:mm:ss")));
+        }
+        int differing = 0;
+        for (int y = labelY; y < labelY + 35; ++y)
+            for (int x = std::max(0, strip.left()); x <= strip.right(); ++x)
+                differing += (image.pixel(x, y) | 0xFF000000u) != (expected.pixel(x, y) | 0xFF000000u);
+        EXPECT_EQ(differing, 0) << step.what << ": the label beside row " << labelRow
+                                << " is not that row's time";
         const qint64 vectors = p.g.LivePage().lines.size() + p.g.LivePage().rows.size();
         EXPECT_LE(vectors * kPoints * 8, CQWaterfallGraphicBase::kHistoryBudgetBytes) << step.what;
     }
