@@ -350,6 +350,12 @@ private:
     void UpdateThresholdLine();
     // The known-ranges window shows several ranges side by side.
     bool IsMultiRangeShown() const;
+    // The range pane buttons' work: the multi-range panes or the single-range ones. An archive image
+    // is shown in a single-range pane, which alone takes one.
+    void ShowRangeSpectrum(bool multi);
+    void ShowRangeWaterfall(bool multi);
+    void ShowSingleRangeSpectrum() { ShowRangeSpectrum(false); }
+    void ShowSingleRangeWaterfall() { ShowRangeWaterfall(false); }
     // Mode switches of the DDC and demodulation panes: 0 spectrum, 1 waterfall, 2 oscillogram, and
     // 3 I/Q vector for the DDC pane (the "GraphMode" values).
     void SetDdcPaneMode(QPushButton* pressed, int graphMode);

@@ -165,7 +165,8 @@ void Veltrano::OnLoadImageFromArchive(QString name)
         return;
     const QString type = fileName.mid(underscore + 1, length);
 
-    // By the first letter the view, by the second the pane, through that pane's own button.
+    // By the first letter the view, by the second the pane, through that pane's own button; the
+    // range view's multi-range panes hold no image, so its single-range pane of the kind is shown.
     using PaneSlot = void (Veltrano::*)();
     struct IMAGE_TARGET
     {
@@ -174,7 +175,7 @@ void Veltrano::OnLoadImageFromArchive(QString name)
         PaneSlot spectrum, waterfall, osc;
     };
     const IMAGE_TARGET targets[] = {
-        {'r', ui.m_pRangeGraphView, &Veltrano::OnRangeSpectrumButton, &Veltrano::OnRangeWaterfallButton,
+        {'r', ui.m_pRangeGraphView, &Veltrano::ShowSingleRangeSpectrum, &Veltrano::ShowSingleRangeWaterfall,
          &Veltrano::OnRangeOscButton},
         {'d', ui.m_pDdcGraphView, &Veltrano::OnDdcSpectrumButton, &Veltrano::OnDdcWaterfallButton,
          &Veltrano::OnDdcOscButton},

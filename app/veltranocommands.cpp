@@ -330,22 +330,31 @@ void Veltrano::OnRangeOptionsButton()
 
 void Veltrano::OnRangeSpectrumButton()
 {
+    ShowRangeSpectrum(IsMultiRangeShown());
+}
+
+void Veltrano::ShowRangeSpectrum(bool multi)
+{
     ui.m_pRangeSpectrumButton->setChecked(true);
     ui.m_pRangeWaterfallButton->setChecked(false);
     ui.m_pRangeOscButton->setChecked(false);
     m_pOptionsWindow->SetupOptionsWindow(0, 0);
-    ui.m_pRangeGraphView->SetPaneMode(IsMultiRangeShown() ? 4 : 0);
+    ui.m_pRangeGraphView->SetPaneMode(multi ? 4 : 0);
     g_Parameters.SetInt(QStringLiteral("RangePane"), QStringLiteral("GraphMode"), 0);
     ui.m_pRangeAutoFitButton->show();
 }
 
 void Veltrano::OnRangeWaterfallButton()
 {
+    ShowRangeWaterfall(IsMultiRangeShown());
+}
+
+void Veltrano::ShowRangeWaterfall(bool multi)
+{
     ui.m_pRangeSpectrumButton->setChecked(false);
     ui.m_pRangeWaterfallButton->setChecked(true);
     ui.m_pRangeOscButton->setChecked(false);
     m_pOptionsWindow->SetupOptionsWindow(0, 0);
-    const bool multi = IsMultiRangeShown();
     if (g_Parameters.GetInt(QStringLiteral("RangeOptions"), QStringLiteral("WaterfallSpectrum"), 0) != 0)
     {
         ui.m_pRangeGraphView->SetPaneMode(multi ? 6 : 2);

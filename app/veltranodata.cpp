@@ -282,6 +282,8 @@ void Veltrano::ApplySpectrumDialogRange(bool secondBand)
         g_DeviceThread.m_pAdf->SetScanRange(start, end);
     if (IGraphic* spec = ui.m_pRangeGraphView->GetGraphic("Spec"))
         SetXEnds(*spec, start, end);
+    // The waterfall follows the new sweep from its first line on.
+    ui.m_pRangeGraphView->RestartSweepWaterfall(start, end);
     // The device pulls the tuning into the new sweep when it next takes it; the poll then has the
     // stored frequency and the DDC and demodulator axes follow.
     m_bFollowSweepTune = true;

@@ -192,7 +192,7 @@ void CQMultipleRangesWaterfallGraphic::PaintPane(QPainter* painter, int mode)
         DrawXAxisLabels(painter, mode, rect, range.windowFrom, range.windowTo, false,
                         i + 1 == m_ranges.size());
         if (i == 0)
-            DrawTimeAxis(painter, rect);
+            DrawTimeAxis(painter, rect, lines);
 
         painter->setClipRect(rect, Qt::ReplaceClip);
         DrawImage(painter, page.image, lines, rect, static_cast<int>(page.image.bytesPerLine()),

@@ -218,7 +218,7 @@ void CQWaterfallGraphic::PaintPane(QPainter* painter, int mode)
 
     DrawGrid(painter, plot, m_xFrom, m_xTo, false);
     DrawXAxisLabels(painter, mode, plot, m_xFrom + g_FreqOffset, m_xTo + g_FreqOffset, false, true);
-    DrawTimeAxis(painter, plot);
+    DrawTimeAxis(painter, plot, lines);
 
     painter->save();
     painter->setClipRect(plot);

@@ -588,6 +588,9 @@ void CQWaterfallGraphicBase::FillRows(WaterfallPage& page, const QElapsedTimer& 
             page.rows.append(fill.row);
             fill.row.reset();
             fill.lines = 0;
+            // The window shows this row now: its start is the row's oldest line.
+            WaterfallTimeMarks& marks = Marks(page);
+            marks.windowStart = std::min(marks.windowStart, line->timeMs);
         }
     }
     // Done, or nothing more to read: an incomplete group is not shown.
@@ -670,6 +673,13 @@ void CQWaterfallGraphicBase::RebuildImage(WaterfallPage& page, QRect plot)
     page.lines.clear();
     page.rows.clear();
     m_redraw = true;
+    if (!page.HasFile())
+    {
+        // Without a buffer file the record is what memory held, and that is gone: the record and
+        // the window start again at the newest line, so that no time is claimed for rows not drawn.
+        WaterfallTimeMarks& marks = Marks(page);
+        marks.rangeStart = marks.windowStart = marks.windowEnd;
+    }
     if (plot.width() > 0 && plot.height() > 0)
     {
         page.image = QImage(plot.width(), plot.height(), QImage::Format_RGB32);
@@ -926,7 +936,7 @@ void CQWaterfallGraphicBase::DrawImage(QPainter* painter, QImage& image, const W
     painter->drawImage(plot.topLeft(), image);
 }
 
-void CQWaterfallGraphicBase::DrawTimeAxis(QPainter* painter, QRect)
+void CQWaterfallGraphicBase::DrawTimeAxis(QPainter* painter, QRect plot, const WaterfallLineList& rows)
 {
     const QRect strip = GetYAxisRect();
     painter->save();
@@ -936,16 +946,21 @@ void CQWaterfallGraphicBase::DrawTimeAxis(QPainter* painter, QRect)
     const int lineHeight = QFontMetrics(painter->font()).height();
     painter->drawText(QRect(strip.left(), strip.top(), strip.width(), lineHeight),
                       Qt::AlignRight | Qt::AlignTop, tr("Time"));
-    const WaterfallTimeMarks& marks = ShownMarks();
     if (m_rows >= 10)
     {
-        const qint64 step =
-            static_cast<qint64>(static_cast<double>(marks.windowEnd - marks.windowStart) / m_rows * 35.0);
+        // Each label gives the time of the row drawn beside it: none where no row is drawn (a young
+        // history), and the oldest rows read back from the buffer file carry theirs too.
+        const int drawn = std::min(static_cast<int>(rows.size()), plot.height());
         painter->setPen(m_yAxisPen);
-        qint64 t = marks.windowEnd - step;
-        for (int y = strip.top() + 35; y + 35 <= strip.bottom() && t >= marks.windowStart; y += 35, t -= step)
+        for (int y = strip.top() + 35; y + 35 <= strip.bottom(); y += 35)
+        {
+            const int row = y - plot.top();
+            if (row < 0 || row >= drawn)
+                break;
+            const qint64 t = rows[row]->timeMs;
             painter->drawText(QRect(strip.left(), y, strip.width(), 35), Qt::AlignRight | Qt::AlignTop,
                               QDateTime::fromMSecsSinceEpoch(t).toString(QStringLiteral("hh:mm:ss")));
+        }
     }
     painter->restore();
 }

@@ -123,7 +123,9 @@ protected:
     // draws it at the plot's top-left.
     void DrawImage(QPainter* painter, QImage& image, const WaterfallLineList& rows, QRect plot,
                    int bytesPerLine, int rowCount);
-    void DrawTimeAxis(QPainter* painter, QRect plot);
+    // The time strip beside the plot: "Time" and, every 35 pixels, the time of the row drawn there
+    // (rows as drawn, newest first from the plot's top).
+    void DrawTimeAxis(QPainter* painter, QRect plot, const WaterfallLineList& rows);
 
     // Lines a page may keep in memory at the current scale, point count and plot size.
     int LineCapacity(const WaterfallPage& page);

@@ -26,6 +26,10 @@ const QString kSpectrumGroup = QStringLiteral("RangeSpectrum");
 const QString kOscGroup = QStringLiteral("RangeOscilloscope");
 constexpr int kThresholdTrace = 3;
 
+// Sweeps that may have begun with the range before a change: the one waiting to be fetched and the
+// one under way.
+constexpr int kSweepsOfTheOldRange = 2;
+
 bool SweepEnabled()
 {
     IAdf4350* adf = g_DeviceThread.m_pAdf;
@@ -246,8 +250,26 @@ void CRangeView::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
 
 void CRangeView::AddWaterfallLine(const std::vector<double>& line)
 {
+    if (m_nWaterfallFromSweep >= 0)
+    {
+        // A sweep that was under way or waiting when the range changed still has the old range. A
+        // count gone back (reset meanwhile) cannot tell, and takes the line.
+        const int sweep = g_Cycle1Count.load();
+        if (sweep < m_nWaterfallFromSweep && sweep >= m_nWaterfallFromSweep - kSweepsOfTheOldRange)
+            return;
+        m_nWaterfallFromSweep = -1;
+    }
     SetIndexAxisMode(m_pWaterfall, m_pMultiWaterfall);
     CViewBase::AddWaterfallLine(line);
+}
+
+void CRangeView::RestartSweepWaterfall(double from, double to)
+{
+    SetXEnds(*m_pWaterfall, from, to);
+    m_pWaterfall->Restart();
+    // Only the device's own sweeps are counted; lines handed in without it are all taken.
+    m_nWaterfallFromSweep = g_DeviceThread.isRunning() ? g_Cycle1Count.load() + kSweepsOfTheOldRange : -1;
+    update();
 }
 
 void CRangeView::AddWaterfallLineAt(qint64 timeMs, const std::vector<double>& line)
@@ -308,7 +330,8 @@ void CRangeView::SetWaterfallBuffer(bool on, QString path)
 
 bool CRangeView::IsSweepSpectrum(IGraphic* pane)
 {
-    return pane != nullptr && pane == m_pSpec;
+    // The waterfall's lines are the same sweep's points, laid out as the spectrum lays them out.
+    return pane != nullptr && (pane == m_pSpec || pane == m_pWaterfall);
 }
 
 void CRangeView::SetOscAutoScale(bool on)
@@ -326,8 +349,14 @@ void CRangeView::FollowScanRange()
     const double from = last->GetXFrom();
     const double to = last->GetXTo();
     // Only an ordered window inside the channel is swept.
-    if (!last->IsXFixed() && last->GetXMin() <= from && from < to && to <= last->GetXLimit())
-        g_DeviceThread.SetScanRange(from, to);
+    if (last->IsXFixed() || !(last->GetXMin() <= from && from < to && to <= last->GetXLimit()))
+        return;
+    IAdf4350* adf = g_DeviceThread.m_pAdf;
+    const bool changed = from != adf->GetStartFreq() || to != adf->GetStopFreq();
+    g_DeviceThread.SetScanRange(from, to);
+    // The waterfall's rows of the old range would be drawn under the new axis.
+    if (changed)
+        RestartSweepWaterfall(from, to);
 }
 
 void CRangeView::SetXFrom(double value)

@@ -76,8 +76,11 @@ public:
     // ("range_waterfall" and the range index) into the folder of path while the buffer is on, and
     // none while it is off.
     void SetWaterfallBuffer(bool on, QString path) override;
-    // "Spec" draws the sweep's points.
+    // "Spec" and "Waterfall" draw the sweep's points.
     bool IsSweepSpectrum(IGraphic* pane) override;
+    // A new sweep range: "Waterfall" starts anew under the new window, so that every row it shows
+    // was taken with the sweep its axis names; lines of sweeps begun before the change are left out.
+    void RestartSweepWaterfall(double from, double to);
 
     // The oscillogram as shown, as a pane file of type "rod" (the pulse detector's save); false when
     // the file could not be written, which is then reported with its reason.
@@ -185,6 +188,9 @@ private:
     CQOscillogramGraphic* m_pOsc;
     int m_nPaneMode = 0;
     int m_nHarmonicCount = 0;
+    // After a change of the sweep range: the device's sweep count from which waterfall lines are
+    // taken again; -1 while every line is taken.
+    int m_nWaterfallFromSweep = -1;
     bool m_bAnalysisShown = false;
     bool m_bTemplatesActive = false;
     QColor m_TuningLineColor{Qt::lightGray};

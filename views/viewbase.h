@@ -206,9 +206,10 @@ public:
     static QString NewArchiveImageName(const QString& folder, const QString& tag, const QDateTime& now);
 
     // --- Text and image export. ---
-    // X of point `index` of the count points of the spectrum pane in the text export: where the pane
-    // draws it on its axis (its data span from the first point on, plus the converter's offset, as
-    // the axis labels show). The band and demodulation views give their own X (IndexToX).
+    // X of point `index` of the count points of the spectrum pane in the text export: the frequency
+    // the pane's readout gives for it (the sweep's table where it knows the point, else the visible
+    // window on the index axis, else the data span from the first point on), plus the converter's
+    // offset. The band and demodulation views give their own X (IndexToX).
     virtual double ExportFrequency(IGraphic* pane, int index, int count);
     // Asks for a text file and writes the header, then one line per row: the columns as fixed numbers
     // with six decimals, tab-separated, "\r\n" ended; a column left empty is left out. Rows end with
@@ -260,7 +261,7 @@ public:
 
     // --- Readouts of the pointer. The text for the pointer at (x, y) over `pane`, empty when none.
     QString CursorReadoutText(IGraphic* pane, int x, int y);
-    // MHz of plot column px (from plot.left): on the range sweep's own spectrum, the device thread's
+    // MHz of plot column px (from plot.left): on a pane of the range sweep's own points, the device thread's
     // index-to-frequency table spread over the plot width where it knows the frequency; else the
     // pane's linear X; plus g_FreqOffset.
     double FreqAtPixel(IGraphic* pane, QRect plot, int px);

@@ -44,9 +44,22 @@ QString FolderOf(const QString& file)
 
 double CViewBase::ExportFrequency(IGraphic* pane, int index, int count)
 {
-    const double xMin = pane->GetXMin();
-    const double step = count > 0 ? (pane->GetXMax() - xMin) / count : 0.0;
-    return xMin + index * step + g_FreqOffset.load();
+    const double offset = g_FreqOffset.load();
+    // Where the sweep's table knows the point's frequency, the readout gives that one.
+    if (IsSweepSpectrum(pane) && index >= 0 && index < count)
+    {
+        const std::vector<double>& table = g_DeviceThread.m_FreqTable;
+        if (table.size() == static_cast<size_t>(count) && table[static_cast<size_t>(index)] != 0.0)
+            return table[static_cast<size_t>(index)] + offset;
+    }
+    // On the index axis the points are spread over the visible window, as the pane draws them;
+    // otherwise over the pane's data span from its first point on.
+    auto* spectrum = dynamic_cast<CQSpectrumGraphicBase*>(pane);
+    const bool indexAxis = spectrum != nullptr && spectrum->m_indexAxis;
+    const double from = indexAxis ? pane->GetXFrom() : pane->GetXMin();
+    const double to = indexAxis ? pane->GetXTo() : pane->GetXMax();
+    const double step = count > 0 ? (to - from) / count : 0.0;
+    return from + index * step + offset;
 }
 
 void CViewBase::OnExportText()

@@ -18,6 +18,7 @@
 #include "devicethread.h"
 #include "globals.h"
 #include "igraphic.h"
+#include "imultigraphic.h"
 #include "isignalsarchive.h"
 #include "oscillogramgraphic.h"
 #include "parameters.h"
@@ -161,10 +162,13 @@ bool CViewBase::ShowArchiveImage(const QString& file, const QString& type)
         {
             // The main window shows the pane the tag names, but a waterfall may be shown under a
             // spectrum: the image goes to the shown pane of its kind, never read as another payload.
+            // A multi-range pane reads no payload and would show nothing of it.
             const QString kind = type.mid(1);
             const auto pane = std::find_if(m_Shown.cbegin(), m_Shown.cend(),
-                                           [&kind](IGraphic* shown)
-                                           { return shown != nullptr && PaneKindTag(shown) == kind; });
+                                           [&kind](IGraphic* shown) {
+                                               return shown != nullptr && PaneKindTag(shown) == kind &&
+                                                      dynamic_cast<IMultiGraphic*>(shown) == nullptr;
+                                           });
             if (pane == m_Shown.cend())
                 Fail(tr("Wrong file type!"));
             LoadPaneData(file, type, *pane, 0);

@@ -12,7 +12,10 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ddcview.h"
@@ -24,12 +27,14 @@
 #include "icalcfft.h"
 #include "isimplegraphic.h"
 #include "knownfreqranges2window.h"
+#include "rangedialogscript.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
 #include "tempdir.h"
 #include "ui_knownfreqranges2window.h"
 #include "veltrano.h"
 #include "viewinput.h"
+#include "waterfallgraphic.h"
 
 namespace
 {
@@ -76,6 +81,68 @@ protected:
         return shown;
     }
 
+    // "Export as Text..." over the range spectrum: the rows of the file as (MHz, dBm), after checking
+    // its header and columns.
+    std::vector<std::pair<double, double>> ExportRangeText()
+    {
+        CTempDir dir;
+        const QString path = QString::fromStdString(dir.File("range.txt"));
+        Click(range, spec->GetPlotRect().center(), Qt::RightButton);
+        {
+            CScriptedPrompt prompt;
+            prompt.AnswerSaveFile(path);
+            range->OnExportText();
+        }
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QStringList lines =
+            QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        std::vector<std::pair<double, double>> rows;
+        if (lines.isEmpty())
+            return rows;
+        EXPECT_EQ(lines[0], QStringLiteral("Freq, MHz\tLevel, dBm"));
+        for (int i = 1; i < lines.size(); ++i)
+        {
+            const QStringList columns = lines[i].split(QLatin1Char('\t'));
+            EXPECT_EQ(columns.size(), 2) << i;
+            if (columns.size() == 2)
+                rows.emplace_back(columns[0].toDouble(), columns[1].toDouble());
+        }
+        return rows;
+    }
+
+    // The known-ranges window with its first two ranges checked, once the range sweep lays them out;
+    // the ranges as the sweep laid them out. The window's button hides it again.
+    std::vector<KNOWN_RANGE_ITEM> ShowTwoKnownRanges(QPushButton** button)
+    {
+        auto* ranges = window->findChild<CKnownFreqRanges2Window*>();
+        *button = window->findChild<QPushButton*>(QStringLiteral("m_pKnownRanges2Button"));
+        EXPECT_TRUE(ranges && *button);
+        if (!ranges || !*button)
+            return {};
+        (*button)->click();
+        QTreeWidget* tree = ranges->Form().m_pTreeWidget;
+        EXPECT_GE(tree->topLevelItemCount(), 2);
+        if (tree->topLevelItemCount() < 2)
+            return {};
+        for (int row : {0, 1})
+        {
+            tree->topLevelItem(row)->setCheckState(0, Qt::Checked);
+            ranges->OnTreeItemClicked(tree->topLevelItem(row), 0);
+        }
+        const std::vector<double>& table = g_DeviceThread.m_FreqTable;
+        const bool laidOut = QTest::qWaitFor(
+            [&table]
+            {
+                const std::vector<KNOWN_RANGE_ITEM>& known = g_DeviceThread.m_KnownRanges;
+                return known.size() == 2 && known[0].position >= 0 && known[1].position > known[0].position &&
+                       std::any_of(table.begin(), table.end(), [](double f) { return f != 0.0; });
+            },
+            5000);
+        EXPECT_TRUE(laidOut) << "no known-range frequency table came";
+        return laidOut ? g_DeviceThread.m_KnownRanges : std::vector<KNOWN_RANGE_ITEM>();
+    }
+
     std::unique_ptr<Veltrano> window;
     CRangeView* range = nullptr;
     IGraphic* spec = nullptr;
@@ -84,36 +151,101 @@ protected:
 TEST_F(DemoViewsTest, TheRangeSpectrumExportsEachPointAtTheFrequencyItIsDrawnAt)
 {
     SettledSpectrum();
-    CTempDir dir;
-    const QString path = QString::fromStdString(dir.File("range.txt"));
-    Click(range, spec->GetPlotRect().center(), Qt::RightButton);
-    {
-        CScriptedPrompt prompt;
-        prompt.AnswerSaveFile(path);
-        range->OnExportText();
-    }
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList lines =
-        QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    ASSERT_GT(lines.size(), 1000);
-    EXPECT_EQ(lines[0], QStringLiteral("Freq, MHz\tLevel, dBm"));
-    double peakMHz = 0.0;
-    double peakLevel = -1e9;
-    for (int i = 1; i < lines.size(); ++i)
-    {
-        const QStringList columns = lines[i].split(QLatin1Char('\t'));
-        ASSERT_EQ(columns.size(), 2) << i;
-        const double level = columns[1].toDouble();
-        if (level > peakLevel)
+    const std::vector<std::pair<double, double>> rows = ExportRangeText();
+    ASSERT_GT(rows.size(), 1000u);
+    const auto peak = std::max_element(rows.begin(), rows.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    const double stepMHz = (spec->GetXMax() - spec->GetXMin()) / static_cast<double>(rows.size());
+    EXPECT_NEAR(rows.front().first, spec->GetXMin(), 1e-6);
+    EXPECT_NEAR(peak->first, kDemoToneMHz, 2 * stepMHz);
+}
+
+// Zoomed, the sweep covers the visible window: each exported point carries the frequency the pane's
+// readout gives for the column it is drawn in, and the tone is exported where it is drawn.
+TEST_F(DemoViewsTest, AZoomedRangeSpectrumExportsEachPointAtTheFrequencyItsColumnReads)
+{
+    SettledSpectrum();
+    range->SetPaneMode(0);
+    range->grab();
+    range->SetXWindow(200.0, 450.0);
+    ASSERT_DOUBLE_EQ(spec->GetXFrom(), 200.0);
+    ASSERT_DOUBLE_EQ(spec->GetXTo(), 450.0);
+    // A few sweeps of the new window, so that none of the whole channel is left.
+    auto* data = dynamic_cast<ISimpleGraphic*>(spec);
+    std::vector<double> last;
+    int sweeps = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
         {
-            peakLevel = level;
-            peakMHz = columns[0].toDouble();
-        }
+            const std::vector<double>* live = data->GetData(1);
+            if (live && !live->empty() && *live != last)
+            {
+                last = *live;
+                ++sweeps;
+            }
+            return sweeps >= 4;
+        },
+        5000))
+        << "no sweeps of the zoomed window came";
+    range->grab();
+    // The column the pane draws its highest level in, before the export reads the same sweep.
+    const QRect plot = spec->GetPlotRect();
+    ASSERT_GT(plot.width(), 0);
+    int spikeColumn = 0;
+    for (int c = 1; c < plot.width(); ++c)
+        if (spec->GetMaxAtPoint(1, QPoint(plot.left() + c, plot.center().y())) >
+            spec->GetMaxAtPoint(1, QPoint(plot.left() + spikeColumn, plot.center().y())))
+            spikeColumn = c;
+
+    const std::vector<std::pair<double, double>> rows = ExportRangeText();
+    ASSERT_GT(rows.size(), 1000u);
+    const double n = static_cast<double>(rows.size());
+    const double columnMHz = 250.0 / plot.width();
+    const double pointMHz = 250.0 / n;
+    int wrong = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const int column = static_cast<int>(static_cast<double>(i) * plot.width() / n);
+        const double read = range->FreqAtPixel(spec, plot, column);
+        if (std::abs(rows[i].first - read) > columnMHz + pointMHz && wrong++ < 3)
+            ADD_FAILURE() << "point " << i << " exported at " << rows[i].first << " MHz, its column reads "
+                          << read << " MHz";
     }
-    const double stepMHz = (spec->GetXMax() - spec->GetXMin()) / (lines.size() - 1);
-    EXPECT_NEAR(lines[1].split(QLatin1Char('\t'))[0].toDouble(), spec->GetXMin(), 1e-6);
-    EXPECT_NEAR(peakMHz, kDemoToneMHz, 2 * stepMHz);
+    EXPECT_EQ(wrong, 0);
+    const auto spike = std::max_element(rows.begin(), rows.end(),
+                                        [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_NEAR(spike->first, range->FreqAtPixel(spec, plot, spikeColumn), columnMHz + pointMHz)
+        << "the highest level is exported away from where it is drawn";
+}
+
+// With known ranges the sweep lays the ranges side by side: each range's points are exported inside it.
+TEST_F(DemoViewsTest, AKnownRangeExportPutsEachRangesPointsInsideIt)
+{
+    SettledSpectrum();
+    range->SetPaneMode(0);
+    QPushButton* button = nullptr;
+    const std::vector<KNOWN_RANGE_ITEM> known = ShowTwoKnownRanges(&button);
+    ASSERT_EQ(known.size(), 2u);
+    const std::vector<std::pair<double, double>> rows = ExportRangeText();
+    ASSERT_EQ(rows.size(), g_DeviceThread.m_FreqTable.size());
+    const double offset = g_FreqOffset.load();
+    for (size_t r = 0; r < known.size(); ++r)
+    {
+        SCOPED_TRACE(known[r].name);
+        const size_t begin = static_cast<size_t>(known[r].position);
+        const size_t end = r + 1 < known.size() ? static_cast<size_t>(known[r + 1].position) : rows.size();
+        ASSERT_LT(begin, end);
+        ASSERT_LE(end, rows.size());
+        const double low = known[r].start + offset;
+        const double high = std::max(known[r].end, known[r].coveredEnd) + offset;
+        int outside = 0;
+        for (size_t i = begin; i < end; ++i)
+            if ((rows[i].first < low || rows[i].first > high) && outside++ < 3)
+                ADD_FAILURE() << "point " << i << " exported at " << rows[i].first << " MHz, outside " << low
+                              << " .. " << high;
+        EXPECT_EQ(outside, 0);
+    }
+    button->click();
 }
 // A fast flick on either end of the range axis, as far as the pane reaches, in one mouse move.
 TEST_F(DemoViewsTest, AFlickOnTheAxisKeepsTheWindowAndTheSweepOrderedInsideTheChannel)
@@ -201,22 +333,9 @@ TEST_F(DemoViewsTest, LeavingTheDifferenceSwitchesTheRangeCorrectionOff)
 // and demodulator panes keep reading their own axes.
 TEST_F(DemoViewsTest, InKnownRangeModeOnlyTheRangeSpectrumReadsThroughTheSweepTable)
 {
-    auto* ranges = window->findChild<CKnownFreqRanges2Window*>();
-    auto* button = window->findChild<QPushButton*>(QStringLiteral("m_pKnownRanges2Button"));
-    ASSERT_TRUE(ranges && button);
-    button->click();
-    QTreeWidget* tree = ranges->Form().m_pTreeWidget;
-    ASSERT_GE(tree->topLevelItemCount(), 2);
-    for (int row : {0, 1})
-    {
-        tree->topLevelItem(row)->setCheckState(0, Qt::Checked);
-        ranges->OnTreeItemClicked(tree->topLevelItem(row), 0);
-    }
+    QPushButton* button = nullptr;
+    ASSERT_EQ(ShowTwoKnownRanges(&button).size(), 2u);
     const std::vector<double>& table = g_DeviceThread.m_FreqTable;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&table] { return std::any_of(table.begin(), table.end(), [](double f) { return f != 0.0; }); },
-        5000))
-        << "no known-range frequency table came";
 
     for (const char* name : {"m_pDdcGraphView", "m_pDemodGraphView"})
     {
@@ -246,5 +365,142 @@ TEST_F(DemoViewsTest, InKnownRangeModeOnlyTheRangeSpectrumReadsThroughTheSweepTa
         EXPECT_DOUBLE_EQ(range->FreqAtPixel(spec, plot, px), entry + g_FreqOffset.load());
     }
     button->click();
+}
+
+// The range waterfall draws the same laid-out sweep as the spectrum above it: at the same column both
+// read the same frequency, inside the known ranges.
+TEST_F(DemoViewsTest, InKnownRangeModeTheRangeWaterfallReadsAsTheSpectrumAboveIt)
+{
+    range->SetPaneMode(2);
+    range->resize(800, 600);
+    QPushButton* button = nullptr;
+    const std::vector<KNOWN_RANGE_ITEM> known = ShowTwoKnownRanges(&button);
+    ASSERT_EQ(known.size(), 2u);
+    range->SetPaneMode(2);
+    range->grab();
+    IGraphic* waterfall = range->GetGraphic(QStringLiteral("Waterfall"));
+    ASSERT_NE(waterfall, nullptr);
+    const QRect specPlot = spec->GetPlotRect();
+    const QRect waterfallPlot = waterfall->GetPlotRect();
+    ASSERT_GT(specPlot.width(), 0);
+    ASSERT_EQ(waterfallPlot.width(), specPlot.width());
+    const double low = known[0].start + g_FreqOffset.load();
+    const double high = std::max(known[1].end, known[1].coveredEnd) + g_FreqOffset.load();
+    for (int px : {specPlot.width() / 4, specPlot.width() / 2, specPlot.width() * 3 / 4})
+    {
+        const double read = range->FreqAtPixel(waterfall, waterfallPlot, px);
+        EXPECT_DOUBLE_EQ(read, range->FreqAtPixel(spec, specPlot, px)) << px;
+        EXPECT_GE(read, low) << px;
+        EXPECT_LE(read, high) << px;
+    }
+    button->click();
+}
+
+// Where the highest level of a line lies, as a fraction of its points.
+double TopAt(const std::vector<double>& levels)
+{
+    const auto top = std::max_element(levels.begin(), levels.end()) - levels.begin();
+    return static_cast<double>(top) / static_cast<double>(levels.size());
+}
+
+// A new sweep range, from the converter's band buttons or the range dialog, starts the range
+// waterfall anew: its axis is the new sweep's, every row it shows has the tone where the spectrum
+// above has it, and both read the same frequency there.
+TEST_F(DemoViewsTest, ANewSweepRangeStartsTheRangeWaterfallAnewUnderItsAxis)
+{
+    SettledSpectrum();
+    window->OnRangeWaterfallButton();
+    ASSERT_EQ(range->GetPaneMode(), 2) << "the spectrum above the waterfall, as on the defaults";
+    auto* waterfall = dynamic_cast<CQWaterfallGraphic*>(range->GetGraphic(QStringLiteral("Waterfall")));
+    ASSERT_NE(waterfall, nullptr);
+    auto* live = dynamic_cast<ISimpleGraphic*>(spec);
+    const auto press = [this](const char* name)
+    {
+        return [this, name]
+        {
+            auto* button = window->findChild<QPushButton*>(QLatin1String(name));
+            ASSERT_NE(button, nullptr) << name;
+            button->click();
+        };
+    };
+    const auto rangeDialog = [this]
+    {
+        CScriptedPrompt prompt;
+        prompt
+            .Answer(QMessageBox::Yes, QStringLiteral("The waterfall will be reset. Do you want to continue?"))
+            .RunDialog(TypeRange(QStringLiteral("200"), QStringLiteral("450")));
+        const QPoint axis = spec->GetXLabelRect(0).center();
+        Send(range, QEvent::MouseButtonDblClick, axis, Qt::LeftButton, Qt::LeftButton);
+        Send(range, QEvent::MouseButtonRelease, axis, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(prompt.Pending(), 0u);
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        bool newRange;  // the sweep moves (the converter's at the next tick of the counters)
+    } cases[] = {
+        {"range dialog 200-450 MHz", rangeDialog, true},
+        {"\"6-12 GHz\"", press("m_pLMX_Button"), true},
+        // The second press closes the converter's window; the sweep stays where it is.
+        {"\"6-12 GHz\" again", press("m_pLMX_Button"), false},
+        {"\"12-18 GHz\"", press("m_pLMX_Button_2"), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const double fromBefore = spec->GetXFrom();
+        const double toBefore = spec->GetXTo();
+        c.change();
+        if (c.newRange)
+        {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return spec->GetXFrom() != fromBefore || spec->GetXTo() != toBefore; }, 3000))
+                << "the sweep range did not change";
+        }
+        EXPECT_DOUBLE_EQ(waterfall->GetXFrom(), spec->GetXFrom());
+        EXPECT_DOUBLE_EQ(waterfall->GetXTo(), spec->GetXTo());
+
+        // A few rows of the new sweep, with the highest levels the spectrum took meanwhile: the peaks
+        // of the new sweep (the demo's steps give several, which take turns to be the highest).
+        std::vector<double> held;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]
+            {
+                const std::vector<double>* levels = live->GetData(1);
+                if (levels && !levels->empty())
+                {
+                    if (held.size() != levels->size())
+                        held = *levels;
+                    for (size_t i = 0; i < held.size(); ++i)
+                        held[i] = std::max(held[i], (*levels)[i]);
+                }
+                return waterfall->LivePage().rows.size() >= 4;
+            },
+            5000))
+            << "no waterfall rows came";
+        ASSERT_FALSE(held.empty());
+        std::vector<double> sorted(held);
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+        const double peakLevel = sorted[sorted.size() / 2] + 10.0;
+        const WaterfallLineList rows = waterfall->LivePage().rows;
+        for (int r = 0; r < rows.size(); ++r)
+        {
+            ASSERT_EQ(rows[r]->levels.size(), held.size());
+            const auto top =
+                std::max_element(rows[r]->levels.begin(), rows[r]->levels.end()) - rows[r]->levels.begin();
+            EXPECT_GT(held[static_cast<size_t>(top)], peakLevel)
+                << "row " << r << " has its highest level at point " << top
+                << ", where the new sweep has no peak";
+        }
+        const double tone = TopAt(held);
+
+        range->grab();
+        const QRect specPlot = spec->GetPlotRect();
+        const QRect waterfallPlot = waterfall->GetPlotRect();
+        const int column = static_cast<int>(tone * specPlot.width());
+        EXPECT_DOUBLE_EQ(range->FreqAtPixel(waterfall, waterfallPlot, column),
+                         range->FreqAtPixel(spec, specPlot, column));
+    }
 }
 }  // namespace

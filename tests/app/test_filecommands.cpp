@@ -30,6 +30,7 @@
 #include "icontrolbits.h"
 #include "iknownfreqdetect.h"
 #include "imultiadf4350.h"
+#include "isimplegraphic.h"
 #include "knownfreqrangeswindow.h"
 #include "multirangesgraphicbase.h"
 #include "optionswindow.h"
@@ -466,6 +467,88 @@ TEST_F(FileCommandsTest, ArchiveImageGoesToTheViewAndPaneItsTypeCodeNames)
             // An image of the band receiver pins the band it was taken in.
             EXPECT_EQ(ui.m_pDdcBandwidthCombo->isEnabled(), c.view != Ddc && c.view != Demod);
         }
+}
+
+// With the known ranges shown side by side, a range image has no pane of its kind among the
+// multi-range ones (they hold no payload): the single-range pane of its kind is shown for it, as its
+// own button shows it, and takes the image; the view is marked as holding loaded data only then.
+TEST_F(FileCommandsTest, ARangeImageShownBesideTheKnownRangesGoesToTheSingleRangePaneOfItsKind)
+{
+    CDeviceThread& dev = g_DeviceThread;
+    IKnownFreqDetect* known = dev.m_pKnownFreq1;
+    ASSERT_NE(known, nullptr);
+    ASSERT_NE(dev.m_pMultiAdf, nullptr);
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    CRangeView* range = window->ui.m_pRangeGraphView;
+
+    // A spectrum image whose levels no live sweep has.
+    auto* spec = dynamic_cast<ISimpleGraphic*>(range->GetGraphic(QStringLiteral("Spec")));
+    ASSERT_NE(spec, nullptr);
+    const std::vector<double> levels = {-91.0, -42.5, -77.25, -60.0};
+    range->SetSpectrumData(levels);
+    const QString spectrumImage = temp.filePath(QStringLiteral("20260102030405006_rsd.img"));
+    const QString waterfallImage = temp.filePath(QStringLiteral("20260102030405007_rwd.img"));
+    range->SavePaneData(spectrumImage, QStringLiteral("rsd"), range->GetGraphic(QStringLiteral("Spec")), 0);
+    range->SavePaneData(waterfallImage, QStringLiteral("rwd"), range->GetGraphic(QStringLiteral("Waterfall")),
+                        0);
+    range->SetSpectrumData({});
+
+    known->ClearRanges();
+    for (const auto& row : {std::make_pair(L"GSM mobile", 880.0), std::make_pair(L"DCS mobile", 1710.0)})
+    {
+        KNOWN_FREQ_RANGE item;
+        item.Name = row.first;
+        item.StartFreq = row.second;
+        item.EndFreq = row.second + 35.0;
+        item.Averaging = 1;
+        known->AddRange(item);
+    }
+    auto* rangesWindow = window->findChild<CKnownFreqRangesWindow*>();
+    ASSERT_NE(rangesWindow, nullptr);
+    rangesWindow->FillTree();
+    window->OnRangesButton();
+    rangesWindow->OnMobileButton();
+    ASSERT_GT(dev.m_pMultiAdf->GetRangeCount(), 0);
+
+    const struct
+    {
+        const char* button;  // pressed before the image comes: the multi-range panes it shows
+        int multiMode;
+        const QString* image;
+        int shownMode;  // the single-range pane (or pair) shown for the image
+        const char* paneButton;
+    } cases[] = {
+        {"m_pRangeSpectrumButton", 4, &spectrumImage, 0, "m_pRangeSpectrumButton"},
+        {"m_pRangeWaterfallButton", 6, &spectrumImage, 0, "m_pRangeSpectrumButton"},
+        {"m_pRangeSpectrumButton", 4, &waterfallImage, 2, "m_pRangeWaterfallButton"},
+        {"m_pRangeWaterfallButton", 6, &waterfallImage, 2, "m_pRangeWaterfallButton"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.button) + " then " + c.image->toStdString());
+        range->CloseLoadedData();
+        Button(c.button)->click();
+        ASSERT_EQ(range->GetPaneMode(), c.multiMode);
+        ASSERT_FALSE(range->IsLoadedData());
+
+        CScriptedPrompt prompt;  // any message box would fail the test: nothing is refused
+        window->OnLoadImageFromArchive(*c.image);
+
+        EXPECT_EQ(range->GetPaneMode(), c.shownMode);
+        EXPECT_EQ(RangeMode(), c.paneButton);
+        EXPECT_TRUE(range->IsLoadedData());
+        if (c.image == &spectrumImage)
+        {
+            ASSERT_NE(spec->GetData(2), nullptr);
+            EXPECT_EQ(*spec->GetData(2), levels) << "the image is drawn by the shown spectrum";
+        }
+    }
+
+    range->CloseLoadedData();
+    window->OnRangesButton();
+    known->ClearRanges();
+    dev.m_pMultiAdf->ClearRanges();
 }
 
 TEST_F(FileCommandsTest, ClosingTheArchiveFreesTheBandABandImageHeld)

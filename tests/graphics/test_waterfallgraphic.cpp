@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QDataStream>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -30,6 +31,16 @@ const QRgb kRed = qRgb(255, 0, 0);
 constexpr int kPaneW = 227;
 constexpr int kPaneH = 77;
 constexpr int kPlotLeft = 20;
+
+// Pixels of the time strip that differ from its fill, in the band of rows [top, top + height).
+int InkInStrip(const QImage& image, int top, int height)
+{
+    int ink = 0;
+    for (int y = top; y < top + height && y < image.height(); ++y)
+        for (int x = 0; x < 20; ++x)
+            ink += (image.pixel(x, y) | 0xFF000000u) != qRgb(0, 0, 128);
+    return ink;
+}
 
 struct Pane
 {
@@ -282,6 +293,7 @@ TEST(WaterfallPane, EveryScreenRowIsRedrawnFromTheBufferFile)
         p.Live(level(i), kPoints);
     int pending = 0;
     p.g.SetRowsPendingHandler([&pending] { ++pending; });
+    p.g.SetYAxisColors(QBrush(qRgb(0, 0, 128)), QPen(Qt::white));
 
     // A replay shown meanwhile, perhaps at a new time scale (its paint then takes the redraw flag),
     // then the live page again.
@@ -341,6 +353,36 @@ TEST(WaterfallPane, EveryScreenRowIsRedrawnFromTheBufferFile)
                 firstWrong = row;
         }
         EXPECT_EQ(firstWrong, -1) << step.what << ": the first row not drawn from its lines";
+        // The rows read back from the file are shown: the window (and so the scroll thumb) reaches
+        // the oldest line of the oldest row, and the last label, beside a row read back, is drawn.
+        const WaterfallLineList& rows = p.g.LivePage().rows;
+        ASSERT_FALSE(rows.isEmpty());
+        EXPECT_LE(p.g.GetWindowStart(),
+                  rows.last()->timeMs - (lpr - 1) * CQWaterfallGraphicBase::kLinePeriodMs)
+            << step.what;
+        // The last label cell, 13 cells of 35 pixels below the strip's top, stands beside a row read back.
+        const QRect strip = p.g.GetYAxisRect();
+        const int labelY = strip.top() + 13 * 35;
+        const int labelRow = labelY - p.g.GetPlotRect().top();
+        ASSERT_LT(labelRow, rows.size());
+        EXPECT_GT(InkInStrip(image, labelY, 35), 0) << step.what << ": no time beside the oldest rows";
+        // That label gives the time of the row drawn beside it, as the strip would draw its text.
+        QImage expected(image.size(), QImage::Format_RGB32);
+        {
+            QPainter painter(&expected);
+            painter.setClipRect(strip);
+            painter.fillRect(strip, qRgb(0, 0, 128));
+            painter.setPen(Qt::white);
+            painter.drawText(
+                QRect(strip.left(), labelY, strip.width(), 35), Qt::AlignRight | Qt::AlignTop,
+                QDateTime::fromMSecsSinceEpoch(rows[labelRow]->timeMs).toString(QStringLiteral("hh:mm:ss")));
+        }
+        int differing = 0;
+        for (int y = labelY; y < labelY + 35; ++y)
+            for (int x = std::max(0, strip.left()); x <= strip.right(); ++x)
+                differing += (image.pixel(x, y) | 0xFF000000u) != (expected.pixel(x, y) | 0xFF000000u);
+        EXPECT_EQ(differing, 0) << step.what << ": the label beside row " << labelRow
+                                << " is not that row's time";
         const qint64 vectors = p.g.LivePage().lines.size() + p.g.LivePage().rows.size();
         EXPECT_LE(vectors * kPoints * 8, CQWaterfallGraphicBase::kHistoryBudgetBytes) << step.what;
     }
@@ -440,16 +482,6 @@ TEST(WaterfallPane, DataFileHoldsNothingButTheTag)
 
 namespace
 {
-// Pixels of the time strip that differ from its fill, in the band of rows [top, top + height).
-int InkInStrip(const QImage& image, int top, int height)
-{
-    int ink = 0;
-    for (int y = top; y < top + height && y < image.height(); ++y)
-        for (int x = 0; x < 20; ++x)
-            ink += (image.pixel(x, y) | 0xFF000000u) != qRgb(0, 0, 128);
-    return ink;
-}
-
 TEST(WaterfallPane, TimeAxisLabelsEveryThirtyFivePixels)
 {
     struct Case
@@ -479,5 +511,68 @@ TEST(WaterfallPane, TimeAxisLabelsEveryThirtyFivePixels)
         painter.end();
         EXPECT_EQ(InkInStrip(image, 35, 70) > 0, c.labels) << c.plotHeight;
     }
+}
+
+// A label stands beside a row that is drawn, and nowhere else: a young history of few rows has none
+// below them, however the time it covers would spread over the plot.
+TEST(WaterfallPane, TimeLabelsStandOnlyBesideDrawnRows)
+{
+    constexpr int kPlotH = 200;
+    struct Case
+    {
+        int rows;           // rows of 8 lines pushed
+        int labelledCells;  // 35-pixel cells from the top that carry a label
+    };
+    for (const Case c : {Case{25, 0}, Case{34, 0}, Case{36, 1}, Case{80, 2}, Case{kPlotH, 4}})
+    {
+        SCOPED_TRACE(c.rows);
+        CQWaterfallGraphic g;
+        qint64 nowMs = 1'700'000'000'000;
+        g.SetClock([&nowMs] { return nowMs; });
+        g.SetRect(QRect(0, 0, kPaneW, kPlotH + 27));
+        g.SetFixedXRange(0.0, 100.0);
+        g.SetYAxisColors(QBrush(qRgb(0, 0, 128)), QPen(Qt::white));
+        g.SetTimeScale(200);
+        ASSERT_EQ(g.GetLinesPerRow(), 8);
+        for (int i = 0; i < c.rows * 8; ++i)
+        {
+            nowMs += 25;
+            g.AddLine(std::vector<double>(8, -50.0));
+        }
+        QImage image(kPaneW, kPlotH + 27, QImage::Format_RGB32);
+        QPainter painter(&image);
+        g.Paint(&painter, 0);
+        painter.end();
+        for (int cell = 1; cell * 35 + 35 <= kPlotH - 1; ++cell)
+            EXPECT_EQ(InkInStrip(image, cell * 35, 35) > 0, cell <= c.labelledCells)
+                << "cell at " << cell * 35;
+    }
+}
+
+// Without a buffer file the record is the memory: a new plot size drops it, and "Total time" (the
+// record's span) and the window then cover the rows drawn since, not the time before.
+TEST(WaterfallPane, DroppedRowsWithoutABufferFileLeaveTheRecord)
+{
+    Pane p;
+    p.g.SetRect(QRect(0, 0, kPaneW, 400 + 27));
+    p.g.SetTimeScale(200);
+    for (int i = 0; i < 66 * 40; ++i)  // 66 s of lines
+        p.Live(-50.0);
+    p.Paint();
+    ASSERT_GE(p.g.GetRangeEnd() - p.g.GetRangeStart(), 60'000);
+
+    // The options dock opens beside the pane and closes again.
+    p.g.SetRect(QRect(0, 0, kPaneW - 100, 400 + 27));
+    p.g.SetRect(QRect(0, 0, kPaneW, 400 + 27));
+    for (int i = 0; i < 10 * 40; ++i)  // 10 s more
+        p.Live(-50.0);
+    p.Paint();
+    const int rows = p.g.LivePage().rows.size();
+    ASSERT_EQ(rows, 50);
+    const qint64 total = p.g.GetRangeEnd() - p.g.GetRangeStart();
+    EXPECT_GE(total, (rows - 1) * 200);
+    EXPECT_LE(total, (rows + 1) * 200);
+    EXPECT_EQ(p.g.GetWindowStart(), p.g.GetRangeStart());
+    EXPECT_EQ(p.g.GetWindowEnd(), p.g.GetRangeEnd());
 }
 }  // namespace
