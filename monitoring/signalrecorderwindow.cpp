@@ -42,6 +42,13 @@ bool CSignalRecorderWindow::StartRecording(const QString& path, double freqBegin
         return false;
     if (freeBytes < kWarnFreeSpace)
         Prompt().Warning(this, QCoreApplication::applicationName(), tr("Free disk space is too low!"));
+    // A playback of the window's own ends as Stop ends it: the recording takes the recorder, and the
+    // played file is not left standing for a run that is over.
+    if (m_bPlaying)
+    {
+        m_Timer.stop();
+        Stop();
+    }
     m_nStopTime = stopSeconds;
     m_nElapsed = 0;
     m_nLength = 0;

@@ -328,3 +328,33 @@ TEST(SignalRecorderRuns, ASecondSignalRecordingIsRefusedAndTheFirstKeepsGrowing)
     EXPECT_GT(Size(watched), watchedBefore);
     monitoring->Stop(7000);
 }
+
+// A recording started while the window plays a file of its own ends the playback as Stop does and
+// takes the recorder: Stop then ends the recording, with its duration, and leaves nothing running.
+TEST(SignalRecorderRuns, ARecordingStartedOverThePlaybackIsWhatStopEnds)
+{
+    CScriptedPrompt prompt;
+    SRoomyVolume volume;
+    QTemporaryDir dir;
+    const QString played = dir.filePath(QStringLiteral("played.rec"));
+    const QString taken = dir.filePath(QStringLiteral("taken.rec"));
+    WriteRecording(played, 3);
+    CPrivateCore core;
+    ISignalRecorder* recorder = core.Recorder();
+    CSignalRecorderWindow window(nullptr, recorder);
+    QSignalSpy stopped(&window, &CSignalRecorderWindow::playbackStopped);
+    window.StartPlayback(played, 3);
+    ASSERT_TRUE(recorder->IsPlaying());
+    ASSERT_TRUE(window.StartRecording(taken, 100.0, 200.0, 0));
+    EXPECT_EQ(stopped.count(), 1);
+    EXPECT_EQ(window.GetStatus(), QStringLiteral("Recording signal"));
+    ReadInto(core.Core(), 1000);
+    window.OnStopButton();
+    EXPECT_FALSE(recorder->IsRecording());
+    EXPECT_FALSE(window.IsBusy());
+    EXPECT_EQ(window.GetStatus(), QStringLiteral("Idle"));
+    EXPECT_EQ(stopped.count(), 1) << "a recording ended, not a playback";
+    RECORDING_FILE_INFO info;
+    EXPECT_TRUE(recorder->CheckRecordingFile(taken.toStdWString(), info));
+    EXPECT_EQ(prompt.Pending(), 0u);
+}
