@@ -44,6 +44,7 @@ class CNoConnectionWindow;
 class CProgressDialog;
 class CRecorderLoaderThread;
 class CViewBase;
+class ISoundEngine;
 class QPushButton;
 
 // The program's one main window: three signal panes (full range, DDC band, demodulation) with their
@@ -337,6 +338,9 @@ private:
     // The bandwidth combo's band, applied only when it is not the band in force: reopening the sound
     // output at the band's rate would end a sound playback going on.
     void ApplyBandIfChanged();
+    // Opens the sound output at rate (0: the band is too fast to sound) and tells the sound recorder
+    // window, whose run a new rate ends as Stop does, rather than as a lost recording.
+    void OpenSoundOutput(ISoundEngine* sound, int device, int rate);
     // Service sequence: one key of it; true when the whole sequence has just been typed.
     bool MatchServiceKey(const QString& text);
     void ShowServiceWidgets();

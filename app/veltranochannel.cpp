@@ -128,9 +128,9 @@ void Veltrano::SwitchChannel(int type, double ddcFreq, bool init)
     }
     ui.m_pRangeSoundButton->setVisible(dlaOrAcoustic);
     if (type == 4 && g_DeviceThread.m_pSoundEngine)
-        g_DeviceThread.m_pSoundEngine->Open(
-            g_Parameters.GetInt(QStringLiteral("DemodOptions"), QStringLiteral("AudioDevice"), 0),
-            kSoundRate);
+        OpenSoundOutput(g_DeviceThread.m_pSoundEngine,
+                        g_Parameters.GetInt(QStringLiteral("DemodOptions"), QStringLiteral("AudioDevice"), 0),
+                        kSoundRate);
 
     if (type == 0)
     {

@@ -505,8 +505,9 @@ void Veltrano::OnRangeSoundStatusChanged()
     {
         if (!sound)
             return;
-        sound->Open(g_Parameters.GetInt(QStringLiteral("DemodOptions"), QStringLiteral("AudioDevice"), 0),
-                    kRangeSoundRate);
+        OpenSoundOutput(sound,
+                        g_Parameters.GetInt(QStringLiteral("DemodOptions"), QStringLiteral("AudioDevice"), 0),
+                        kRangeSoundRate);
         sound->SetRangeSoundOn(true);
         sound->ResetBuffers();
         return;

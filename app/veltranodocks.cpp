@@ -168,6 +168,8 @@ void Veltrano::CreateDockWindows()
             &Veltrano::OnSignalPlaybackStarted);
     connect(m_pSignalRecorderWindow, &CSignalRecorderWindow::playbackStopped, this,
             &Veltrano::OnSignalPlaybackStopped);
+    connect(m_pMonitoring2Window, &CMonitoring2Window::takingRecorder, m_pSignalRecorderWindow,
+            &CSignalRecorderWindow::EndPlaybackForMonitoring);
     m_pArchiveWindow->m_pSignalRecorderWindow = m_pSignalRecorderWindow;
     ui.m_pRangeGraphView->m_pSignalRecorderWindow = m_pSignalRecorderWindow;
     ui.m_pDdcGraphView->m_pSignalRecorderWindow = m_pSignalRecorderWindow;

@@ -12,6 +12,7 @@
 #include "parameters.h"
 #include "prompt.h"
 #include "rangeview.h"
+#include "soundrecorderwindow.h"
 #include "veltrano.h"
 #include "videowindow.h"
 #include "waterfallgraphic.h"
@@ -130,7 +131,7 @@ void Veltrano::OnDeviceBandwidthChanged(int index)
                    const int rate = static_cast<int>(bits->GetSampleRate(-1));
                    if (rate < kMaxSoundRate)
                    {
-                       sound->Open(AudioDevice(), rate);
+                       OpenSoundOutput(sound, AudioDevice(), rate);
                        if (g_Parameters.GetInt(QStringLiteral("Device"), QStringLiteral("DemodSoundEnabled"),
                                                0) != 0)
                        {
@@ -142,10 +143,19 @@ void Veltrano::OnDeviceBandwidthChanged(int index)
                    {
                        // Too fast to play: the output is kept open without a rate, the button off.
                        sound->Close();
-                       sound->Open(AudioDevice(), 0);
+                       OpenSoundOutput(sound, AudioDevice(), 0);
                        ui.m_pDemodSoundButton->setChecked(false);
                    }
                });
+}
+
+void Veltrano::OpenSoundOutput(ISoundEngine* sound, int device, int rate)
+{
+    const bool running = sound->IsRecording() || sound->IsPlaying();
+    sound->Open(device, rate);
+    const bool ended = running && !sound->IsRecording() && !sound->IsPlaying();
+    if (m_pSoundRecorderWindow)
+        m_pSoundRecorderWindow->SetSoundBand(rate > 0 && rate < kMaxSoundRate, ended);
 }
 
 void Veltrano::ApplyBandIfChanged()

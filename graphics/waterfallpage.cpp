@@ -76,6 +76,12 @@ void WaterfallPage::CloseFile()
     offsets.clear();
     lastMappedTime = 0;
     ForgetKnownRecords();
+    // A file that ended on its own goes now, as it would have had it not ended.
+    if (!m_endedFile.isEmpty())
+    {
+        QFile::remove(m_endedFile);
+        m_endedFile.clear();
+    }
     if (!m_file)
         return;
     m_file->close();
@@ -104,8 +110,11 @@ void WaterfallPage::EndFile(const QString& reason)
     offsets.clear();
     lastMappedTime = 0;
     ForgetKnownRecords();
-    // What was written stays on disk: the file is only closed, never deleted here.
+    // What was written stays on disk until the buffer is switched off (which the end leads to) or the
+    // page goes; a file this page did not create is never deleted.
     m_file->close();
+    if (m_created)
+        m_endedFile = m_file->fileName();
     m_file.reset();
     m_created = false;
     m_endReason = reason.isEmpty() ? qt_error_string(EIO) : reason;

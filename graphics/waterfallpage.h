@@ -31,7 +31,7 @@ public:
     // Starts a new buffer file (truncated). The previous file of this page is closed and, when this
     // page created it, deleted. An empty name leaves the page without a file and returns true.
     bool SetFile(const QString& name);
-    // Closes the buffer file and deletes it from disk.
+    // Closes the buffer file and deletes it from disk, also one that ended on its own.
     void CloseFile();
     // Why the buffer file ended on its own (a write that failed, or the disk down to its floor of
     // free space), once: the reason is forgotten when taken. Empty when it did not.
@@ -122,6 +122,7 @@ private:
     QString m_fileName;
     std::unique_ptr<QFile> m_file;
     bool m_created = false;  // this page created m_fileName, so it may delete it
+    QString m_endedFile;     // a file this page created that ended on its own, deleted at CloseFile
     QString m_endReason;
     // Free bytes of the file's disk when last asked, and the bytes written since.
     quint64 m_freeBytes = 0;

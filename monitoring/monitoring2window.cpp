@@ -332,6 +332,8 @@ void CMonitoring2Window::OnStartButton()
     NewTaskForRange();
     try
     {
+        // A playback's window ends it as its Stop does before the recorder turns to live data.
+        emit takingRecorder();
         if (ISignalRecorder* recorder = g_DeviceThread.m_pRecorder)
             recorder->SetIdle();
         QTreeWidget* tree = m_ui->m_pTasksTree;

@@ -46,6 +46,10 @@ public:
     bool IsPolling() const { return m_Timer.isActive(); }
     Ui::CMonitoring2Window& Form() { return *m_ui; }
 
+signals:
+    // Monitoring is about to take the signal recorder, ending a playback going on.
+    void takingRecorder();
+
 public slots:
     void OnStartButton();
     void OnStopButton();

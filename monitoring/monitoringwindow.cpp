@@ -395,6 +395,8 @@ void CMonitoringWindow::StartMonitoring(bool fromSchedule)
         return;
     try
     {
+        // A playback's window ends it as its Stop does before the recorder turns to live data.
+        emit takingRecorder();
         if (ISignalRecorder* recorder = g_DeviceThread.m_pRecorder)
             recorder->SetIdle();
         QTreeWidget* tree = m_ui->m_pTasksTree;

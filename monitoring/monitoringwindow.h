@@ -66,6 +66,8 @@ public:
     void UpdateScheduleState();
 
 signals:
+    // Monitoring is about to take the signal recorder, ending a playback going on.
+    void takingRecorder();
     void channelChanged(int type);
     void adfRangeChanged(double start, double end);
     void showMainWindow(bool show);

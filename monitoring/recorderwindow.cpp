@@ -130,24 +130,29 @@ void CRecorderWindow::OnTimer()
         m_ui->m_pTimeLcd->display(FormatClock(m_nElapsed));
         if (m_nLength > 0)
             m_ui->m_pPositionSlider->setValue(m_nElapsed);
-        // A write that failed although the disk seemed to have room is the same full disk.
+        // A write that failed although the disk seemed to have room is the same full disk. Both are
+        // asked before a finished run is stopped, which ends what they ask about.
         const bool lost = IsRecordingLost();
+        const bool recordingRun = m_bRecordingRun;
         if (IsFinished())
             OnStopButton();
         // The run is stopped before the message, so that what was written is closed properly even if
         // the operator leaves the message open. A playback writes nothing: a full or read-only volume
         // plays what it holds to the end.
-        if (lost || (m_bRecordingRun && FolderFreeSpace(m_strFile) < kTickFreeSpaceLimit))
-        {
-            OnStopButton();
-            Prompt().Critical(this, QCoreApplication::applicationName(), tr("No free disk space!"));
-            SetStatus(kContext, QT_TR_NOOP("No free disk space"));
-        }
+        if (lost || (recordingRun && FolderFreeSpace(m_strFile) < kTickFreeSpaceLimit))
+            EndFullDiskRun();
     }
     catch (const std::exception&)
     {
         m_Timer.stop();
     }
+}
+
+void CRecorderWindow::EndFullDiskRun()
+{
+    OnStopButton();
+    Prompt().Critical(this, QCoreApplication::applicationName(), tr("No free disk space!"));
+    SetStatus(kContext, QT_TR_NOOP("No free disk space"));
 }
 
 void CRecorderWindow::OnPlayButton()

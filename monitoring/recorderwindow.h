@@ -75,6 +75,9 @@ protected:
     // fills its disk, so only a recording is watched for free space.
     void BeginRun(const QString& path, bool recording, const char* context, const char* status,
                   int lengthSeconds, bool showSlider);
+    // A recording that the disk ended (full, or a write refused): stopped as Stop does, then
+    // "No free disk space!" and the status to match.
+    void EndFullDiskRun();
 
     QTimer m_Timer;
     QString m_strFile;

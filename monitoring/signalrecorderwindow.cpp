@@ -28,11 +28,27 @@ bool CSignalRecorderWindow::StartRecording(const QString& path, double freqBegin
                                            int stopSeconds)
 {
     m_bRefusalSaid = false;
+    // The recorder serves one recording at a time: the one running (this window's or monitoring's)
+    // goes on, its clock included, and nothing is written to the path.
+    if (m_bRecording || (m_pRecorder && m_pRecorder->IsRecording()))
+    {
+        m_bRefusalSaid = true;
+        Prompt().Warning(this, QCoreApplication::applicationName(),
+                         tr("The signal recording was not started!"));
+        return false;
+    }
     const quint64 freeBytes = FolderFreeSpace(path);
     if (!RefuseBelow(freeBytes, kRefuseFreeSpace))
         return false;
     if (freeBytes < kWarnFreeSpace)
         Prompt().Warning(this, QCoreApplication::applicationName(), tr("Free disk space is too low!"));
+    // A playback of the window's own ends as Stop ends it: the recording takes the recorder, and the
+    // played file is not left standing for a run that is over.
+    if (m_bPlaying)
+    {
+        m_Timer.stop();
+        Stop();
+    }
     m_nStopTime = stopSeconds;
     m_nElapsed = 0;
     m_nLength = 0;
@@ -62,6 +78,7 @@ void CSignalRecorderWindow::StartPlayback(const QString& path, int length)
         SetStatus(kContext, QT_TR_NOOP("Could not open file"));
         return;
     }
+    m_bPlaying = true;
     BeginRun(path, false, kContext, QT_TR_NOOP("Playing"), length, true);
     emit playbackStarted(m_pRecorder->GetTuneFreq(), m_pRecorder->GetBandwidthIndex(),
                          m_pRecorder->GetFreqBegin(), m_pRecorder->GetFreqEnd());
@@ -69,27 +86,42 @@ void CSignalRecorderWindow::StartPlayback(const QString& path, int length)
 
 bool CSignalRecorderWindow::Stop()
 {
-    if (m_pRecorder && m_pRecorder->IsPlaying())
-        m_pRecorder->StopPlayback();
+    // The window's own playback ends here, also when monitoring's start has already taken the
+    // recorder from it; a recording that runs meanwhile (monitoring's) is left alone.
+    if (m_bPlaying)
+    {
+        m_bPlaying = false;
+        if (m_pRecorder && m_pRecorder->IsPlaying())
+            m_pRecorder->StopPlayback();
+        emit playbackStopped();
+        return true;
+    }
     // A recording the library ended after a failed write still gets its final duration here.
-    if (m_bRecording || (m_pRecorder && m_pRecorder->IsRecording()))
+    if (m_bRecording)
     {
         if (m_pRecorder)
-        {
             m_pRecorder->StopRecording(NowMs());
-            if (m_pRecorder->IsRecording())
-            {
-                SayRefused();
-                return false;
-            }
-        }
         m_bRecording = false;
         // The play button then replays the new file with its recorded length.
         m_nLength = m_nElapsed;
         return true;
     }
+    // No run of the window's own: monitoring's recording is not the window's to end.
+    if (m_pRecorder && m_pRecorder->IsRecording())
+    {
+        SayRefused();
+        return false;
+    }
+    if (m_pRecorder && m_pRecorder->IsPlaying())
+        m_pRecorder->StopPlayback();
     emit playbackStopped();
     return true;
+}
+
+void CSignalRecorderWindow::EndPlaybackForMonitoring()
+{
+    if (m_bPlaying)
+        OnStopButton();
 }
 
 void CSignalRecorderWindow::SayRefused()
@@ -101,6 +133,9 @@ bool CSignalRecorderWindow::IsFinished()
 {
     if (m_bRecording)
         return m_nStopTime > 0 && m_nElapsed == m_nStopTime;
+    // A playback that monitoring's start took the recorder from is over.
+    if (m_bPlaying && m_pRecorder && !m_pRecorder->IsPlaying())
+        return true;
     // A playback of unknown length (0) runs until Stop.
     return m_nElapsed == m_nLength;
 }

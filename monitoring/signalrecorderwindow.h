@@ -26,6 +26,10 @@ public:
     bool IsBusy() override;
     bool IsRecordingLost() override;
 
+public slots:
+    // Monitoring is about to take the recorder: the window's playback ends as its Stop ends it.
+    void EndPlaybackForMonitoring();
+
 signals:
     void playbackStarted(double tuneFreq, int bandwidthIndex, double freqBegin, double freqEnd);
     void playbackStopped();
@@ -38,4 +42,6 @@ private:
     ISignalRecorder* m_pRecorder;
     // This window started the recording that runs; set until Stop, even when the library ended it first.
     bool m_bRecording = false;
+    // This window started the playback that runs; set until Stop, even when monitoring ended it first.
+    bool m_bPlaying = false;
 };

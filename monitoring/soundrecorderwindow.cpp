@@ -40,8 +40,9 @@ bool CSoundRecorderWindow::StartRecording(const QString& path, double /*freqBegi
     m_bRefusalSaid = false;
     EndRunTheEngineEnded();
     // The engine records or plays one file at a time: a playback or a recording going on is left as it
-    // is, its clock included, and nothing is written to the path.
-    if (IsBusy())
+    // is, its clock included, and nothing is written to the path. A band too fast for the output gives
+    // no rate to record at.
+    if (IsBusy() || !m_bBandPlayable)
     {
         m_bRefusalSaid = true;
         Prompt().Warning(this, QCoreApplication::applicationName(),
@@ -103,6 +104,7 @@ bool CSoundRecorderWindow::Stop()
     // A recording that the engine ended (a new rate) is the window's to end: the main window hears of it.
     const bool wasRecording = m_run == Run::Recording || (m_pEngine && m_pEngine->IsRecording());
     m_run = Run::Idle;
+    m_bEndedByBand = false;
     if (m_pEngine)
     {
         m_pEngine->StopRecording();
@@ -125,8 +127,23 @@ bool CSoundRecorderWindow::EngineEndedTheRun()
 
 void CSoundRecorderWindow::EndRunTheEngineEnded()
 {
-    if (EngineEndedTheRun())
+    // A recording cut by a failed write is said before anything new starts.
+    if (IsRecordingLost())
+        EndFullDiskRun();
+    else if (EngineEndedTheRun())
         OnStopButton();
+}
+
+bool CSoundRecorderWindow::IsRecordingLost()
+{
+    return m_run == Run::Recording && !m_bEndedByBand && m_pEngine && !m_pEngine->IsRecording();
+}
+
+void CSoundRecorderWindow::SetSoundBand(bool playable, bool runEnded)
+{
+    m_bBandPlayable = playable;
+    if (runEnded && EngineEndedTheRun())
+        m_bEndedByBand = true;
 }
 
 bool CSoundRecorderWindow::IsFinished()

@@ -22,6 +22,12 @@ public:
     bool Stop() override;
     bool IsFinished() override;
     bool IsBusy() override;
+    bool IsRecordingLost() override;
+
+    // The main window opened the sound output for the band in force. playable: the output takes the
+    // band's rate (a recording asked under one it cannot take is refused); runEnded: that opening ended
+    // the engine's run, which is then a band change and no lost recording.
+    void SetSoundBand(bool playable, bool runEnded);
 
     // The loop that hands the file being played to the output; it ends at the end of the file or at
     // Stop, which waits for it.
@@ -50,4 +56,7 @@ private:
     ISoundEngine* m_pEngine;
     CPlayFileThread m_PlayThread;
     Run m_run = Run::Idle;
+    bool m_bBandPlayable = true;
+    // The engine ended the window's run because the band changed, not because a write failed.
+    bool m_bEndedByBand = false;
 };

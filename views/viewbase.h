@@ -376,6 +376,8 @@ protected:
     bool m_bTriggerNoPause = false;
     double m_dTriggerLevel = 10.0;
     QString m_InfoText;
+    // The end of the waterfall buffer run in force was reported; cleared when a buffer starts.
+    bool m_bBufferEndSaid = false;
     int m_nInfoBlink = 0;
     int m_nPaintMode = 0;
 

@@ -45,6 +45,9 @@ void CViewBase::SetWaterfallBuffer(bool on, QString path)
     // A file that cannot be created leaves the pane without one; the caption must not claim otherwise.
     const bool recording = waterfall->SetBufferFile(wanted, QDir::fromNativeSeparators(path)) && wanted;
     m_InfoText = recording ? tr("Recording waterfall") : tr("");
+    // A new buffer run is told of its own end.
+    if (recording)
+        m_bBufferEndSaid = false;
 }
 
 void CViewBase::WatchWaterfallBuffer(CQWaterfallGraphicBase* waterfall)
@@ -64,10 +67,16 @@ void CViewBase::WatchWaterfallBuffer(CQWaterfallGraphicBase* waterfall)
 
 void CViewBase::OnWaterfallBufferEnded(const QString& reason)
 {
+    // One buffer run ends once: pages that end in the same data tick (the ranges of the multi-range
+    // waterfall), or while the message is open, are that same end.
+    if (m_bBufferEndSaid)
+        return;
+    m_bBufferEndSaid = true;
     m_InfoText.clear();
     update();
-    CSaveFailureNotice::Show(this, reason);
+    // The check is cleared and the files closed before the message waits for the operator.
     emit waterfallBufferEnded();
+    CSaveFailureNotice::Show(this, reason);
 }
 
 void CViewBase::ClearWaterfall()

@@ -133,6 +133,13 @@ bool CKelthar::ReadData(std::vector<uint8_t>& block, uint64_t time, int* byteCou
         const size_t sweepBytes = m_layout.sweepBytes;
         KeepLayout(block, bytes >= sweepBytes && (bytes - sweepBytes) % kDdcBlockBytes == 0 &&
                               IsDdcBlockCount((bytes - sweepBytes) / kDdcBlockBytes));
+        // A block read with the sweep off was recorded with a silent sweep part: no range data, as
+        // when it was read live, whatever the sweep flag says now. (A paused playback's silence is
+        // no data while it is paused, and is the recorder's to tell.)
+        if (played && m_recorder.IsPlaying() && sweepBytes > 0 && bytes >= sweepBytes)
+            m_layout.sweepFilled =
+                std::any_of(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(sweepBytes),
+                            [](uint8_t b) { return b != 0; });
         return played;
     }
 
@@ -206,6 +213,12 @@ bool CKelthar::ReadFromSdr(std::vector<uint8_t>& block, int* byteCount)
     {
         if (!Sweep(block, steps, commutator, byteCount))
             return false;
+    }
+    else
+    {
+        // No sweep was taken: the sweep part is silent, never an earlier sweep that a recording would
+        // keep and replay as range data.
+        std::fill(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(sweepBytes), uint8_t{0});
     }
 
     if ((m_layout.flags & kFlagDdcOff) != 0)

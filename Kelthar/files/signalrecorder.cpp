@@ -53,13 +53,28 @@ void CSignalRecorder::SetStopped()
 void CSignalRecorder::SetIdle()
 {
     std::lock_guard<std::mutex> lock(m_busy);
-    if (!HeldByAnotherLocked(nullptr))
-        m_state = kStateIdle;
+    if (HeldByAnotherLocked(nullptr))
+        return;
+    // Live data again: a recording being played (or paused) is over, and its file is closed.
+    if (!m_writing && (m_state == kStatePlaying || m_state == kStateStopped))
+        CloseLocked();
+    m_state = kStateIdle;
 }
 
 bool CSignalRecorder::HeldByAnotherLocked(const void* caller) const
 {
     return m_state == kStateRecording && m_writing && m_owner != caller;
+}
+
+bool CSignalRecorder::HoldsRecordingOfLocked(const void* owner) const
+{
+    return m_writing && m_owner == owner && m_file.IsOpen();
+}
+
+bool CSignalRecorder::IsRecordingAs(const void* owner)
+{
+    std::lock_guard<std::mutex> lock(m_busy);
+    return m_state == kStateRecording && HoldsRecordingOfLocked(owner);
 }
 
 bool CSignalRecorder::IsStopped()
@@ -84,9 +99,11 @@ bool CSignalRecorder::IsIdle()
 
 void CSignalRecorder::CloseLocked()
 {
-    // A recording file needs nothing more: its blocks and a trailer are already on disk.
+    // A recording file needs nothing more: its blocks and a trailer are already on disk. Whoever
+    // recorded into it holds nothing any more.
     m_file.Close();
     m_writing = false;
+    m_owner = nullptr;
 }
 
 bool CSignalRecorder::PutTrailerLocked(int64_t durationS)
@@ -130,7 +147,8 @@ bool CSignalRecorder::StartRecordingAs(const void* owner, const std::wstring& pa
                                        double freqBegin, double freqEnd, bool append)
 {
     std::lock_guard<std::mutex> lock(m_busy);
-    if (HeldByAnotherLocked(owner))
+    // One recording at a time, whoever runs it: a second one would open its file over the first.
+    if (m_state == kStateRecording && m_writing)
         return false;
     m_owner = owner;
     m_previousState = m_state;
@@ -222,21 +240,19 @@ void CSignalRecorder::StopRecording(int64_t nowMs)
 void CSignalRecorder::StopRecordingAs(const void* owner, int64_t nowMs)
 {
     std::lock_guard<std::mutex> lock(m_busy);
-    if (HeldByAnotherLocked(owner))
+    // Only the owner's own recording, running or ended by a failed write, is stopped: whatever the
+    // recorder has taken up since (a playback, another's recording) is not this stop's.
+    if (!HoldsRecordingOfLocked(owner))
         return;
-    m_owner = nullptr;
-    m_state = m_previousState;
-    if (!m_file.IsOpen())
-        return;
-    if (m_writing)
-    {
-        const int64_t durationS = m_earlierDurationS + (nowMs - m_startMs) / 1000;
-        if (!PutTrailerLocked(durationS) || !m_file.Flush())
-            kplatform::Trace("CSignalRecorder: the recording's duration could not be written");
-    }
+    if (m_state == kStateRecording)
+        m_state = m_previousState;
+    const int64_t durationS = m_earlierDurationS + (nowMs - m_startMs) / 1000;
+    if (!PutTrailerLocked(durationS) || !m_file.Flush())
+        kplatform::Trace("CSignalRecorder: the recording's duration could not be written");
     if (!m_file.Close())
         kplatform::Trace("CSignalRecorder: the recording could not be closed");
     m_writing = false;
+    m_owner = nullptr;
 }
 
 bool CSignalRecorder::OpenRecording(const std::wstring& path, int64_t nowMs, bool headerOnly)

@@ -66,6 +66,8 @@ public:
     bool StartRecordingAs(const void* owner, const std::wstring& path, int64_t nowMs, double freqBegin,
                           double freqEnd, bool append);
     void StopRecordingAs(const void* owner, int64_t nowMs);
+    // The recording that runs is owner's.
+    bool IsRecordingAs(const void* owner);
 
     // Appends one acquired block while recording (the device thread); false in any other state, without
     // a recording file, or when the write failed. timeMs is the block's acquisition time.
@@ -82,6 +84,8 @@ private:
     bool CheckLocked(const std::wstring& path, RECORDING_FILE_INFO& info);
     // A recording runs that `caller` did not start.
     bool HeldByAnotherLocked(const void* caller) const;
+    // The open file is owner's recording: running, or ended by a failed write and not stopped yet.
+    bool HoldsRecordingOfLocked(const void* owner) const;
     // Open the recording file for StartRecording, with the header written or read.
     bool CreateLocked(const std::wstring& path, const CRecordingFile::Header& header);
     bool OpenForAppendLocked(const std::wstring& path, CRecordingFile::Header& header);

@@ -58,9 +58,21 @@ bool CSoundEngine::Open(int deviceId, int rate)
     // never in the middle of a sample.
     std::lock_guard<std::recursive_mutex> lock(kplatform::SoundOutputLock());
     // A recording or a playback made at the rate in force cannot go on at another one: it ends here,
-    // the recording with its sizes in its header, so that no flag stands for a file that is gone.
-    if (deviceId != -1 && rate > 0 && rate != m_rate)
+    // the recording with its sizes in its header, so that no flag stands for a file that is gone. A
+    // band too fast for the output (rate 0, or above what the card takes) is such a change too.
+    if (deviceId != -1 && rate != m_rate)
         EndRuns();
+    const bool taken = deviceId != -1 && rate > 0 && rate <= kMaxRate;
+    if (deviceId != -1)
+        m_noRate = !taken;
+    if (deviceId != -1 && rate <= 0)
+    {
+        // No rate at all: nothing keeps sounding at the old band's, and nothing is recorded at it.
+        m_deviceId = deviceId;
+        m_outputOn = false;
+        CloseOutput();
+        return false;
+    }
     return OpenOutput(deviceId, rate);
 }
 
@@ -268,8 +280,9 @@ void CSoundEngine::StartRecording(const std::wstring& path)
 {
     std::lock_guard<std::recursive_mutex> outputLock(kplatform::SoundOutputLock());
     std::lock_guard<std::mutex> lock(m_wavMutex);
-    // One file at a time: while a file is played nothing is recorded, and the flag says so.
-    if (!m_recordFile.IsOpen() && !m_playFile.IsOpen())
+    // One file at a time: while a file is played nothing is recorded, and the flag says so. Under a
+    // band the output cannot take there is no rate to write into the header.
+    if (!m_noRate && !m_recordFile.IsOpen() && !m_playFile.IsOpen())
         m_recordFile.Open(path, m_format);
     m_recording = m_recordFile.IsOpen();
 }
@@ -286,19 +299,27 @@ bool CSoundEngine::OpenPlayback(const std::wstring& path)
     // A recording going on is never cut by a playback: its file stays open and its flag set.
     if (m_recording)
         return false;
-    // A playback that replaces another ends it first and keeps, for its own end, the rate in force
-    // before either, not the first file's.
+    // A playback that replaces another ends it first: the output is back at the rate in force before
+    // either, not the first file's.
     if (m_playing)
         StopPlayback();
-    else
-        m_savedRate = m_rate;
     uint32_t framesPerSec = 0;
     {
         std::lock_guard<std::mutex> lock(m_wavMutex);
-        if (!m_playFile.Open(path))
+        if (m_recordFile.IsOpen() || !m_playFile.Open(path))
             return false;
         framesPerSec = m_playFile.GetFormat().samplesPerSecond;
     }
+    // The device thread reopens the output under its lock, with no rate for a moment: the rate to
+    // return to is read under it, never in the middle of a reopen.
+    std::lock_guard<std::recursive_mutex> outputLock(kplatform::SoundOutputLock());
+    {
+        // A band change that came meanwhile ended this playback before it began.
+        std::lock_guard<std::mutex> lock(m_wavMutex);
+        if (!m_playFile.IsOpen())
+            return false;
+    }
+    m_savedRate = m_rate;
     // The output takes two values per frame, so twice the file's rate makes the card run at the file's
     // own rate.
     OpenOutput(m_deviceId, static_cast<int>(2 * framesPerSec));
@@ -317,9 +338,13 @@ void CSoundEngine::StopPlayback()
         m_playFile.Close();
     }
     // Only a playback moved the output to its file's rate; without one (none ran, or a new rate ended
-    // it) the rate in force stays.
-    if (wasPlaying)
+    // it) the rate in force stays. A playback started under a band without a rate leaves none.
+    if (!wasPlaying)
+        return;
+    if (m_savedRate > 0)
         OpenOutput(m_deviceId, m_savedRate);
+    else
+        CloseOutput();
 }
 
 bool CSoundEngine::PlayNextBlock()

@@ -122,6 +122,8 @@ private:
     std::atomic<bool> m_playing{false};
     std::atomic<bool> m_recording{false};
     std::atomic<bool> m_rangeSoundOn{false};
+    // The band in force has a rate the output cannot take: nothing is recorded until another opens.
+    std::atomic<bool> m_noRate{false};
     int m_deviceId = -1;
     int m_rate = 0;
     int m_savedRate = 0;

@@ -4442,6 +4442,10 @@ ScanerChannel</source>
         <source>Unable to play back file!</source>
         <translation>Не удалось воспроизвести файл!</translation>
     </message>
+    <message>
+        <source>The signal recording was not started!</source>
+        <translation>Запись сигнала не запущена!</translation>
+    </message>
 </context>
 <context>
     <name>CSoundRecorderWindow</name>

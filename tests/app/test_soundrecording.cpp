@@ -23,6 +23,7 @@
 #include "ddcview.h"
 #include "devicethread.h"
 #include "fftoptions.h"
+#include "filesizelimit.h"
 #include "globals.h"
 #include "icontrolbits.h"
 #include "igraphic.h"
@@ -43,6 +44,9 @@ namespace
 // Two bands whose sound can be played, at different rates.
 constexpr int kBand = 8;
 constexpr int kOtherBand = 12;
+// "470 KHz": too fast for the sound output.
+constexpr int kTooFastBand = 7;
+constexpr int kMaxSoundRate = 384000;
 // The rate of the files played back, in frames a second: neither band's.
 constexpr int kFileRate = 8000;
 
@@ -637,6 +641,118 @@ TEST_F(SoundRecordingTest, ArchiveRowsAndChannelSwitchesLeaveAPlaybackPlaying)
     window->OnCloseImages();
     EXPECT_FALSE(m_engine.IsPlaying());
     EXPECT_EQ(g_DeviceThread.m_pControlBits->GetBandwidthIndex(), kOtherBand);
+}
+// A band too fast for the sound output is a rate change as any other: the recording or playback
+// running ends as Stop ends it, the file closed with the sizes and the rate of its frames; a recording
+// asked while the band is in force is refused, and a playback leaves the output without a rate.
+TEST_F(SoundRecordingTest, ABandTooFastForSoundEndsTheRunAndRefusesARecording)
+{
+    const QString recorded = File("recorded.wav");
+    ASSERT_FALSE(FileEntryRecording(recorded).SoundRecordingFile.empty());
+    const int bandRate = BandRate();
+    QSignalSpy stopped(recorder, &CSoundRecorderWindow::recordingStopped);
+    Feed(700);
+
+    window->OnDeviceBandwidthChanged(kTooFastBand);
+    ASSERT_GE(BandRate(), kMaxSoundRate);
+    EXPECT_FALSE(m_engine.IsRecording());
+    Feed(300);  // at the new band's rate: none of it belongs in the file
+    ExpectFinished(recorded, 700);
+    EXPECT_EQ(ReadWavFile(recorded).rate, bandRate / 2);
+    recorder->OnTimer();
+    EXPECT_EQ(prompt->Pending(), 0u);
+    EXPECT_EQ(recorder->GetStatus(), QStringLiteral("Idle"));
+    EXPECT_FALSE(recorder->IsTicking());
+    EXPECT_EQ(stopped.count(), 1);
+
+    // Asked under that band, from the entry or of the engine itself: nothing is recorded.
+    QSignalSpy started(recorder, &CSoundRecorderWindow::recordingStarted);
+    prompt->Answer(QMessageBox::Ok, QStringLiteral("The sound recording was not started!"));
+    EXPECT_TRUE(FileEntryRecording(File("fast.wav")).SoundRecordingFile.empty());
+    EXPECT_EQ(prompt->Pending(), 0u);
+    EXPECT_FALSE(QFileInfo::exists(File("fast.wav")));
+    EXPECT_FALSE(m_engine.IsRecording());
+    EXPECT_FALSE(recorder->IsTicking());
+    EXPECT_EQ(started.count(), 0);
+    m_engine.StartRecording(File("direct.wav").toStdWString());
+    EXPECT_FALSE(m_engine.IsRecording());
+    EXPECT_FALSE(QFileInfo::exists(File("direct.wav")));
+
+    // A playback plays at its file's rate and is ended by the band the same way; stopped, it leaves
+    // the output without a rate rather than at the file's.
+    ChooseEntryToPlay(File("played.wav"));
+    Play();
+    ASSERT_EQ(recorder->GetStatus(), QStringLiteral("Playing recording"));
+    EXPECT_EQ(m_engine.GetOpenedRate(), 2 * kFileRate);
+    window->OnDeviceBandwidthChanged(kTooFastBand - 1);
+    ASSERT_GE(BandRate(), kMaxSoundRate);
+    EXPECT_FALSE(m_engine.IsPlaying());
+    ASSERT_TRUE(recorder->PlayThread().wait(10000));
+    recorder->OnTimer();
+    EXPECT_EQ(recorder->GetStatus(), QStringLiteral("Idle"));
+    EXPECT_EQ(m_engine.GetOpenedRate(), 0);
+    Play();
+    ASSERT_EQ(recorder->GetStatus(), QStringLiteral("Playing recording"));
+    recorder->OnStopButton();
+    EXPECT_EQ(m_engine.GetOpenedRate(), 0);
+    EXPECT_FALSE(m_engine.HasOutput());
+
+    // A band that sounds again records at its own rate.
+    window->OnDeviceBandwidthChanged(kOtherBand);
+    const QString again = File("again.wav");
+    ASSERT_EQ(QString::fromStdWString(FileEntryRecording(again).SoundRecordingFile), again);
+    Feed(100);
+    recorder->OnStopButton();
+    ExpectFinished(again, 100);
+    EXPECT_EQ(ReadWavFile(again).rate, BandRate() / 2);
+}
+// A write the disk refuses ends the recording as a full disk does: the tick says so, and what reached
+// the disk is a WAV file with the sizes of its frames, which plays.
+TEST_F(SoundRecordingTest, ASoundRecordingCutByAFailedWriteSaysNoFreeDiskSpace)
+{
+    const QString recorded = File("recorded.wav");
+    ASSERT_FALSE(FileEntryRecording(recorded).SoundRecordingFile.empty());
+    QSignalSpy stopped(recorder, &CSoundRecorderWindow::recordingStopped);
+    constexpr qint64 kLimitBytes = 44 + 4 * 3000;
+    {
+        CFileSizeLimit limit(kLimitBytes);
+        ASSERT_TRUE(limit.Active());
+        Feed(BandRate() / 2);  // a second of frames, far more than the limit takes
+    }
+    EXPECT_FALSE(m_engine.IsRecording());
+
+    prompt->Answer(QMessageBox::Ok, QStringLiteral("No free disk space!"));
+    recorder->OnTimer();
+    EXPECT_EQ(prompt->Pending(), 0u);
+    EXPECT_EQ(recorder->GetStatus(), QStringLiteral("No free disk space"));
+    EXPECT_FALSE(recorder->IsTicking());
+    EXPECT_EQ(stopped.count(), 1);
+    const SWavFile wav = ReadWavFile(recorded);
+    ASSERT_TRUE(wav.read);
+    EXPECT_GT(wav.dataBytes, 0);
+    EXPECT_LE(wav.fileBytes, kLimitBytes);
+    EXPECT_EQ(wav.dataBytes, wav.dataAvailable);
+    EXPECT_EQ(wav.riffBytes, 36 + wav.dataBytes);
+
+    recorder->OnPlayButton();
+    EXPECT_EQ(recorder->GetStatus(), QStringLiteral("Playing recording"));
+    EXPECT_TRUE(m_engine.IsPlaying());
+    recorder->OnStopButton();
+
+    // A second one cut the same way and asked about before the tick, by a new entry: told first.
+    const QString second = File("second.wav");
+    ASSERT_FALSE(FileEntryRecording(second).SoundRecordingFile.empty());
+    {
+        CFileSizeLimit limit(kLimitBytes);
+        Feed(BandRate() / 2);
+    }
+    ASSERT_FALSE(m_engine.IsRecording());
+    prompt->Answer(QMessageBox::Ok, QStringLiteral("No free disk space!"));
+    const QString third = File("third.wav");
+    EXPECT_EQ(QString::fromStdWString(FileEntryRecording(third).SoundRecordingFile), third);
+    EXPECT_EQ(prompt->Pending(), 0u);
+    EXPECT_EQ(recorder->GetStatus(), QStringLiteral("Recording sound"));
+    recorder->OnStopButton();
 }
 // A channel re-selection turns the demodulator's sound button off, and the output with it.
 TEST_F(SoundRecordingTest, AChannelSwitchClosesTheDemodulatorOutputWithItsButton)

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -83,13 +84,15 @@ protected:
         return options->findChild<QCheckBox*>(QStringLiteral("m_pRangeWaterfallWriteToBufferCheck"));
     }
 
-    // After the buffer ended on its own: the file keeps what was written, the caption and the option
-    // follow, and the operator was told once.
-    void ExpectEndedAndKept(const CScriptedPrompt& prompt, qint64 records)
+    // After the buffer ended on its own: until the end is handled the file holds what was written; then
+    // the check is cleared and the file is deleted as for a buffer switched off, the caption follows,
+    // and the operator was told once.
+    void ExpectEndedAndDeleted(const CScriptedPrompt& prompt, qint64 records)
     {
-        QCoreApplication::processEvents();
         EXPECT_FALSE(waterfall->HasBufferFile());
         EXPECT_EQ(QFileInfo(path).size(), 4 + records * WaterfallPage::RecordSize(kPoints));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(QFileInfo::exists(path)) << "no file the operator was never told of stays";
         EXPECT_TRUE(view->GetInfoText().isEmpty());
         EXPECT_FALSE(WriteToBufferCheck()->isChecked());
         EXPECT_EQ(
@@ -98,11 +101,14 @@ protected:
         ASSERT_EQ(prompt.Asked().size(), 1u);
         ExpectSaveFailureWarning(prompt.Asked().front());
 
-        // Lines go on into memory; nothing more is written or said.
+        // Lines go on into memory, and scrolling back shows what memory holds; nothing more is written
+        // or said.
         PushLines(50);
         QCoreApplication::processEvents();
         EXPECT_EQ(prompt.Asked().size(), 1u);
-        EXPECT_EQ(QFileInfo(path).size(), 4 + records * WaterfallPage::RecordSize(kPoints));
+        EXPECT_FALSE(QFileInfo::exists(path));
+        waterfall->ScrollY(-1.0);
+        EXPECT_GT(waterfall->GetPointCount(), 0);
     }
 
     // The operator types the path and ticks "Write to buffer" on the Range page.
@@ -193,7 +199,7 @@ TEST_F(WaterfallBufferTest, ATimeWhoseRecordsTheFileLacksDrawsNoRows)
     EXPECT_EQ(waterfall->LivePage().lines.first()->timeMs, lastBeforeGapMs);
     EXPECT_EQ(waterfall->LivePage().lines.first()->levels[0], 199);
 }
-TEST_F(WaterfallBufferTest, AFailedWriteKeepsTheFileEndsTheBufferAndSaysSoOnce)
+TEST_F(WaterfallBufferTest, AFailedWriteEndsTheBufferAndItsFileAndSaysSoOnce)
 {
     TickWriteToBuffer();
     PushLines(100);
@@ -202,7 +208,21 @@ TEST_F(WaterfallBufferTest, AFailedWriteKeepsTheFileEndsTheBufferAndSaysSoOnce)
     CScriptedPrompt prompt;
     prompt.Answer(QMessageBox::Ok, kSaveFailure);
     PushLines(10);
-    ExpectEndedAndKept(prompt, 100);
+    ExpectEndedAndDeleted(prompt, 100);
+}
+
+// A buffer that ended while nobody handled its end yet (the window closed first) leaves no file either.
+TEST_F(WaterfallBufferTest, ABufferEndedByAFailedWriteLeavesNoFileAfterClose)
+{
+    TickWriteToBuffer();
+    PushLines(100);
+    g_writesBeforeFailure = 0;
+    WaterfallPage::s_pBeforeWrite = &FailAfterSomeWrites;
+    PushLines(10);
+    ASSERT_FALSE(waterfall->HasBufferFile());
+    ASSERT_TRUE(QFileInfo::exists(path));
+    window.reset();
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 TEST_F(WaterfallBufferTest, TheBufferStopsAtTheDisksFloorOfFreeSpace)
@@ -221,7 +241,7 @@ TEST_F(WaterfallBufferTest, TheBufferStopsAtTheDisksFloorOfFreeSpace)
     CScriptedPrompt prompt;
     prompt.Answer(QMessageBox::Ok, kSaveFailure);
     PushLines(400);
-    ExpectEndedAndKept(prompt, 300);
+    ExpectEndedAndDeleted(prompt, 300);
 }
 TEST_F(WaterfallBufferTest, TheMultiRangeWaterfallWritesBufferFilesOnlyWhenAskedAndBesideTheRangeBuffer)
 {
@@ -264,5 +284,83 @@ TEST_F(WaterfallBufferTest, TheMultiRangeWaterfallWritesBufferFilesOnlyWhenAsked
     WriteToBufferCheck()->click();
     EXPECT_FALSE(multi->GetPage(0).HasFile());
     EXPECT_TRUE(QDir::setCurrent(before));
+}
+
+// A prompt that notes, when the message shows, whether the buffer was already switched off and its
+// files gone.
+class CNotingPrompt : public CScriptedPrompt
+{
+public:
+    std::function<void()> atMessage;
+    QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                        const QString& text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override
+    {
+        if (atMessage)
+            atMessage();
+        return CScriptedPrompt::Message(parent, icon, title, text, buttons, defaultButton);
+    }
+};
+
+// Three ranges reach the disk's floor in the same data tick: one buffer end, one message, and by the
+// time it shows the check is cleared and every file is closed and deleted.
+TEST_F(WaterfallBufferTest, ThreeRangesAtTheFloorGiveOneMessage)
+{
+    auto* multi =
+        dynamic_cast<CQMultipleRangesWaterfallGraphic*>(view->GetGraphic(QStringLiteral("MultiWaterfall")));
+    ASSERT_NE(multi, nullptr);
+    multi->SetClock([this] { return nowMs; });
+    for (int i = 0; i < 3; ++i)
+        view->AddMultiRange(QStringLiteral("R%1").arg(i), 100.0 * (i + 1), 100.0 * (i + 1) + 50.0);
+    view->ResetMultiWaterfallRange();
+    TickWriteToBuffer();
+    const QDir bufferFolder(QString::fromStdString(dir.Path()));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(multi->GetPage(i).HasFile()) << i;
+
+    CUtils::SetDiskFreeSpaceQuery(
+        [](const QString&) -> std::optional<CUtils::DiskSpace> {
+            return CUtils::DiskSpace{WaterfallPage::kFreeSpaceFloor, WaterfallPage::kFreeSpaceFloor};
+        });
+    CNotingPrompt prompt;
+    bool checkedAtMessage = true;
+    int filesAtMessage = -1;
+    prompt.atMessage = [&]
+    {
+        checkedAtMessage = WriteToBufferCheck()->isChecked();
+        filesAtMessage = 0;
+        for (int i = 0; i < 3; ++i)
+            filesAtMessage += (multi->GetPage(i).HasFile() ? 1 : 0) +
+                              (bufferFolder.exists(QStringLiteral("range_waterfall%1").arg(i)) ? 1 : 0);
+    };
+    prompt.Answer(QMessageBox::Ok, kSaveFailure);
+    const std::vector<double> levels(kPoints, -80.0);
+    for (int i = 0; i < 3; ++i)
+        view->SetMultiRangeData(i, levels);
+    nowMs += 1000;
+    for (int i = 0; i < 3; ++i)
+        view->SetMultiRangeData(i, levels);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompt.Pending(), 0u);
+    EXPECT_EQ(prompt.Asked().size(), 1u);
+    EXPECT_FALSE(checkedAtMessage) << "the check is cleared before the message";
+    EXPECT_EQ(filesAtMessage, 0) << "the files are closed and deleted before the message";
+    EXPECT_FALSE(WriteToBufferCheck()->isChecked());
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    // A new buffer run is told of its own end again.
+    CUtils::SetDiskFreeSpaceQuery(nullptr);
+    TickWriteToBuffer();
+    CUtils::SetDiskFreeSpaceQuery(
+        [](const QString&) -> std::optional<CUtils::DiskSpace> {
+            return CUtils::DiskSpace{WaterfallPage::kFreeSpaceFloor, WaterfallPage::kFreeSpaceFloor};
+        });
+    prompt.Answer(QMessageBox::Ok, kSaveFailure);
+    nowMs += 1000;
+    for (int i = 0; i < 3; ++i)
+        view->SetMultiRangeData(i, levels);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompt.Pending(), 0u);
+    EXPECT_EQ(prompt.Asked().size(), 2u);
 }
 }  // namespace

@@ -18,6 +18,7 @@
 #include "icalcfft.h"
 #include "iddcwavwriter.h"
 #include "inprocessiiobackend.h"
+#include "isignalrecorder.h"
 #include "kelthar_core.h"
 #include "messagecapture.h"
 #include "recordingfrontend.h"
@@ -556,6 +557,62 @@ TEST_F(DataPathInProcessTest, WithTheSweepOffThereIsNoRangeData)
         EXPECT_TRUE(m_core->ProcessDemod(block, i, q, audio)) << "the DDC goes on";
     }
     m_core->SetFlags(false, CKelthar::kFlagSweepOff);
+    ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+    EXPECT_TRUE(m_core->ProcessBlock(block, out1, out2));
+}
+
+// A read with the sweep off leaves the block's sweep part silent, so a recording made meanwhile holds
+// no sweep; played back, such a block gives no range data whether the sweep is on or off by then, and
+// its DDC part still plays.
+TEST_F(DataPathInProcessTest, ARecordingMadeWithTheSweepOffPlaysNoRangeData)
+{
+    std::vector<int16_t> script(2 * 4096, 300);
+    m_backend->SetRxSamples(script);
+    ASSERT_TRUE(m_core->Connect("Board", 2, 65536));
+    std::vector<uint8_t> block;
+    std::vector<double> out1;
+    std::vector<double> out2;
+    std::vector<std::vector<double>> i;
+    std::vector<std::vector<double>> q;
+    std::vector<std::vector<double>> audio;
+    ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+    ASSERT_TRUE(m_core->ProcessBlock(block, out1, out2)) << "the block now holds a sweep";
+
+    CTempDir dir;
+    const std::wstring path = kplatform::Utf8ToWide(dir.File("sweepoff.rec"));
+    void* out = nullptr;
+    ASSERT_TRUE(m_core->GetInterface(12, &out));
+    auto* recorder = static_cast<ISignalRecorder*>(out);
+    ASSERT_TRUE(recorder->StartRecording(path, 0, 100.0, 200.0, false));
+    m_core->SetFlags(true, CKelthar::kFlagSweepOff);
+    const size_t sweepBytes = m_core->SweepPartBytes();
+    ASSERT_GT(sweepBytes, 0u);
+    for (int read = 0; read < 2; ++read)
+    {
+        ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
+        ASSERT_GE(block.size(), sweepBytes);
+        EXPECT_TRUE(std::all_of(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(sweepBytes),
+                                [](uint8_t b) { return b == 0; }))
+            << "no earlier sweep is left in the block";
+    }
+    recorder->StopRecording(1000);
+
+    for (const bool sweepOn : {false, true})
+    {
+        SCOPED_TRACE(sweepOn ? "sweep on at playback" : "sweep off at playback");
+        m_core->SetFlags(!sweepOn, CKelthar::kFlagSweepOff);
+        ASSERT_TRUE(recorder->OpenRecording(path, 0, false));
+        for (int read = 0; read < 2; ++read)
+        {
+            ASSERT_TRUE(m_core->ReadData(block, 1000000, nullptr));
+            EXPECT_FALSE(m_core->ProcessBlock(block, out1, out2));
+            EXPECT_TRUE(out1.empty() && out2.empty());
+            EXPECT_TRUE(m_core->ProcessDemod(block, i, q, audio)) << "the DDC part plays";
+        }
+        recorder->StopPlayback();
+        recorder->SetIdle();
+    }
+    // A live read with the sweep on has range data again.
     ASSERT_TRUE(m_core->ReadData(block, 0, nullptr));
     EXPECT_TRUE(m_core->ProcessBlock(block, out1, out2));
 }

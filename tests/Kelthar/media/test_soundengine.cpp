@@ -360,6 +360,58 @@ TEST(SoundEngine, ANewRateEndsARecordingWithItsSizesAndAPlaybackWhileReopeningKe
     EXPECT_EQ(engine.GetOpenedRate(), 48000) << "not the rate before the playback";
 }
 
+// The device thread reopens the output (no rate for a moment, under the output lock) just as the GUI
+// thread starts a playback: the playback's end still takes the output back to the band's rate.
+TEST(SoundEngine, APlaybackStartedAcrossAReopenRestoresTheBandsRate)
+{
+    CTempDir folder;
+    const std::string wav = folder.File("played.wav");
+    {
+        CSoundEngine writer;
+        writer.SetDeviceName("null");
+        ASSERT_TRUE(writer.Open(0, 16000));
+        writer.StartRecording(Wide(wav));
+        for (int n = 0; n < 10000; ++n)  // a second and a quarter at 8000 frames a second
+            writer.PlaySample(n * 10.0);
+        writer.StopRecording();
+    }
+    constexpr int kBandRate = 48000;
+    std::promise<void> inReopen;
+    std::promise<void> letGo;
+    std::shared_future<void> released = letGo.get_future().share();
+    std::atomic<int> made{0};
+    CSoundEngine engine;
+    engine.SetDeviceName("null");
+    // The second device made is the reopen's: it waits, with the output lock held, until the test
+    // lets it go.
+    engine.SetOutputFactory(
+        [&]
+        {
+            if (++made == 2)
+            {
+                inReopen.set_value();
+                (void)released.wait_for(std::chrono::seconds(20));
+            }
+            return std::make_unique<CPacedAudioOutput>(CPacedAudioOutput::Mode::Held);
+        });
+    ASSERT_TRUE(engine.Open(0, kBandRate));
+    std::future<bool> reopened = std::async(std::launch::async, [&] { return engine.Reopen(); });
+    ASSERT_EQ(inReopen.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+
+    std::future<bool> opened = std::async(std::launch::async, [&] { return engine.OpenPlayback(Wide(wav)); });
+    // The playback has its file before it needs the output: that far it goes while the reopen runs.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (engine.GetPlaybackLength() == 0 && std::chrono::steady_clock::now() < bound)
+        std::this_thread::yield();
+    EXPECT_EQ(engine.GetPlaybackLength(), 1);
+    letGo.set_value();
+    ASSERT_TRUE(reopened.get());
+    ASSERT_TRUE(opened.get());
+    EXPECT_EQ(engine.GetOpenedRate(), 16000);
+    engine.StopPlayback();
+    EXPECT_EQ(engine.GetOpenedRate(), kBandRate);
+}
+
 // The GUI thread plays, stops and changes the band while the play loop and the device thread run, as
 // the sound window and the main window do: no round leaves a run, a file or a rate behind.
 TEST(SoundEngine, TwoHundredRoundsOfPlayStopAndBandChangeLeaveNothingBehind)
