@@ -261,6 +261,8 @@ void CMonitoringLogWindow::FillList()
         delete row.second;
     m_OpenRows = std::move(open);
     m_NextEvent = changes.next;
+    // What the list looked at, a hidden look need not look at again.
+    m_AlarmNext = std::max(m_AlarmNext, changes.next);
     tree->addTopLevelItems(added);
     UpdateEventsLabel();
 
@@ -324,6 +326,40 @@ void CMonitoringLogWindow::OnRefreshTimer()
 {
     if (isVisible())
         FillList();
+    else
+        LookForNewEvent();
+}
+
+void CMonitoringLogWindow::LookForNewEvent()
+{
+    // Once the box was shown there is nothing to look for until Clear.
+    if (!m_pMonitoring || m_bPopupShown)
+        return;
+    MONITORING_EVENT_CHANGES changes;
+    m_pMonitoring->GetEventsSince(m_AlarmNext, changes);
+    m_AlarmNext = changes.next;
+    // What the list would show: the filter decides, and the first sector found is the one told.
+    std::optional<int> sector;
+    bool any = false;
+    auto look = [&](const MONITORING_EVENT& event)
+    {
+        if (!Passes(event))
+            return;
+        any = true;
+        if (!sector && event.iSwitch != 0)
+            sector = event.iSwitch;
+    };
+    for (const MONITORING_FINISHED_EVENT& finished : changes.finished)
+        look(finished.event);
+    for (const MONITORING_EVENT& event : changes.inProgress)
+        look(event);
+    if (!any)
+        return;
+    const bool coreStatusClear = m_pMonitoring->IsCoreStatusClear();
+    if (coreStatusClear && !sector)
+        return;
+    m_bPopupShown = true;
+    ShowNewEventBox(sector.value_or(0), coreStatusClear);
 }
 
 void CMonitoringLogWindow::OnRefreshCheck(bool on)

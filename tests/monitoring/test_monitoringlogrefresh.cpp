@@ -222,6 +222,42 @@ TEST_F(MonitoringLogRefreshTest, AHiddenLogIsLeftAloneAndAShownOneAppendsWithout
     EXPECT_EQ(prompt.Asked().size(), 1u) << "and announced once";
 }
 
+// The autorefresh runs visible or not: a hidden log lists nothing, but the events that came since its
+// last look raise the new-event box, once; showing the log afterwards lists them.
+TEST_F(MonitoringLogRefreshTest, AHiddenLogRaisesTheNewEventBoxOnceAndListsTheEventWhenShown)
+{
+    CScriptedPrompt prompt;
+    // One event that finished (the next start finishes it) and one in progress, each case alone.
+    for (const int finishedRounds : {1, 0})
+    {
+        SCOPED_TRACE(finishedRounds ? "finished" : "in progress");
+        m_window = std::make_unique<CMonitoringLogWindow>(nullptr, 1, m_monitoring.get(), m_archive);
+        m_window->Form().m_pRefreshCheck->setChecked(false);
+        m_window->OnClearButton();
+        const size_t asked = prompt.Asked().size();
+        prompt.RunDialog(AcceptNewEventBox);
+        m_window->OnRefreshTimer();
+        EXPECT_EQ(prompt.Asked().size(), asked) << "nothing to announce yet";
+
+        Round(1);
+        if (finishedRounds)
+            Round(0);
+        m_window->OnRefreshTimer();
+        EXPECT_EQ(prompt.Asked().size(), asked + 1) << "the hidden log announces the event";
+        EXPECT_EQ(Tree()->topLevelItemCount(), 0) << "and lists nothing";
+        EXPECT_EQ(m_window->Form().m_pEventsLabel->text(), QStringLiteral("0 events"));
+
+        Round(3);
+        m_window->OnRefreshTimer();
+        m_window->setVisible(true);
+        EXPECT_EQ(prompt.Asked().size(), asked + 1) << "announced once";
+        EXPECT_EQ(ShownIds(), HeldIds()) << "showing the log lists what the hidden ticks looked at";
+        EXPECT_EQ(Tree()->topLevelItemCount(), 4);
+        m_window->setVisible(false);
+    }
+    EXPECT_EQ(prompt.Pending(), 0u);
+}
+
 // 320,000 events, about seven hours of a busy band, come while the log is hidden. Shown, it holds
 // what the library holds; each refresh after that, with the events of 10 s of that band, appends them
 // and takes out the rows of the events the library dropped, in well under 100 ms; the operator's
