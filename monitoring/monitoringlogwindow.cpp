@@ -281,7 +281,11 @@ void CMonitoringLogWindow::FillList()
 
 void CMonitoringLogWindow::UpdateEventsLabel()
 {
-    QString label = tr("%1 events").arg(m_ui->m_pLogTree->topLevelItemCount());
+    const int listed = m_ui->m_pLogTree->topLevelItemCount();
+    // Events the library dropped for its bound are gone from the list: the label says so.
+    const uint64_t dropped = m_pMonitoring ? m_pMonitoring->GetDroppedEventsCount() : 0;
+    QString label = dropped > 0 ? tr("%1 events (%2 older dropped)").arg(listed).arg(dropped)
+                                : tr("%1 events").arg(listed);
     if (m_Filter.Enabled)
         label += tr(" [filtered]");
     m_ui->m_pEventsLabel->setText(label);

@@ -91,7 +91,7 @@ void CMonitoring::AddFinished(MONITORING_EVENT&& event)
     m_finished.push_back({m_nextFinishedNumber++, std::move(event)});
     if (m_finished.size() > kMaxFinishedEvents)
     {
-        Uncount(m_finished.front().event);
+        // A dropped event still counts for its task: the task's count never goes down for the bound.
         m_finished.pop_front();
         ++m_droppedEvents;
     }

@@ -258,6 +258,45 @@ TEST_F(MonitoringLogRefreshTest, AHiddenLogRaisesTheNewEventBoxOnceAndListsTheEv
     EXPECT_EQ(prompt.Pending(), 0u);
 }
 
+// Past the library's bound the oldest finished events are dropped: the log's label says how many, and
+// the task's count (the monitoring window's Events column) keeps counting them.
+TEST_F(MonitoringLogRefreshTest, PastTheBoundTheLabelSaysHowManyWereDroppedAndTheTaskCountNeverGoesDown)
+{
+    CScriptedPrompt prompt;
+    prompt.RunDialog(AcceptNewEventBox);
+    m_window->setVisible(true);
+    int lastCount = 0;
+    int opened = 0;
+    while (m_monitoring->GetDroppedEventsCount() < 3000u)
+    {
+        Round(kMaxSignals);
+        opened += kMaxSignals;
+        const int count = m_monitoring->GetTaskEventsCount(0);
+        ASSERT_GE(count, lastCount) << "after " << opened << " events";
+        lastCount = count;
+        m_window->OnRefreshTimer();
+    }
+    // A step that finishes the events in progress and opens none drops as many as it finishes.
+    Round(0);
+    EXPECT_EQ(m_monitoring->GetTaskEventsCount(0), lastCount) << "every event the task made is counted";
+    EXPECT_EQ(lastCount, opened);
+    m_window->OnRefreshTimer();
+    const int shown = Tree()->topLevelItemCount();
+    EXPECT_EQ(size_t(shown), HeldIds().size());
+    EXPECT_EQ(
+        m_window->Form().m_pEventsLabel->text(),
+        QStringLiteral("%1 events (%2 older dropped)").arg(shown).arg(m_monitoring->GetDroppedEventsCount()));
+
+    // Clear forgets the drops with the events.
+    m_window->OnClearButton();
+    EXPECT_EQ(m_window->Form().m_pEventsLabel->text(), QStringLiteral("0 events"));
+    prompt.RunDialog(AcceptNewEventBox);
+    Round(2);
+    m_window->OnRefreshTimer();
+    EXPECT_EQ(m_window->Form().m_pEventsLabel->text(), QStringLiteral("2 events"));
+    m_window->setVisible(false);
+}
+
 // 320,000 events, about seven hours of a busy band, come while the log is hidden. Shown, it holds
 // what the library holds; each refresh after that, with the events of 10 s of that band, appends them
 // and takes out the rows of the events the library dropped, in well under 100 ms; the operator's

@@ -811,7 +811,7 @@ TEST_F(MonitoringTest, TheFinishedEventsStayAtTheirBoundAndALogGetsExactlyWhatFi
     ASSERT_EQ(events.size(), kBound + kPerStep);
     EXPECT_EQ(events.front().id, 1000u) << "the oldest went first";
     EXPECT_EQ(monitoring.GetDroppedEventsCount(), 1000u);
-    EXPECT_EQ(monitoring.GetTaskEventsCount(0), int(kBound + kPerStep)) << "only what is held counts";
+    EXPECT_EQ(monitoring.GetTaskEventsCount(0), int(opened)) << "the dropped ones still count for the task";
 
     struct Case
     {
@@ -838,13 +838,14 @@ TEST_F(MonitoringTest, TheFinishedEventsStayAtTheirBoundAndALogGetsExactlyWhatFi
             EXPECT_EQ(held.number, held.event.id);
     }
 
-    // A removed event leaves the list and its count; the numbers go on after a clearing.
+    // A removed event leaves the list and its count (a dropped one left only the list); the numbers go
+    // on after a clearing.
     monitoring.RemoveEvent(5000);
     monitoring.RemoveEvent(1000);
     monitoring.GetEventsSince(5000, changes);
     EXPECT_EQ(changes.finished.front().event.id, 5001u);
     EXPECT_EQ(changes.firstHeld, 1001u);
-    EXPECT_EQ(monitoring.GetTaskEventsCount(0), int(kBound + kPerStep - 2));
+    EXPECT_EQ(monitoring.GetTaskEventsCount(0), int(opened - 2));
     monitoring.ClearEvents();
     EXPECT_EQ(monitoring.GetDroppedEventsCount(), 0u);
     EXPECT_EQ(monitoring.GetTaskEventsCount(0), 0);
@@ -874,9 +875,10 @@ TEST_F(MonitoringTest, ATasksEventCountAtTheBoundCostsNoWalkOverTheEvents)
     monitoring.GetEvents(events);
     EXPECT_EQ(events.size(), CMonitoring::kMaxFinishedEvents + 500) << "the first task's events were dropped";
     const int taskA = monitoring.RunningTaskId();
-    EXPECT_EQ(monitoring.GetTaskEventsCount(taskA), int(CMonitoring::kMaxFinishedEvents + 500));
+    // Dropped events still count for their task: every event the task made.
+    EXPECT_EQ(monitoring.GetTaskEventsCount(taskA), 60 * 500);
     const int taskB = monitoring.AddTask(Task(L"b"));
-    EXPECT_EQ(monitoring.GetTaskEventsCount(taskB), 0);
+    EXPECT_EQ(monitoring.GetTaskEventsCount(taskB), 100) << "counted under the name, dropped or not";
 
     // Counting the list takes some 100 us a call at this size; a look-up well under a microsecond.
     constexpr int kCalls = 20000;
@@ -885,7 +887,7 @@ TEST_F(MonitoringTest, ATasksEventCountAtTheBoundCostsNoWalkOverTheEvents)
     for (int i = 0; i < kCalls; ++i)
         sum += monitoring.GetTaskEventsCount(taskA);
     const auto elapsed = std::chrono::steady_clock::now() - begin;
-    EXPECT_EQ(sum, int64_t(kCalls) * (CMonitoring::kMaxFinishedEvents + 500));
+    EXPECT_EQ(sum, int64_t(kCalls) * 60 * 500);
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 200)
         << kCalls << " counts";
 }
