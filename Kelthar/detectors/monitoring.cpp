@@ -272,10 +272,16 @@ void CMonitoring::Step(TaskRecord& record, ICalcFft* rangeFft)
 {
     const MONITORING_TASK& task = record.task;
     IAnalysis& analysis = *record.analysis;
-    analysis.SetParameters(task.ThresholdMode, task.AbsThreshold, task.AverThreshold, task.AverCoef,
-                           task.UseHysteresis ? task.HysteresisValue : 0.0, task.DoMerge, -1);
     // The correction row is the spectrum itself while no level correction is set.
     const std::vector<double> spectrum = rangeFft->GetCorrectionRow();
+    // A fixed threshold is in dBm as the range pane shows levels, corrected for the input chain, while
+    // the analysis is fed the raw levels (events keep them raw, with their correction): the threshold
+    // is moved by the correction in force, one offset for every point, so that monitoring fires where
+    // Analyze does. A row with a correction shift is the calculator's own and is compared as it is.
+    const double fixedThreshold =
+        rangeFft->GetCorrectionShift() == 0 ? task.AbsThreshold - m_levelCorrectionDb : task.AbsThreshold;
+    analysis.SetParameters(task.ThresholdMode, fixedThreshold, task.AverThreshold, task.AverCoef,
+                           task.UseHysteresis ? task.HysteresisValue : 0.0, task.DoMerge, -1);
     analysis.AddSpectrum(spectrum, rangeFft->GetCorrectionShift());
     analysis.Start(spectrum, m_templates, false, rangeFft->GetResult());
 

@@ -297,6 +297,50 @@ TEST_F(MonitoringLogRefreshTest, PastTheBoundTheLabelSaysHowManyWereDroppedAndTh
     m_window->setVisible(false);
 }
 
+// A fixed threshold in dBm means the level the range pane shows: with a level correction in force,
+// monitoring fires where Analyze does, and the log shows the event's level corrected once.
+TEST_F(MonitoringLogRefreshTest, AFixedDbmThresholdIsComparedWithTheCorrectedLevels)
+{
+    CScriptedPrompt prompt;
+    prompt.RunDialog(AcceptNewEventBox);
+    MONITORING_TASK task = m_monitoring->GetTaskByOrder(0);
+    task.AbsThreshold = -80.0;
+    m_monitoring->SetTask(0, task);
+    // A signal on two points at 1010 MHz over a floor of -100 dB, raw.
+    const auto sweep = [this](double rawPeak)
+    {
+        m_range.result.assign(kPoints, -100.0);
+        m_range.result[101] = rawPeak;
+        m_range.result[102] = rawPeak - 2.0;
+        m_range.correctionRow = m_range.result;
+        m_monitoring->SetLevelCorrection(-25.0);
+        m_monitoring->ProcessSpectrum(&m_range, nullptr);
+    };
+    m_monitoring->Start({}, 0);
+    // Raw -70 is -95 dBm as shown: below the -80 dBm threshold.
+    sweep(-70.0);
+    sweep(-70.0);
+    EXPECT_TRUE(HeldIds().empty());
+
+    // Raw -35 is -60 dBm: an event, shown at -60 dBm.
+    sweep(-35.0);
+    ASSERT_EQ(HeldIds().size(), 1u);
+    m_window->setVisible(true);
+    ASSERT_EQ(Tree()->topLevelItemCount(), 1);
+    EXPECT_DOUBLE_EQ(Tree()->topLevelItem(0)->data(3, Qt::UserRole).toDouble(), -60.0);
+
+    // The threshold follows the correction: with none, raw -70 is -70 dBm and fires.
+    m_monitoring->Start({}, 0);
+    m_range.result.assign(kPoints, -100.0);
+    m_range.result[201] = -70.0;
+    m_range.result[202] = -72.0;
+    m_range.correctionRow = m_range.result;
+    m_monitoring->SetLevelCorrection(0.0);
+    m_monitoring->ProcessSpectrum(&m_range, nullptr);
+    EXPECT_EQ(HeldIds().size(), 2u);
+    m_window->setVisible(false);
+}
+
 // 320,000 events, about seven hours of a busy band, come while the log is hidden. Shown, it holds
 // what the library holds; each refresh after that, with the events of 10 s of that band, appends them
 // and takes out the rows of the events the library dropped, in well under 100 ms; the operator's

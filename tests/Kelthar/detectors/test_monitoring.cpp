@@ -311,6 +311,33 @@ TEST_F(MonitoringTest, AnEventKeepsTheCorrectionItsLevelWasMeasuredUnder)
     EXPECT_EQ(Events()[0].levelCorrection, -20.0);
 }
 
+// The task's fixed threshold is in dBm as shown: the analysis, fed raw levels, gets it moved by the
+// correction in force; a calculator's own correction row (a correction shift) is compared as it is.
+TEST_F(MonitoringTest, TheFixedThresholdIsMovedByTheCorrectionOfARawRowOnly)
+{
+    struct Case
+    {
+        int shift;
+        double correctionDb;
+        double expected;
+    } cases[] = {{0, -25.0, -55.0}, {0, 0.0, -80.0}, {0, 10.0, -90.0}, {4, -25.0, -80.0}};
+    MONITORING_TASK task = Task(L"a");
+    task.ThresholdMode = 0;
+    task.AbsThreshold = -80.0;
+    task.AverThreshold = 6.0;
+    monitoring.AddTask(task);
+    monitoring.Start({}, 0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "shift " << c.shift << ", correction " << c.correctionDb);
+        range.correctionShift = c.shift;
+        monitoring.SetLevelCorrection(c.correctionDb);
+        StepAt(nowS, {});
+        EXPECT_EQ(analyses.at(0)->parameters.fixedThreshold, c.expected);
+        EXPECT_EQ(analyses.at(0)->parameters.thresholdOffset, 6.0) << "a relative threshold stays";
+    }
+}
+
 TEST_F(MonitoringTest, OnlyAResultAtTheSamePlaceAndSwitchExtendsAnEvent)
 {
     struct Case
