@@ -246,8 +246,10 @@ void CMonitoring::SetUpTask(TaskRecord& record, ICalcFft* rangeFft, ICalcFft* se
         rangeFft->SetAveraging(task.AverMode >= 0 && task.AverMode < kAveragingModes ? task.AverMode : 0);
     if (task.SetWindow)
         rangeFft->SetWindow(task.Window);
+    // The control block is the device loop's, rebuilt before every block it acquires: the next block
+    // carries the task's channel and range. Built here, from the GUI thread's data tick, it would move a
+    // multi-range sweep on, count the strobes down and take a filter reload the loop was asked for.
     m_pControlBits->SetCurrentChannel(task.Channel);
-    m_pControlBits->LoadFir();
     record.waitCounter = task.WaitCycles;
 }
 

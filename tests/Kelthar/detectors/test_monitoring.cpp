@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "controlbits.h"
@@ -95,6 +97,27 @@ ANALYSIS_RESULT_ITEM Result(double startMHz, double peakMHz, double endMHz, doub
     return item;
 }
 
+// The core's control bits, counting the control-block builds made on the thread that created them
+// (the GUI thread, in the program) apart from those of any other thread (the device loop's).
+class CThreadCountingBits : public CControlBits
+{
+public:
+    int LoadFir() override
+    {
+        if (std::this_thread::get_id() == m_owner)
+            ++ownThreadLoads;
+        else
+            ++otherThreadLoads;
+        return CControlBits::LoadFir();
+    }
+
+    std::atomic<int> ownThreadLoads{0};
+    std::atomic<int> otherThreadLoads{0};
+
+private:
+    const std::thread::id m_owner = std::this_thread::get_id();
+};
+
 MONITORING_TASK Task(const std::wstring& name, bool enabled = true)
 {
     MONITORING_TASK task;
@@ -152,7 +175,7 @@ protected:
         return events;
     }
 
-    CControlBits bits;
+    CThreadCountingBits bits;
     CSignalRecorder recorder{L"adf1"};
     std::vector<CScriptedAnalysis*> analyses;
     int64_t nowS = 1000000;
@@ -336,6 +359,44 @@ TEST_F(MonitoringTest, TheFixedThresholdIsMovedByTheCorrectionOfARawRowOnly)
         EXPECT_EQ(analyses.at(0)->parameters.fixedThreshold, c.expected);
         EXPECT_EQ(analyses.at(0)->parameters.thresholdOffset, 6.0) << "a relative threshold stays";
     }
+}
+
+// The control block belongs to the device loop, which rebuilds it before every block: a monitoring
+// start, fed from the GUI thread's data tick, sets the task's channel and range and leaves the
+// rebuild to the loop, whose next block then carries them.
+TEST_F(MonitoringTest, AStartWhileTheLoopRunsBuildsNoControlBlockOnTheGuiThread)
+{
+    std::atomic<bool> looping{true};
+    // The device loop's block path as the library's acquisition runs it: a build before each block.
+    std::thread loop(
+        [&]
+        {
+            while (looping)
+            {
+                bits.LoadFir();
+                std::this_thread::yield();
+            }
+        });
+    MONITORING_TASK task = Task(L"a");
+    task.Channel = 3;
+    task.Ranges = {{400.0, 900.0}};
+    monitoring.AddTask(task);
+    for (int start = 0; start < 3; ++start)
+    {
+        monitoring.Start({}, 0);
+        StepAt(nowS, {});
+        StepAt(nowS + 1, {});
+    }
+    const int loopBuildsAtStart = bits.otherThreadLoads;
+    while (bits.otherThreadLoads < loopBuildsAtStart + 2)
+        std::this_thread::yield();
+    looping = false;
+    loop.join();
+
+    EXPECT_EQ(bits.ownThreadLoads, 0) << "no build from the GUI thread";
+    EXPECT_EQ(bits.GetCurrentChannelIndex(), 3) << "the task's channel is in force for the loop's block";
+    EXPECT_TRUE(bits.Adf().IsEnabled()) << "and the synthesizer sweeps";
+    monitoring.Stop(0);
 }
 
 TEST_F(MonitoringTest, OnlyAResultAtTheSamePlaceAndSwitchExtendsAnEvent)
