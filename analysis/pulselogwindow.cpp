@@ -307,9 +307,9 @@ void CPulseLogWindow::OnAddToArchive()
     // The dialog's recording choices have no use here.
     const QString imagePath = ImagePath(folder, startTime);
     // The image is of the pulse filed: the oscillogram shows the row's own envelope when it is written,
-    // not whatever was clicked last or the live samples.
+    // not whatever was clicked last or the live samples. Filing leaves a running search alone.
     if (!envelope.empty())
-        emit viewPulse(envelope);
+        emit viewFiledPulse(envelope);
     // The receiver writes the oscillogram to the file before the emit returns, or says why it could
     // not. The name was free, so a file there now is the image; without it nothing is filed, as the
     // entry would name an image that does not exist.

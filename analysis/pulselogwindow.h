@@ -52,7 +52,10 @@ public:
     PULSE_LOG_FILTER m_Filter;
 
 signals:
+    // A row was clicked: its envelope is to be shown, the search stopped first.
     void viewPulse(const std::vector<double>& envelope);
+    // A row is being filed: its envelope is to be shown for its image, the search left as it is.
+    void viewFiledPulse(const std::vector<double>& envelope);
     // The image of a pulse being filed is to be written to `path` before the emit returns; a receiver
     // that cannot write it says why and leaves no file, and the pulse is then not filed.
     void savePulse(const QString& path);

@@ -120,6 +120,8 @@ CPulseWindow::CPulseWindow(QWidget* parent) : CQDockWindow(kSection, parent)
     m_pLogWindow = new CPulseLogWindow(parent);
     m_pLogWindow->RestoreState();
     connect(m_pLogWindow, &CPulseLogWindow::viewPulse, this, &CPulseWindow::OnViewPulse);
+    // A pulse being filed is shown for its image only: the search, the trigger and the divider stay.
+    connect(m_pLogWindow, &CPulseLogWindow::viewFiledPulse, this, &CPulseWindow::viewPulse);
     connect(m_pLogWindow, &CPulseLogWindow::savePulse, this, &CPulseWindow::OnSavePulse);
     connect(m_pLogWindow, &QDockWidget::visibilityChanged, this, &CPulseWindow::OnPulseLogVisibilityChanged);
 

@@ -53,6 +53,8 @@ signals:
     void clkDivCntChanged(int divider);
     void enableTrigger(bool enable);
     void triggerLevelChanged(double levelVolts);
+    // A logged pulse's envelope to show: after the search stopped for a click on its row, or with the
+    // search left running while the row is filed.
     void viewPulse(const std::vector<double>& envelope);
     void closeViewPulse();
     void savePulse(const QString& path);

@@ -106,7 +106,15 @@ void Veltrano::OnDeviceDataArrived()
             {
                 // The events found in this spectrum keep the correction it was measured under.
                 dev.m_pMonitoring->SetLevelCorrection(dev.LevelCorrectionDb());
+                // The first event of a run tunes the receiver to it: the panes and the stored frequency
+                // follow that retune as they follow the operator's. A task's set-up that switched the
+                // channel (put back at Stop) is no retune of the channel the panes show.
+                IControlBits* bits = dev.m_pControlBits;
+                const int channel = bits ? bits->GetCurrentChannelIndex() : -1;
+                const double tuneHz = bits ? bits->GetTuneFreq() : 0.0;
                 dev.m_pMonitoring->ProcessSpectrum(dev.m_pRangeFft1, dev.m_pDdcFft1);
+                if (bits && bits->GetCurrentChannelIndex() == channel && bits->GetTuneFreq() != tuneHz)
+                    FollowTune(bits->GetTuneFreq() / 1000000.0);
             }
 
             int channelType = dev.GetChannelType();

@@ -434,10 +434,11 @@ void CMonitoring2Window::OnTimer()
     const double start = g_Parameters.GetDouble(kRangeSpectrum, prefix + QStringLiteral("StartXValue"), 0.0);
     const double end = g_Parameters.GetDouble(kRangeSpectrum, prefix + QStringLiteral("EndXValue"), 0.0);
     bool wrongRange = false;
-    // Start may have taken the range exact from the view; the stored copy is rounded, and only a
-    // difference beyond that rounding is a new range.
-    const bool startMoved = !Same(start, AsStored(m_dStartFreq));
-    const bool endMoved = !Same(end, AsStored(m_dEndFreq));
+    // Start may have taken the range exact from the view, and the stored copy may hold more decimals
+    // than the document writes (a file edited by hand): both sides are compared as the document
+    // writes them, and only a difference beyond that rounding is a new range.
+    const bool startMoved = !Same(AsStored(start), AsStored(m_dStartFreq));
+    const bool endMoved = !Same(AsStored(end), AsStored(m_dEndFreq));
     if (startMoved || endMoved)
     {
         // A stored range that is no range is not taken: monitoring goes on over the last good one

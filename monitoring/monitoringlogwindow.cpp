@@ -261,6 +261,8 @@ void CMonitoringLogWindow::FillList()
         delete row.second;
     m_OpenRows = std::move(open);
     m_NextEvent = changes.next;
+    // What the list looked at, a hidden look need not look at again.
+    m_AlarmNext = std::max(m_AlarmNext, changes.next);
     tree->addTopLevelItems(added);
     UpdateEventsLabel();
 
@@ -279,7 +281,11 @@ void CMonitoringLogWindow::FillList()
 
 void CMonitoringLogWindow::UpdateEventsLabel()
 {
-    QString label = tr("%1 events").arg(m_ui->m_pLogTree->topLevelItemCount());
+    const int listed = m_ui->m_pLogTree->topLevelItemCount();
+    // Events the library dropped for its bound are gone from the list: the label says so.
+    const uint64_t dropped = m_pMonitoring ? m_pMonitoring->GetDroppedEventsCount() : 0;
+    QString label = dropped > 0 ? tr("%1 events (%2 older dropped)").arg(listed).arg(dropped)
+                                : tr("%1 events").arg(listed);
     if (m_Filter.Enabled)
         label += tr(" [filtered]");
     m_ui->m_pEventsLabel->setText(label);
@@ -324,6 +330,40 @@ void CMonitoringLogWindow::OnRefreshTimer()
 {
     if (isVisible())
         FillList();
+    else
+        LookForNewEvent();
+}
+
+void CMonitoringLogWindow::LookForNewEvent()
+{
+    // Once the box was shown there is nothing to look for until Clear.
+    if (!m_pMonitoring || m_bPopupShown)
+        return;
+    MONITORING_EVENT_CHANGES changes;
+    m_pMonitoring->GetEventsSince(m_AlarmNext, changes);
+    m_AlarmNext = changes.next;
+    // What the list would show: the filter decides, and the first sector found is the one told.
+    std::optional<int> sector;
+    bool any = false;
+    auto look = [&](const MONITORING_EVENT& event)
+    {
+        if (!Passes(event))
+            return;
+        any = true;
+        if (!sector && event.iSwitch != 0)
+            sector = event.iSwitch;
+    };
+    for (const MONITORING_FINISHED_EVENT& finished : changes.finished)
+        look(finished.event);
+    for (const MONITORING_EVENT& event : changes.inProgress)
+        look(event);
+    if (!any)
+        return;
+    const bool coreStatusClear = m_pMonitoring->IsCoreStatusClear();
+    if (coreStatusClear && !sector)
+        return;
+    m_bPopupShown = true;
+    ShowNewEventBox(sector.value_or(0), coreStatusClear);
 }
 
 void CMonitoringLogWindow::OnRefreshCheck(bool on)

@@ -33,7 +33,7 @@ class CMonitoringLogWindow;
 // A refresh does not rebuild the list: it appends the events finished since the last one, updates the
 // rows of the events in progress and takes out the rows of events the library no longer holds (it
 // keeps a bounded number), so its cost follows what changed, not how long monitoring has run. The
-// autorefresh leaves a hidden log alone; showing it catches up.
+// autorefresh lists nothing in a hidden log, but still raises the new-event box; showing it catches up.
 class CMonitoringLogWindow : public CQDockWindow
 {
     Q_OBJECT
@@ -68,7 +68,7 @@ public slots:
     void OnRefreshButton();
     void OnRefreshCheck(bool on);
     void FillList();
-    // The autorefresh's tick: refreshes only a log that is shown.
+    // The autorefresh's tick: refreshes a log that is shown; a hidden one only looks for the new-event box.
     void OnRefreshTimer();
     void setVisible(bool visible) override;
 
@@ -103,6 +103,9 @@ private:
     void ResetRows();
     static RowValues ValuesOf(const QTreeWidgetItem& row);
     void ShowNewEventBox(int sector, bool coreStatusClear);
+    // The hidden log's autorefresh: lists nothing, but raises the new-event box for an event that came
+    // since the last look, without moving the list's own position.
+    void LookForNewEvent();
     // "%1 events" for the rows listed, marked when the filter is on.
     void UpdateEventsLabel();
 
@@ -117,6 +120,8 @@ private:
     // The library's number for its next finished event when the list last looked: the list holds
     // every finished event numbered below it that the library still holds and the filter passes.
     uint64_t m_NextEvent = 0;
+    // The library's number for its next finished event when the new-event box was last looked for.
+    uint64_t m_AlarmNext = 0;
     // Rows of finished events with their numbers, oldest first.
     std::deque<std::pair<uint64_t, QTreeWidgetItem*>> m_FinishedRows;
     // Rows of the events in progress, by event id.

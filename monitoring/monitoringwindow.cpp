@@ -377,22 +377,36 @@ void CMonitoringWindow::OnStartButton()
     StartMonitoring(false);
 }
 
+QDateTime CMonitoringWindow::CurrentPeriod() const
+{
+    return QDateTime(Now().date(), m_Schedule.start);
+}
+
+bool CMonitoringWindow::HasCheckedTask() const
+{
+    const QTreeWidget* tree = m_ui->m_pTasksTree;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->checkState(NameColumn) == Qt::Checked)
+            return true;
+    return false;
+}
+
 void CMonitoringWindow::Warn(const QString& text, bool fromSchedule)
 {
     if (fromSchedule)
     {
-        const QDate today = Now().date();
-        if (m_WarnedDay == today)
+        const QDateTime period = CurrentPeriod();
+        if (m_WarnedPeriod == period)
             return;
-        m_WarnedDay = today;
+        m_WarnedPeriod = period;
     }
     Prompt().Warning(this, AppName(), text);
 }
 
-void CMonitoringWindow::StartMonitoring(bool fromSchedule)
+bool CMonitoringWindow::StartMonitoring(bool fromSchedule)
 {
     if (!m_pMonitoring)
-        return;
+        return false;
     try
     {
         // A playback's window ends it as its Stop does before the recorder turns to live data.
@@ -418,12 +432,12 @@ void CMonitoringWindow::StartMonitoring(bool fromSchedule)
         if (tree->topLevelItemCount() == 0)
         {
             Warn(tr("No tasks in the list!"), fromSchedule);
-            return;
+            return false;
         }
         if (checkedCount == 0)
         {
             Warn(tr("No tasks selected!"), fromSchedule);
-            return;
+            return false;
         }
         tree->setEnabled(false);
         m_ui->m_pAddButton->setEnabled(false);
@@ -446,6 +460,7 @@ void CMonitoringWindow::StartMonitoring(bool fromSchedule)
         m_pMonitoring->Start(entries, QDateTime::currentMSecsSinceEpoch());
         m_ui->m_pStatusLabel->setText(tr("Starting monitoring..."));
         m_ProgressTimer.start(kProgressMs);
+        return true;
     }
     catch (const std::exception& error)
     {
@@ -457,6 +472,7 @@ void CMonitoringWindow::StartMonitoring(bool fromSchedule)
         else
             Prompt().Critical(this, AppName(), text);
     }
+    return false;
 }
 
 void CMonitoringWindow::OnStopButton()
@@ -507,8 +523,9 @@ void CMonitoringWindow::OnScheduleButton()
     if (Prompt().Exec(dialog) != QDialog::Accepted)
         return;
     m_Schedule = dialog.m_Schedule;
-    // A schedule set again may start in the period that is running.
-    m_StartedPeriod = QDateTime();
+    // A schedule set again tries and tells afresh in the period that is running.
+    m_RefusedPeriod = QDateTime();
+    m_WarnedPeriod = QDateTime();
     UpdateScheduleState();
     FillTaskTree();
     StoreSchedule();
@@ -539,13 +556,17 @@ void CMonitoringWindow::OnScheduleTimer()
             OnStopButton();
         return;
     }
-    // One start per period: a start that finds nothing to run would otherwise set the recorder idle
-    // and rewrite the tasks file every second until the period ends.
+    // Not running inside the period: no run started yet, or the run ended on its own; either way it is
+    // started. After a start refused for want of a checked task, the period is tried again only once a
+    // task is checked: a refused start still sets the recorder idle and rewrites the tasks file, which
+    // must not happen every second until the period ends.
     const QDateTime period(now.date(), m_Schedule.start);
-    if (IsInSchedule(m_Schedule, now) && period != m_StartedPeriod)
+    if (IsInSchedule(m_Schedule, now) && (period != m_RefusedPeriod || HasCheckedTask()))
     {
-        m_StartedPeriod = period;
-        StartMonitoring(true);
+        if (StartMonitoring(true))
+            m_RefusedPeriod = QDateTime();
+        else
+            m_RefusedPeriod = period;
     }
     FillTaskTree();
 }

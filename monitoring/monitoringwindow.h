@@ -92,7 +92,11 @@ protected:
 
 private:
     // A start from the schedule warns about a missing task once per scheduled period, not every tick.
-    void StartMonitoring(bool fromSchedule);
+    // Whether a run started.
+    bool StartMonitoring(bool fromSchedule);
+    // The scheduled period of today (its date and start time).
+    QDateTime CurrentPeriod() const;
+    bool HasCheckedTask() const;
     void Warn(const QString& text, bool fromSchedule);
     void FillTaskItem(QTreeWidgetItem* item, const MONITORING_TASK& task);
     void StoreSchedule();
@@ -113,8 +117,8 @@ private:
     CSaveFailureNotice m_SaveFailure;
     double m_dStartFreq = 0.0;
     double m_dEndFreq = 0.0;
-    // The day whose scheduled period has already shown a warning.
-    QDate m_WarnedDay;
-    // The start of the scheduled period a scheduled start was last made in.
-    QDateTime m_StartedPeriod;
+    // The scheduled period that has already shown a warning.
+    QDateTime m_WarnedPeriod;
+    // The scheduled period whose last start was refused (null when the last start ran).
+    QDateTime m_RefusedPeriod;
 };

@@ -91,7 +91,7 @@ void CMonitoring::AddFinished(MONITORING_EVENT&& event)
     m_finished.push_back({m_nextFinishedNumber++, std::move(event)});
     if (m_finished.size() > kMaxFinishedEvents)
     {
-        Uncount(m_finished.front().event);
+        // A dropped event still counts for its task: the task's count never goes down for the bound.
         m_finished.pop_front();
         ++m_droppedEvents;
     }
@@ -246,8 +246,10 @@ void CMonitoring::SetUpTask(TaskRecord& record, ICalcFft* rangeFft, ICalcFft* se
         rangeFft->SetAveraging(task.AverMode >= 0 && task.AverMode < kAveragingModes ? task.AverMode : 0);
     if (task.SetWindow)
         rangeFft->SetWindow(task.Window);
+    // The control block is the device loop's, rebuilt before every block it acquires: the next block
+    // carries the task's channel and range. Built here, from the GUI thread's data tick, it would move a
+    // multi-range sweep on, count the strobes down and take a filter reload the loop was asked for.
     m_pControlBits->SetCurrentChannel(task.Channel);
-    m_pControlBits->LoadFir();
     record.waitCounter = task.WaitCycles;
 }
 
@@ -272,10 +274,16 @@ void CMonitoring::Step(TaskRecord& record, ICalcFft* rangeFft)
 {
     const MONITORING_TASK& task = record.task;
     IAnalysis& analysis = *record.analysis;
-    analysis.SetParameters(task.ThresholdMode, task.AbsThreshold, task.AverThreshold, task.AverCoef,
-                           task.UseHysteresis ? task.HysteresisValue : 0.0, task.DoMerge, -1);
     // The correction row is the spectrum itself while no level correction is set.
     const std::vector<double> spectrum = rangeFft->GetCorrectionRow();
+    // A fixed threshold is in dBm as the range pane shows levels, corrected for the input chain, while
+    // the analysis is fed the raw levels (events keep them raw, with their correction): the threshold
+    // is moved by the correction in force, one offset for every point, so that monitoring fires where
+    // Analyze does. A row with a correction shift is the calculator's own and is compared as it is.
+    const double fixedThreshold =
+        rangeFft->GetCorrectionShift() == 0 ? task.AbsThreshold - m_levelCorrectionDb : task.AbsThreshold;
+    analysis.SetParameters(task.ThresholdMode, fixedThreshold, task.AverThreshold, task.AverCoef,
+                           task.UseHysteresis ? task.HysteresisValue : 0.0, task.DoMerge, -1);
     analysis.AddSpectrum(spectrum, rangeFft->GetCorrectionShift());
     analysis.Start(spectrum, m_templates, false, rangeFft->GetResult());
 

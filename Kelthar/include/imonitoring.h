@@ -110,6 +110,8 @@ public:
     virtual void ProcessSpectrum(ICalcFft* rangeFft, ICalcFft* secondFft) = 0;
     // The finished events, then the events in progress task by task.
     virtual void GetEvents(std::vector<MONITORING_EVENT>& out) = 0;
+    // The events the task made since the last ClearEvents, finished or in progress; those dropped for
+    // the bound still count, those removed one by one do not.
     virtual int GetTaskEventsCount(int id) = 0;
     // An id that no event has changes nothing.
     virtual void RemoveEvent(uint32_t eventId) = 0;

@@ -2191,6 +2191,10 @@
         <translation>Событий: %1</translation>
     </message>
     <message>
+        <source>%1 events (%2 older dropped)</source>
+        <translation>Событий: %1 (старых отброшено: %2)</translation>
+    </message>
+    <message>
         <source> [filtered]</source>
         <translation> [отфильтровано]</translation>
     </message>

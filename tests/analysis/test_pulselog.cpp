@@ -798,6 +798,74 @@ TEST_F(PulseLogTest, TheWebPageHoldsTheRowsShownInTheirOrder)
     }
 }
 
+// Filing a pulse while the search runs shows and files the row's envelope and leaves the search, the
+// trigger and the clock divider as they were, the pulse window shown or hidden.
+TEST_F(PulseLogTest, FilingAPulseDuringASearchLeavesTheSearchRunning)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ISignalsArchive* archive = g_DeviceThread.m_pArchive;
+    ASSERT_NE(archive, nullptr);
+    archive->SetFolder(folder.path().toStdWString());
+    IPulseDetect* detector = g_DeviceThread.m_pPulseDetect;
+    for (const bool shown : {false, true})
+    {
+        SCOPED_TRACE(shown ? "pulse window shown" : "pulse window hidden");
+        CPulseWindow window;
+        if (shown)
+            window.show();
+        window.OnStartButton();
+        ASSERT_TRUE(detector->IsRunning());
+        FeedOnePulse(*detector, Burst{100, 0.001});
+        CPulseLogWindow* log = window.LogWindow();
+        log->OnRefreshButton();
+        QTreeWidget* tree = log->Form().m_pPulseLogTree;
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        tree->setCurrentItem(tree->topLevelItem(0));
+
+        std::vector<std::string> order;
+        QObject::connect(&window, &CPulseWindow::stopped, [&order] { order.push_back("stopped"); });
+        QObject::connect(&window, &CPulseWindow::clkDivCntChanged,
+                         [&order](int divider)
+                         { order.push_back("clkDivCntChanged " + std::to_string(divider)); });
+        QObject::connect(&window, &CPulseWindow::enableTrigger,
+                         [&order](bool on) { order.push_back("enableTrigger " + std::to_string(on)); });
+        QObject::connect(&window, &CPulseWindow::viewPulse,
+                         [&order](const std::vector<double>& envelope)
+                         { order.push_back("viewPulse " + std::to_string(envelope.size())); });
+        QObject::connect(&window, &CPulseWindow::savePulse,
+                         [&order](const QString& path)
+                         {
+                             order.push_back("savePulse");
+                             QFile image(path);
+                             ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+                             image.write("image");
+                         });
+        std::vector<ARCHIVE_SIGNAL_ENTRY> before;
+        archive->GetSignalsOfGroup(before, -1);
+        {
+            CScriptedPrompt prompt;
+            prompt.AcceptDialog(QStringLiteral("Add Signal to Archive"));
+            log->OnAddToArchive();
+        }
+        EXPECT_EQ(order,
+                  (std::vector<std::string>{"viewPulse " + std::to_string(kBlockPoints), "savePulse"}));
+        std::vector<ARCHIVE_SIGNAL_ENTRY> after;
+        archive->GetSignalsOfGroup(after, -1);
+        EXPECT_EQ(after.size(), before.size() + 1) << "the pulse is filed";
+        EXPECT_TRUE(detector->IsRunning()) << "the search goes on";
+        EXPECT_FALSE(window.Form().m_pStartButton->isEnabled());
+        EXPECT_TRUE(window.Form().m_pStopButton->isEnabled());
+
+        // A left click on the row still stops the search before the pulse is shown.
+        order.clear();
+        log->OnItemClicked(tree->topLevelItem(0), 0);
+        EXPECT_FALSE(detector->IsRunning());
+        ASSERT_FALSE(order.empty());
+        EXPECT_EQ(order.front(), "stopped");
+    }
+}
+
 TEST_F(PulseLogTest, AClickInTheLogStopsTheSearchBeforeThePulseIsShown)
 {
     CPulseWindow window;

@@ -261,6 +261,36 @@ TEST_F(Monitoring2WindowTest, ARangeTakenExactFromTheViewIsNotANewRangeAgainstIt
     EXPECT_EQ(OnlyTask().Ranges[0].EndFreq, 201.0);
 }
 
+TEST_F(Monitoring2WindowTest, AStoredRangeWithMoreDecimalsThanTheDocumentWritesRestartsOnce)
+{
+    // A range written into the settings by hand (or by another writer) keeps more than six decimals.
+    struct Case
+    {
+        const char* start;
+        const char* end;
+    };
+    for (const Case& stored : {Case{"100.1234567", "200.0"}, Case{"100.0", "200.7654321"},
+                               Case{"100.12345678901", "200.98765432109"}})
+    {
+        SCOPED_TRACE(std::string(stored.start) + " .. " + stored.end);
+        StartOver(50.0, 60.0);
+        const QString prefix = g_DeviceThread.GetChannelPrefix(-1);
+        g_Parameters.SetString(QStringLiteral("RangeSpectrum"), prefix + QStringLiteral("StartXValue"),
+                               QString::fromLatin1(stored.start));
+        g_Parameters.SetString(QStringLiteral("RangeSpectrum"), prefix + QStringLiteral("EndXValue"),
+                               QString::fromLatin1(stored.end));
+        for (int poll = 0; poll < 10; ++poll)
+            m_window->OnTimer();
+        EXPECT_EQ(std::count_if(m_monitoring->log.begin(), m_monitoring->log.end(),
+                                [](const std::string& call) { return call.rfind("Start ", 0) == 0; }),
+                  1);
+        EXPECT_EQ(std::count(m_monitoring->log.begin(), m_monitoring->log.end(), std::string("Stop")), 1);
+        EXPECT_TRUE(m_real->IsRunning());
+        EXPECT_EQ(OnlyTask().Ranges[0].StartFreq, QString::fromLatin1(stored.start).toDouble());
+        EXPECT_EQ(OnlyTask().Ranges[0].EndFreq, QString::fromLatin1(stored.end).toDouble());
+    }
+}
+
 TEST_F(Monitoring2WindowTest, SettingsChangedWithinOneSecondRestartOnceThroughStopAndStart)
 {
     StartOver(100.0, 200.0);

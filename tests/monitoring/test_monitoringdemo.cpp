@@ -21,6 +21,7 @@
 #include "devicethread.h"
 #include "globals.h"
 #include "icalcfft.h"
+#include "icontrolbits.h"
 #include "igraphic.h"
 #include "imonitoring.h"
 #include "monitoring2window.h"
@@ -32,6 +33,7 @@
 #include "ui_monitoring2window.h"
 #include "ui_monitoringlogwindow.h"
 #include "veltrano.h"
+#include "viewbase.h"
 
 namespace
 {
@@ -164,6 +166,60 @@ TEST(MonitoringDemoTest, StartOverTheDemoToneListsItsEventAndStopGivesTheCalcula
     menu.reset();
     EXPECT_TRUE(window->close());
     window.reset();
+    g_DeviceThread.Stop();
+}
+
+// The first event of a run tunes the receiver to it: the band and demodulator panes follow as they do
+// a retune from the operator (axis and readout at the new frequency), and the close stores it.
+TEST(MonitoringDemoTest, TheRetuneOfTheFirstEventReachesTheBandPaneAndIsStoredAtTheClose)
+{
+    g_Parameters.SetDouble(QStringLiteral("Analysis"), QStringLiteral("SquelchValue2"), 10.0);
+    g_Parameters.SetInt(QStringLiteral("Analysis"), QStringLiteral("AverValue"), 50);
+    auto window = StartDemoWindow();
+    ASSERT_TRUE(g_DeviceThread.IsDemoMode());
+    IControlBits* bits = g_DeviceThread.m_pControlBits;
+    const QString prefix = g_DeviceThread.GetChannelPrefix(-1);
+    const QString storedKey = prefix + QStringLiteral("DdcFreq");
+    auto* view = window->findChild<CRangeView*>(QStringLiteral("m_pRangeGraphView"));
+    auto* ddcView = window->findChild<CViewBase*>(QStringLiteral("m_pDdcGraphView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(ddcView, nullptr);
+    IGraphic* ddcSpec = ddcView->GetGraphic(QStringLiteral("Spec"));
+    ASSERT_NE(ddcSpec, nullptr);
+    // Tuned well away from the range monitoring watches.
+    window->OnChangeDdcFreq(1000.0);
+    const double oldTune = bits->GetTuneFreq() / 1e6;
+    ASSERT_GT(ddcSpec->GetXMin(), kToMHz);
+
+    g_Parameters.SetDouble(QStringLiteral("RangeSpectrum"), prefix + QStringLiteral("StartXValue"), kFromMHz);
+    g_Parameters.SetDouble(QStringLiteral("RangeSpectrum"), prefix + QStringLiteral("EndXValue"), kToMHz);
+    view->SetXWindow(kFromMHz, kToMHz);
+    auto* monitoringWindow = window->findChild<CMonitoring2Window*>();
+    ASSERT_NE(monitoringWindow, nullptr);
+    window->findChild<QPushButton*>(QStringLiteral("m_pMonitoring2Button"))->click();
+    // The event log's box is not what this test is about: its autorefresh stays off.
+    monitoringWindow->LogWindow()->Form().m_pRefreshCheck->setChecked(false);
+    monitoringWindow->Form().m_pStartButton->click();
+    IMonitoring* monitoring = g_DeviceThread.m_pMonitoring;
+    ASSERT_TRUE(monitoring->IsRunning());
+    ASSERT_TRUE(QTest::qWaitFor([bits, oldTune] { return bits->GetTuneFreq() / 1e6 != oldTune; }, 30000))
+        << "no event retuned the receiver within 30 s of demo data";
+    const double tune = bits->GetTuneFreq() / 1e6;
+    EXPECT_GE(tune, kFromMHz);
+    EXPECT_LE(tune, kToMHz);
+    // The data tick that retuned, on this thread, has handed the retune on to the panes.
+    EXPECT_LE(ddcSpec->GetXMin(), tune);
+    EXPECT_GE(ddcSpec->GetXMax(), tune);
+    EXPECT_NEAR(g_Parameters.GetDouble(QStringLiteral("Device"), storedKey, 0.0), tune, 1e-6);
+
+    monitoringWindow->Form().m_pStopButton->click();
+    EXPECT_FALSE(monitoring->IsRunning());
+    EXPECT_LE(ddcSpec->GetXMin(), tune) << "after Stop too";
+    EXPECT_GE(ddcSpec->GetXMax(), tune);
+    EXPECT_TRUE(window->close());
+    window.reset();
+    EXPECT_NEAR(g_Parameters.GetDouble(QStringLiteral("Device"), storedKey, 0.0), tune, 1e-6)
+        << "stored at the close";
     g_DeviceThread.Stop();
 }
 }  // namespace

@@ -222,6 +222,125 @@ TEST_F(MonitoringLogRefreshTest, AHiddenLogIsLeftAloneAndAShownOneAppendsWithout
     EXPECT_EQ(prompt.Asked().size(), 1u) << "and announced once";
 }
 
+// The autorefresh runs visible or not: a hidden log lists nothing, but the events that came since its
+// last look raise the new-event box, once; showing the log afterwards lists them.
+TEST_F(MonitoringLogRefreshTest, AHiddenLogRaisesTheNewEventBoxOnceAndListsTheEventWhenShown)
+{
+    CScriptedPrompt prompt;
+    // One event that finished (the next start finishes it) and one in progress, each case alone.
+    for (const int finishedRounds : {1, 0})
+    {
+        SCOPED_TRACE(finishedRounds ? "finished" : "in progress");
+        m_window = std::make_unique<CMonitoringLogWindow>(nullptr, 1, m_monitoring.get(), m_archive);
+        m_window->Form().m_pRefreshCheck->setChecked(false);
+        m_window->OnClearButton();
+        const size_t asked = prompt.Asked().size();
+        prompt.RunDialog(AcceptNewEventBox);
+        m_window->OnRefreshTimer();
+        EXPECT_EQ(prompt.Asked().size(), asked) << "nothing to announce yet";
+
+        Round(1);
+        if (finishedRounds)
+            Round(0);
+        m_window->OnRefreshTimer();
+        EXPECT_EQ(prompt.Asked().size(), asked + 1) << "the hidden log announces the event";
+        EXPECT_EQ(Tree()->topLevelItemCount(), 0) << "and lists nothing";
+        EXPECT_EQ(m_window->Form().m_pEventsLabel->text(), QStringLiteral("0 events"));
+
+        Round(3);
+        m_window->OnRefreshTimer();
+        m_window->setVisible(true);
+        EXPECT_EQ(prompt.Asked().size(), asked + 1) << "announced once";
+        EXPECT_EQ(ShownIds(), HeldIds()) << "showing the log lists what the hidden ticks looked at";
+        EXPECT_EQ(Tree()->topLevelItemCount(), 4);
+        m_window->setVisible(false);
+    }
+    EXPECT_EQ(prompt.Pending(), 0u);
+}
+
+// Past the library's bound the oldest finished events are dropped: the log's label says how many, and
+// the task's count (the monitoring window's Events column) keeps counting them.
+TEST_F(MonitoringLogRefreshTest, PastTheBoundTheLabelSaysHowManyWereDroppedAndTheTaskCountNeverGoesDown)
+{
+    CScriptedPrompt prompt;
+    prompt.RunDialog(AcceptNewEventBox);
+    m_window->setVisible(true);
+    int lastCount = 0;
+    int opened = 0;
+    while (m_monitoring->GetDroppedEventsCount() < 3000u)
+    {
+        Round(kMaxSignals);
+        opened += kMaxSignals;
+        const int count = m_monitoring->GetTaskEventsCount(0);
+        ASSERT_GE(count, lastCount) << "after " << opened << " events";
+        lastCount = count;
+        m_window->OnRefreshTimer();
+    }
+    // A step that finishes the events in progress and opens none drops as many as it finishes.
+    Round(0);
+    EXPECT_EQ(m_monitoring->GetTaskEventsCount(0), lastCount) << "every event the task made is counted";
+    EXPECT_EQ(lastCount, opened);
+    m_window->OnRefreshTimer();
+    const int shown = Tree()->topLevelItemCount();
+    EXPECT_EQ(size_t(shown), HeldIds().size());
+    EXPECT_EQ(
+        m_window->Form().m_pEventsLabel->text(),
+        QStringLiteral("%1 events (%2 older dropped)").arg(shown).arg(m_monitoring->GetDroppedEventsCount()));
+
+    // Clear forgets the drops with the events.
+    m_window->OnClearButton();
+    EXPECT_EQ(m_window->Form().m_pEventsLabel->text(), QStringLiteral("0 events"));
+    prompt.RunDialog(AcceptNewEventBox);
+    Round(2);
+    m_window->OnRefreshTimer();
+    EXPECT_EQ(m_window->Form().m_pEventsLabel->text(), QStringLiteral("2 events"));
+    m_window->setVisible(false);
+}
+
+// A fixed threshold in dBm means the level the range pane shows: with a level correction in force,
+// monitoring fires where Analyze does, and the log shows the event's level corrected once.
+TEST_F(MonitoringLogRefreshTest, AFixedDbmThresholdIsComparedWithTheCorrectedLevels)
+{
+    CScriptedPrompt prompt;
+    prompt.RunDialog(AcceptNewEventBox);
+    MONITORING_TASK task = m_monitoring->GetTaskByOrder(0);
+    task.AbsThreshold = -80.0;
+    m_monitoring->SetTask(0, task);
+    // A signal on two points at 1010 MHz over a floor of -100 dB, raw.
+    const auto sweep = [this](double rawPeak)
+    {
+        m_range.result.assign(kPoints, -100.0);
+        m_range.result[101] = rawPeak;
+        m_range.result[102] = rawPeak - 2.0;
+        m_range.correctionRow = m_range.result;
+        m_monitoring->SetLevelCorrection(-25.0);
+        m_monitoring->ProcessSpectrum(&m_range, nullptr);
+    };
+    m_monitoring->Start({}, 0);
+    // Raw -70 is -95 dBm as shown: below the -80 dBm threshold.
+    sweep(-70.0);
+    sweep(-70.0);
+    EXPECT_TRUE(HeldIds().empty());
+
+    // Raw -35 is -60 dBm: an event, shown at -60 dBm.
+    sweep(-35.0);
+    ASSERT_EQ(HeldIds().size(), 1u);
+    m_window->setVisible(true);
+    ASSERT_EQ(Tree()->topLevelItemCount(), 1);
+    EXPECT_DOUBLE_EQ(Tree()->topLevelItem(0)->data(3, Qt::UserRole).toDouble(), -60.0);
+
+    // The threshold follows the correction: with none, raw -70 is -70 dBm and fires.
+    m_monitoring->Start({}, 0);
+    m_range.result.assign(kPoints, -100.0);
+    m_range.result[201] = -70.0;
+    m_range.result[202] = -72.0;
+    m_range.correctionRow = m_range.result;
+    m_monitoring->SetLevelCorrection(0.0);
+    m_monitoring->ProcessSpectrum(&m_range, nullptr);
+    EXPECT_EQ(HeldIds().size(), 2u);
+    m_window->setVisible(false);
+}
+
 // 320,000 events, about seven hours of a busy band, come while the log is hidden. Shown, it holds
 // what the library holds; each refresh after that, with the events of 10 s of that band, appends them
 // and takes out the rows of the events the library dropped, in well under 100 ms; the operator's

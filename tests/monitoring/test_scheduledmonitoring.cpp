@@ -570,6 +570,86 @@ TEST_F(ScheduledMonitoring, ANothingToStartPeriodIsTriedOnceNotEverySecond)
     EXPECT_EQ(prompt.Pending(), 0u);
 }
 
+// The period counts as started only once a run started: a task checked after a refused start runs
+// at the next tick, and a run that ended on its own inside the period is started again.
+TEST_F(ScheduledMonitoring, ATaskCheckedAfterARefusedStartAndARunThatEndedStartAtTheNextTick)
+{
+    AddTask(QStringLiteral("Watch"));
+    QTreeWidgetItem* row = Form().m_pTasksTree->topLevelItem(0);
+    row->setCheckState(0, Qt::Unchecked);
+    ScheduleEveryDayFrom8To18();
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Ok, QStringLiteral("No tasks selected!"));
+    m_window->OnScheduleTimer();
+    m_now = m_now.addSecs(1);
+    m_window->OnScheduleTimer();
+    EXPECT_FALSE(m_monitoring->IsRunning());
+    EXPECT_EQ(prompt.Pending(), 0u);
+
+    // Checked at 09:00:30, it runs at the next tick of the same period.
+    m_now = m_now.addSecs(29);
+    m_window->OnItemClicked(row, 0);
+    m_now = m_now.addSecs(1);
+    m_window->OnScheduleTimer();
+    ASSERT_TRUE(m_monitoring->IsRunning());
+    EXPECT_EQ(Status(), QStringLiteral("Starting monitoring..."));
+
+    // The library ends the run on its own: the progress tick stops the window, the next schedule
+    // tick inside the period starts it again; a tick that finds it running changes nothing.
+    m_monitoring->Stop(0);
+    m_window->OnTimer();
+    EXPECT_EQ(Status(), QStringLiteral("Monitoring stopped"));
+    m_now = m_now.addSecs(1);
+    m_window->OnScheduleTimer();
+    EXPECT_TRUE(m_monitoring->IsRunning());
+    EXPECT_EQ(Status(), QStringLiteral("Starting monitoring..."));
+    EXPECT_FALSE(Form().m_pStopButton->isEnabled());
+    // Ended on its own without a progress tick in between: started again all the same.
+    m_monitoring->Stop(0);
+    m_now = m_now.addSecs(1);
+    m_window->OnScheduleTimer();
+    EXPECT_TRUE(m_monitoring->IsRunning());
+    EXPECT_EQ(prompt.Pending(), 0u);
+
+    // The end of the period still stops it, and the ticks after it start nothing.
+    m_now = QDateTime(kMonday, QTime(18, 0));
+    m_window->OnScheduleTimer();
+    EXPECT_FALSE(m_monitoring->IsRunning());
+    m_now = m_now.addSecs(1);
+    m_window->OnScheduleTimer();
+    EXPECT_FALSE(m_monitoring->IsRunning());
+}
+
+// A start the library refuses is tried again at every tick of the period but said once per period.
+TEST_F(ScheduledMonitoring, AFailedScheduledStartIsSaidOncePerPeriodAndTriedAgain)
+{
+    AddTask(QStringLiteral("Watch"));
+    const int id = Form().m_pTasksTree->topLevelItem(0)->data(0, Qt::UserRole).toInt();
+    // The row stays while the library no longer knows its task: every start throws.
+    m_monitoring->RemoveTask(id);
+    ScheduleEveryDayFrom8To18();
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Ok, QStringLiteral("Failed to start monitoring! "
+                                                  "CMonitoring::GetTask: task ID not found!"));
+    for (int tick = 0; tick < 4; ++tick)
+    {
+        m_now = m_now.addSecs(1);
+        m_window->OnScheduleTimer();
+    }
+    EXPECT_EQ(prompt.Pending(), 0u);
+    EXPECT_EQ(prompt.Asked().size(), 1u);
+    EXPECT_FALSE(m_monitoring->IsRunning());
+
+    // The next period says it again, once.
+    prompt.Answer(QMessageBox::Ok);
+    m_now = m_now.addDays(1);
+    m_window->OnScheduleTimer();
+    m_now = m_now.addSecs(1);
+    m_window->OnScheduleTimer();
+    EXPECT_EQ(prompt.Pending(), 0u);
+    EXPECT_EQ(prompt.Asked().size(), 2u);
+}
+
 TEST_F(ScheduledMonitoring, TheScheduleSurvivesARestart)
 {
     SetScheduleThroughTheDialog(

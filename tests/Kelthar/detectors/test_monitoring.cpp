@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "controlbits.h"
@@ -95,6 +97,27 @@ ANALYSIS_RESULT_ITEM Result(double startMHz, double peakMHz, double endMHz, doub
     return item;
 }
 
+// The core's control bits, counting the control-block builds made on the thread that created them
+// (the GUI thread, in the program) apart from those of any other thread (the device loop's).
+class CThreadCountingBits : public CControlBits
+{
+public:
+    int LoadFir() override
+    {
+        if (std::this_thread::get_id() == m_owner)
+            ++ownThreadLoads;
+        else
+            ++otherThreadLoads;
+        return CControlBits::LoadFir();
+    }
+
+    std::atomic<int> ownThreadLoads{0};
+    std::atomic<int> otherThreadLoads{0};
+
+private:
+    const std::thread::id m_owner = std::this_thread::get_id();
+};
+
 MONITORING_TASK Task(const std::wstring& name, bool enabled = true)
 {
     MONITORING_TASK task;
@@ -152,7 +175,7 @@ protected:
         return events;
     }
 
-    CControlBits bits;
+    CThreadCountingBits bits;
     CSignalRecorder recorder{L"adf1"};
     std::vector<CScriptedAnalysis*> analyses;
     int64_t nowS = 1000000;
@@ -309,6 +332,71 @@ TEST_F(MonitoringTest, AnEventKeepsTheCorrectionItsLevelWasMeasuredUnder)
     ASSERT_EQ(Events().size(), 2u);
     EXPECT_EQ(Events()[1].levelCorrection, -5.0);
     EXPECT_EQ(Events()[0].levelCorrection, -20.0);
+}
+
+// The task's fixed threshold is in dBm as shown: the analysis, fed raw levels, gets it moved by the
+// correction in force; a calculator's own correction row (a correction shift) is compared as it is.
+TEST_F(MonitoringTest, TheFixedThresholdIsMovedByTheCorrectionOfARawRowOnly)
+{
+    struct Case
+    {
+        int shift;
+        double correctionDb;
+        double expected;
+    } cases[] = {{0, -25.0, -55.0}, {0, 0.0, -80.0}, {0, 10.0, -90.0}, {4, -25.0, -80.0}};
+    MONITORING_TASK task = Task(L"a");
+    task.ThresholdMode = 0;
+    task.AbsThreshold = -80.0;
+    task.AverThreshold = 6.0;
+    monitoring.AddTask(task);
+    monitoring.Start({}, 0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "shift " << c.shift << ", correction " << c.correctionDb);
+        range.correctionShift = c.shift;
+        monitoring.SetLevelCorrection(c.correctionDb);
+        StepAt(nowS, {});
+        EXPECT_EQ(analyses.at(0)->parameters.fixedThreshold, c.expected);
+        EXPECT_EQ(analyses.at(0)->parameters.thresholdOffset, 6.0) << "a relative threshold stays";
+    }
+}
+
+// The control block belongs to the device loop, which rebuilds it before every block: a monitoring
+// start, fed from the GUI thread's data tick, sets the task's channel and range and leaves the
+// rebuild to the loop, whose next block then carries them.
+TEST_F(MonitoringTest, AStartWhileTheLoopRunsBuildsNoControlBlockOnTheGuiThread)
+{
+    std::atomic<bool> looping{true};
+    // The device loop's block path as the library's acquisition runs it: a build before each block.
+    std::thread loop(
+        [&]
+        {
+            while (looping)
+            {
+                bits.LoadFir();
+                std::this_thread::yield();
+            }
+        });
+    MONITORING_TASK task = Task(L"a");
+    task.Channel = 3;
+    task.Ranges = {{400.0, 900.0}};
+    monitoring.AddTask(task);
+    for (int start = 0; start < 3; ++start)
+    {
+        monitoring.Start({}, 0);
+        StepAt(nowS, {});
+        StepAt(nowS + 1, {});
+    }
+    const int loopBuildsAtStart = bits.otherThreadLoads;
+    while (bits.otherThreadLoads < loopBuildsAtStart + 2)
+        std::this_thread::yield();
+    looping = false;
+    loop.join();
+
+    EXPECT_EQ(bits.ownThreadLoads, 0) << "no build from the GUI thread";
+    EXPECT_EQ(bits.GetCurrentChannelIndex(), 3) << "the task's channel is in force for the loop's block";
+    EXPECT_TRUE(bits.Adf().IsEnabled()) << "and the synthesizer sweeps";
+    monitoring.Stop(0);
 }
 
 TEST_F(MonitoringTest, OnlyAResultAtTheSamePlaceAndSwitchExtendsAnEvent)
@@ -811,7 +899,7 @@ TEST_F(MonitoringTest, TheFinishedEventsStayAtTheirBoundAndALogGetsExactlyWhatFi
     ASSERT_EQ(events.size(), kBound + kPerStep);
     EXPECT_EQ(events.front().id, 1000u) << "the oldest went first";
     EXPECT_EQ(monitoring.GetDroppedEventsCount(), 1000u);
-    EXPECT_EQ(monitoring.GetTaskEventsCount(0), int(kBound + kPerStep)) << "only what is held counts";
+    EXPECT_EQ(monitoring.GetTaskEventsCount(0), int(opened)) << "the dropped ones still count for the task";
 
     struct Case
     {
@@ -838,13 +926,14 @@ TEST_F(MonitoringTest, TheFinishedEventsStayAtTheirBoundAndALogGetsExactlyWhatFi
             EXPECT_EQ(held.number, held.event.id);
     }
 
-    // A removed event leaves the list and its count; the numbers go on after a clearing.
+    // A removed event leaves the list and its count (a dropped one left only the list); the numbers go
+    // on after a clearing.
     monitoring.RemoveEvent(5000);
     monitoring.RemoveEvent(1000);
     monitoring.GetEventsSince(5000, changes);
     EXPECT_EQ(changes.finished.front().event.id, 5001u);
     EXPECT_EQ(changes.firstHeld, 1001u);
-    EXPECT_EQ(monitoring.GetTaskEventsCount(0), int(kBound + kPerStep - 2));
+    EXPECT_EQ(monitoring.GetTaskEventsCount(0), int(opened - 2));
     monitoring.ClearEvents();
     EXPECT_EQ(monitoring.GetDroppedEventsCount(), 0u);
     EXPECT_EQ(monitoring.GetTaskEventsCount(0), 0);
@@ -874,9 +963,10 @@ TEST_F(MonitoringTest, ATasksEventCountAtTheBoundCostsNoWalkOverTheEvents)
     monitoring.GetEvents(events);
     EXPECT_EQ(events.size(), CMonitoring::kMaxFinishedEvents + 500) << "the first task's events were dropped";
     const int taskA = monitoring.RunningTaskId();
-    EXPECT_EQ(monitoring.GetTaskEventsCount(taskA), int(CMonitoring::kMaxFinishedEvents + 500));
+    // Dropped events still count for their task: every event the task made.
+    EXPECT_EQ(monitoring.GetTaskEventsCount(taskA), 60 * 500);
     const int taskB = monitoring.AddTask(Task(L"b"));
-    EXPECT_EQ(monitoring.GetTaskEventsCount(taskB), 0);
+    EXPECT_EQ(monitoring.GetTaskEventsCount(taskB), 100) << "counted under the name, dropped or not";
 
     // Counting the list takes some 100 us a call at this size; a look-up well under a microsecond.
     constexpr int kCalls = 20000;
@@ -885,7 +975,7 @@ TEST_F(MonitoringTest, ATasksEventCountAtTheBoundCostsNoWalkOverTheEvents)
     for (int i = 0; i < kCalls; ++i)
         sum += monitoring.GetTaskEventsCount(taskA);
     const auto elapsed = std::chrono::steady_clock::now() - begin;
-    EXPECT_EQ(sum, int64_t(kCalls) * (CMonitoring::kMaxFinishedEvents + 500));
+    EXPECT_EQ(sum, int64_t(kCalls) * 60 * 500);
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 200)
         << kCalls << " counts";
 }
