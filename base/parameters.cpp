@@ -41,7 +41,7 @@ bool IsElementName(const QString& name)
         return false;
     const QString text = QStringLiteral("<%1/>").arg(name);
     QDomDocument probe;
-    if (!XmlNesting::WithinDepth(text.toUtf8(), 1) || !probe.setContent(text))
+    if (!XmlNesting::WithinDepth(text, 1) || !probe.setContent(text))
         return false;
     return probe.documentElement().tagName() == name;
 }
@@ -470,7 +470,13 @@ bool CParameters::TakeOverParameterFile(const QString& path, const QString& sour
         // Values QSettings cannot decode safely would end this session at the next plain key read.
         int dropped = 0;
         const QByteArray bytes = CSettingsFileReader::WithoutUnsafeValues(in.readAll(), &dropped);
-        if (in.error() == QFileDevice::NoError && WriteWhole(path, bytes, &error))
+        // A document the next start would refuse as damaged (or could not even parse safely) would
+        // only cost this session's settings: the file is refused as the parser refuses a document.
+        const bool damaged = in.error() == QFileDevice::NoError && CSettingsFileReader::Read(bytes).verdict ==
+                                                                       CSettingsFileReader::Verdict::Damaged;
+        if (damaged)
+            error = QCoreApplication::translate("QXml", "error triggered by consumer");
+        else if (in.error() == QFileDevice::NoError && WriteWhole(path, bytes, &error))
         {
             // Requests that came inside the file were the saving session's, not the operator's now:
             // acting on one would overwrite a parameter file, or the file just taken over.

@@ -24,6 +24,7 @@
 #include "devicethread.h"
 #include "failingwrites.h"
 #include "fftoptions.h"
+#include "generatedinputs.h"
 #include "globals.h"
 #include "ichannel.h"
 #include "icontrolbits.h"
@@ -689,14 +690,17 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowReadsFilesRobustlyAndKeepsABadOneAsid
 
 TEST_F(KnownFreqWindowsTest, RegionalWindowStartsOnFilesNestedDeeperThanRegionFilesAndKeepsThemAside)
 {
-    // The fuzz corpus's cases: 100,000 nested elements, and 200,000 never closed.
+    // The fuzz replay's generated cases: 100,000 nested elements, 200,000 never closed, and 60,000
+    // levels that only an entity (as markup or as a character reference) or the UTF-7 encoding makes.
     const QString russia = CKnownFreqRangesWindow::RegionFilePath(0);
     const QDir folder = QFileInfo(russia).absoluteDir();
-    for (const char* name : {"nesting-100000.xml", "unclosed-200000.xml"})
+    const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("regionfile");
+    ASSERT_EQ(inputs.size(), 5u);
+    for (const GeneratedInputs::Input& input : inputs)
     {
-        SCOPED_TRACE(name);
-        const QByteArray deep = Read(QStringLiteral(FUZZ_CORPUS "/regionfile/") + QLatin1String(name));
-        ASSERT_GT(deep.size(), 500000);
+        SCOPED_TRACE(input.name);
+        const QByteArray deep = QByteArray::fromStdString(input.bytes);
+        ASSERT_GT(deep.size(), 400000);
         Write(russia, deep);
         {
             CKnownFreqRangesWindow window;
