@@ -32,6 +32,7 @@
 #include "knownfreqranges2window.h"
 #include "knownfreqrangeswindow.h"
 #include "knownfreqregionfile.h"
+#include "messagecapture.h"
 #include "parameters.h"
 #include "scriptedprompt.h"
 
@@ -686,6 +687,56 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowReadsFilesRobustlyAndKeepsABadOneAsid
         kept << QString::fromUtf8(Read(folder.filePath(name)));
     EXPECT_TRUE(kept.contains(QString::fromUtf8(malformed)));
     EXPECT_TRUE(kept.contains(QString::fromUtf8(partly)));
+}
+
+// The operator hears of a region file read in part or not at all, once, with the copy kept aside; a
+// region switch that reads it again says nothing more, and a whole file says nothing.
+TEST_F(KnownFreqWindowsTest, RegionalWindowTellsOnceThatAFileWasReadInPart)
+{
+    const QString russia = CKnownFreqRangesWindow::RegionFilePath(0);
+    const QDir folder = QFileInfo(russia).absoluteDir();
+    const struct
+    {
+        const char* what;
+        QByteArray text;
+        bool told;
+    } cases[] = {
+        {"read in part",
+         "<KnownFreqRanges><Range Name=\"A\" StartFreq=\"100\" EndFreq=\"200\"/>"
+         "<Range Name=\"B\" StartFreq=\"nan\" EndFreq=\"200\"/></KnownFreqRanges>",
+         true},
+        {"not read at all", "<KnownFreqRanges><Range Name=\"cut", true},
+        {"with a document type", "<!DOCTYPE r><KnownFreqRanges/>", true},
+        {"read whole",
+         "<KnownFreqRanges><Range Name=\"A\" StartFreq=\"100\" EndFreq=\"200\"/></KnownFreqRanges>", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const QString& name :
+             folder.entryList({QFileInfo(russia).fileName() + QStringLiteral(".bad-*")}))
+            ASSERT_TRUE(QFile::remove(folder.filePath(name)));
+        Write(russia, c.text);
+        CMessageCapture messages;
+        CKnownFreqRangesWindow window;
+        // Away to another region and back: the file is read again.
+        window.OnCountryComboChanged(2);
+        window.OnCountryComboChanged(0);
+        const QStringList aside =
+            folder.entryList({QFileInfo(russia).fileName() + QStringLiteral(".bad-*")}, QDir::Files);
+        if (!c.told)
+        {
+            EXPECT_TRUE(aside.isEmpty());
+            EXPECT_TRUE(messages.Messages().empty()) << messages.Messages().front().text;
+            continue;
+        }
+        ASSERT_EQ(aside.size(), 1);
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_EQ(messages.Messages()[0].text,
+                  QStringLiteral("Some regional ranges could not be read. The file as it was is kept as %1.")
+                      .arg(folder.filePath(aside[0]))
+                      .toStdString());
+    }
 }
 
 TEST_F(KnownFreqWindowsTest, RegionalWindowStartsOnFilesNestedDeeperThanRegionFilesAndKeepsThemAside)
