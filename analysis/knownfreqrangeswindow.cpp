@@ -49,7 +49,7 @@ QSettings PlainKeys()
 
 QString DataFolder()
 {
-    return QFileInfo(g_Parameters.FilePath()).absolutePath();
+    return QFileInfo(g_Parameters.StoredFilePath()).absolutePath();
 }
 
 QString RegionFileOf(const QString& regionName)
