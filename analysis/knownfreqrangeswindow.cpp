@@ -18,6 +18,7 @@
 #include "globals.h"
 #include "inputknownfreqrange.h"
 #include "knownfreqregionfile.h"
+#include "messagesink.h"
 #include "parameters.h"
 #include "prompt.h"
 #include "savefailurenotice.h"
@@ -48,7 +49,7 @@ QSettings PlainKeys()
 
 QString DataFolder()
 {
-    return QFileInfo(g_Parameters.FilePath()).absolutePath();
+    return QFileInfo(g_Parameters.StoredFilePath()).absolutePath();
 }
 
 QString RegionFileOf(const QString& regionName)
@@ -57,14 +58,16 @@ QString RegionFileOf(const QString& regionName)
 }
 
 // A file that does not parse is kept next to itself before anything can overwrite it.
-// A file read in part is kept aside before a save can replace it with what was read.
-void KeepAside(const QString& path)
+// A file read in part is kept aside before a save can replace it with what was read. The copy's path,
+// or an empty text when none could be made.
+QString KeepAside(const QString& path)
 {
     const QString aside = WholeFile::CopyAside(path);
     if (aside.isEmpty())
         qWarning("Could not keep the unreadable %s aside", qUtf8Printable(path));
     else
         qWarning("%s could not be read whole; it is kept as %s", qUtf8Printable(path), qUtf8Printable(aside));
+    return aside;
 }
 
 KNOWN_FREQ_RANGE RangeOf(const CInputKnownFreqRange& dialog)
@@ -192,7 +195,7 @@ void CKnownFreqRangesWindow::LoadRegion()
         std::vector<KNOWN_FREQ_RANGE> ranges;
         int refused = 0;
         if (!KnownFreqRegionFile::Parse(file.readAll(), &ranges, &refused) || refused > 0)
-            KeepAside(path);
+            ReportKeptAside(KeepAside(path));
         for (const KNOWN_FREQ_RANGE& range : ranges)
             m_pDetector->AddRange(range);
         FillTree();
@@ -201,6 +204,19 @@ void CKnownFreqRangesWindow::LoadRegion()
     AddDefaults();
     FillTree();
     SaveRegion();
+}
+
+void CKnownFreqRangesWindow::ReportKeptAside(const QString& aside)
+{
+    // Told as the settings tell theirs, once: every region switch reads a file again.
+    if (aside.isEmpty() || m_bReadReported)
+        return;
+    m_bReadReported = true;
+    kplatform::ShowMessage(QCoreApplication::applicationName().toStdString(),
+                           tr("Some regional ranges could not be read. The file as it was is kept as %1.")
+                               .arg(aside)
+                               .toStdString(),
+                           kplatform::MessageIcon::Warning);
 }
 
 void CKnownFreqRangesWindow::SaveRegion()

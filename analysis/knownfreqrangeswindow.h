@@ -58,6 +58,9 @@ private:
     // region has no file.
     void LoadRegion();
     void SaveRegion();
+    // Tells the operator, the first time only, that a region file was read in part or not at all and
+    // kept aside as `aside`; nothing when no copy could be made.
+    void ReportKeptAside(const QString& aside);
     void AddDefaults();
     // Checks the rows whose name ends with the word and sends the selection.
     void SelectByNameEnd(const QString& ending);
@@ -67,4 +70,5 @@ private:
     IKnownFreqDetect* m_pDetector = nullptr;
     int m_nRegion = 0;
     CSaveFailureNotice m_SaveFailure;
+    bool m_bReadReported = false;
 };

@@ -82,6 +82,17 @@ Veltrano::Veltrano(int channelType, QString startWindow, QWidget* parent, Qt::Wi
     CreateStatusBar(channelType);
 
     connect(&m_CountersTimer, &QTimer::timeout, this, &Veltrano::OnCountersTimer);
+    m_LoopRestartTimer.setSingleShot(true);
+    connect(&m_LoopRestartTimer, &QTimer::timeout, this,
+            [this]
+            {
+                // A loop stopped and started on purpose meanwhile is left as it is.
+                if (g_DeviceThread.isRunning())
+                    return;
+                g_DeviceThread.Start();
+                m_LoopWatch.Started(m_LoopClock.elapsed());
+            });
+    m_LoopClock.start();
     connect(&m_ConnectionTimer, &QTimer::timeout, this, &Veltrano::OnConnectionTimer);
     connect(&m_ConnectionTimer2, &QTimer::timeout, this, &Veltrano::OnConnectionTimer2);
     connect(&m_DataTimer, &QTimer::timeout, this, &Veltrano::OnDeviceDataArrived);
@@ -124,6 +135,7 @@ Veltrano::Veltrano(int channelType, QString startWindow, QWidget* parent, Qt::Wi
         m_pGsmAnalysisWindow->ApplyBand();
 
     g_DeviceThread.Start();
+    m_LoopWatch.Started(m_LoopClock.elapsed());
 
     m_CountersTimer.start(kCountersMs);
     m_ConnectionTimer.start(kConnectionCheckMs);
@@ -150,6 +162,7 @@ Veltrano::~Veltrano()
     for (QObject* child : findChildren<QObject*>())
         child->disconnect(this);
     m_DataTimer.stop();
+    m_LoopRestartTimer.stop();
     m_CountersTimer.stop();
     m_ConnectionTimer2.stop();
     m_ConnectionTimer.stop();
@@ -278,10 +291,15 @@ void Veltrano::OnConnectionTimer()
 
 void Veltrano::RestartDeviceThread()
 {
-    // Started again before the message: acquisition goes on while the operator leaves it open, and
-    // the ticks meanwhile find a running loop rather than report it again.
-    g_DeviceThread.Start();
-    Prompt().Critical(nullptr, QCoreApplication::applicationName(), tr("Device exchange thread died!"));
+    // The ticks go on finding the loop dead until its restart: one death, one restart. The restart is
+    // set before the message, so acquisition resumes while the operator leaves the box open, and the
+    // ticks meanwhile (the box runs its own event loop) raise no second one.
+    if (m_LoopRestartTimer.isActive())
+        return;
+    bool report = false;
+    m_LoopRestartTimer.start(static_cast<int>(m_LoopWatch.Died(m_LoopClock.elapsed(), &report)));
+    if (report)
+        Prompt().Critical(nullptr, QCoreApplication::applicationName(), tr("Device exchange thread died!"));
 }
 
 QString Veltrano::FormatRecordingTime(quint64 freeBytes, quint64 bytesPerSecond)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 #include <QTimer>
@@ -8,6 +9,7 @@
 #include <exception>
 #include <vector>
 
+#include "deviceloopwatch.h"
 #include "ianalysis.h"
 #include "ui_veltrano.h"
 
@@ -99,7 +101,8 @@ public:
     void SaveSettings();
     void ResetPaneSizes();
     void UpdateWindowTitle();
-    // Starts the device loop again and tells the operator it had died.
+    // The device loop was found dead: it is started again after the watch's delay, and the operator
+    // is told at the first death of a run (CDeviceLoopWatch). Nothing more while a restart is pending.
     void RestartDeviceThread();
     void ConnectPaneButtons();
     void CreateDockWindows();
@@ -115,6 +118,7 @@ public:
     const QTimer& ConnectionTimer() const { return m_ConnectionTimer; }
     const QTimer& RateTimer() const { return m_ConnectionTimer2; }
     const QTimer& CountersTimer() const { return m_CountersTimer; }
+    const QTimer& LoopRestartTimer() const { return m_LoopRestartTimer; }
     const QTimer& DataTimer() const { return m_DataTimer; }
     QLabel* StatusLabel() const { return m_pStatusLabel; }
     QLabel* RateLabel() const { return m_pRateLabel; }
@@ -378,6 +382,10 @@ private:
     QTimer m_ConnectionTimer2;
     QTimer m_CountersTimer;
     QTimer m_DataTimer;
+    // Starts a dead device loop again once its delay has passed.
+    QTimer m_LoopRestartTimer;
+    CDeviceLoopWatch m_LoopWatch;
+    QElapsedTimer m_LoopClock;
 
     QLabel* m_pMessageLabel = nullptr;
     QComboBox* m_pChannelCombo = nullptr;

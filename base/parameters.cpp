@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtDebug>
 
 #include <utility>
@@ -41,7 +42,7 @@ bool IsElementName(const QString& name)
         return false;
     const QString text = QStringLiteral("<%1/>").arg(name);
     QDomDocument probe;
-    if (!XmlNesting::WithinDepth(text.toUtf8(), 1) || !probe.setContent(text))
+    if (!XmlNesting::WithinDepth(text, 1) || !probe.setContent(text))
         return false;
     return probe.documentElement().tagName() == name;
 }
@@ -236,6 +237,12 @@ bool CParameters::HasKey(const QString& section, const QString& key) const
 
 QString CParameters::FilePath() const
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_workingPath.isEmpty() ? StoredFilePath() : m_workingPath;
+}
+
+QString CParameters::StoredFilePath() const
+{
     if (!m_filePath.isEmpty())
         return m_filePath;
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
@@ -290,8 +297,11 @@ void CParameters::Load()
 
 bool CParameters::SetAsideDamagedFile(const QString& path)
 {
-    // The start-up check kept the file as it was already: one copy of it is enough.
-    const QString target = m_copiedAside.isEmpty() ? WholeFile::CopyAside(path) : m_copiedAside;
+    // The start-up check kept the file as it was already: one copy of it is enough. A working copy is
+    // not the operator's file, and the stored one could not be rewritten: it stays as it is.
+    QString target = m_copiedAside;
+    if (target.isEmpty() && m_workingPath.isEmpty())
+        target = WholeFile::CopyAside(path);
     if (!target.isEmpty())
     {
         Report(QCoreApplication::translate("CParameters",
@@ -304,7 +314,7 @@ bool CParameters::SetAsideDamagedFile(const QString& path)
                "CParameters",
                "The settings could not be read and the defaults are used. The damaged file %1 could not be "
                "copied aside, so it is left as it is and this session's settings are not saved.")
-               .arg(path));
+               .arg(StoredFilePath()));
     return false;
 }
 
@@ -328,6 +338,12 @@ void CParameters::CheckStoredFile()
     QString error;
     if (!WriteWhole(path, safe, &error))
     {
+        // The start never depends on rewriting the file: the run reads and writes the cleaned settings
+        // in a copy of its own, and the stored file stays as it was for the next start to try again.
+        m_pWorkingFolder = std::make_unique<QTemporaryDir>();
+        m_workingPath = m_pWorkingFolder->filePath(QStringLiteral("settings.ini"));
+        if (!m_pWorkingFolder->isValid() || !WriteWhole(m_workingPath, safe, &error))
+            qWarning().noquote() << "Settings: no working copy of the cleaned settings:" << error;
         Report(QCoreApplication::translate("CParameters",
                                            "The settings could not be saved to %1. The file "
                                            "there was left as it was.")
@@ -470,7 +486,13 @@ bool CParameters::TakeOverParameterFile(const QString& path, const QString& sour
         // Values QSettings cannot decode safely would end this session at the next plain key read.
         int dropped = 0;
         const QByteArray bytes = CSettingsFileReader::WithoutUnsafeValues(in.readAll(), &dropped);
-        if (in.error() == QFileDevice::NoError && WriteWhole(path, bytes, &error))
+        // A document the next start would refuse as damaged (or could not even parse safely) would
+        // only cost this session's settings: the file is refused as the parser refuses a document.
+        const bool damaged = in.error() == QFileDevice::NoError && CSettingsFileReader::Read(bytes).verdict ==
+                                                                       CSettingsFileReader::Verdict::Damaged;
+        if (damaged)
+            error = QCoreApplication::translate("QXml", "error triggered by consumer");
+        else if (in.error() == QFileDevice::NoError && WriteWhole(path, bytes, &error))
         {
             // Requests that came inside the file were the saving session's, not the operator's now:
             // acting on one would overwrite a parameter file, or the file just taken over.

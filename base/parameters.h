@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <mutex>
+
+class QTemporaryDir;
 
 // The program's settings: one XML document held in memory for the life of the process and kept in
 // "settings.ini" in the application's data folder. Windows and the device thread read and write it by
@@ -67,7 +70,10 @@ public:
     // decode from QDataStream form (CSettingsFileReader::WithoutUnsafeValues) can end the program
     // inside QSettings, at every start. Such values are dropped (their keys read as absent, so their
     // defaults apply) and every other key is kept; the file as it was is first copied aside as
-    // "settings.ini.bad-<time>", and the operator is told once. Called at the start of the program.
+    // "settings.ini.bad-<time>", and the operator is told once. When the cleaned file cannot be
+    // written (a full disk, a folder that cannot be written), the stored file is left as it was and the
+    // run works on a working copy of the cleaned file (FilePath()), which is removed at the end; the
+    // operator is told once that the settings could not be saved. Called at the start of the program.
     void CheckStoredFile();
 
     // Reads the document from the settings file. A missing or empty document, or one written with
@@ -95,8 +101,14 @@ public:
     // Puts the document in its factory state (only the root and the default values) and saves it.
     void SetDefaults();
 
-    // The settings file, shared with the code that keeps plain INI keys beside the document.
+    // The settings file, shared with the code that keeps plain INI keys beside the document. Normally
+    // the stored file; for a run whose start-up check could not rewrite a damaged stored file, a
+    // working copy of the cleaned file in a temporary folder, so that nothing of the run opens the
+    // damaged one.
     QString FilePath() const;
+    // The stored settings file in the application's data folder (or the one given), whichever file the
+    // run works on; its folder holds the program's other data files.
+    QString StoredFilePath() const;
     // True once Load has run on this instance.
     bool IsLoaded() const;
 
@@ -120,6 +132,10 @@ private:
 
     mutable std::recursive_mutex m_mutex;
     QString m_filePath;  // empty: the application's data folder, looked up at each use
+    // The run's working copy of a stored file that could not be rewritten; empty when the run works on
+    // the stored file itself.
+    std::unique_ptr<QTemporaryDir> m_pWorkingFolder;
+    QString m_workingPath;
     bool m_loaded = false;
     bool m_keepStoredFile = false;       // a damaged file could not be copied aside
     QString m_copiedAside;               // where CheckStoredFile kept the file as it was, this run

@@ -1,35 +1,64 @@
 #include "xmlnesting.h"
 
 #include <QLatin1String>
-#include <QString>
 #include <QTextCodec>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 
 namespace
 {
-// The text as the parser would decode it, as far as markup goes.
-QString Decoded(const QByteArray& bytes)
+// The encodings the program's files come in.
+bool IsKnownEncoding(const QString& name)
 {
-    if (QTextCodec* codec = QTextCodec::codecForUtfText(bytes, nullptr))
-        return codec->toUnicode(bytes);
-    const char* name = nullptr;
-    if (bytes.size() >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0 && bytes[3] != 0)
-        name = "UTF-32BE";
-    else if (bytes.size() >= 4 && bytes[0] != 0 && bytes[1] == 0 && bytes[2] == 0 && bytes[3] == 0)
-        name = "UTF-32LE";
-    else if (bytes.size() >= 2 && bytes[0] == 0 && bytes[1] != 0)
-        name = "UTF-16BE";
-    else if (bytes.size() >= 2 && bytes[0] != 0 && bytes[1] == 0)
-        name = "UTF-16LE";
-    if (name)
+    for (const char* known : {"UTF-8", "UTF-16", "UTF-32", "ISO-8859-1"})
     {
-        if (QTextCodec* codec = QTextCodec::codecForName(name))
-            return codec->toUnicode(bytes);
+        if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+            return true;
     }
-    // Markup is ASCII; bytes of other characters never read as '<', '>' or a quote in UTF-8 or in the
-    // single-byte and East Asian encodings a declaration may name.
-    return QString::fromLatin1(bytes);
+    return false;
+}
+
+// The codec the DOM parser starts with, before it has read a declaration: a byte order mark, or the
+// zero bytes beside a first '<', tell UTF-32 and UTF-16 apart from the UTF-8 it assumes otherwise.
+QTextCodec* FirstCodec(const QByteArray& bytes)
+{
+    const auto at = [&bytes](int i)
+    { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0x100; };
+    int mib = 106;  // UTF-8
+    if ((at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF) ||
+        (at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0))
+        mib = 1017;  // UTF-32 with its mark
+    else if (at(0) == '<' && at(1) == 0 && at(2) == 0 && at(3) == 0)
+        mib = 1019;  // UTF-32LE
+    else if (at(0) == 0 && at(1) == 0 && at(2) == 0 && at(3) == '<')
+        mib = 1018;  // UTF-32BE
+    else if ((at(0) == 0xFE && at(1) == 0xFF) || (at(0) == 0xFF && at(1) == 0xFE))
+        mib = 1015;  // UTF-16 with its mark
+    else if (at(0) == '<' && at(1) == 0)
+        mib = 1014;  // UTF-16LE
+    else if (at(0) == 0 && at(1) == '<')
+        mib = 1013;  // UTF-16BE
+    return QTextCodec::codecForMib(mib);
+}
+
+// The encoding named by the XML declaration at the very start of the text, as the DOM parser finds it:
+// the first quoted value after "encoding" before the declaration's '>'. Empty when there is none.
+QString DeclaredEncoding(const QString& text)
+{
+    if (!text.startsWith(QLatin1String("<?xml")))
+        return QString();
+    const int end = text.indexOf(QLatin1Char('>'));
+    const int name = text.indexOf(QLatin1String("encoding"));
+    if (end < 0 || name < 0 || name >= end)
+        return QString();
+    int open = name;
+    while (open < end && text[open] != QLatin1Char('"') && text[open] != QLatin1Char('\''))
+        ++open;
+    int close = open + 1;
+    while (close < end && text[close] != QLatin1Char('"') && text[close] != QLatin1Char('\''))
+        ++close;
+    return open < end ? text.mid(open + 1, close - open - 1) : QString();
 }
 
 bool Starts(const QString& text, int at, QLatin1String what)
@@ -71,58 +100,86 @@ int PastTag(const QString& text, int from, bool* empty)
     return text.size();
 }
 
-// The levels an entity value may add: every '<' in it, and every character reference, which becomes
-// markup when the entity is used.
-int LevelsIn(const QString& text, int from, int end)
+// The depth judged from the markup alone, on any text, well-formed or not: it goes on where a parser
+// would stop at the first error. A declaration ("<!DOCTYPE", "<!ENTITY", ...) refuses the text.
+bool MarkupWithinDepth(const QString& text, int maxDepth)
 {
-    int levels = 0;
-    for (int i = from; i < end; ++i)
+    int depth = 0;
+    int i = 0;
+    while ((i = text.indexOf(QLatin1Char('<'), i)) >= 0)
     {
-        if (text[i] == QLatin1Char('<') ||
-            (text[i] == QLatin1Char('&') && i + 1 < end && text[i + 1] == QLatin1Char('#')))
-            ++levels;
-    }
-    return levels;
-}
-
-// Just past a declaration ("<!DOCTYPE ...>") whose keyword starts at `from`. The entities of its
-// internal subset may hold elements, and an entity may use another, so the levels of all their values
-// are added to *entityLevels.
-int PastDeclaration(const QString& text, int from, int* entityLevels)
-{
-    bool subset = false;
-    int i = from;
-    while (i < text.size())
-    {
-        const QChar c = text[i];
-        if (c == QLatin1Char('"') || c == QLatin1Char('\''))
-        {
-            const int close = text.indexOf(c, i + 1);
-            const int end = close < 0 ? text.size() : close;
-            if (subset)
-                *entityLevels += LevelsIn(text, i + 1, end);
-            i = end + 1;
-        }
-        else if (subset && Starts(text, i, QLatin1String("<!--")))
+        if (Starts(text, i, QLatin1String("<!--")))
         {
             i = After(text, i + 4, QLatin1String("-->"));
         }
-        else if (subset && Starts(text, i, QLatin1String("<?")))
+        else if (Starts(text, i, QLatin1String("<![CDATA[")))
+        {
+            i = After(text, i + 9, QLatin1String("]]>"));
+        }
+        else if (Starts(text, i, QLatin1String("<?")))
         {
             i = After(text, i + 2, QLatin1String("?>"));
         }
+        else if (Starts(text, i, QLatin1String("<!")))
+        {
+            return false;
+        }
+        else if (Starts(text, i, QLatin1String("</")))
+        {
+            depth = std::max(0, depth - 1);
+            i = After(text, i + 2, QLatin1String(">"));
+        }
         else
         {
-            if (c == QLatin1Char('['))
-                subset = true;
-            else if (c == QLatin1Char(']'))
-                subset = false;
-            else if (c == QLatin1Char('>') && !subset)
-                return i + 1;
-            ++i;
+            // An element, empty or not, lies one level below the open ones.
+            if (depth + 1 > maxDepth)
+                return false;
+            bool empty = false;
+            i = PastTag(text, i + 1, &empty);
+            if (!empty)
+                ++depth;
         }
     }
-    return text.size();
+    return true;
+}
+
+// The depth as a parser that does not recurse reads it. It stops at the first error, where the DOM
+// parser stops too; the markup count covers what lies beyond.
+bool ReadWithinDepth(const QString& text, int maxDepth)
+{
+    QXmlStreamReader reader(text);
+    int depth = 0;
+    while (!reader.atEnd())
+    {
+        switch (reader.readNext())
+        {
+            case QXmlStreamReader::StartDocument:
+                if (!reader.documentEncoding().isEmpty() &&
+                    !IsKnownEncoding(reader.documentEncoding().toString()))
+                    return false;
+                break;
+            case QXmlStreamReader::DTD:
+                return false;
+            case QXmlStreamReader::StartElement:
+                if (++depth > maxDepth)
+                    return false;
+                break;
+            case QXmlStreamReader::EndElement:
+                --depth;
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+bool DecodedWithinDepth(const QString& text, int maxDepth)
+{
+    const QString declared = DeclaredEncoding(text);
+    if (!declared.isEmpty() && !IsKnownEncoding(declared))
+        return false;
+    return MarkupWithinDepth(text, maxDepth) && ReadWithinDepth(text, maxDepth);
 }
 }  // namespace
 
@@ -130,47 +187,23 @@ namespace XmlNesting
 {
 bool WithinDepth(const QByteArray& text, int maxDepth)
 {
-    const QString decoded = Decoded(text);
-    int depth = 0;
-    int entityLevels = 0;
-    int i = 0;
-    while ((i = decoded.indexOf(QLatin1Char('<'), i)) >= 0)
+    QTextCodec* codec = FirstCodec(text);
+    QString decoded = codec->toUnicode(text);
+    const QString declared = DeclaredEncoding(decoded);
+    if (!declared.isEmpty())
     {
-        if (Starts(decoded, i, QLatin1String("<!--")))
-        {
-            i = After(decoded, i + 4, QLatin1String("-->"));
-        }
-        else if (Starts(decoded, i, QLatin1String("<![CDATA[")))
-        {
-            i = After(decoded, i + 9, QLatin1String("]]>"));
-        }
-        else if (Starts(decoded, i, QLatin1String("<?")))
-        {
-            i = After(decoded, i + 2, QLatin1String("?>"));
-        }
-        else if (Starts(decoded, i, QLatin1String("<!")))
-        {
-            i = PastDeclaration(decoded, i + 2, &entityLevels);
-            if (entityLevels > maxDepth)
-                return false;
-        }
-        else if (Starts(decoded, i, QLatin1String("</")))
-        {
-            depth = std::max(0, depth - 1);
-            i = After(decoded, i + 2, QLatin1String(">"));
-        }
-        else
-        {
-            // An element, empty or not, lies one level below the open ones, and the entities used in
-            // it may add theirs.
-            if (depth + 1 + entityLevels > maxDepth)
-                return false;
-            bool empty = false;
-            i = PastTag(decoded, i + 1, &empty);
-            if (!empty)
-                ++depth;
-        }
+        if (!IsKnownEncoding(declared))
+            return false;
+        // The parser reads on in the declared encoding, from the first byte.
+        QTextCodec* named = QTextCodec::codecForName(declared.toLatin1());
+        if (named != nullptr && named->mibEnum() != codec->mibEnum())
+            decoded = named->toUnicode(text);
     }
-    return true;
+    return DecodedWithinDepth(decoded, maxDepth);
+}
+
+bool WithinDepth(const QString& text, int maxDepth)
+{
+    return DecodedWithinDepth(text, maxDepth);
 }
 }  // namespace XmlNesting

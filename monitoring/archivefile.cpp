@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -564,14 +565,20 @@ bool CArchiveFile::Save(ISignalsArchive& archive, const QString& path, QString* 
 
 QString CArchiveFile::SetAside(const QString& path)
 {
+    // While the save is held the file stays as it was, and every start reads it again: a copy of the
+    // same bytes kept at any earlier start is the copy.
+    const QFileInfo info(path);
+    const QDir folder = info.absoluteDir();
+    for (const QString& kept : folder.entryList({info.fileName() + QStringLiteral(".bad-*")}, QDir::Files))
+    {
+        if (SameBytes(path, folder.filePath(kept)))
+            return folder.filePath(kept);
+    }
     const QString name = path + QStringLiteral(".bad-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString copy = name;
     for (int n = 2; QFileInfo::exists(copy); ++n)
     {
-        // The same file set aside a moment ago (the window built twice within a second).
-        if (SameBytes(path, copy))
-            return copy;
         if (n > 99)
             return QString();
         copy = name + QStringLiteral("-%1").arg(n);

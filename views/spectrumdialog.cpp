@@ -2,12 +2,12 @@
 
 #include <QMutexLocker>
 #include <QSettings>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <array>
 
 #include "globals.h"
+#include "parameters.h"
 #include "ui_spectrumdialog.h"
 #include "utils.h"
 
@@ -50,8 +50,7 @@ CSpectrumDialog::~CSpectrumDialog()
 
 QString CSpectrumDialog::SettingsPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-           QStringLiteral("/settings.ini");
+    return g_Parameters.FilePath();
 }
 
 void CSpectrumDialog::ReadWindows()

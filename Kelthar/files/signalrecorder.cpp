@@ -291,6 +291,9 @@ bool CSignalRecorder::OpenRecording(const std::wstring& path, int64_t nowMs, boo
     if (m_file.ReadBlockHeader(first))
         m_block = first;
     m_firstBlockTimeMs = m_block.timeMs;
+    m_blockOffsetMs = 0;
+    m_pacedOffsetMs = 0;
+    m_skippedMs = 0;
     (void)m_file.Seek(firstBlock);
     return true;
 }
@@ -307,6 +310,7 @@ bool CSignalRecorder::ReadBlock(std::vector<uint8_t>& out)
         return false;
     }
     m_block = header;
+    PaceBlockLocked();
     // A zero-length payload marks the end of the recorded blocks.
     if (header.payloadBytes < 1 || !m_file.ReadPayload(header, out))
     {
@@ -343,16 +347,34 @@ int64_t CSignalRecorder::GetPlaybackWaitMs(int64_t nowMs)
     return waitMs;
 }
 
-int64_t CSignalRecorder::PlaybackDueLocked() const
+void CSignalRecorder::PaceBlockLocked()
 {
     // Block times come from the file: a difference that overflows, runs backwards or lies beyond the
     // recording's own length would stall playback (or worse), so such a block is due at once.
     int64_t offsetMs = 0;
-    if (__builtin_sub_overflow(m_block.timeMs, m_firstBlockTimeMs, &offsetMs) || offsetMs < 0 ||
+    if (__builtin_sub_overflow(m_block.timeMs, m_firstBlockTimeMs, &offsetMs) ||
+        __builtin_sub_overflow(offsetMs, m_skippedMs, &offsetMs) || offsetMs < 0 ||
         offsetMs > m_playbackSpanMs)
-        offsetMs = 0;
+    {
+        m_blockOffsetMs = 0;
+        return;
+    }
+    // The length is the file's word too: within it, a block claiming to lie far behind the one before
+    // is due at once, and the blocks after it keep their pace from there.
+    if (offsetMs - m_pacedOffsetMs > kMaxBlockGapMs)
+    {
+        m_skippedMs += offsetMs - m_pacedOffsetMs;
+        m_blockOffsetMs = 0;
+        return;
+    }
+    m_blockOffsetMs = offsetMs;
+    m_pacedOffsetMs = std::max(m_pacedOffsetMs, offsetMs);
+}
+
+int64_t CSignalRecorder::PlaybackDueLocked() const
+{
     int64_t dueMs = 0;
-    if (__builtin_add_overflow(m_startMs, offsetMs, &dueMs))
+    if (__builtin_add_overflow(m_startMs, m_blockOffsetMs, &dueMs))
         dueMs = std::numeric_limits<int64_t>::max();
     return dueMs;
 }

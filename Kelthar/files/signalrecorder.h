@@ -94,6 +94,8 @@ private:
     // The trailer at the end of the recorded blocks, holding durationS.
     bool PutTrailerLocked(int64_t durationS);
     int64_t PlaybackDueLocked() const;
+    // The offset at which the block just read is due, from its time and the ones before it.
+    void PaceBlockLocked();
 
     const std::wstring m_name;
     std::mutex m_busy;
@@ -118,6 +120,15 @@ private:
     // How far a block of the recording being played may lie behind the first one: its length and a
     // second more.
     int64_t m_playbackSpanMs = 0;
+    // The longest a played block waits after the one before it, whatever the file says: the device
+    // delivers blocks many times a second, so a longer gap is a pause or a damaged time.
+    static constexpr int64_t kMaxBlockGapMs = 5000;
+    // When the block read last is due, after the start of the playback.
+    int64_t m_blockOffsetMs = 0;
+    // The offset of the last block that was paced, and the leaps skipped before it: a block whose time
+    // lies more than kMaxBlockGapMs after that one is due at once, and the ones after it follow it.
+    int64_t m_pacedOffsetMs = 0;
+    int64_t m_skippedMs = 0;
     // The recording being played has no further block: reading stops asking the file.
     bool m_playbackEnded = false;
     double m_freqBegin = 0.0;

@@ -1602,6 +1602,10 @@
         <source>Do you really want to reset the list to default?</source>
         <translation>Вы действительно хотите восстановить список по умолчанию?</translation>
     </message>
+    <message>
+        <source>Some regional ranges could not be read. The file as it was is kept as %1.</source>
+        <translation>Некоторые региональные диапазоны не удалось прочитать. Прежний файл сохранён как %1.</translation>
+    </message>
 </context>
 <context>
     <name>CKnownFreqRangesWindowClass</name>
@@ -5081,6 +5085,13 @@ Level: %2</source>
     <message>
         <source>Radio Channel (%1-%2 MHz)</source>
         <translation>Радиоканал (%1-%2 МГц)</translation>
+    </message>
+</context>
+<context>
+    <name>QXml</name>
+    <message>
+        <source>error triggered by consumer</source>
+        <translation>ошибка, вызванная потребителем</translation>
     </message>
 </context>
 <context>

@@ -24,6 +24,7 @@
 #include "devicethread.h"
 #include "failingwrites.h"
 #include "fftoptions.h"
+#include "generatedinputs.h"
 #include "globals.h"
 #include "ichannel.h"
 #include "icontrolbits.h"
@@ -31,6 +32,7 @@
 #include "knownfreqranges2window.h"
 #include "knownfreqrangeswindow.h"
 #include "knownfreqregionfile.h"
+#include "messagecapture.h"
 #include "parameters.h"
 #include "scriptedprompt.h"
 
@@ -687,16 +689,69 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowReadsFilesRobustlyAndKeepsABadOneAsid
     EXPECT_TRUE(kept.contains(QString::fromUtf8(partly)));
 }
 
-TEST_F(KnownFreqWindowsTest, RegionalWindowStartsOnFilesNestedDeeperThanRegionFilesAndKeepsThemAside)
+// The operator hears of a region file read in part or not at all, once, with the copy kept aside; a
+// region switch that reads it again says nothing more, and a whole file says nothing.
+TEST_F(KnownFreqWindowsTest, RegionalWindowTellsOnceThatAFileWasReadInPart)
 {
-    // The fuzz corpus's cases: 100,000 nested elements, and 200,000 never closed.
     const QString russia = CKnownFreqRangesWindow::RegionFilePath(0);
     const QDir folder = QFileInfo(russia).absoluteDir();
-    for (const char* name : {"nesting-100000.xml", "unclosed-200000.xml"})
+    const struct
     {
-        SCOPED_TRACE(name);
-        const QByteArray deep = Read(QStringLiteral(FUZZ_CORPUS "/regionfile/") + QLatin1String(name));
-        ASSERT_GT(deep.size(), 500000);
+        const char* what;
+        QByteArray text;
+        bool told;
+    } cases[] = {
+        {"read in part",
+         "<KnownFreqRanges><Range Name=\"A\" StartFreq=\"100\" EndFreq=\"200\"/>"
+         "<Range Name=\"B\" StartFreq=\"nan\" EndFreq=\"200\"/></KnownFreqRanges>",
+         true},
+        {"not read at all", "<KnownFreqRanges><Range Name=\"cut", true},
+        {"with a document type", "<!DOCTYPE r><KnownFreqRanges/>", true},
+        {"read whole",
+         "<KnownFreqRanges><Range Name=\"A\" StartFreq=\"100\" EndFreq=\"200\"/></KnownFreqRanges>", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const QString& name :
+             folder.entryList({QFileInfo(russia).fileName() + QStringLiteral(".bad-*")}))
+            ASSERT_TRUE(QFile::remove(folder.filePath(name)));
+        Write(russia, c.text);
+        CMessageCapture messages;
+        CKnownFreqRangesWindow window;
+        // Away to another region and back: the file is read again.
+        window.OnCountryComboChanged(2);
+        window.OnCountryComboChanged(0);
+        const QStringList aside =
+            folder.entryList({QFileInfo(russia).fileName() + QStringLiteral(".bad-*")}, QDir::Files);
+        if (!c.told)
+        {
+            EXPECT_TRUE(aside.isEmpty());
+            EXPECT_TRUE(messages.Messages().empty()) << messages.Messages().front().text;
+            continue;
+        }
+        ASSERT_EQ(aside.size(), 1);
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_EQ(messages.Messages()[0].text,
+                  QStringLiteral("Some regional ranges could not be read. The file as it was is kept as %1.")
+                      .arg(folder.filePath(aside[0]))
+                      .toStdString());
+    }
+}
+
+TEST_F(KnownFreqWindowsTest, RegionalWindowStartsOnFilesNestedDeeperThanRegionFilesAndKeepsThemAside)
+{
+    // The fuzz replay's generated cases: 100,000 nested elements, 200,000 never closed, and 60,000
+    // levels that only an entity (as markup or as a character reference) or the UTF-7 encoding makes.
+    const QString russia = CKnownFreqRangesWindow::RegionFilePath(0);
+    const QDir folder = QFileInfo(russia).absoluteDir();
+    const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("regionfile");
+    ASSERT_EQ(inputs.size(), 5u);
+    for (const GeneratedInputs::Input& input : inputs)
+    {
+        SCOPED_TRACE(input.name);
+        const QByteArray deep = QByteArray::fromStdString(input.bytes);
+        ASSERT_GT(deep.size(), 400000);
         Write(russia, deep);
         {
             CKnownFreqRangesWindow window;

@@ -73,9 +73,18 @@ TEST(TemplateFile, ReadsEveryElementChildOfTheDocumentElement)
          "<!DOCTYPE T [<!ENTITY e \"<x/>\">]><Templates><Item StartFreq=\"1\" "
          "EndFreq=\"2\">&e;</Item></Templates>",
          {}},
+        // No template file has a document type: one holding even a harmless entity is damaged.
         {"an entity of text",
          "<!DOCTYPE T [<!ENTITY e \"1.5\">]><Templates><Item StartFreq=\"&e;\" EndFreq=\"2\"/></Templates>",
-         {{1.5, 2.0}}},
+         {}},
+        {"an encoding that writes its markup as letters",
+         "<?xml version=\"1.0\" encoding=\"UTF-7\"?>+ADw-Templates+AD4-+ADw-Item StartFreq=\"1\" "
+         "EndFreq=\"2\"/+AD4-+ADw-/Templates+AD4-",
+         {}},
+        {"a declared ISO-8859-1",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Templates><Item Name=\"\xE4\" "
+         "StartFreq=\"1\" EndFreq=\"2\"/></Templates>",
+         {{1.0, 2.0}}},
         {"does not parse", "<Templates><Item StartFreq=\"1\" EndFreq=\"2\"></Templates>", {}},
         {"empty", "", {}},
         {"an empty root", "<Templates/>", {}},

@@ -22,6 +22,7 @@
 #include "devicethread.h"
 #include "failingwrites.h"
 #include "fftoptions.h"
+#include "generatedinputs.h"
 #include "globals.h"
 #include "icontrolbits.h"
 #include "parameters.h"
@@ -574,37 +575,37 @@ TEST_F(TemplatesWindowTest, FourteenTemplatesRefuseAnotherWithAMessageAndChangeN
 TEST_F(TemplatesWindowTest, FilesNestedDeeperThanTemplatesLoadAsTemplatesWithoutRangesAndStayAsTheyWere)
 {
     Build();
-    // The fuzz corpus's cases: 100,000 nested elements, and 200,000 never closed.
-    const QDir corpus(QStringLiteral(FUZZ_CORPUS "/templatefile"));
-    const QString names[] = {QStringLiteral("nesting-100000.xml"), QStringLiteral("unclosed-200000.xml")};
-    std::vector<QByteArray> before;
-    for (const QString& name : names)
+    // The fuzz replay's generated cases: 100,000 nested elements, 200,000 never closed, and 60,000
+    // levels that only an entity (as markup or as a character reference) or the UTF-7 encoding makes.
+    const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("templatefile");
+    ASSERT_EQ(inputs.size(), 5u);
+    for (const GeneratedInputs::Input& input : inputs)
     {
-        ASSERT_TRUE(QFile::copy(corpus.filePath(name), File(name.toUtf8().constData())));
-        QFile file(File(name.toUtf8().constData()));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        before.push_back(file.readAll());
-        ASSERT_GT(before.back().size(), 500000);
+        QFile file(File(input.name.c_str()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(input.bytes.data(), static_cast<qint64>(input.bytes.size())),
+                  static_cast<qint64>(input.bytes.size()));
+        ASSERT_GT(input.bytes.size(), 400000u);
     }
     {
         CScriptedPrompt prompt;
-        for (const QString& name : names)
+        for (const GeneratedInputs::Input& input : inputs)
         {
-            prompt.AnswerOpenFile(File(name.toUtf8().constData()));
+            prompt.AnswerOpenFile(File(input.name.c_str()));
             window->OnLoadButton();
         }
         EXPECT_EQ(prompt.Pending(), 0u);
     }
-    ASSERT_EQ(templates->GetCount(), 2);
-    EXPECT_EQ(templates->Get(0).name, L"nesting-100000");
-    EXPECT_TRUE(templates->Get(0).entries.empty());
-    EXPECT_EQ(templates->Get(1).name, L"unclosed-200000");
-    EXPECT_TRUE(templates->Get(1).entries.empty());
-    EXPECT_EQ(Tree()->topLevelItemCount(), 2);
-    for (size_t i = 0; i < std::size(names); ++i)
+    ASSERT_EQ(templates->GetCount(), static_cast<int>(inputs.size()));
+    EXPECT_EQ(Tree()->topLevelItemCount(), static_cast<int>(inputs.size()));
+    for (size_t i = 0; i < inputs.size(); ++i)
     {
-        QFile file(File(names[i].toUtf8().constData()));
+        SCOPED_TRACE(inputs[i].name);
+        const std::string name = inputs[i].name.substr(0, inputs[i].name.size() - 4);
+        EXPECT_EQ(templates->Get(static_cast<int>(i)).name, QString::fromStdString(name).toStdWString());
+        EXPECT_TRUE(templates->Get(static_cast<int>(i)).entries.empty());
+        QFile file(File(inputs[i].name.c_str()));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), before[i]);
+        EXPECT_EQ(file.readAll().toStdString(), inputs[i].bytes);
     }
 }

@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +44,7 @@
 #include "parameters.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
+#include "settingsfilereader.h"
 #include "spectrumdialog.h"
 #include "tempdir.h"
 #include "veltrano.h"
@@ -252,7 +255,8 @@ TEST_F(MainWindowTest, ConnectionCheckRunsOnceAndRestartsADeadDeviceThread)
     prompt.Answer(QMessageBox::Ok, QStringLiteral("Device exchange thread died!"));
     m_window->OnConnectionTimer();
     EXPECT_EQ(prompt.Pending(), 0u);
-    EXPECT_TRUE(g_DeviceThread.isRunning());
+    // Started again after the first, short delay of a run of deaths.
+    EXPECT_TRUE(QTest::qWaitFor([] { return g_DeviceThread.isRunning(); }, 5000));
     EXPECT_FALSE(m_window->ConnectionTimer().isActive());
     // No device answers here: the check says so and does not try again by itself.
     EXPECT_EQ(m_window->StatusLabel()->text(), QStringLiteral("Connecting"));
@@ -271,11 +275,16 @@ public:
     using CForwardingCore::CForwardingCore;
     bool ReadData(std::vector<uint8_t>& block, uint64_t time, int* byteCount) override
     {
-        if (armed.exchange(false))
+        if (always || armed.exchange(false))
+        {
+            ++throws;
             throw std::runtime_error("read failed");
+        }
         return CForwardingCore::ReadData(block, time, byteCount);
     }
     std::atomic<bool> armed{false};
+    std::atomic<bool> always{false};  // every read throws, as a fault that comes back at every start
+    std::atomic<int> throws{0};
 };
 }  // namespace
 
@@ -308,12 +317,56 @@ TEST_F(MainWindowTest, ADeviceLoopThatDiesLaterIsReportedOnceAndRestarted)
     prompt.Answer(QMessageBox::Ok, QStringLiteral("Device exchange thread died!"));
     m_window->OnCountersTimer();
     EXPECT_EQ(prompt.Pending(), 0u);
-    EXPECT_TRUE(g_DeviceThread.isRunning());
+    EXPECT_TRUE(QTest::qWaitFor([] { return g_DeviceThread.isRunning(); }, 5000));
     EXPECT_FALSE(g_DeviceThread.HasDied());
     m_window->OnCountersTimer();
     m_window->OnCountersTimer();
     EXPECT_EQ(prompt.Asked().size(), 1u) << "reported once";
 
+    g_DeviceThread.Stop();
+    g_DeviceThread.m_pKelthar = real;
+    g_DeviceThread.SetDemoMode(false);
+}
+
+// A loop that dies at every start: one box for the whole run, restarts further and further apart
+// instead of one every tick, and the window goes on working and closes with its settings saved.
+TEST_F(MainWindowTest, ADeviceLoopThatDiesAtEveryStartIsReportedOnceAndTheWindowStillCloses)
+{
+    g_DeviceThread.Stop();
+    IKelthar* real = g_DeviceThread.m_pKelthar;
+    CThrowingCore core(real);
+    core.always = true;
+    g_DeviceThread.m_pKelthar = &core;
+    g_DeviceThread.SetDemoMode(true);
+    g_DeviceThread.Start();
+    {
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Ok, QStringLiteral("Device exchange thread died!"));
+        // Eight deaths: the restarts waited 0.1, 0.2, 0.4, ... 6.4 s, more than ten seconds in all.
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return core.throws >= 8; }, 60000)) << core.throws;
+        EXPECT_GE(clock.elapsed(), 10000);
+        EXPECT_EQ(prompt.Asked().size(), 1u) << "one report for the whole run";
+        EXPECT_LE(m_window->LoopRestartTimer().interval(), 10000);
+        EXPECT_GE(m_window->LoopRestartTimer().interval(), 6400);
+    }
+
+    // The close saves the settings, as always.
+    g_Parameters.SetString(QStringLiteral("LoopTest"), QStringLiteral("Marker"), QStringLiteral("1"));
+    const auto stored = []
+    {
+        QFile file(g_Parameters.FilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_FALSE(stored().contains("LoopTest"));
+    {
+        CScriptedPrompt prompt;  // nothing to ask, nothing to report
+        EXPECT_TRUE(m_window->close());
+    }
+    EXPECT_TRUE(CSettingsFileReader::Read(stored()).document.toByteArray(1).contains("<LoopTest>"));
+
+    m_window.reset();
     g_DeviceThread.Stop();
     g_DeviceThread.m_pKelthar = real;
     g_DeviceThread.SetDemoMode(false);

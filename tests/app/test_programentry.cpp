@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -138,6 +139,78 @@ TEST(ProgramStartTest, AValueQSettingsCannotDecodeIsDroppedOnceAndEverythingElse
              e = e.nextSiblingElement())
             cleanSections << e.tagName();
         EXPECT_EQ(hostileSections, cleanSections);
+    }
+}
+
+// A data folder in which no file can be made, for root too: its path is so long that the settings
+// file's own name still fits in a path and no longer name does (the save's temporary file, a copy kept
+// aside, a lock file). The settings file there can be read and written in place, nothing else.
+QString UnwritableHome(const QString& base)
+{
+    const QString tail = QStringLiteral("/Tarvolen/Delvane Veltrano/settings.ini");
+    constexpr int kPathMax = 4096;  // with its terminating zero
+    const int target = kPathMax - 1 - tail.size();
+    QString home = base;
+    while (home.size() + 201 < target)
+        home += QLatin1Char('/') + QString(200, QLatin1Char('d'));
+    home += QLatin1Char('/') + QString(target - home.size() - 1, QLatin1Char('e'));
+    return home;
+}
+
+// A damaged settings file the start-up check cannot rewrite: the program starts all the same, on the
+// cleaned settings (its size and language), says so once per start, and leaves the file as it was.
+TEST(ProgramStartTest, ADamagedSettingsFileThatCannotBeRewrittenStillStartsTheProgram)
+{
+    CTempDir dir;
+    const QString clean = QString::fromStdString(dir.Path()) + "/clean";
+    const QString cleanPath = clean + "/Tarvolen/Delvane Veltrano/settings.ini";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(cleanPath).absolutePath()));
+    {
+        CParameters stored(cleanPath);
+        stored.Load();
+        const QString rect = QStringLiteral("mainWindow2");
+        stored.SetInt(rect, "Left", 10);
+        stored.SetInt(rect, "Top", 20);
+        stored.SetInt(rect, "Right", 709);
+        stored.SetInt(rect, "Bottom", 519);
+        stored.SetInt(rect, "CheckSum", 10 + 20 + 709 + 519);
+        ASSERT_TRUE(stored.Save());
+        QSettings settings(cleanPath, QSettings::IniFormat);
+        settings.setValue("Global/Language", "ru");
+        settings.sync();
+    }
+    QByteArray planted = ReadBytes(cleanPath);
+    planted.replace("[Global]\n", "[Global]\nHuge=" + kHugeListValue + "\n");
+    ASSERT_TRUE(planted.contains(kHugeListValue));
+
+    const QString home = UnwritableHome(QString::fromStdString(dir.Path()) + "/locked");
+    const QString folder = home + "/Tarvolen/Delvane Veltrano";
+    const QString path = folder + "/settings.ini";
+    ASSERT_LT(path.toUtf8().size(), 4096);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(planted), planted.size());
+    }
+    ASSERT_FALSE(QFile(path + ".bad-x").open(QIODevice::WriteOnly)) << "the folder takes no new file";
+
+    const SStart reference = RunStart(clean);
+    ASSERT_TRUE(reference.finished) << reference.errors.constData();
+    ASSERT_TRUE(reference.output.endsWith(" ru")) << reference.output.toStdString();
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run);
+        const SStart start = RunStart(home);
+        ASSERT_TRUE(start.finished) << start.errors.constData();
+        EXPECT_EQ(start.exitCode, 0) << start.errors.constData();
+        EXPECT_EQ(start.output, reference.output) << "the stored size and language are in force";
+        EXPECT_EQ(start.errors.count("Delvane Veltrano: The settings could not be saved to"), 1)
+            << start.errors.constData();
+        EXPECT_EQ(ReadBytes(path), planted) << "left as it was";
+        EXPECT_EQ(QDir(folder).entryList({"settings.ini*"}, QDir::Files | QDir::Hidden),
+                  QStringList{"settings.ini"})
+            << "no copy aside, no leftover of a save";
     }
 }
 

@@ -8,8 +8,10 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "filesizelimit.h"
+#include "generatedinputs.h"
 #include "messagecapture.h"
 #include "parameters.h"
 #include "tempdir.h"
@@ -396,10 +398,11 @@ TEST_F(ParametersTest, StoredDocumentsOfEveryKindAreKeptAndSaveAndReloadUnchange
          "<?xml version=\"1.0\"?>\n<!-- kept -->\n<Veltrano>\n <?pi x?>\n <A>\n  <![CDATA[raw]]>\n"
          "  <B Value=\"a&amp;b&#10;c\"/>\n </A>\n</Veltrano>\n",
          "a&b\nc"},
-        {"internal entity",
-         "<!DOCTYPE Veltrano [<!ENTITY e \"expanded\">]>\n<Veltrano>\n <A>\n  <B Value=\"&e;\"/>\n"
+        // A document type, even one whose entity holds only text, makes a settings file damaged.
+        {"declared UTF-8",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Veltrano>\n <A>\n  <B Value=\"\xC3\xA4\"/>\n"
          " </A>\n</Veltrano>\n",
-         "expanded"},
+         "\xC3\xA4"},
         {"non-ASCII",
          QString::fromUtf8("<Veltrano><A><B Value=\"Окно 日本 \xF0\x9F\x98\x80\"/></A></Veltrano>").toUtf8(),
          "Окно 日本 \xF0\x9F\x98\x80"},
@@ -724,12 +727,15 @@ TEST_F(ParametersSessionTest, ARunThatNeverLoadedWritesNothing)
 }
 TEST_F(ParametersSessionTest, AFileNestedDeeperThanTheDocumentIsKeptAsideReportedAndTheDefaultsServe)
 {
-    // The fuzz corpus's cases: 100,000 nested elements, and 200,000 never closed, each as the whole
-    // array of a settings file (or of a parameter file taken over at the last save).
-    for (const char* name : {"nesting-100000.ini", "unclosed-200000.ini"})
+    // The fuzz replay's generated cases: 100,000 nested elements, 200,000 never closed, and 60,000
+    // levels that only an entity (as markup or as a character reference) or the UTF-7 encoding makes,
+    // each as the whole array of a settings file (or of a parameter file taken over at the last save).
+    const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("settings");
+    ASSERT_EQ(inputs.size(), 5u);
+    for (const GeneratedInputs::Input& input : inputs)
     {
-        SCOPED_TRACE(name);
-        const QByteArray deep = ReadBytes(QStringLiteral(SETTINGS_CORPUS "/") + QLatin1String(name));
+        SCOPED_TRACE(input.name);
+        const QByteArray deep = QByteArray::fromStdString(input.bytes);
         ASSERT_GT(deep.size(), 1000000);
         const QString folder = QFileInfo(SettingsFile()).absolutePath();
         QDir(folder).removeRecursively();
@@ -743,6 +749,38 @@ TEST_F(ParametersSessionTest, AFileNestedDeeperThanTheDocumentIsKeptAsideReporte
         EXPECT_TRUE(errors.contains(kept[0].toUtf8())) << errors.left(2000).constData();
         // The defaults were saved in its place: the session read its width from them.
         EXPECT_TRUE(StoredDocument(SettingsFile()).contains("<Width Value=\"1024\"/>"));
+    }
+}
+
+TEST_F(ParametersTest, AParameterFileTheDomCannotReadSafelyIsNotTakenOver)
+{
+    // The generated deep documents as parameter files: ones whose elements only an entity or the
+    // encoding makes, and the plain deep ones. Taken over, each would end or reset every later start.
+    for (const GeneratedInputs::Input& input : GeneratedInputs::For("settings"))
+    {
+        SCOPED_TRACE(input.name);
+        const QString parameterFile = Path("params/" + QString::fromStdString(input.name));
+        WriteBytes(parameterFile, QByteArray::fromStdString(input.bytes));
+        {
+            CParameters session(Path());
+            session.Load();
+            session.SetString("Session", "Name", QString::fromStdString(input.name));
+            // As the "Load Parameters" command asks for it during the session.
+            SetIniValue(Path(), "Parameters/LoadFile", parameterFile);
+            CMessageCapture messages;
+            EXPECT_FALSE(session.Save());
+            ASSERT_EQ(messages.Messages().size(), 1u);
+            EXPECT_NE(messages.Messages()[0].text.find("The parameter file " + parameterFile.toStdString()),
+                      std::string::npos)
+                << messages.Messages()[0].text;
+        }
+        EXPECT_EQ(ReadBytes(parameterFile), QByteArray::fromStdString(input.bytes)) << "left as it is";
+        // The settings file holds this session's settings and reads at the next start.
+        CParameters next(Path());
+        next.Load();
+        EXPECT_EQ(next.GetString("Session", "Name", "<missing>"), QString::fromStdString(input.name));
+        EXPECT_EQ(IniValue(Path(), "Parameters/LoadFile").toString(), QString());
+        EXPECT_TRUE(QDir(m_dir.Path().c_str()).entryList({"settings.ini.bad-*"}, QDir::Files).isEmpty());
     }
 }
 }  // namespace

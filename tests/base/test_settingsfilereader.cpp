@@ -8,7 +8,10 @@
 #include <QTextCodec>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
+#include "generatedinputs.h"
 #include "settingsfilereader.h"
 #include "tempdir.h"
 #include "xmlnesting.h"
@@ -36,6 +39,18 @@ QByteArray ReadBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The fuzz corpus of the settings reader: the stored files, then the generated ones.
+std::vector<std::pair<QString, QByteArray>> CorpusFiles()
+{
+    std::vector<std::pair<QString, QByteArray>> files;
+    const QDir corpus(SETTINGS_CORPUS);
+    for (const QString& name : corpus.entryList(QDir::Files))
+        files.emplace_back(name, ReadBytes(corpus.filePath(name)));
+    for (const GeneratedInputs::Input& input : GeneratedInputs::For("settings"))
+        files.emplace_back(QString::fromStdString(input.name), QByteArray::fromStdString(input.bytes));
+    return files;
 }
 
 void WriteBytes(const QString& path, const QByteArray& bytes)
@@ -347,15 +362,16 @@ TEST_F(SettingsFileReaderTest, AnArrayLaidOutAsQSettingsNeverWritesItIsDamaged)
 // The fuzz corpus holds the files that once mattered to the settings loader.
 TEST_F(SettingsFileReaderTest, TheFuzzCorpusReadsAsQSettingsReadsIt)
 {
-    const QDir corpus(SETTINGS_CORPUS);
-    const QStringList files = corpus.entryList(QDir::Files);
-    ASSERT_FALSE(files.isEmpty()) << SETTINGS_CORPUS;
+    const std::vector<std::pair<QString, QByteArray>> corpus = CorpusFiles();
+    QStringList files;
+    for (const auto& [name, bytes] : corpus)
+        files << name;
+    ASSERT_GT(files.size(), 5) << SETTINGS_CORPUS;
     // Files that QSettings cannot read without ending the process; the reader keeps them aside.
     const QStringList stopQSettings = {"variant-value-huge-list.ini"};
-    for (const QString& name : files)
+    for (const auto& [name, bytes] : corpus)
     {
         SCOPED_TRACE(name.toStdString());
-        const QByteArray bytes = ReadBytes(corpus.filePath(name));
         if (stopQSettings.contains(name))
         {
             EXPECT_EQ(Reader::Read(bytes).verdict, Verdict::Damaged);
@@ -378,10 +394,15 @@ TEST(SettingsFileReader, AStoredDocumentIsTakenWithItsRootAndNothingElse)
         Verdict verdict;
     } cases[] = {
         {"our root", "<Veltrano>\n <A>\n  <B Value=\"1\"/>\n </A>\n</Veltrano>\n", Verdict::Document},
+        {"declaration and comment", "<?xml version=\"1.0\"?>\n<!-- c -->\n<Veltrano a=\"&amp;\"/>",
+         Verdict::Document},
+        // No settings document has a document type, whose entities could build any depth.
         {"declaration, comment, entity",
          "<?xml version=\"1.0\"?>\n<!DOCTYPE Veltrano [<!ENTITY e \"x\">]>\n<!-- c -->\n<Veltrano "
          "a=\"&e;\"/>",
-         Verdict::Document},
+         Verdict::Damaged},
+        {"an encoding that hides its markup", "<?xml version=\"1.0\" encoding=\"UTF-7\"?><Veltrano/>",
+         Verdict::Damaged},
         {"another root", "<veltrano/>", Verdict::Damaged},
         {"truncated", "<Veltrano><A>", Verdict::Damaged},
         {"two roots", "<Veltrano/><Veltrano/>", Verdict::Damaged},
@@ -456,13 +477,12 @@ TEST(SettingsFileReaderSafety, ValuesInDataStreamFormAreCutAndEverythingElseKept
 // holds the values that end a process inside it.
 TEST(SettingsFileReaderSafety, TheCorpusWithoutUnsafeValuesOpensInQSettings)
 {
-    const QDir corpus(SETTINGS_CORPUS);
     CTempDir dir;
-    for (const QString& name : corpus.entryList(QDir::Files))
+    for (const auto& [name, bytes] : CorpusFiles())
     {
         SCOPED_TRACE(name.toStdString());
         int dropped = 0;
-        const QByteArray kept = Reader::WithoutUnsafeValues(ReadBytes(corpus.filePath(name)), &dropped);
+        const QByteArray kept = Reader::WithoutUnsafeValues(bytes, &dropped);
         EXPECT_FALSE(kept.contains("@Variant(")) << kept.constData();
         const QString path = QString::fromStdString(dir.File(name.toStdString()));
         WriteBytes(path, kept);

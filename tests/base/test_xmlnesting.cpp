@@ -76,20 +76,18 @@ TEST(XmlNesting, CountsTheLevelsOfElementsAndOfNothingElse)
         {"siblings after a closed element", "<r><a><b/></a><a><b/></a></r>", 3},
         {"an unclosed text", Nested(5, false), 5},
         {"stray end tags close nothing below the root", "</a></a><r><i/></r>", 2},
-        {"entities that hold no element",
-         "<!DOCTYPE r [<!ENTITY e \"x\"><!ENTITY f \"&e;&e;\">]><r a=\"&e;\"/>", 1},
-        // Each use of the chain adds an element inside the one before; each '<' of the values counts.
-        {"entities that hold elements",
-         "<!DOCTYPE r [<!ENTITY e \"<x/>\"><!ENTITY f \"<y>&e;</y>\">]><r>&f;</r>", 4},
-        {"a character reference that becomes markup", "<!DOCTYPE r [<!ENTITY e \"&#60;x/>\">]><r>&e;</r>", 2},
-        {"a comment and an instruction in the subset",
-         "<!DOCTYPE r [<!-- \"<a> --><?pi '?><!ENTITY e 'x'>]><r/>", 1},
-        {"a public identifier", "<!DOCTYPE r PUBLIC \"-//x//[<y>\" \"x.dtd\"><r/>", 1},
+        {"a character reference is text", "<r>&#60;a>&#60;a>&#60;a></r>", 1},
         {"UTF-16LE with its mark", Encoded("UTF-16LE", "\xEF\xBB\xBF<r><i a=\"\xE4\xB8\xBC\"/></r>"), 2},
         {"UTF-16BE with its mark", Encoded("UTF-16BE", "\xEF\xBB\xBF<r><i/></r>"), 2},
         {"UTF-16LE without a mark", Encoded("UTF-16LE", "<r><i/><i/></r>"), 2},
         {"UTF-32BE without a mark", Encoded("UTF-32BE", "<r><i><j/></i></r>"), 3},
         {"UTF-8 with its mark", "\xEF\xBB\xBF<r><i a=\"\xD0\xAF\"/></r>", 2},
+        {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"utf-8\"?><r><i a=\"\xD0\xAF\"/></r>", 2},
+        {"ISO-8859-1 declared", "<?xml version='1.0' encoding='ISO-8859-1'?><r><i a=\"\xE4\xFF\"/></r>", 2},
+        {"UTF-16 declared, with its mark",
+         Encoded("UTF-16LE", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-16\"?><r><i><j/></i></r>"), 3},
+        {"UTF-32 declared, with its mark",
+         Encoded("UTF-32BE", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-32\"?><r><i/></r>"), 2},
         {"100,000 levels", Nested(100000), 100000},
     };
     for (const auto& c : cases)
@@ -110,8 +108,7 @@ TEST(XmlNesting, NeverCountsLessThanTheParserBuilds)
     const QByteArray texts[] = {
         "<r><a><b><c/></b></a><d/></r>",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><a x='>' y=\"/>\"><b/></a></r>",
-        "<!DOCTYPE r [<!ENTITY e \"<x><y/></x>\"><!ENTITY f \"<z>&e;</z>\">]><r><a>&f;</a></r>",
-        "<!DOCTYPE r [<!ENTITY e \"&#60;x>&#60;y/>&#60;/x>\">]><r>&e;</r>",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><a x='\xE4'><b/></a></r>",
         "<r><![CDATA[</a>]]><a><!-- </a> --><b/></a></r>",
         Encoded("UTF-16LE", "\xEF\xBB\xBF<r><a><b/></a></r>"),
         Nested(200),
@@ -124,4 +121,67 @@ TEST(XmlNesting, NeverCountsLessThanTheParserBuilds)
         EXPECT_TRUE(XmlNesting::WithinDepth(text, built + 100));
         EXPECT_FALSE(XmlNesting::WithinDepth(text, built - 1));
     }
+}
+
+// None of the program's formats uses a document type declaration, whose entities make elements the
+// markup does not show, nor an encoding beyond the four the program's files come in, which can write the
+// markup as other letters: such a text is refused whatever the limit, even when its parse would be
+// shallow.
+TEST(XmlNesting, RefusesDeclarationsAndEncodingsNoFileOfTheProgramHolds)
+{
+    const QByteArray utf7Nested = "<?xml version=\"1.0\" encoding=\"UTF-7\"?>+ADw-r+AD4-" +
+                                  QByteArray("+ADw-a+AD4-").repeated(50) +
+                                  QByteArray("+ADw-/a+AD4-").repeated(50) + "+ADw-/r+AD4-";
+    const struct
+    {
+        const char* what;
+        QByteArray text;
+    } cases[] = {
+        {"a declaration without entities", "<!DOCTYPE r><r/>"},
+        {"entities that hold no element",
+         "<!DOCTYPE r [<!ENTITY e \"x\"><!ENTITY f \"&e;&e;\">]><r a=\"&e;\"/>"},
+        {"entities that hold elements",
+         "<!DOCTYPE r [<!ENTITY e \"<x/>\"><!ENTITY f \"<y>&e;</y>\">]><r>&f;</r>"},
+        {"an entity opening an element at each use", "<!DOCTYPE r [<!ENTITY e \"<a>\">]><r>" +
+                                                         QByteArray("&e;").repeated(50) +
+                                                         QByteArray("</a>").repeated(50) + "</r>"},
+        {"a character reference that becomes markup", "<!DOCTYPE r [<!ENTITY e \"&#60;a>\">]><r>" +
+                                                          QByteArray("&e;").repeated(50) +
+                                                          QByteArray("</a>").repeated(50) + "</r>"},
+        {"a comment and an instruction in the subset",
+         "<!DOCTYPE r [<!-- \"<a> --><?pi '?><!ENTITY e 'x'>]><r/>"},
+        {"a public identifier", "<!DOCTYPE r PUBLIC \"-//x//[<y>\" \"x.dtd\"><r/>"},
+        {"a declaration after a comment", "<!-- x --><!DOCTYPE r><r/>"},
+        {"UTF-7 writing its markup as letters", utf7Nested},
+        {"UTF-7 with plain markup", "<?xml version=\"1.0\" encoding=\"UTF-7\"?><r/>"},
+        {"a single-byte code page", "<?xml version=\"1.0\" encoding=\"windows-1251\"?><r/>"},
+        {"an East Asian encoding", "<?xml version='1.0' encoding='Shift_JIS'?><r/>"},
+        {"a name no codec knows", "<?xml version=\"1.0\" encoding=\"x-none\"?><r/>"},
+        {"UTF-7 in UTF-16",
+         Encoded("UTF-16LE", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-7\"?><r/>")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(XmlNesting::WithinDepth(c.text, 1000000));
+    }
+    // The same document without the declaration is an ordinary text.
+    EXPECT_TRUE(XmlNesting::WithinDepth(QByteArray("<r/>"), 1));
+}
+
+// The parser reads a text in the encoding it declares; the count reads what the parser reads.
+TEST(XmlNesting, CountsTheTextTheParserReads)
+{
+    // In ISO-8859-1 the two bytes "\xC3\xBC" are two letters, in UTF-8 one: either way no markup, and
+    // the count agrees with the tree the parser builds.
+    const QByteArray latin1 =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><a b=\"\xC3\xBC\"><c/></a></r>";
+    EXPECT_EQ(DomDepth(latin1), 3);
+    EXPECT_TRUE(XmlNesting::WithinDepth(latin1, 3));
+    EXPECT_FALSE(XmlNesting::WithinDepth(latin1, 2));
+    // A text handed over as characters already is counted as it is.
+    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r><a/></r>");
+    EXPECT_TRUE(XmlNesting::WithinDepth(text, 2));
+    EXPECT_FALSE(XmlNesting::WithinDepth(text, 1));
+    EXPECT_FALSE(XmlNesting::WithinDepth(QStringLiteral("<!DOCTYPE r><r/>"), 5));
 }

@@ -1,12 +1,16 @@
 // Replays a fuzz target's corpus without the fuzzing engine, so every build runs the inputs that once
-// mattered (and the seeds) through the parser under the ordinary compiler.
+// mattered (and the seeds) through the parser under the ordinary compiler. "--generated <target>" adds
+// the large mechanical inputs of that target, which are generated rather than stored.
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
+
+#include "generatedinputs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -16,6 +20,22 @@ int main(int argc, char** argv)
     size_t count = 0;
     for (int i = 1; i < argc; ++i)
     {
+        if (std::string(argv[i]) == "--generated" && i + 1 < argc)
+        {
+            const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For(argv[++i]);
+            if (inputs.empty())
+            {
+                std::fprintf(stderr, "no generated inputs for %s\n", argv[i]);
+                return 1;
+            }
+            for (const GeneratedInputs::Input& input : inputs)
+            {
+                LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.bytes.data()),
+                                       input.bytes.size());
+                ++count;
+            }
+            continue;
+        }
         std::vector<fs::path> files;
         if (fs::is_directory(argv[i]))
         {

@@ -545,6 +545,45 @@ TEST_F(ArchiveTest, ADamagedFileIsKeptAsideAndNotOverwrittenUntilAChange)
     EXPECT_EQ(ReadFile(window.GetSetAsidePath()), damaged);
 }
 
+// While the save is held the file stays as it was, so every start finds it partial again: a copy kept
+// at an earlier start, under the name of another second, is the copy; one of other bytes is not.
+TEST_F(ArchiveTest, APartialArchiveIsCopiedAsideOnceOverManyStarts)
+{
+    const QByteArray partial = "<SignalsArchive><UserGroups><!-- radar --></UserGroups></SignalsArchive>";
+    Write(partial);
+    const QString other = Path() + QStringLiteral(".bad-19990101-000000");
+    {
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<SignalsArchive><UserGroups><!-- another --></UserGroups></SignalsArchive>");
+    }
+    const QString earlier = Path() + QStringLiteral(".bad-20000101-000000");
+    for (int start = 0; start < 3; ++start)
+    {
+        SCOPED_TRACE(start);
+        CPrivateCore core;
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Ok, QStringLiteral("Failed to load the archive!"));
+        CArchiveWindow window(nullptr, core.Archive(), Path());
+        EXPECT_TRUE(window.IsSaveHeld());
+        ASSERT_FALSE(window.GetSetAsidePath().isEmpty());
+        EXPECT_EQ(ReadFile(window.GetSetAsidePath()), partial);
+        if (start == 0)
+        {
+            // As if made at an earlier start, in another second.
+            ASSERT_TRUE(QFile::rename(window.GetSetAsidePath(), earlier));
+            continue;
+        }
+        EXPECT_EQ(window.GetSetAsidePath(), earlier);
+        ASSERT_EQ(prompt.Asked().size(), 1u);
+        EXPECT_TRUE(prompt.Asked()[0].text.contains(QDir::toNativeSeparators(earlier)))
+            << prompt.Asked()[0].text.toStdString();
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral("archive.xml.bad-*")}, QDir::Files),
+              (QStringList{QFileInfo(other).fileName(), QFileInfo(earlier).fileName()}));
+    EXPECT_EQ(Read(), partial);
+}
+
 TEST_F(ArchiveTest, AUserGroupThatClaimsAPredefinedIdTakesNoEntryWithIt)
 {
     ISignalsArchive& archive = *m_core.Archive();

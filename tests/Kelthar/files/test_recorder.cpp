@@ -561,6 +561,54 @@ TEST(RecordingFile, HostileBlockTimesAreDueAtOnce)
     EXPECT_EQ(recorder.GetPlaybackDueMs(), startMs) << "a day ahead of a two-second recording";
 }
 
+// The trailer's duration is the file's word too: one claiming a year must not let a block wait a year.
+// Played as the device loop plays it (wait, then read), every block comes within a few seconds of the
+// one before, and the blocks on either side of the leap keep their own pace.
+TEST(RecordingFile, ARecordingWhoseTrailerClaimsAYearPlaysToItsEnd)
+{
+    CTempDir dir;
+    const std::string path = dir.File("year.rec");
+    constexpr int64_t kYearMs = int64_t{365} * 24 * 3600 * 1000;
+    const int64_t times[] = {
+        1000, 1100, 1250, 1000 + kYearMs, 1100 + kYearMs, 1300 + kYearMs, 1000 + 2 * kYearMs};
+    {
+        CRecordingFile file;
+        ASSERT_TRUE(file.Open(Wide(path), CRecordingFile::Mode::Create));
+        ASSERT_TRUE(file.WriteHeader({L"adf1", 1.0, 2.0}));
+        for (const int64_t timeMs : times)
+        {
+            CRecordingFile::BlockHeader header;
+            header.timeMs = timeMs;
+            header.bandwidthIndex = 1;
+            ASSERT_TRUE(file.WriteBlock(header, std::vector<uint8_t>(64, 3)));
+        }
+        ASSERT_TRUE(file.WriteTrailer(2 * kYearMs / 1000));
+        ASSERT_TRUE(file.Close());
+    }
+    CSignalRecorder recorder(L"adf1");
+    const int64_t startMs = 1700000000000;
+    ASSERT_TRUE(recorder.OpenRecording(Wide(path), startMs, false));
+    int64_t nowMs = startMs;
+    std::vector<int64_t> readAtMs;
+    std::vector<uint8_t> block;
+    for (int64_t waitMs = recorder.GetPlaybackWaitMs(nowMs); waitMs >= 0;
+         waitMs = recorder.GetPlaybackWaitMs(nowMs))
+    {
+        ASSERT_LE(waitMs, 5000) << "after block " << readAtMs.size();
+        nowMs += waitMs;
+        if (!recorder.ReadBlock(block))
+            break;
+        readAtMs.push_back(nowMs - startMs);
+        ASSERT_LE(readAtMs.size(), std::size(times));
+    }
+    ASSERT_EQ(readAtMs.size(), std::size(times)) << "played to its end";
+    // The loop hands on the next block once the one it read last is due: that block's own gap to the
+    // block before it, or none for a leap.
+    const int64_t expectedMs[] = {0, 0, 100, 250, 250, 350, 550};
+    for (size_t i = 0; i < std::size(expectedMs); ++i)
+        EXPECT_EQ(readAtMs[i], expectedMs[i]) << "block " << i;
+}
+
 // The device loop sleeps between recorded blocks: the recorder says how long until the next is due,
 // and that nothing more will come once the last one was read.
 TEST(RecordingFile, PlaybackSaysHowLongUntilTheNextBlockAndWhenItEnded)

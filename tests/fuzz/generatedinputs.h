@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The fuzz inputs that are mechanical and large: a document nested tens of thousands of levels deep,
+// written out, left unclosed, built by an entity used over and over, or hidden behind an encoding that
+// writes its markup as other letters. They are generated rather than stored: each is a few lines here
+// and hundreds of kilobytes (megabytes as a settings file) on disk, and a fuzzing engine handed them as
+// seeds spends its time reading them instead of mutating the small ones.
+namespace GeneratedInputs
+{
+struct Input
+{
+    std::string name;
+    std::string bytes;
+};
+
+// The inputs for the reader of one fuzz target ("settings", "templatefile", "regionfile"); none for
+// any other. Each is a whole file as the operator could hand it over, under the format's own root.
+std::vector<Input> For(const std::string& target);
+
+// A "settings.ini" whose document array holds `document`, one signed byte per entry, as QSettings
+// writes it, with the defaults code of the program.
+std::string SettingsFile(const std::string& document);
+}  // namespace GeneratedInputs
