@@ -126,10 +126,11 @@ inline __attribute__((always_inline)) void TransformTilesInPlaceBody(double* re,
     }
 }
 
-// Two stages at a time read and write sixteen rows q apart at once. From a distance of 2 KB between rows
-// on, rows of both arrays compete for the same sets of the first-level cache (twelve ways) and push
-// each other out before they are written back; there the stages run one at a time, on four rows.
+// Two stages at a time combine sixteen rows q apart. Up to a quarter span of 128 the rows of a pair lie
+// within 2048 points (32 KB of both arrays), so that those pairs run block after block while the block is
+// at hand; further pairs read and write their rows through a small buffer.
 constexpr int kLargestFusedQuarterSpan = 128;
+constexpr int kBlockSize = 16 * kLargestFusedQuarterSpan;
 
 // One radix-4 butterfly of a single stage, on the points j..j + 3 of the four rows q apart from r and i.
 inline __attribute__((always_inline)) void SingleStage(double* r, double* i, int q, int j, const double* w)
@@ -145,45 +146,73 @@ inline __attribute__((always_inline)) void SingleStage(double* r, double* i, int
     Store(r + 3 * q + j, i + 3 * q + j, d);
 }
 
-// The order of the butterflies along a row. A load that follows a store to an address with the same low
-// twelve bits waits for that store, and callers' real and imaginary rows often lie a few bytes apart
-// modulo 4 KB: the stores to one row of a butterfly would hold up the loads of the other row of the
-// next. So the next butterfly starts two steps further on: first the even steps of a run of sixteen,
-// then the odd ones, while the run is still in the first-level cache.
-template <typename Step>
-inline __attribute__((always_inline)) void Interleaved(int q, int width, Step step)
+// Points of each row that a buffered pair of stages reads, transforms and writes back at a time.
+constexpr int kBufferedRun = 32;
+
+// Two radix-4 stages, quarter spans q and 4 q (q a multiple of kBufferedRun), on every block of 16 q: the
+// sixteen rows' runs of kBufferedRun points are copied into a buffer, transformed there and copied back,
+// each run read and written whole and in order. Rows a multiple of 4 KB apart compete for the same sets of
+// the first-level cache, so that lines read across all sixteen rows at once would be pushed out before
+// their second half is used.
+inline __attribute__((always_inline)) void BufferedPair(double* re, double* im, int n, int q,
+                                                        const double* first, const double* second)
 {
-    const int run = 16 * width;
-    if (q < run)
+    alignas(64) double bufferRe[16 * kBufferedRun];
+    alignas(64) double bufferIm[16 * kBufferedRun];
+    for (int s = 0; s < n; s += 16 * q)
     {
-        for (int j = 0; j < q; j += width)
+        double* r = re + s;
+        double* i = im + s;
+        for (int base = 0; base < q; base += kBufferedRun)
         {
-            step(j);
-        }
-        return;
-    }
-    for (int base = 0; base < q; base += run)
-    {
-        for (int j = base; j < base + run; j += 2 * width)
-        {
-            step(j);
-        }
-        for (int j = base + width; j < base + run; j += 2 * width)
-        {
-            step(j);
+            for (int t = 0; t < 16; ++t)
+            {
+                for (int k = 0; k < kBufferedRun; k += 4)
+                {
+                    const int from = t * q + base + k;
+                    Store(bufferRe + t * kBufferedRun + k, bufferIm + t * kBufferedRun + k,
+                          Load(r + from, i + from));
+                }
+            }
+            // FusedStages reads point j of row t at t kBufferedRun + j of its input, j from base on.
+            const FusedRows rows = {
+                bufferRe - base, bufferIm - base, kBufferedRun, bufferRe, bufferIm, kBufferedRun, 0};
+            for (int j = base; j < base + kBufferedRun; j += 4)
+            {
+                FusedRows at = rows;
+                at.outJ = j - base;
+                FusedStages<1>(at, q, j, first, second);
+            }
+            for (int t = 0; t < 16; ++t)
+            {
+                for (int k = 0; k < kBufferedRun; k += 4)
+                {
+                    const int to = t * q + base + k;
+                    Store(r + to, i + to,
+                          Load(bufferRe + t * kBufferedRun + k, bufferIm + t * kBufferedRun + k));
+                }
+            }
         }
     }
 }
 
-// The radix-4 stages from quarter span q >= 4 on, four butterflies at a time. Two stages at a time where
-// the size allows: the sixteen points j + t q of a block of 16 q, t = 0..15, are all the second stage
-// needs of the first, so they stay in registers between the two and the array is read and written once.
-inline __attribute__((always_inline)) const double* RunStages(double* re, double* im, int n, int q, int qStop,
-                                                              const double* tw)
+// The pair of stages with quarter spans 128 and 512 rounds every product on its own in every build, so that
+// the spectra stay the same to the bit as they have always been; the other stages of the builds with FMA
+// fuse products into sums.
+RADIX2_BUILDS(PLAIN, PlainPair,
+              (double* re, double* im, int n, int q, const double* first, const double* second),
+              (re, im, n, q, first, second), BufferedPair)
+
+// The radix-4 stages from quarter span q >= 4 while q < qStop, four butterflies at a time, on the n points
+// from re and im. Two stages at a time where the size allows: the sixteen points j + t q of a block of 16 q,
+// t = 0..15, are all the second stage needs of the first, so they stay in registers between the two and the
+// array is read and written once. Returns the twiddle factors of the next stage; q becomes its quarter span.
+inline __attribute__((always_inline)) const double* RunStages(double* re, double* im, int n, int& q,
+                                                              int qStop, const double* tw)
 {
     while (q < qStop)
     {
-        if (16 * q > n || q > kLargestFusedQuarterSpan)
+        if (16 * q > n)
         {
             for (int s = 0; s < n; s += 4 * q)
             {
@@ -197,7 +226,11 @@ inline __attribute__((always_inline)) const double* RunStages(double* re, double
             continue;
         }
         const double* second = tw + 6 * q;
-        if (q % 8 != 0)
+        if (q > kLargestFusedQuarterSpan)
+        {
+            BufferedPair(re, im, n, q, tw, second);
+        }
+        else if (q % 8 != 0)
         {
             for (int s = 0; s < n; s += 16 * q)
             {
@@ -209,7 +242,7 @@ inline __attribute__((always_inline)) const double* RunStages(double* re, double
         }
         else if (q < 32)
         {
-            // Too few steps along a row to interleave: the blocks take turns instead.
+            // Too few steps along a row for a buffer: the blocks take turns instead.
             for (int j = 0; j < q; j += 8)
             {
                 for (int s = 0; s < n; s += 16 * q)
@@ -220,10 +253,7 @@ inline __attribute__((always_inline)) const double* RunStages(double* re, double
         }
         else
         {
-            for (int s = 0; s < n; s += 16 * q)
-            {
-                Interleaved(q, 8, [=](int j) { FusedStages<2>(re + s, im + s, q, j, tw, second); });
-            }
+            ForActiveSet(PlainPairAvx512, PlainPairAvx2, PlainPairBaseline)(re, im, n, q, tw, second);
         }
         tw = second + 24 * q;
         q *= 16;
@@ -231,15 +261,72 @@ inline __attribute__((always_inline)) const double* RunStages(double* re, double
     return tw;
 }
 
+// Every stage from quarter span q on: first those that stay within blocks of kBlockSize points, block after
+// block, then the others over the whole array.
+inline __attribute__((always_inline)) void WideStagesBody(double* re, double* im, int n, int q,
+                                                          const double* tw)
+{
+    if (n > kBlockSize)
+    {
+        const int first = q;
+        const double* next = tw;
+        for (int s = 0; s < n; s += kBlockSize)
+        {
+            q = first;
+            next = RunStages(re + s, im + s, kBlockSize, q, kLargestFusedQuarterSpan + 1, tw);
+        }
+        tw = next;
+    }
+    RunStages(re, im, n, q, n, tw);
+}
+
+// The reordering with the first stages, tile after tile, as TransformTiles, each tile written through a
+// buffer: rows N / 16 points apart compete for the same cache sets, so each output row's sixteen points
+// are written one after another.
+inline __attribute__((always_inline)) void TransformTilesBuffered(const double* inRe, const double* inIm,
+                                                                  const double* window, double* re,
+                                                                  double* im, int log2,
+                                                                  const uint32_t* reversedMiddle,
+                                                                  uint32_t tiles)
+{
+    constexpr int kPoints = kTileSide * kTileSide;
+    alignas(64) double bufferRe[kPoints];
+    alignas(64) double bufferIm[kPoints];
+    const int rowShift = log2 - kTileBits;
+    TileSpan t = {inRe, inIm, window, 0, rowShift, bufferRe, bufferIm, 0, kTileSide};
+    for (uint32_t m = 0; m < tiles; ++m)
+    {
+        t.inBase = static_cast<size_t>(m) << kTileBits;
+        if (log2 % 2 != 0)
+        {
+            TransformTile<true, true>(t);
+        }
+        else
+        {
+            TransformTile<true, false>(t);
+        }
+        const size_t to = static_cast<size_t>(reversedMiddle[m]) << kTileBits;
+        for (int row = 0; row < kTileSide; ++row)
+        {
+            const size_t at = to + (static_cast<size_t>(row) << rowShift);
+            for (int col = 0; col < kTileSide; col += 4)
+            {
+                const int cell = row * kTileSide + col;
+                Store(re + at + col, im + at + col, Load(bufferRe + cell, bufferIm + cell));
+            }
+        }
+    }
+}
+
 RADIX2_BUILDS(TILE, TransformTiles,
               (const double* inRe, const double* inIm, const double* window, double* re, double* im, int log2,
-               const uint32_t* reversedMiddle, uint32_t tiles, size_t outPitch),
-              (inRe, inIm, window, re, im, log2, reversedMiddle, tiles, outPitch), radix2::TransformTiles)
+               const uint32_t* reversedMiddle, uint32_t tiles),
+              (inRe, inIm, window, re, im, log2, reversedMiddle, tiles), TransformTilesBuffered)
 RADIX2_BUILDS(TILE, TransformTilesInPlace,
               (double* re, double* im, int log2, const uint32_t* reversedMiddle, uint32_t tiles),
               (re, im, log2, reversedMiddle, tiles), TransformTilesInPlaceBody)
-RADIX2_BUILDS(WIDE, WideStages, (double* re, double* im, int n, int q, const double* tw),
-              (re, im, n, q, n, tw), RunStages)
+RADIX2_BUILDS(WIDE, WideStages, (double* re, double* im, int n, int q, const double* tw), (re, im, n, q, tw),
+              WideStagesBody)
 
 uint32_t ReverseBits(uint32_t value, int bits)
 {
@@ -398,7 +485,7 @@ void CRadix2Fft::ForwardWindowed(const double* inRe, const double* inIm, const d
     }
     ForActiveSet(TransformTilesAvx512, TransformTilesAvx2, TransformTilesBaseline)(
         inRe, inIm, window, re, im, m_log2, m_reversedMiddle.data(),
-        static_cast<uint32_t>(m_reversedMiddle.size()), size_t{1} << (m_log2 - kTileBits));
+        static_cast<uint32_t>(m_reversedMiddle.size()));
     ForActiveSet(WideStagesAvx512, WideStagesAvx2, WideStagesBaseline)(re, im, m_size, FirstWideQuarterSpan(),
                                                                        m_twiddles.data());
 }

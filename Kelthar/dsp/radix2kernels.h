@@ -34,6 +34,17 @@
 #define RADIX2_WIDE_AVX512
 #define RADIX2_WIDE_AVX2
 #endif
+// Stages that round every product on its own, as the baseline build does, on the same vectors.
+#if defined(__x86_64__) && !defined(__clang__)
+#define RADIX2_PLAIN_AVX512 __attribute__((target("arch=x86-64-v4"), optimize("fp-contract=off")))
+#define RADIX2_PLAIN_AVX2 __attribute__((target("arch=x86-64-v3"), optimize("fp-contract=off")))
+#elif defined(__x86_64__)
+#define RADIX2_PLAIN_AVX512 __attribute__((target("avx2")))
+#define RADIX2_PLAIN_AVX2 __attribute__((target("avx2")))
+#else
+#define RADIX2_PLAIN_AVX512
+#define RADIX2_PLAIN_AVX2
+#endif
 
 // Defines name##Avx512, name##Avx2 and name##Baseline, each a build of `body` for its processors.
 #define RADIX2_BUILDS(kind, name, params, args, body) \
