@@ -196,12 +196,26 @@ inline __attribute__((always_inline)) void BufferedPair(double* re, double* im, 
     }
 }
 
+// Two radix-4 stages, quarter spans q and 4 q, on every block of 16 q in place, four points of each row at
+// a time: for rows that lie close together.
+inline __attribute__((always_inline)) void DirectPair(double* re, double* im, int n, int q,
+                                                      const double* first, const double* second)
+{
+    for (int s = 0; s < n; s += 16 * q)
+    {
+        for (int j = 0; j < q; j += 4)
+        {
+            FusedStages<1>(re + s, im + s, q, j, first, second);
+        }
+    }
+}
+
 // The pair of stages with quarter spans 128 and 512 rounds every product on its own in every build, so that
 // the spectra stay the same to the bit as they have always been; the other stages of the builds with FMA
 // fuse products into sums.
 RADIX2_BUILDS(PLAIN, PlainPair,
               (double* re, double* im, int n, int q, const double* first, const double* second),
-              (re, im, n, q, first, second), BufferedPair)
+              (re, im, n, q, first, second), DirectPair)
 
 // The radix-4 stages from quarter span q >= 4 while q < qStop, four butterflies at a time, on the n points
 // from re and im. Two stages at a time where the size allows: the sixteen points j + t q of a block of 16 q,
@@ -230,30 +244,13 @@ inline __attribute__((always_inline)) const double* RunStages(double* re, double
         {
             BufferedPair(re, im, n, q, tw, second);
         }
-        else if (q % 8 != 0)
+        else if (q >= 32)
         {
-            for (int s = 0; s < n; s += 16 * q)
-            {
-                for (int j = 0; j < q; j += 4)
-                {
-                    FusedStages<1>(re + s, im + s, q, j, tw, second);
-                }
-            }
-        }
-        else if (q < 32)
-        {
-            // Too few steps along a row for a buffer: the blocks take turns instead.
-            for (int j = 0; j < q; j += 8)
-            {
-                for (int s = 0; s < n; s += 16 * q)
-                {
-                    FusedStages<2>(re + s, im + s, q, j, tw, second);
-                }
-            }
+            ForActiveSet(PlainPairAvx512, PlainPairAvx2, PlainPairBaseline)(re, im, n, q, tw, second);
         }
         else
         {
-            ForActiveSet(PlainPairAvx512, PlainPairAvx2, PlainPairBaseline)(re, im, n, q, tw, second);
+            DirectPair(re, im, n, q, tw, second);
         }
         tw = second + 24 * q;
         q *= 16;
