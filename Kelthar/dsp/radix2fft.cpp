@@ -277,48 +277,10 @@ inline __attribute__((always_inline)) void WideStagesBody(double* re, double* im
     RunStages(re, im, n, q, n, tw);
 }
 
-// The reordering with the first stages, tile after tile, as TransformTiles, each tile written through a
-// buffer: rows N / 16 points apart compete for the same cache sets, so each output row's sixteen points
-// are written one after another.
-inline __attribute__((always_inline)) void TransformTilesBuffered(const double* inRe, const double* inIm,
-                                                                  const double* window, double* re,
-                                                                  double* im, int log2,
-                                                                  const uint32_t* reversedMiddle,
-                                                                  uint32_t tiles)
-{
-    constexpr int kPoints = kTileSide * kTileSide;
-    alignas(64) double bufferRe[kPoints];
-    alignas(64) double bufferIm[kPoints];
-    const int rowShift = log2 - kTileBits;
-    TileSpan t = {inRe, inIm, window, 0, rowShift, bufferRe, bufferIm, 0, kTileSide};
-    for (uint32_t m = 0; m < tiles; ++m)
-    {
-        t.inBase = static_cast<size_t>(m) << kTileBits;
-        if (log2 % 2 != 0)
-        {
-            TransformTile<true, true>(t);
-        }
-        else
-        {
-            TransformTile<true, false>(t);
-        }
-        const size_t to = static_cast<size_t>(reversedMiddle[m]) << kTileBits;
-        for (int row = 0; row < kTileSide; ++row)
-        {
-            const size_t at = to + (static_cast<size_t>(row) << rowShift);
-            for (int col = 0; col < kTileSide; col += 4)
-            {
-                const int cell = row * kTileSide + col;
-                Store(re + at + col, im + at + col, Load(bufferRe + cell, bufferIm + cell));
-            }
-        }
-    }
-}
-
 RADIX2_BUILDS(TILE, TransformTiles,
               (const double* inRe, const double* inIm, const double* window, double* re, double* im, int log2,
-               const uint32_t* reversedMiddle, uint32_t tiles),
-              (inRe, inIm, window, re, im, log2, reversedMiddle, tiles), TransformTilesBuffered)
+               const uint32_t* reversedMiddle, uint32_t tiles, size_t outPitch),
+              (inRe, inIm, window, re, im, log2, reversedMiddle, tiles, outPitch), radix2::TransformTiles)
 RADIX2_BUILDS(TILE, TransformTilesInPlace,
               (double* re, double* im, int log2, const uint32_t* reversedMiddle, uint32_t tiles),
               (re, im, log2, reversedMiddle, tiles), TransformTilesInPlaceBody)
@@ -482,7 +444,7 @@ void CRadix2Fft::ForwardWindowed(const double* inRe, const double* inIm, const d
     }
     ForActiveSet(TransformTilesAvx512, TransformTilesAvx2, TransformTilesBaseline)(
         inRe, inIm, window, re, im, m_log2, m_reversedMiddle.data(),
-        static_cast<uint32_t>(m_reversedMiddle.size()));
+        static_cast<uint32_t>(m_reversedMiddle.size()), size_t{1} << (m_log2 - kTileBits));
     ForActiveSet(WideStagesAvx512, WideStagesAvx2, WideStagesBaseline)(re, im, m_size, FirstWideQuarterSpan(),
                                                                        m_twiddles.data());
 }

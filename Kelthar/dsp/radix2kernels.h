@@ -241,7 +241,9 @@ struct TileSpan
 
 // The reordering of one tile with the stages up to span 16 (log2 N even) or span 8 (odd: two
 // eight-point transforms per output row, of the even and of the odd c). Four columns a at a time:
-// the transform over c runs across the lanes, then a transposition turns the columns into rows.
+// the transform over c runs across the lanes, then a transposition turns the columns into rows, and each
+// of the four output rows is written whole before the next: rows N / 16 points apart compete for the same
+// cache sets, so a row's lines are best filled at once.
 template <bool kWindowed, bool kEightPoint>
 inline __attribute__((always_inline)) void TransformTile(const TileSpan& t)
 {
@@ -328,8 +330,12 @@ inline __attribute__((always_inline)) void TransformTile(const TileSpan& t)
         {
             Transpose4(x[k].re, x[k + 1].re, x[k + 2].re, x[k + 3].re);
             Transpose4(x[k].im, x[k + 1].im, x[k + 2].im, x[k + 3].im);
+        }
 #pragma GCC unroll 16
-            for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i)
+        {
+#pragma GCC unroll 16
+            for (int k = 0; k < kTileSide; k += 4)
             {
                 const size_t to = t.outBase + (static_cast<size_t>(kReversed4[a + i]) * t.outPitch) + k;
                 Store(t.outRe + to, t.outIm + to, x[k + i]);
