@@ -174,14 +174,11 @@ inline __attribute__((always_inline)) void BufferedPair(double* re, double* im, 
                           Load(r + from, i + from));
                 }
             }
-            // FusedStages reads point j of row t at t kBufferedRun + j of its input, j from base on.
-            const FusedRows rows = {
-                bufferRe - base, bufferIm - base, kBufferedRun, bufferRe, bufferIm, kBufferedRun, 0};
             for (int j = base; j < base + kBufferedRun; j += 4)
             {
-                FusedRows at = rows;
-                at.outJ = j - base;
-                FusedStages<1>(at, q, j, first, second);
+                const FusedRows rows = {bufferRe, bufferIm, kBufferedRun, j - base,
+                                        bufferRe, bufferIm, kBufferedRun, j - base};
+                FusedStages<1>(rows, q, j, first, second);
             }
             for (int t = 0; t < 16; ++t)
             {

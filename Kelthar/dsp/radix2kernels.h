@@ -379,13 +379,14 @@ inline __attribute__((always_inline)) void TransformTiles(const double* inRe, co
 }
 
 // Where two fused stages read their sixteen rows and write them: t q + j of the block is read at
-// t inPitch + j of `in` and written at t outPitch + outJ of `out`. In place, both are the block with pitch q
-// and outJ = j.
+// t inPitch + inJ of `in` and written at t outPitch + outJ of `out`. In place, both are the block with pitch
+// q and inJ = outJ = j.
 struct FusedRows
 {
     const double* inRe;
     const double* inIm;
     int inPitch;
+    int inJ;
     double* outRe;
     double* outIm;
     int outPitch;
@@ -406,7 +407,7 @@ inline __attribute__((always_inline)) void FusedStages(const FusedRows& rows, in
 #pragma GCC unroll 4
         for (int h = 0; h < kGroups; ++h)
         {
-            const int from = t * rows.inPitch + j + 4 * h;
+            const int from = t * rows.inPitch + rows.inJ + 4 * h;
             x[h][t] = Load(rows.inRe + from, rows.inIm + from);
         }
     }
@@ -441,6 +442,6 @@ template <int kGroups>
 inline __attribute__((always_inline)) void FusedStages(double* r, double* i, int q, int j,
                                                        const double* first, const double* second)
 {
-    FusedStages<kGroups>(FusedRows{r, i, q, r, i, q, j}, q, j, first, second);
+    FusedStages<kGroups>(FusedRows{r, i, q, j, r, i, q, j}, q, j, first, second);
 }
 }  // namespace radix2

@@ -36,8 +36,8 @@ inline __attribute__((always_inline)) void ScratchStagesBody(double* sr, double*
     {
         for (int j = base; j < base + kScratchRun; j += 4)
         {
-            FusedStages<1>(FusedRows{sr, si, kScratchPitch, runRe, runIm, kScratchRun, j - base}, kScratchRow,
-                           j, tw, second);
+            FusedStages<1>(FusedRows{sr, si, kScratchPitch, j, runRe, runIm, kScratchRun, j - base},
+                           kScratchRow, j, tw, second);
         }
         for (int t = 0; t < 16; ++t)
         {
