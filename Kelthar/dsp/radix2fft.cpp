@@ -256,22 +256,24 @@ inline __attribute__((always_inline)) const double* RunStages(double* re, double
 }
 
 // Every stage from quarter span q on: first those that stay within blocks of kBlockSize points, block after
-// block, then the others over the whole array.
+// block, then the others over the whole array. (One loop for both, so that the stages are built once.)
 inline __attribute__((always_inline)) void WideStagesBody(double* re, double* im, int n, int q,
                                                           const double* tw)
 {
-    if (n > kBlockSize)
+    const bool inBlocks = n > kBlockSize;
+    for (int part = inBlocks ? 0 : 1; part < 2; ++part)
     {
+        const int size = part == 0 ? kBlockSize : n;
+        const int stop = part == 0 ? kLargestFusedQuarterSpan + 1 : n;
         const int first = q;
         const double* next = tw;
-        for (int s = 0; s < n; s += kBlockSize)
+        for (int s = 0; s < n; s += size)
         {
             q = first;
-            next = RunStages(re + s, im + s, kBlockSize, q, kLargestFusedQuarterSpan + 1, tw);
+            next = RunStages(re + s, im + s, size, q, stop, tw);
         }
         tw = next;
     }
-    RunStages(re, im, n, q, n, tw);
 }
 
 RADIX2_BUILDS(TILE, TransformTiles,
