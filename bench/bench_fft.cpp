@@ -10,6 +10,8 @@
 // calculators with 42 ranges each.
 // After Google Benchmark's own table it prints the ratios and targets, from the fastest repetition of
 // each (add --benchmark_repetitions=N for steadier figures).
+// --engine_isa=avx2 (or baseline) runs the engine's build for those processors even where the processor
+// offers more, so that each build the engine ships is measured; the table names the build that ran.
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -28,6 +30,7 @@
 #include <unistd.h>
 
 #include "controlbits.h"
+#include "fftinstructionset.h"
 #include "radix2fft.h"
 #include "rangefft.h"
 #include "rangemultifft.h"
@@ -428,7 +431,8 @@ constexpr double kMultiRangeTargetMb = 300.0;
 
 void PrintRatios(const CRatioReporter& reporter, const MemoryFigures& memory)
 {
-    std::printf("\n%-24s %12s %12s %8s %8s\n", "engine against FFTW", "engine us", "FFTW us", "ratio",
+    std::printf("\nengine build: %s\n", CFftInstructionSet::Name(CFftInstructionSet::Active()));
+    std::printf("%-24s %12s %12s %8s %8s\n", "engine against FFTW", "engine us", "FFTW us", "ratio",
                 "target");
     for (const RatioRow& row : kRows)
     {
@@ -471,10 +475,51 @@ void PrintRatios(const CRatioReporter& reporter, const MemoryFigures& memory)
     std::printf("%-48s %9.1f %9.1f\n", "after one x8 calculation of every range",
                 memory.afterCalculateMb - memory.beforeMb, memory.afterCalculateMb);
 }
+
+// Takes --engine_isa=NAME out of the arguments and limits the engine to that build; false for an unknown
+// name.
+bool ApplyEngineIsa(int& argc, char** argv)
+{
+    const std::string flag = "--engine_isa=";
+    int kept = 1;
+    bool ok = true;
+    for (int a = 1; a < argc; ++a)
+    {
+        const std::string arg = argv[a];
+        if (arg.compare(0, flag.size(), flag) != 0)
+        {
+            argv[kept++] = argv[a];
+            continue;
+        }
+        const std::string name = arg.substr(flag.size());
+        bool known = false;
+        for (CFftInstructionSet::Level level :
+             {CFftInstructionSet::kAvx512, CFftInstructionSet::kAvx2, CFftInstructionSet::kBaseline})
+        {
+            if (name == CFftInstructionSet::Name(level))
+            {
+                CFftInstructionSet::Limit(level);
+                known = true;
+            }
+        }
+        if (!known)
+        {
+            std::fprintf(stderr, "unknown engine build: %s (avx512, avx2 or baseline)\n", name.c_str());
+            ok = false;
+        }
+    }
+    argc = kept;
+    argv[kept] = nullptr;
+    return ok;
+}
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (!ApplyEngineIsa(argc, argv))
+    {
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
     {

@@ -8,8 +8,9 @@
 // X[k] = sum over n of x[n] exp(-2 pi i n k / N). Decimation in time: the input is put in bit-reversed
 // order, then the radix-2 stages run, two at a time fused into radix-4 butterflies. From 256 points on,
 // the reordering moves 16 x 16 tiles and computes the first four stages (three when log2 N is odd) of
-// each tile on the way, as 16- or 8-point transforms; the radix-4 stages after it go over the array two
-// at a time while the rows they combine lie close together, one at a time after that. Smaller sizes
+// each tile on the way, as 16- or 8-point transforms; the radix-4 stages after it run two at a time, first
+// block after block of 2048 points while the rows they combine lie within one, then over the whole array
+// through a small buffer, and one at a time where the size leaves a single stage. Smaller sizes
 // reorder point by point and run one plain radix-2 stage first when log2 N is odd. The twiddle factors
 // come from a table computed once per size from the library cosine and sine of each angle, so the error
 // stays near the rounding of one product instead of growing along a stage as factors advanced by

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,25 @@ TEST(Layout, TheReadmeListsEveryTopLevelFolderAndOnlyFoldersThatExist)
         EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end())
             << name << "/ is missing from the README's Layout section";
     }
+}
+
+// The library's source files are kept short enough to read whole: at most 850 lines each.
+TEST(Layout, NoLibraryFileIsOver850Lines)
+{
+    const fs::path library = fs::path(VELTRANO_SOURCE_DIR) / "Kelthar";
+    int files = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(library))
+    {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h"))
+            continue;
+        ++files;
+        std::ifstream in(entry.path());
+        const long lines =
+            std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
+        EXPECT_LE(lines, 850) << entry.path().lexically_relative(VELTRANO_SOURCE_DIR).string();
+    }
+    EXPECT_GT(files, 0);
 }
 
 TEST(LayoutCheck, FixtureTreeReportsEveryBreakAndNothingElse)
