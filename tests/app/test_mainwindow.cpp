@@ -38,6 +38,7 @@
 #include "globals.h"
 #include "iddcwavwriter.h"
 #include "internalswindow.h"
+#include "loopcore.h"
 #include "oscillogramgraphic.h"
 #include "parameters.h"
 #include "rangeview.h"
@@ -287,10 +288,8 @@ TEST_F(MainWindowTest, ADeviceLoopThatDiesLaterIsReportedOnceAndRestarted)
         CScriptedPrompt prompt;  // a living loop is not reported
         m_window->OnConnectionTimer();
     }
-    g_DeviceThread.Stop();
-    IKelthar* real = g_DeviceThread.m_pKelthar;
-    CThrowingCore core(real);
-    g_DeviceThread.m_pKelthar = &core;
+    CThrowingCore core(g_DeviceThread.m_pKelthar);
+    const CLoopCore inLoop(core);
     g_DeviceThread.SetDemoMode(true);
     g_DeviceThread.Start();
     {
@@ -315,7 +314,6 @@ TEST_F(MainWindowTest, ADeviceLoopThatDiesLaterIsReportedOnceAndRestarted)
     EXPECT_EQ(prompt.Asked().size(), 1u) << "reported once";
 
     g_DeviceThread.Stop();
-    g_DeviceThread.m_pKelthar = real;
     g_DeviceThread.SetDemoMode(false);
 }
 
