@@ -86,8 +86,8 @@ Block ValidBlock(uint32_t khz, uint8_t marker)
     return block;
 }
 
-// Counts the times a file is written: written in place (closed after writing) or replaced by a new copy
-// renamed over it, as QSettings does.
+// Counts the times a file is written whole as QSettings writes it: a new copy renamed over the old one.
+// (A file opened for writing and closed is no measure: QSettings opens it so to read it under a lock.)
 class CSettingsFileWrites
 {
 public:
@@ -95,7 +95,7 @@ public:
         : m_name(QFileInfo(path).fileName().toStdString()), m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
         const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-        if (m_fd < 0 || inotify_add_watch(m_fd, folder.constData(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0)
+        if (m_fd < 0 || inotify_add_watch(m_fd, folder.constData(), IN_MOVED_TO) < 0)
             ADD_FAILURE() << "cannot watch " << folder.constData();
     }
     ~CSettingsFileWrites()
