@@ -32,6 +32,7 @@
 #include "htmlreport.h"
 #include "newsignalentrydialog.h"
 #include "parameters.h"
+#include "programstart.h"
 #include "recordinganalysis.h"
 #include "scriptedprompt.h"
 #include "spectrumgraphic.h"
@@ -62,8 +63,7 @@ class AnalysisWindowTest : public testing::Test
 protected:
     void SetUp() override
     {
-        g_FftOptions.Init();
-        g_DeviceThread.LoadCorrections();
+        LoadProgramStartState();
         m_window = std::make_unique<CAnalysisWindow>(nullptr);
         m_window->m_dUpperLimit = 6000.0;
     }

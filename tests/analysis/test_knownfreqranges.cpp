@@ -32,6 +32,7 @@
 #include "knownfreqrangeswindow.h"
 #include "knownfreqregionfile.h"
 #include "parameters.h"
+#include "programstart.h"
 #include "scriptedprompt.h"
 
 namespace
@@ -41,8 +42,7 @@ class KnownFreqWindowsTest : public testing::Test
 protected:
     void SetUp() override
     {
-        g_FftOptions.Init();
-        g_DeviceThread.LoadCorrections();
+        LoadProgramStartState();
         IChannel* channel = g_DeviceThread.GetChannel(-1);
         ASSERT_NE(channel, nullptr);
         m_low = channel->GetStartFreq();

@@ -41,6 +41,7 @@
 #include "loopcore.h"
 #include "oscillogramgraphic.h"
 #include "parameters.h"
+#include "programstart.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
 #include "spectrumdialog.h"
@@ -58,11 +59,7 @@ class MainWindowTest : public testing::Test
 protected:
     // What the program's entry does before it builds the window: the start-up channel comes from the
     // correction tables.
-    static void SetUpProcessState()
-    {
-        g_DeviceThread.LoadCorrections();
-        g_FftOptions.Init();
-    }
+    static void SetUpProcessState() { LoadProgramStartState(); }
 
     void SetUp() override
     {

@@ -30,6 +30,7 @@
 #include "monitoringtasksfile.h"
 #include "parameters.h"
 #include "privatecore.h"
+#include "programstart.h"
 #include "qtmessages.h"
 #include "scriptedprompt.h"
 #include "ui_monitoring2window.h"
@@ -108,9 +109,7 @@ class Monitoring2WindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (g_FftOptions.GetWindowNames().isEmpty())
-            g_FftOptions.Init();
-        g_DeviceThread.LoadCorrections();
+        LoadProgramStartState();
         m_real.reset(m_core.Get<IMonitoring>(16));
         ASSERT_TRUE(m_real);
         m_monitoring = std::make_unique<CLoggingMonitoring>(m_real.get());
