@@ -151,10 +151,11 @@ BENCHMARK(BM_RangeWaterfallRedrawFromBufferFile)->Iterations(3)->Unit(benchmark:
 
 int main(int argc, char** argv)
 {
-    KeepBenchmarkToThisRun("bench_waterfallbuffer");
+    CBenchmarkRun run("bench_waterfallbuffer");
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    run.End();
     return 0;
 }

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -19,18 +21,28 @@
 #include "globals.h"
 #include "ichannel.h"
 #include "icontrolbits.h"
+#include "parameters.h"
 
-// Only loopback, and settings and data in folders of this run (`/tmp/<name>.XXXXXX`), never the
-// user's; GUI benchmarks draw offscreen unless a platform was chosen. Call before the application.
-inline void KeepBenchmarkToThisRun(const std::string& name)
+// Only loopback, and settings and data in a folder of this run under the temporary folder, never the
+// user's; GUI benchmarks draw offscreen unless a platform was chosen. Made before the application. The
+// folder goes with the object, and nothing is written into it after: the device thread is stopped and
+// the settings document, which saves when it ends, ends before the folder is removed (End, or the
+// destructor).
+class CBenchmarkRun
 {
-    setenv("KELTHAR_SDR_URI", "ip:127.0.0.1:1", 1);
-    setenv("KELTHAR_MESSAGES", "stderr", 1);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::string home = "/tmp/" + name + ".XXXXXX";
-    if (mkdtemp(home.data()) != nullptr)
+public:
+    explicit CBenchmarkRun(const std::string& name)
     {
+        setenv("KELTHAR_SDR_URI", "ip:127.0.0.1:1", 1);
+        setenv("KELTHAR_MESSAGES", "stderr", 1);
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        const char* tmp = std::getenv("TMPDIR");
+        std::string home =
+            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/" + name + ".XXXXXX";
+        if (mkdtemp(home.data()) == nullptr)
+            return;
+        m_home = home;
         setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
         setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
@@ -39,7 +51,33 @@ inline void KeepBenchmarkToThisRun(const std::string& name)
         if (mkdir(runtime.c_str(), 0700) == 0)
             setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
-}
+
+    ~CBenchmarkRun() { End(); }
+
+    CBenchmarkRun(const CBenchmarkRun&) = delete;
+    CBenchmarkRun& operator=(const CBenchmarkRun&) = delete;
+
+    // Call while the application still lives.
+    void End()
+    {
+        if (m_home.empty())
+            return;
+        // Their definition order, reversed: the device thread and its core end before the settings
+        // document, which saves into this run's folder now. Their successors are not loaded and write
+        // nothing at exit.
+        g_DeviceThread.Stop();
+        g_DeviceThread.~CDeviceThread();
+        g_Parameters.~CParameters();
+        new (&g_Parameters) CParameters();
+        new (&g_DeviceThread) CDeviceThread();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_home, ignored);
+        m_home.clear();
+    }
+
+private:
+    std::string m_home;
+};
 
 // A benchmark's fixed iteration count, or one iteration when VELTRANO_BENCH_BRIEF is set: the brief run
 // ctest makes of every benchmark only shows that each still runs to the end without an error, and must
@@ -68,11 +106,12 @@ inline void ReportTimes(benchmark::State& state, std::vector<double> timesMs)
 // application the widgets need, then the benchmarks.
 inline int RunWidgetBenchmarks(int argc, char** argv, const std::string& name)
 {
-    KeepBenchmarkToThisRun(name);
+    CBenchmarkRun run(name);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    run.End();
     return 0;
 }
 

@@ -44,6 +44,7 @@ void CSignalsArchive::SetFolder(const std::wstring& folder)
     for (size_t i = 0; i < m_recordings.size(); ++i)
         byFile.emplace(Normalised(m_folder, m_recordings[i].path).generic_string(), i);
     m_recordingsByFile = std::move(byFile);
+    ++m_indexBuilds;
 }
 
 const std::wstring& CSignalsArchive::GetFolder()

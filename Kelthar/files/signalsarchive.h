@@ -40,6 +40,9 @@ public:
     void DeleteSignals(const std::vector<int>& ids) override;
 
     const std::vector<ARCHIVE_RECORDING>& GetRecordings() const { return m_recordings; }
+    // How often the recording index was built from the whole list (each change of folder): the cost
+    // that grows with the archive, counted rather than timed.
+    size_t GetIndexBuildCount() const { return m_indexBuilds; }
 
 private:
     static ARCHIVE_GROUP& FindGroupNo(std::vector<ARCHIVE_GROUP>& groups, int id);
@@ -62,4 +65,5 @@ private:
     // The position in m_recordings of each file's first recording, by normalised path: an archive file
     // names a recording per entry, and a search of the list for each would make loading quadratic.
     std::unordered_map<std::string, size_t> m_recordingsByFile;
+    size_t m_indexBuilds = 0;
 };

@@ -26,11 +26,13 @@
 #include "analysisoptionsdialog.h"
 #include "analysiswindow.h"
 #include "devicethread.h"
+#include "failingwrites.h"
 #include "fftoptions.h"
 #include "globals.h"
 #include "htmlreport.h"
 #include "newsignalentrydialog.h"
 #include "parameters.h"
+#include "programstart.h"
 #include "recordinganalysis.h"
 #include "scriptedprompt.h"
 #include "spectrumgraphic.h"
@@ -61,8 +63,7 @@ class AnalysisWindowTest : public testing::Test
 protected:
     void SetUp() override
     {
-        g_FftOptions.Init();
-        g_DeviceThread.LoadCorrections();
+        LoadProgramStartState();
         m_window = std::make_unique<CAnalysisWindow>(nullptr);
         m_window->m_dUpperLimit = 6000.0;
     }
@@ -562,10 +563,11 @@ TEST_F(AnalysisWindowTest, TheReportsFolderIsKeptOnlyWhenThePageWasWritten)
         prompt.AnswerSaveFile(c.answer);
         if (c.failure)
             prompt.Answer(QMessageBox::Ok, QStringLiteral("Failed open the file for writing!"));
-        if (c.breaksOff)
-            CHtmlReport::s_pBeforeCommit = [](QSaveFile& file) { file.cancelWriting(); };
-        m_window->OnSaveButton();
-        CHtmlReport::s_pBeforeCommit = nullptr;
+        {
+            std::unique_ptr<CFailingWrites> failing(
+                c.breaksOff ? new CFailingWrites(CHtmlReport::s_pBeforeCommit) : nullptr);
+            m_window->OnSaveButton();
+        }
         EXPECT_EQ(prompt.Asked()[0].initial, stored);
         EXPECT_EQ(prompt.Asked().size(), c.failure ? 2u : 1u);
         if (c.failure)

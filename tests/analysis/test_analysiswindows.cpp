@@ -19,6 +19,7 @@
 #include "knownfreqrangeswindow.h"
 #include "octavefilterswindow.h"
 #include "parameters.h"
+#include "programstart.h"
 #include "pulsewindow.h"
 #include "scriptedprompt.h"
 #include "templateswindow.h"
@@ -30,11 +31,7 @@ namespace
 class AnalysisWindowsTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        g_FftOptions.Init();
-        g_DeviceThread.LoadCorrections();
-    }
+    void SetUp() override { LoadProgramStartState(); }
 
     static QSettings PlainKeys() { return QSettings(g_Parameters.FilePath(), QSettings::IniFormat); }
 };

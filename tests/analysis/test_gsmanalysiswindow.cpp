@@ -21,6 +21,7 @@
 #include "gsmanalysiswindow.h"
 #include "histogramwidget.h"
 #include "parameters.h"
+#include "programstart.h"
 
 // The GSM analysis window on its form, over the library's real GSM analysis. Each test runs in its own
 // process on a fresh settings file and library core.
@@ -35,8 +36,7 @@ class GsmAnalysisWindowTest : public testing::Test
 protected:
     void SetUp() override
     {
-        g_FftOptions.Init();
-        g_DeviceThread.LoadCorrections();
+        LoadProgramStartState();
         gsm = g_DeviceThread.m_pGsmAnalysis;
     }
 

@@ -34,6 +34,7 @@
 #include "knownfreqregionfile.h"
 #include "messagecapture.h"
 #include "parameters.h"
+#include "programstart.h"
 #include "scriptedprompt.h"
 
 namespace
@@ -43,8 +44,7 @@ class KnownFreqWindowsTest : public testing::Test
 protected:
     void SetUp() override
     {
-        g_FftOptions.Init();
-        g_DeviceThread.LoadCorrections();
+        LoadProgramStartState();
         IChannel* channel = g_DeviceThread.GetChannel(-1);
         ASSERT_NE(channel, nullptr);
         m_low = channel->GetStartFreq();

@@ -31,6 +31,7 @@
 #include "globals.h"
 #include "newsignalentrydialog.h"
 #include "parameters.h"
+#include "programstart.h"
 #include "pulsedetect.h"
 #include "pulselogfilterdialog.h"
 #include "pulselogwindow.h"
@@ -142,8 +143,7 @@ class PulseLogTest : public testing::Test
 protected:
     void SetUp() override
     {
-        g_FftOptions.Init();
-        g_DeviceThread.LoadCorrections();
+        LoadProgramStartState();
         ASSERT_TRUE(g_DeviceThread.SetChannelType(0));
     }
 

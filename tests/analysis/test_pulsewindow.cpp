@@ -24,6 +24,7 @@
 #include "ichannel.h"
 #include "ipulsedetect.h"
 #include "parameters.h"
+#include "programstart.h"
 #include "pulselogfilterdialog.h"
 #include "pulselogwindow.h"
 #include "pulsewindow.h"
@@ -41,8 +42,7 @@ class PulseWindowTest : public testing::Test
 protected:
     void SetUp() override
     {
-        g_FftOptions.Init();
-        g_DeviceThread.LoadCorrections();
+        LoadProgramStartState();
         ASSERT_TRUE(g_DeviceThread.SetChannelType(0));
         IChannel* channel = g_DeviceThread.GetChannel(-1);
         ASSERT_NE(channel, nullptr);

@@ -26,6 +26,7 @@
 #include "globals.h"
 #include "icontrolbits.h"
 #include "parameters.h"
+#include "programstart.h"
 #include "rangedialogscript.h"
 #include "scriptedprompt.h"
 #include "tempdir.h"
@@ -91,8 +92,7 @@ class TemplatesWindowTest : public testing::Test
 protected:
     void SetUp() override
     {
-        g_FftOptions.Init();
-        g_DeviceThread.LoadCorrections();
+        LoadProgramStartState();
         ASSERT_TRUE(g_DeviceThread.SetChannelType(0));
         templates = g_DeviceThread.m_pTemplates;
         templates->Clear();

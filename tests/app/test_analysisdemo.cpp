@@ -63,6 +63,15 @@ struct SDemoTone
     }
 };
 
+// Waits until the device loop has processed `count` more sweeps and the window's data tick has taken
+// the last of them: the loop's pace, not the wall clock, sets how long (a loaded machine sweeps more
+// slowly). False when they did not come within the bound.
+bool WaitForSweeps(int count, int boundMs = 30000)
+{
+    const int32_t target = g_Cycle1Count.load() + count + 1;
+    return QTest::qWaitFor([target] { return g_Cycle1Count.load() >= target; }, boundMs);
+}
+
 // The program in demo mode with the analysis window shown over a settled demo spectrum.
 class AnalysisDemoTest : public testing::Test
 {
@@ -76,12 +85,12 @@ protected:
         ASSERT_NE(view, nullptr);
         // The averaging settles; showing the window hands the stored analysis settings to the library,
         // whose threshold follows them from the next sweep on.
-        QTest::qWait(2000);
+        ASSERT_TRUE(WaitForSweeps(5));
         analysis = window->findChild<CAnalysisWindow*>();
         ASSERT_NE(analysis, nullptr);
         window->OnAnalysisButton();
         ASSERT_TRUE(analysis->isVisible());
-        QTest::qWait(1000);
+        ASSERT_TRUE(WaitForSweeps(2));
     }
 
     void TearDown() override
@@ -207,7 +216,7 @@ TEST_F(AnalysisDemoTest, TheResultDoesNotDependOnWhetherTheThresholdIsShown)
             g_Parameters.SetInt(section, QStringLiteral("ShowAveraging"), showThreshold);
             analysis->ApplyOptions(true);
             // A few sweeps rebuild the threshold under the new settings.
-            QTest::qWait(1500);
+            ASSERT_TRUE(WaitForSweeps(3));
             const SDemoAnalysis found = AnalyzeDemo(*analysis);
             EXPECT_TRUE(found.tone) << found.count << " results";
             EXPECT_TRUE(found.onlyKnownSignals) << found.count << " results";

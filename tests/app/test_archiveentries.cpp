@@ -34,6 +34,7 @@
 #include "isimplegraphic.h"
 #include "newsignalentrydialog.h"
 #include "parameters.h"
+#include "programstart.h"
 #include "scriptedprompt.h"
 #include "soundrecorderwindow.h"
 #include "ui_analysiswindow.h"
@@ -60,8 +61,7 @@ QAction* FindAction(const QMenu* menu, const QString& text)
 
 TEST(ArchiveEntryDemoTest, TheBandViewFilesAnEntryWithItsImageAndItsSound)
 {
-    g_DeviceThread.LoadCorrections();
-    g_FftOptions.Init();
+    LoadProgramStartState();
     QTemporaryDir dir;
     // The device loop sets the archive folder from the settings whenever it initialises, which may
     // come after the switch to demo mode: the settings name the test's folder too.
@@ -169,8 +169,7 @@ TEST(ArchiveEntryDemoTest, TheBandViewFilesAnEntryWithItsImageAndItsSound)
 // a save that fails is reported once, not once per signal.
 TEST(ArchiveEntryDemoTest, ManySelectedResultsAreFiledAndSavedOnce)
 {
-    g_DeviceThread.LoadCorrections();
-    g_FftOptions.Init();
+    LoadProgramStartState();
     QTemporaryDir dir;
     g_Parameters.SetString(QStringLiteral("Preferences"), QStringLiteral("ArchiveFolder"), dir.path());
     // An archive of its own: neither entries nor an archive file of an earlier window.

@@ -32,6 +32,7 @@
 #include "monitoring2window.h"
 #include "optionswindow.h"
 #include "parameters.h"
+#include "qtmessages.h"
 #include "rangeview.h"
 #include "scanerwindow.h"
 #include "scriptedcore.h"
@@ -50,39 +51,6 @@ class CChannelWindow : public Veltrano
 public:
     CChannelWindow() : Veltrano(0, QString()) {}
     using Veltrano::ui;
-};
-
-// The debug lines written while it lives; every message still reaches the previous handler.
-class CDebugLines
-{
-public:
-    CDebugLines()
-    {
-        s_lines = &m_lines;
-        s_previous = qInstallMessageHandler(&Handle);
-    }
-    ~CDebugLines()
-    {
-        qInstallMessageHandler(s_previous);
-        s_lines = nullptr;
-    }
-    CDebugLines(const CDebugLines&) = delete;
-    CDebugLines& operator=(const CDebugLines&) = delete;
-
-    const std::vector<QString>& Lines() const { return m_lines; }
-
-private:
-    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
-    {
-        if (type == QtDebugMsg && s_lines)
-            s_lines->push_back(text);
-        if (s_previous)
-            s_previous(type, context, text);
-    }
-
-    std::vector<QString> m_lines;
-    static inline std::vector<QString>* s_lines = nullptr;
-    static inline QtMessageHandler s_previous = nullptr;
 };
 
 const QString kDevice = QStringLiteral("Device");
@@ -391,7 +359,7 @@ TEST_F(ChannelSwitchTest, TypeWithoutAChannelChangesNothing)
             ddcFreqs.push_back(StoredDdcFreq(type));
         core.connectCount = 0;
 
-        CDebugLines debug;
+        const CQtMessages debug;
         r.request(*window);
 
         EXPECT_EQ(dev.GetChannelType(), 0);
@@ -408,9 +376,9 @@ TEST_F(ChannelSwitchTest, TypeWithoutAChannelChangesNothing)
             EXPECT_EQ(StoredDdcFreq(type), ddcFreqs[static_cast<size_t>(type)]) << "type " << type;
         }
         EXPECT_TRUE(g_Parameters.toString() == settings) << "the settings document changed";
-        ASSERT_EQ(debug.Lines().size(), 1u);
-        EXPECT_TRUE(debug.Lines()[0].contains(QStringLiteral("has no channel")))
-            << debug.Lines()[0].toStdString();
+        ASSERT_EQ(debug.DebugLines().size(), 1u);
+        EXPECT_TRUE(debug.DebugLines()[0].contains(QStringLiteral("has no channel")))
+            << debug.DebugLines()[0].toStdString();
 
         analysis->hide();
     }

@@ -35,6 +35,7 @@
 #include "multirangesgraphicbase.h"
 #include "optionswindow.h"
 #include "parameters.h"
+#include "programstart.h"
 #include "progressdialog.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
@@ -75,11 +76,7 @@ const QString kKnownAnalysisKey = QStringLiteral("KnownFreqRanges/Analysis");
 class FileCommandsTest : public testing::Test
 {
 protected:
-    static void SetUpProcessState()
-    {
-        g_DeviceThread.LoadCorrections();
-        g_FftOptions.Init();
-    }
+    static void SetUpProcessState() { LoadProgramStartState(); }
 
     void SetUp() override
     {

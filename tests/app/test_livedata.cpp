@@ -22,6 +22,7 @@
 #include "icontrolbits.h"
 #include "isimplegraphic.h"
 #include "parameters.h"
+#include "programstart.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
 #include "veltrano.h"
@@ -31,11 +32,7 @@ namespace
 class LiveDataTest : public testing::Test
 {
 protected:
-    static void SetUpProcessState()
-    {
-        g_DeviceThread.LoadCorrections();
-        g_FftOptions.Init();
-    }
+    static void SetUpProcessState() { LoadProgramStartState(); }
     void SetUp() override { SetUpProcessState(); }
 
     void TearDown() override

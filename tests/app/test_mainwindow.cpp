@@ -40,8 +40,10 @@
 #include "globals.h"
 #include "iddcwavwriter.h"
 #include "internalswindow.h"
+#include "loopcore.h"
 #include "oscillogramgraphic.h"
 #include "parameters.h"
+#include "programstart.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
 #include "settingsfilereader.h"
@@ -60,11 +62,7 @@ class MainWindowTest : public testing::Test
 protected:
     // What the program's entry does before it builds the window: the start-up channel comes from the
     // correction tables.
-    static void SetUpProcessState()
-    {
-        g_DeviceThread.LoadCorrections();
-        g_FftOptions.Init();
-    }
+    static void SetUpProcessState() { LoadProgramStartState(); }
 
     void SetUp() override
     {
@@ -296,10 +294,8 @@ TEST_F(MainWindowTest, ADeviceLoopThatDiesLaterIsReportedOnceAndRestarted)
         CScriptedPrompt prompt;  // a living loop is not reported
         m_window->OnConnectionTimer();
     }
-    g_DeviceThread.Stop();
-    IKelthar* real = g_DeviceThread.m_pKelthar;
-    CThrowingCore core(real);
-    g_DeviceThread.m_pKelthar = &core;
+    CThrowingCore core(g_DeviceThread.m_pKelthar);
+    const CLoopCore inLoop(core);
     g_DeviceThread.SetDemoMode(true);
     g_DeviceThread.Start();
     {
@@ -324,7 +320,6 @@ TEST_F(MainWindowTest, ADeviceLoopThatDiesLaterIsReportedOnceAndRestarted)
     EXPECT_EQ(prompt.Asked().size(), 1u) << "reported once";
 
     g_DeviceThread.Stop();
-    g_DeviceThread.m_pKelthar = real;
     g_DeviceThread.SetDemoMode(false);
 }
 

@@ -21,6 +21,7 @@
 #include "globals.h"
 #include "icommonfft.h"
 #include "parameters.h"
+#include "programstart.h"
 #include "recordingcontrols.h"
 #include "scriptedprompt.h"
 #include "tempdir.h"
@@ -44,8 +45,7 @@ protected:
     {
         // Each test starts on a fresh device thread and settings: the corrections and FFT lists are
         // loaded into them.
-        g_DeviceThread.LoadCorrections();
-        g_FftOptions.Init();
+        LoadProgramStartState();
         prompt = std::make_unique<CScriptedPrompt>();
         g_DeviceThread.SetDemoMode(false);
         m_realSound = g_DeviceThread.m_pSoundEngine;

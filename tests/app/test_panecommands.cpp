@@ -39,6 +39,7 @@
 #include "knownfreqranges2window.h"
 #include "knownfreqrangeswindow.h"
 #include "parameters.h"
+#include "programstart.h"
 #include "pulsewindow.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
@@ -108,11 +109,7 @@ private:
 class PaneCommandsTest : public testing::Test
 {
 protected:
-    static void SetUpProcessState()
-    {
-        g_DeviceThread.LoadCorrections();
-        g_FftOptions.Init();
-    }
+    static void SetUpProcessState() { LoadProgramStartState(); }
 
     void SetUp() override
     {

@@ -28,6 +28,7 @@
 #include "globals.h"
 #include "parameters.h"
 #include "preferenceswindow.h"
+#include "programstart.h"
 #include "rangeview.h"
 #include "recordingcontrols.h"
 #include "scriptedprompt.h"
@@ -615,11 +616,7 @@ TEST_F(PreferencesTest, LanguageChangeTranslatesTheFormAgain)
 class PreferencesMenuTest : public PreferencesTest
 {
 protected:
-    static void SetUpProcessState()
-    {
-        g_DeviceThread.LoadCorrections();
-        g_FftOptions.Init();
-    }
+    static void SetUpProcessState() { LoadProgramStartState(); }
 
     void SetUp() override
     {

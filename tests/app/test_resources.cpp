@@ -23,7 +23,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <vector>
+
 #include "fftoptions.h"
+#include "qtmessages.h"
 
 namespace
 {
@@ -33,14 +37,6 @@ QString ReadStyleSheet()
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
-}
-
-QStringList g_warnings;
-
-void CollectWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        g_warnings << text;
 }
 
 // A window with one widget of each kind the style sheet dresses, so that every rule is parsed and used.
@@ -146,8 +142,7 @@ TEST(Resources, StyleSheetParsesAndGivesTheDarkTheme)
     const QString sheet = ReadStyleSheet();
     ASSERT_FALSE(sheet.isEmpty());
 
-    g_warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(CollectWarnings);
+    auto messages = std::make_unique<CQtMessages>();
     qApp->setStyleSheet(sheet);
     QWidget* window = BuildSampleWindow();
     window->resize(400, 900);
@@ -157,9 +152,10 @@ TEST(Resources, StyleSheetParsesAndGivesTheDarkTheme)
     const QColor background = shot.pixelColor(plain->geometry().center());
     delete window;
     qApp->setStyleSheet(QString());
-    qInstallMessageHandler(previous);
+    const std::vector<QString> warnings = messages->Warnings();
+    messages.reset();
 
-    for (const QString& warning : g_warnings)
+    for (const QString& warning : warnings)
         EXPECT_FALSE(warning.contains("style", Qt::CaseInsensitive)) << warning.toStdString();
     EXPECT_EQ(background, QColor(76, 76, 88));
 }

@@ -13,6 +13,7 @@
 #include "fftoptions.h"
 #include "globals.h"
 #include "parameters.h"
+#include "programstart.h"
 #include "scriptedprompt.h"
 #include "veltrano.h"
 
@@ -20,8 +21,7 @@ namespace
 {
 TEST(SmokeTest, DemoSessionRunsAndClosesCleanly)
 {
-    g_DeviceThread.LoadCorrections();
-    g_FftOptions.Init();
+    LoadProgramStartState();
     auto window = std::make_unique<Veltrano>(0, QString());
     Veltrano::RestoreGeometry(window.get());
     window->show();

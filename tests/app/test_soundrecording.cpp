@@ -30,6 +30,7 @@
 #include "isignalrecorder.h"
 #include "isignalsarchive.h"
 #include "parameters.h"
+#include "programstart.h"
 #include "scriptedprompt.h"
 #include "signalrecorderwindow.h"
 #include "soundengine.h"
@@ -64,8 +65,7 @@ protected:
     {
         // Each test starts on a fresh device thread and settings: the corrections and FFT lists are
         // loaded into them.
-        g_DeviceThread.LoadCorrections();
-        g_FftOptions.Init();
+        LoadProgramStartState();
         ASSERT_TRUE(m_dir.isValid());
         m_engine.SetDeviceName("null");
         m_librarySound = g_DeviceThread.m_pSoundEngine;

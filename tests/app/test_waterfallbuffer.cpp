@@ -24,6 +24,7 @@
 #include "multiplerangeswaterfallgraphic.h"
 #include "optionswindow.h"
 #include "parameters.h"
+#include "programstart.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
 #include "tempdir.h"
@@ -57,8 +58,7 @@ protected:
     {
         // Each test starts on a fresh device thread and settings: the corrections and FFT lists are
         // loaded into them.
-        g_DeviceThread.LoadCorrections();
-        g_FftOptions.Init();
+        LoadProgramStartState();
         g_DeviceThread.SetDemoMode(false);
         window = std::make_unique<Veltrano>(0, QString());
         window->show();

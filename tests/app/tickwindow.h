@@ -9,6 +9,7 @@
 #include "fftoptions.h"
 #include "globals.h"
 #include "icontrolbits.h"
+#include "programstart.h"
 #include "recordingviews.h"
 #include "veltrano.h"
 
@@ -24,11 +25,7 @@ public:
 class TickWindowTest : public testing::Test
 {
 protected:
-    static void SetUpProcessState()
-    {
-        g_DeviceThread.LoadCorrections();
-        g_FftOptions.Init();
-    }
+    static void SetUpProcessState() { LoadProgramStartState(); }
 
     void SetUp() override
     {

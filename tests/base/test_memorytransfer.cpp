@@ -17,6 +17,7 @@
 #include "fftoptions.h"
 #include "globals.h"
 #include "memorywindow.h"
+#include "programstart.h"
 #include "scriptedprompt.h"
 #include "tempdir.h"
 #include "veltrano.h"
@@ -275,11 +276,7 @@ TEST_F(MemoryTransferTest, DemoCoreCannotTransfer)
 class MemoryCloseTest : public testing::Test
 {
 protected:
-    static void SetUpProcessState()
-    {
-        g_DeviceThread.LoadCorrections();
-        g_FftOptions.Init();
-    }
+    static void SetUpProcessState() { LoadProgramStartState(); }
     void SetUp() override
     {
         SetUpProcessState();

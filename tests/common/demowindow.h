@@ -16,6 +16,7 @@
 #include "fftoptions.h"
 #include "globals.h"
 #include "isimplegraphic.h"
+#include "programstart.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
 #include "veltrano.h"
@@ -24,8 +25,7 @@
 // a test wants the window to find go into the document before this call.
 inline std::unique_ptr<Veltrano> StartDemoWindow()
 {
-    g_DeviceThread.LoadCorrections();
-    g_FftOptions.Init();
+    LoadProgramStartState();
     auto window = std::make_unique<Veltrano>(0, QString());
     window->show();
     CScriptedPrompt prompt;

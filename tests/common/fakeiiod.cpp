@@ -1,5 +1,7 @@
 #include "fakeiiod.h"
 
+#include <gtest/gtest.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -283,13 +285,20 @@ void CFakeIiod::DropConnections()
             ::shutdown(fd, SHUT_RD);
         }
     }
-    // Each serving thread closes its own socket once its read returns.
+    // Each serving thread closes its own socket once its read returns. One that never does fails the
+    // test instead of hanging the run.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;)
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (std::all_of(m_clientFds.begin(), m_clientFds.end(), [](int fd) { return fd < 0; }))
                 return;
+        }
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            ADD_FAILURE() << "the fake daemon's connections were not closed within 10 s of being dropped";
+            return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -22,6 +22,37 @@
 
 namespace
 {
+// Ends a process-wide object and makes it again in its place, as static initialisation made it.
+template <typename T>
+void Renew(T& object)
+{
+    object.~T();
+    new (&object) T();
+}
+
+// Their definition order, reversed to end them: the device thread stops and its core dies before the
+// settings document goes (which saves a loaded document into the current test's folder, as it would
+// at exit). The new document is not loaded, so it writes nothing when the process ends.
+void RenewProcessState()
+{
+    g_DeviceThread.Stop();
+    g_Translator.~CAppTranslator();
+    g_FftOptions.~CFftOptions();
+    g_DeviceThread.~CDeviceThread();
+    Renew(g_Parameters);
+    new (&g_DeviceThread) CDeviceThread();
+    new (&g_FftOptions) CFftOptions();
+    new (&g_Translator) CAppTranslator();
+
+    g_FreqOffset = 0.0;
+    std::fill(std::begin(g_LmxPanorama), std::end(g_LmxPanorama), 0.0);
+    std::fill(std::begin(g_LmxPanorama2), std::end(g_LmxPanorama2), 0.0);
+    g_Cycle1Count = 0;
+    g_Cycle2Count = 0;
+    g_DebugPause = false;
+    g_DebugValues = DEBUG_VALUES();
+}
+
 class CQtEnvironment : public testing::Environment
 {
 public:
@@ -35,7 +66,13 @@ public:
         m_app = std::make_unique<QApplication>(m_argc, m_argv);
     }
 
-    void TearDown() override { m_app.reset(); }
+    void TearDown() override
+    {
+        // The settings document saves when it ends; ended here, it saves into the folders of this
+        // process, which the test main removes afterwards, instead of writing them again at exit.
+        RenewProcessState();
+        m_app.reset();
+    }
 
 private:
     int m_argc = 1;
@@ -48,14 +85,6 @@ std::vector<std::unique_ptr<testing::Environment>>& PerTestEnvironments()
 {
     static std::vector<std::unique_ptr<testing::Environment>> environments;
     return environments;
-}
-
-// Ends a process-wide object and makes it again in its place, as static initialisation made it.
-template <typename T>
-void Renew(T& object)
-{
-    object.~T();
-    new (&object) T();
 }
 
 // Every test after the first starts on the program's process-wide objects as a fresh process has
@@ -75,29 +104,6 @@ public:
     }
 
 private:
-    static void RenewProcessState()
-    {
-        // Their definition order, reversed to end them: the device thread stops and its core dies
-        // before the settings document goes (which saves a loaded document into the last test's
-        // folder, as it would at exit).
-        g_DeviceThread.Stop();
-        g_Translator.~CAppTranslator();
-        g_FftOptions.~CFftOptions();
-        g_DeviceThread.~CDeviceThread();
-        Renew(g_Parameters);
-        new (&g_DeviceThread) CDeviceThread();
-        new (&g_FftOptions) CFftOptions();
-        new (&g_Translator) CAppTranslator();
-
-        g_FreqOffset = 0.0;
-        std::fill(std::begin(g_LmxPanorama), std::end(g_LmxPanorama), 0.0);
-        std::fill(std::begin(g_LmxPanorama2), std::end(g_LmxPanorama2), 0.0);
-        g_Cycle1Count = 0;
-        g_Cycle2Count = 0;
-        g_DebugPause = false;
-        g_DebugValues = DEBUG_VALUES();
-    }
-
     int m_started = 0;
 };
 }  // namespace

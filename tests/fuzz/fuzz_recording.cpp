@@ -16,26 +16,35 @@
 
 namespace
 {
-const std::string& InputPath()
+// The file the input is written to, made at the first input and removed when the process ends.
+class CInputFile
 {
-    static const std::string path = []
+public:
+    CInputFile()
     {
         const char* folder = std::getenv("TMPDIR");
-        std::string pattern =
+        m_path =
             std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/fuzz_recording_XXXXXX";
-        const int fd = mkstemp(&pattern[0]);
+        const int fd = mkstemp(&m_path[0]);
         if (fd < 0)
             std::abort();
         close(fd);
-        return pattern;
-    }();
-    return path;
-}
+    }
+    ~CInputFile() { std::remove(m_path.c_str()); }
+    CInputFile(const CInputFile&) = delete;
+    CInputFile& operator=(const CInputFile&) = delete;
 
-struct RemoveInput
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+const std::string& InputPath()
 {
-    ~RemoveInput() { std::remove(InputPath().c_str()); }
-} g_removeInput;
+    static const CInputFile input;
+    return input.Path();
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -72,10 +72,11 @@ int CountColour(const QImage& image, const QRect& area, QRgb colour)
     return count;
 }
 
-// Row of a value in the [-2, 2] window of the 300-pixel plot, truncated toward zero.
-int RowOf(double volts)
+// Row of a value in the [from, to] window of the 300-pixel plot ([-2, 2] unless said), truncated toward
+// zero.
+int RowOf(double volts, double from = -2.0, double to = 2.0)
 {
-    return static_cast<int>(299.0 + (volts + 2.0) * (0.0 - 299.0) / 4.0);
+    return static_cast<int>(299.0 + (volts - from) * (0.0 - 299.0) / (to - from));
 }
 
 // Every column of the trace is coloured at its sample's row, and nowhere outside the rows that the
@@ -356,6 +357,9 @@ TEST(OscillogramGraphic, AutoScaledTraceFillsThePlotAndFlatDataPaints)
     for (int y = 0; y < 300; ++y)
         lineRows += CountColour(flat, QRect(20, y, 499, 1), kYellow) == 499 ? 1 : 0;
     EXPECT_EQ(lineRows, 1);
+    // The one line lies where the level maps to in the window the pane now shows.
+    const int levelRow = RowOf(0.25, g.GetYFrom(), g.GetYTo());
+    EXPECT_EQ(CountColour(flat, QRect(20, levelRow, 499, 1), kYellow), 499) << "row " << levelRow;
 }
 
 TEST(OscillogramGraphic, SymmetricYWindowRules)

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "archivewindow.h"
+#include "failingwrites.h"
 #include "htmlreport.h"
 #include "isignalsarchive.h"
 #include "parameters.h"
@@ -156,19 +157,12 @@ TEST_F(ArchiveReportTest, CancelAndFailuresStoreNoFolder)
     EXPECT_EQ(Stored(), m_dir.filePath("before"));
 
     // A folder that does not exist, and a write that breaks off as on a full disk.
-    struct FailingWrites
-    {
-        FailingWrites()
-        {
-            CHtmlReport::s_pBeforeCommit = [](QSaveFile& file) { file.cancelWriting(); };
-        }
-        ~FailingWrites() { CHtmlReport::s_pBeforeCommit = nullptr; }
-    };
     for (const bool failWrite : {false, true})
     {
         SCOPED_TRACE(failWrite);
         const QString path = failWrite ? m_dir.filePath("full.html") : m_dir.filePath("missing/page.html");
-        std::unique_ptr<FailingWrites> failing(failWrite ? new FailingWrites : nullptr);
+        std::unique_ptr<CFailingWrites> failing(failWrite ? new CFailingWrites(CHtmlReport::s_pBeforeCommit)
+                                                          : nullptr);
         CScriptedPrompt prompt;
         prompt.AnswerSaveFile(path).Answer(QMessageBox::Ok, QStringLiteral("Error saving the archive! "));
         m_window->OnSaveButton();

@@ -21,6 +21,7 @@
 
 #include "archivefile.h"
 #include "archivewindow.h"
+#include "failingwrites.h"
 #include "isignalsarchive.h"
 #include "parameters.h"
 #include "privatecore.h"
@@ -728,14 +729,7 @@ TEST_F(ArchiveTest, ASaveThatFailsLeavesTheArchiveAndItsPredecessorAsTheyWere)
     ASSERT_FALSE(previous.isEmpty());
 
     // The write breaks off before the new file replaces the old one, as on a full disk.
-    struct FailingWrites
-    {
-        FailingWrites()
-        {
-            CArchiveFile::s_pBeforeCommit = [](QSaveFile& file) { file.cancelWriting(); };
-        }
-        ~FailingWrites() { CArchiveFile::s_pBeforeCommit = nullptr; }
-    } failing;
+    const CFailingWrites failing(CArchiveFile::s_pBeforeCommit);
     ARCHIVE_SIGNAL_ENTRY entry;
     entry.Comment = L"not saved";
     archive.AddSignal(entry);

@@ -30,6 +30,8 @@
 #include "monitoringtasksfile.h"
 #include "parameters.h"
 #include "privatecore.h"
+#include "programstart.h"
+#include "qtmessages.h"
 #include "scriptedprompt.h"
 #include "ui_monitoring2window.h"
 #include "ui_monitoringlogwindow.h"
@@ -102,22 +104,12 @@ private:
     IMonitoring* m_real;
 };
 
-std::vector<QString> g_debugLines;
-
-void CollectDebug(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type == QtDebugMsg)
-        g_debugLines.push_back(text);
-}
-
 class Monitoring2WindowTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (g_FftOptions.GetWindowNames().isEmpty())
-            g_FftOptions.Init();
-        g_DeviceThread.LoadCorrections();
+        LoadProgramStartState();
         m_real.reset(m_core.Get<IMonitoring>(16));
         ASSERT_TRUE(m_real);
         m_monitoring = std::make_unique<CLoggingMonitoring>(m_real.get());
@@ -296,15 +288,17 @@ TEST_F(Monitoring2WindowTest, SettingsChangedWithinOneSecondRestartOnceThroughSt
     StartOver(100.0, 200.0);
     g_Parameters.SetInt(QStringLiteral("RangeOptions"), QStringLiteral("SpecAverMode"), 2);
     SetRange(100.0, 250.0);
-    g_debugLines.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(CollectDebug);
-    m_window->OnTimer();
-    qInstallMessageHandler(previous);
+    std::vector<QString> debugLines;
+    {
+        const CQtMessages messages;
+        m_window->OnTimer();
+        debugLines = messages.DebugLines();
+    }
 
     EXPECT_EQ(m_monitoring->log, (std::vector<std::string>{"Stop", "RemoveAllTasks", "AddTask",
                                                            "SetTask enabled=1 aver=2", "Start 0"}));
-    EXPECT_NE(std::find(g_debugLines.begin(), g_debugLines.end(), QStringLiteral("OnStartButton 5")),
-              g_debugLines.end());
+    EXPECT_NE(std::find(debugLines.begin(), debugLines.end(), QStringLiteral("OnStartButton 5")),
+              debugLines.end());
     EXPECT_TRUE(m_real->IsRunning());
     EXPECT_EQ(OnlyTask().Ranges[0].EndFreq, 250.0);
     EXPECT_EQ(m_window->GetEndFreq(), 250.0);
@@ -323,13 +317,15 @@ TEST_F(Monitoring2WindowTest, SettingsChangedWithinOneSecondRestartOnceThroughSt
         else
             g_Parameters.SetDouble(QStringLiteral("Analysis"), QString::fromLatin1(change.key), 9.0);
         m_monitoring->log.clear();
-        g_debugLines.clear();
-        qInstallMessageHandler(CollectDebug);
-        m_window->OnTimer();
-        m_window->OnTimer();
-        qInstallMessageHandler(previous);
+        std::vector<QString> debugLines;
+        {
+            const CQtMessages messages;
+            m_window->OnTimer();
+            m_window->OnTimer();
+            debugLines = messages.DebugLines();
+        }
         EXPECT_EQ(std::count(m_monitoring->log.begin(), m_monitoring->log.end(), std::string("Stop")), 1);
-        EXPECT_EQ(std::count(g_debugLines.begin(), g_debugLines.end(),
+        EXPECT_EQ(std::count(debugLines.begin(), debugLines.end(),
                              QStringLiteral("OnStartButton %1").arg(change.code)),
                   1);
     }

@@ -26,6 +26,7 @@
 #include "inputrangedialog.h"
 #include "monitoringtaskdialog.h"
 #include "parameters.h"
+#include "programstart.h"
 #include "scriptedprompt.h"
 #include "ui_monitoringtaskdialog.h"
 #include "utils.h"
@@ -37,11 +38,9 @@ class MonitoringTaskDialogTest : public ::testing::Test
 protected:
     static void SetUpProcessState()
     {
-        if (g_FftOptions.GetWindowNames().isEmpty())
-            g_FftOptions.Init();
+        LoadProgramStartState();
         // The program's radio input, then one input of every further type; the types 4 and 6 are
         // low-frequency inputs whose ranges are counted in kHz.
-        g_DeviceThread.LoadCorrections();
         IControlBits* bits = g_DeviceThread.m_pControlBits;
         for (int type = 1; type <= 6; ++type)
         {

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "failingwrites.h"
 #include "imonitoring.h"
 #include "monitoringtasksfile.h"
 
@@ -131,9 +132,11 @@ TEST(MonitoringTasksFile, AFailedWriteLeavesThePreviousFileByteForByte)
     file.close();
     EXPECT_EQ(before, CMonitoringTasksFile::ToBytes({Task({{100.0, 200.0}})}));
 
-    CMonitoringTasksFile::s_pBeforeCommit = [](QSaveFile& saving) { saving.cancelWriting(); };
-    const bool saved = CMonitoringTasksFile::Save(path, {});
-    CMonitoringTasksFile::s_pBeforeCommit = nullptr;
+    bool saved = true;
+    {
+        const CFailingWrites failing(CMonitoringTasksFile::s_pBeforeCommit);
+        saved = CMonitoringTasksFile::Save(path, {});
+    }
     EXPECT_FALSE(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);

@@ -42,6 +42,7 @@
 #include "monitoring2window.h"
 #include "parameters.h"
 #include "privatecore.h"
+#include "programstart.h"
 #include "scriptedprompt.h"
 #include "signalrecorderwindow.h"
 #include "soundrecorderwindow.h"
@@ -1023,8 +1024,7 @@ TEST(Monitoring2Window, StartForRangeKeepsOneAutomaticTaskOverTheRange)
 TEST(SignalRecorderWindow, ClosingTheMainWindowInDemoModeLeavesARecordingThatPlaysWhole)
 {
     CFreeSpace disk(kPlenty);
-    g_DeviceThread.LoadCorrections();
-    g_FftOptions.Init();
+    LoadProgramStartState();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("demo.rec"));
     auto window = std::make_unique<Veltrano>(0, QString());

@@ -11,6 +11,7 @@
 #include "globals.h"
 #include "icontrolbits.h"
 #include "optionswindow.h"
+#include "programstart.h"
 
 // Each test runs in its own process on a fresh settings document and a fresh library core.
 class OptionsWindowTest : public testing::Test
@@ -18,9 +19,8 @@ class OptionsWindowTest : public testing::Test
 protected:
     void SetUp() override
     {
-        g_FftOptions.Init();
         // The channels exist once the correction tables are loaded, as at program start.
-        g_DeviceThread.LoadCorrections();
+        LoadProgramStartState();
     }
 
     void Build() { m_window = std::make_unique<COptionsWindow>(); }

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -17,7 +16,9 @@
 #include <QSlider>
 #include <QStringList>
 
+#include <sys/inotify.h>
 #include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -84,6 +85,50 @@ Block ValidBlock(uint32_t khz, uint8_t marker)
     block[kMarker] = marker;
     return block;
 }
+
+// Counts the times a file is written whole as QSettings writes it: a new copy renamed over the old one.
+// (A file opened for writing and closed is no measure: QSettings opens it so to read it under a lock.)
+class CSettingsFileWrites
+{
+public:
+    explicit CSettingsFileWrites(const QString& path)
+        : m_name(QFileInfo(path).fileName().toStdString()), m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+        if (m_fd < 0 || inotify_add_watch(m_fd, folder.constData(), IN_MOVED_TO) < 0)
+            ADD_FAILURE() << "cannot watch " << folder.constData();
+    }
+    ~CSettingsFileWrites()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    CSettingsFileWrites(const CSettingsFileWrites&) = delete;
+    CSettingsFileWrites& operator=(const CSettingsFileWrites&) = delete;
+
+    int Count()
+    {
+        alignas(inotify_event) char buffer[16384];
+        for (;;)
+        {
+            const ssize_t length = read(m_fd, buffer, sizeof(buffer));
+            if (length <= 0)
+                return m_count;
+            for (ssize_t at = 0; at < length;)
+            {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && m_name == event->name)
+                    ++m_count;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    const std::string m_name;
+    const int m_fd;
+    int m_count = 0;
+};
 
 QSettings Ini()
 {
@@ -475,22 +520,13 @@ TEST_F(ZantigoPresets, DeletingFromALongListIsQuick)
     CGeneratorCore core;
     Zantigo window(nullptr, &core);
     Child<QComboBox>(window, "m_pUserCombo")->setCurrentIndex(1);
-    // One read and one write of the whole settings file, on this machine under its present load: the
-    // delete costs about that once (1 s is far more on a quiet machine), where a write per shifted slot
-    // cost it 400 times.
-    QElapsedTimer clock;
-    clock.start();
-    {
-        QSettings settings = Ini();
-        settings.setValue(QStringLiteral("FreqStepSlider"), 2);
-    }
-    const qint64 oneWriteMs = clock.elapsed();
+    // The 399 moves are one write of the whole settings file, where a write per shifted slot made 400
+    // of them: counted as the file system sees them, not timed.
+    CSettingsFileWrites writes(g_Parameters.FilePath());
     CScriptedPrompt prompt;
     prompt.Answer(QMessageBox::Yes, QStringLiteral("Do you really want to delete this item?"));
-    clock.restart();
     window.OnUserDeleteButton();
-    const qint64 deleteMs = clock.elapsed();
-    EXPECT_LT(deleteMs, std::max<qint64>(1000, 20 * oneWriteMs)) << "one write takes " << oneWriteMs << " ms";
+    EXPECT_EQ(writes.Count(), 1);
 
     const QStringList titles = StoredTitles();
     ASSERT_EQ(titles.size(), kCount - 1);

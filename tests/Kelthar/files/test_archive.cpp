@@ -2,7 +2,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -249,14 +248,14 @@ TEST(SignalsArchive, TheFolderInUseSetAgainLeavesTheRecordingIndexAsItIs)
     archive.SetFolder(L"/data/archive");
     for (int k = 0; k < 20000; ++k)
         archive.AddRecording(L"rec" + std::to_wstring(k) + L".rec");
-    const auto start = std::chrono::steady_clock::now();
+    const size_t builds = archive.GetIndexBuildCount();
     for (int round = 0; round < 100; ++round)
         archive.SetFolder(L"/data/archive");
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    // A rebuild of 20,000 paths takes milliseconds; a hundred of them far more than this.
-    EXPECT_LT(ms, 20.0);
+    // A rebuild walks all 20,000 paths: the folder in use again makes none.
+    EXPECT_EQ(archive.GetIndexBuildCount(), builds);
     EXPECT_EQ(archive.AddRecording(L"/data/archive/rec7.rec"), 7);
+    archive.SetFolder(L"/data/elsewhere");
+    EXPECT_EQ(archive.GetIndexBuildCount(), builds + 1) << "a new folder rebuilds the index once";
 }
 
 TEST(SignalsArchive, GetSignalsOfGroupReplacesForAllAndAppendsForOneGroup)
