@@ -327,11 +327,9 @@ TEST_F(MainWindowTest, ADeviceLoopThatDiesLaterIsReportedOnceAndRestarted)
 // instead of one every tick, and the window goes on working and closes with its settings saved.
 TEST_F(MainWindowTest, ADeviceLoopThatDiesAtEveryStartIsReportedOnceAndTheWindowStillCloses)
 {
-    g_DeviceThread.Stop();
-    IKelthar* real = g_DeviceThread.m_pKelthar;
-    CThrowingCore core(real);
+    CThrowingCore core(g_DeviceThread.m_pKelthar);
     core.always = true;
-    g_DeviceThread.m_pKelthar = &core;
+    const CLoopCore inLoop(core);
     g_DeviceThread.SetDemoMode(true);
     g_DeviceThread.Start();
     {
@@ -363,7 +361,6 @@ TEST_F(MainWindowTest, ADeviceLoopThatDiesAtEveryStartIsReportedOnceAndTheWindow
 
     m_window.reset();
     g_DeviceThread.Stop();
-    g_DeviceThread.m_pKelthar = real;
     g_DeviceThread.SetDemoMode(false);
 }
 
