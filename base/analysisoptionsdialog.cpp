@@ -1,6 +1,7 @@
 #include "analysisoptionsdialog.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <cmath>
@@ -27,6 +28,45 @@ double FieldValue(const QLineEdit* edit, double shown)
 {
     const bool untouched = std::isfinite(shown) && edit->text() == DoubleToText(shown);
     return untouched ? shown : CUtils::TypedNumber(edit->text());
+}
+
+// Whether `text` is written as a number that no double holds: infinity, nan, or digits beyond the
+// range of a double ("1e400"). A number too small for a double is 0, and text that is no number at
+// all is not one of these.
+bool IsNonFiniteNumberText(const QString& text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(?:(inf(?:inity)?|nan)|(\\d*)(?:\\.(\\d*))?(?:[eE]([+-]?\\d+))?)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString trimmed = text.trimmed();
+    const QRegularExpressionMatch match = number.match(trimmed);
+    if (!match.hasMatch())
+        return false;
+    if (!match.captured(1).isEmpty())
+        return true;
+    const QString whole = match.captured(2);
+    const QString fraction = match.captured(3);
+    if (whole.isEmpty() && fraction.isEmpty())
+        return false;
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    if (ok)
+        return !std::isfinite(value);
+    // Refused by the conversion: beyond the range of a double, or below its smallest value. The
+    // decimal order of the leading digit tells which.
+    qint64 order = match.captured(4).isEmpty() ? 0 : match.captured(4).toLongLong();
+    const int firstWhole = whole.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
+    if (firstWhole >= 0)
+        order += whole.size() - firstWhole;
+    else
+        order -= fraction.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
+    return order > 0;
+}
+
+// A refused field is marked as the internals window marks its refused registers.
+void MarkRefused(QLineEdit* edit, bool refused)
+{
+    edit->setStyleSheet(refused ? QStringLiteral("color: red;") : QString());
 }
 }  // namespace
 
@@ -93,16 +133,33 @@ int CAnalysisOptionsDialog::exec()
     return QDialog::exec();
 }
 
+bool CAnalysisOptionsDialog::RefuseUnsoundFields()
+{
+    // A coefficient at or below 0 makes the average follow the noise itself, and a threshold that is
+    // no finite number finds either every bin or none: such values are not taken, and each field that
+    // holds one says so until it holds a sound value. Text that is no number in a threshold field still
+    // counts as 0, as it always did.
+    Ui::CAnalysisOptionsDialogClass& ui = *m_ui;
+    bool ok = false;
+    const int averaging = ui.m_pAverEdit->text().trimmed().toInt(&ok);
+    const bool refuseAveraging = !ok || averaging <= 0;
+    const bool refuseValue1 = m_nMode == 0 && IsNonFiniteNumberText(ui.m_pSquelchEdit1->text());
+    const bool refuseValue2 = IsNonFiniteNumberText(ui.m_pSquelchEdit2->text());
+    MarkRefused(ui.m_pAverEdit, refuseAveraging);
+    MarkRefused(ui.m_pSquelchEdit1, refuseValue1);
+    MarkRefused(ui.m_pSquelchEdit2, refuseValue2);
+    return refuseAveraging || refuseValue1 || refuseValue2;
+}
+
 void CAnalysisOptionsDialog::OnApplyButton()
 {
+    if (RefuseUnsoundFields())
+        return;
     const Ui::CAnalysisOptionsDialogClass& ui = *m_ui;
     m_nType = ui.m_pSquelchRadio1->isChecked() ? 0 : 1;
     m_dValue1 = FieldValue(ui.m_pSquelchEdit1, m_dValue1);
     m_dValue2 = FieldValue(ui.m_pSquelchEdit2, m_dValue2);
-    bool ok = false;
-    m_nAveraging = ui.m_pAverEdit->text().toInt(&ok);
-    if (!ok)
-        m_nAveraging = 0;
+    m_nAveraging = ui.m_pAverEdit->text().trimmed().toInt();
     m_bShowThreshold = ui.m_pThresCheck->isChecked();
     m_bMerge = ui.m_pDoMergeCheck->isChecked();
     m_bUseHysteresis = ui.m_pHysteresisCheck->isChecked();
