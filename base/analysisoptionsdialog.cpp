@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <cmath>
 
@@ -63,6 +65,30 @@ bool IsNonFiniteNumberText(const QString& text)
     return order > 0;
 }
 
+// Widens `edit` so that `widest` shows whole at its font under the style in force (the program's style
+// sheet pads line edits on both sides); never narrower than the form made it.
+void FitFieldWidth(QLineEdit* edit, const QString& widest)
+{
+    edit->ensurePolished();
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = QRect(0, 0, edit->maximumWidth() < QWIDGETSIZE_MAX ? edit->maximumWidth() : edit->width(),
+                        edit->sizeHint().height());
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    // The line edit keeps two pixels a side inside its contents, and one more for the cursor.
+    constexpr int kInnerMargins = 2 * 2 + 1;
+    const int overhead =
+        option.rect.width() - contents.width() + margins.left() + margins.right() + kInnerMargins;
+    const int width = overhead + edit->fontMetrics().horizontalAdvance(widest);
+    if (width > option.rect.width())
+        edit->setFixedWidth(width);
+}
+
 // A refused field is marked as the internals window marks its refused registers.
 void MarkRefused(QLineEdit* edit, bool refused)
 {
@@ -95,6 +121,11 @@ void CAnalysisOptionsDialog::Load()
     m_dHysteresis = g_Parameters.GetDouble(kSection, QStringLiteral("Hysteresis"), 0.0);
 
     Ui::CAnalysisOptionsDialogClass& ui = *m_ui;
+    // The widest values the fields show, under the style in force when the dialog opens: a
+    // coefficient of five digits, a level to six digits.
+    FitFieldWidth(ui.m_pAverEdit, QStringLiteral("00000"));
+    for (QLineEdit* edit : {ui.m_pSquelchEdit1, ui.m_pSquelchEdit2, ui.m_pHysteresisEdit})
+        FitFieldWidth(edit, QStringLiteral("-000.000"));
     if (m_nMode != 0)
     {
         // Only the threshold over the averaged spectrum is offered.

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <functional>
 #include <map>
@@ -390,4 +393,53 @@ TEST(AnalysisOptionsDialog, AnySoundCoefficientAndFiniteThresholdIsTaken)
         EXPECT_DOUBLE_EQ(analysis.m_calls[0].value2, c.sentExcess);
         EXPECT_EQ(g_Parameters.GetInt(kSection, QStringLiteral("AverValue"), -1), c.sentCoefficient);
     }
+}
+
+TEST(AnalysisOptionsDialog, FieldsAreWideEnoughForTheirValuesUnderTheProgramsStyle)
+{
+    // The program's style sheet pads every line edit on both sides; a field must still show the values
+    // it holds whole at the default font: the stored coefficient 5000 and one a digit longer, and
+    // thresholds such as -170.5 dBm or a stored one shown to six digits.
+    QFile sheet(QStringLiteral(":/veltrano.qss"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly | QIODevice::Text));
+    StoreResetValues();
+    CRecordingAnalysis analysis;
+    CAnalysisOptionsDialog dialog(0, nullptr, &analysis);
+    dialog.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    const struct
+    {
+        const char* field;
+        const char* text;
+    } cases[] = {
+        {"m_pAverEdit", "5000"},         {"m_pAverEdit", "20000"},      {"m_pSquelchEdit1", "-170.5"},
+        {"m_pSquelchEdit1", "-63.1235"}, {"m_pSquelchEdit2", "-170.5"}, {"m_pSquelchEdit2", "12.0001"},
+    };
+    RunOpen(dialog,
+            [&](Ui::CAnalysisOptionsDialogClass& ui)
+            {
+                EXPECT_EQ(ui.m_pAverEdit->text(), QStringLiteral("5000"));
+                for (const auto& c : cases)
+                {
+                    SCOPED_TRACE(testing::Message() << c.field << " " << c.text);
+                    auto* edit = dialog.findChild<QLineEdit*>(QLatin1String(c.field));
+                    ASSERT_NE(edit, nullptr);
+                    edit->ensurePolished();
+                    // What the line edit itself leaves for its text: the style's contents rectangle
+                    // less the text margins and its own two pixels a side.
+                    QStyleOptionFrame option;
+                    option.initFrom(edit);
+                    option.rect = edit->rect();
+                    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(
+                                                              QStyle::PM_DefaultFrameWidth, &option, edit)
+                                                        : 0;
+                    option.midLineWidth = 0;
+                    option.state |= QStyle::State_Sunken;
+                    const QRect contents =
+                        edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+                    const QMargins margins = edit->textMargins();
+                    const int room = contents.width() - margins.left() - margins.right() - 2 * 2;
+                    const int needed = edit->fontMetrics().horizontalAdvance(QLatin1String(c.text)) + 1;
+                    EXPECT_GE(room, needed) << "field " << edit->width() << " px";
+                }
+            });
 }
