@@ -336,8 +336,8 @@ void CTemplatesWindow::OnRefreshGroups()
 
 QString CTemplatesWindow::TemplatesFolder()
 {
-    return g_Parameters.GetString(kPathsSection, kPathKey,
-                                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    return IPrompt::ExistingFolder(g_Parameters.GetString(
+        kPathsSection, kPathKey, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
 }
 
 void CTemplatesWindow::StoreTemplatesFolder(const QString& path)

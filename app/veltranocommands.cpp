@@ -130,10 +130,13 @@ namespace
 // The folder the parameter-file dialogs start in, kept beside the settings document.
 QString ParametersFolder(const QSettings& settings)
 {
-    return settings
-        .value(QStringLiteral("Parameters/Folder"),
-               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-        .toString();
+    // A folder that is not there (the documents folder of a fresh home, a folder since removed) would
+    // be proposed as a file name in its parent.
+    return IPrompt::ExistingFolder(
+        settings
+            .value(QStringLiteral("Parameters/Folder"),
+                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .toString());
 }
 }  // namespace
 

@@ -1,7 +1,10 @@
 #include "analysisoptionsdialog.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <cmath>
 
@@ -27,6 +30,69 @@ double FieldValue(const QLineEdit* edit, double shown)
 {
     const bool untouched = std::isfinite(shown) && edit->text() == DoubleToText(shown);
     return untouched ? shown : CUtils::TypedNumber(edit->text());
+}
+
+// Whether `text` is written as a number that no double holds: infinity, nan, or digits beyond the
+// range of a double ("1e400"). A number too small for a double is 0, and text that is no number at
+// all is not one of these.
+bool IsNonFiniteNumberText(const QString& text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(?:(inf(?:inity)?|nan)|(\\d*)(?:\\.(\\d*))?(?:[eE]([+-]?\\d+))?)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString trimmed = text.trimmed();
+    const QRegularExpressionMatch match = number.match(trimmed);
+    if (!match.hasMatch())
+        return false;
+    if (!match.captured(1).isEmpty())
+        return true;
+    const QString whole = match.captured(2);
+    const QString fraction = match.captured(3);
+    if (whole.isEmpty() && fraction.isEmpty())
+        return false;
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    if (ok)
+        return !std::isfinite(value);
+    // Refused by the conversion: beyond the range of a double, or below its smallest value. The
+    // decimal order of the leading digit tells which.
+    qint64 order = match.captured(4).isEmpty() ? 0 : match.captured(4).toLongLong();
+    const int firstWhole = whole.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
+    if (firstWhole >= 0)
+        order += whole.size() - firstWhole;
+    else
+        order -= fraction.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
+    return order > 0;
+}
+
+// Widens `edit` so that `widest` shows whole at its font under the style in force (the program's style
+// sheet pads line edits on both sides); never narrower than the form made it.
+void FitFieldWidth(QLineEdit* edit, const QString& widest)
+{
+    edit->ensurePolished();
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = QRect(0, 0, edit->maximumWidth() < QWIDGETSIZE_MAX ? edit->maximumWidth() : edit->width(),
+                        edit->sizeHint().height());
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    // The line edit keeps two pixels a side inside its contents, and one more for the cursor.
+    constexpr int kInnerMargins = 2 * 2 + 1;
+    const int overhead =
+        option.rect.width() - contents.width() + margins.left() + margins.right() + kInnerMargins;
+    const int width = overhead + edit->fontMetrics().horizontalAdvance(widest);
+    if (width > option.rect.width())
+        edit->setFixedWidth(width);
+}
+
+// A refused field is marked as the internals window marks its refused registers.
+void MarkRefused(QLineEdit* edit, bool refused)
+{
+    edit->setStyleSheet(refused ? QStringLiteral("color: red;") : QString());
 }
 }  // namespace
 
@@ -55,6 +121,11 @@ void CAnalysisOptionsDialog::Load()
     m_dHysteresis = g_Parameters.GetDouble(kSection, QStringLiteral("Hysteresis"), 0.0);
 
     Ui::CAnalysisOptionsDialogClass& ui = *m_ui;
+    // The widest values the fields show, under the style in force when the dialog opens: a
+    // coefficient of five digits, a level to six digits.
+    FitFieldWidth(ui.m_pAverEdit, QStringLiteral("00000"));
+    for (QLineEdit* edit : {ui.m_pSquelchEdit1, ui.m_pSquelchEdit2, ui.m_pHysteresisEdit})
+        FitFieldWidth(edit, QStringLiteral("-000.000"));
     if (m_nMode != 0)
     {
         // Only the threshold over the averaged spectrum is offered.
@@ -93,16 +164,33 @@ int CAnalysisOptionsDialog::exec()
     return QDialog::exec();
 }
 
+bool CAnalysisOptionsDialog::RefuseUnsoundFields()
+{
+    // A coefficient at or below 0 makes the average follow the noise itself, and a threshold that is
+    // no finite number finds either every bin or none: such values are not taken, and each field that
+    // holds one says so until it holds a sound value. Text that is no number in a threshold field still
+    // counts as 0, as it always did.
+    Ui::CAnalysisOptionsDialogClass& ui = *m_ui;
+    bool ok = false;
+    const int averaging = ui.m_pAverEdit->text().trimmed().toInt(&ok);
+    const bool refuseAveraging = !ok || averaging <= 0;
+    const bool refuseValue1 = m_nMode == 0 && IsNonFiniteNumberText(ui.m_pSquelchEdit1->text());
+    const bool refuseValue2 = IsNonFiniteNumberText(ui.m_pSquelchEdit2->text());
+    MarkRefused(ui.m_pAverEdit, refuseAveraging);
+    MarkRefused(ui.m_pSquelchEdit1, refuseValue1);
+    MarkRefused(ui.m_pSquelchEdit2, refuseValue2);
+    return refuseAveraging || refuseValue1 || refuseValue2;
+}
+
 void CAnalysisOptionsDialog::OnApplyButton()
 {
+    if (RefuseUnsoundFields())
+        return;
     const Ui::CAnalysisOptionsDialogClass& ui = *m_ui;
     m_nType = ui.m_pSquelchRadio1->isChecked() ? 0 : 1;
     m_dValue1 = FieldValue(ui.m_pSquelchEdit1, m_dValue1);
     m_dValue2 = FieldValue(ui.m_pSquelchEdit2, m_dValue2);
-    bool ok = false;
-    m_nAveraging = ui.m_pAverEdit->text().toInt(&ok);
-    if (!ok)
-        m_nAveraging = 0;
+    m_nAveraging = ui.m_pAverEdit->text().trimmed().toInt();
     m_bShowThreshold = ui.m_pThresCheck->isChecked();
     m_bMerge = ui.m_pDoMergeCheck->isChecked();
     m_bUseHysteresis = ui.m_pHysteresisCheck->isChecked();

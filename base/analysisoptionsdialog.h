@@ -13,7 +13,9 @@ class CAnalysisOptionsDialogClass;
 
 // "Analysis Options": the threshold of the library's full-range analysis. Every Apply pushes the values
 // to the library, keeps them in the settings document (section "Analysis") and says so by
-// applyPressed(); the dialog stays open until its title bar closes it. Mode 0 (the analysis window)
+// applyPressed(), unless a field holds a coefficient at or below 0 or a threshold that is no finite
+// number: then that field is marked and nothing is taken. The dialog stays open until its title bar
+// closes it. Mode 0 (the analysis window)
 // offers the absolute and the averaged threshold, any other mode (the monitoring window passes 1) the
 // averaged one only. Hysteresis, merging and the threshold line are not shown: their stored values are
 // carried through each Apply unchanged.
@@ -42,6 +44,8 @@ public slots:
 
 private:
     void Load();
+    // Marks the fields whose values are refused; true when there is one.
+    bool RefuseUnsoundFields();
 
     int m_nMode = 0;
     int m_nType = 0;

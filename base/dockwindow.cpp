@@ -1,6 +1,7 @@
 #include "dockwindow.h"
 
 #include <QEvent>
+#include <QSignalBlocker>
 
 #include "parameters.h"
 #include "utils.h"
@@ -66,7 +67,24 @@ CQDockWindow::~CQDockWindow() = default;
 void CQDockWindow::setVisible(bool visible)
 {
     QDockWidget::setVisible(visible);
+    // Shown before its main window (restored open at start, or opened by a start argument), the dock
+    // is mapped before the window it belongs to: the window manager then takes it for a window of its
+    // own, and the main window covers it at every click. It is shown once more after the main window.
+    QWidget* parent = parentWidget();
+    m_bShowAfterParent = visible && parent != nullptr && !parent->isVisible();
     RaiseIfFloating();
+}
+
+void CQDockWindow::ShowAgainInFront()
+{
+    if (!isVisible() || !isFloating())
+        return;
+    // The same window shown again, not a change of the operator's: no visibility report, and none of
+    // what the subclasses do when they are shown or hidden.
+    const QSignalBlocker blocker(this);
+    QDockWidget::setVisible(false);
+    QDockWidget::setVisible(true);
+    raise();
 }
 
 void CQDockWindow::RaiseIfFloating()
@@ -80,9 +98,18 @@ void CQDockWindow::RaiseIfFloating()
 bool CQDockWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // A dock restored floating at start is shown before the main window: the main window, shown
-    // later, would come up over it.
+    // later, would come up over it. Once the main window is on the screen, the dock is shown again
+    // as its tool window.
     if (watched == parentWidget() && event->type() == QEvent::Show)
+    {
         RaiseIfFloating();
+        if (m_bShowAfterParent)
+        {
+            m_bShowAfterParent = false;
+            QMetaObject::invokeMethod(
+                this, [this] { ShowAgainInFront(); }, Qt::QueuedConnection);
+        }
+    }
     return QDockWidget::eventFilter(watched, event);
 }
 

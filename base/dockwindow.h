@@ -33,6 +33,9 @@ protected:
 
 private:
     void RaiseIfFloating();
+    void ShowAgainInFront();
 
     QString m_settingsName;
+    // Shown while the main window was not: shown again once the main window is.
+    bool m_bShowAfterParent = false;
 };

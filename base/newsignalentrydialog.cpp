@@ -62,9 +62,9 @@ int CNewSignalEntryDialog::StopSeconds(int value, int unitRow)
 void CNewSignalEntryDialog::OnSoundRecordingBrowseButton()
 {
     QSettings settings(g_Parameters.FilePath(), QSettings::IniFormat);
-    const QString folder =
+    const QString folder = IPrompt::ExistingFolder(
         settings.value(kSoundFolderKey, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .toString();
+            .toString());
     const QString path =
         Prompt().GetSaveFileName(this, tr("Save Recording As"), folder, tr("Recording files (*.rec)"));
     if (path.isEmpty())

@@ -1,11 +1,46 @@
 #include "prompt.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include "qtprompt.h"
 
 namespace
 {
 IPrompt* g_installedPrompt = nullptr;
 }  // namespace
+
+QString IPrompt::GetSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter)
+{
+    return WithFilterSuffix(AskSaveFileName(parent, caption, folder, filter), filter);
+}
+
+QString IPrompt::FilterSuffix(const QString& filter)
+{
+    static const QRegularExpression firstPattern(QStringLiteral("\\(\\s*\\*\\.([^\\s()*?\\[\\]]+)[\\s)]"));
+    const QString firstEntry = filter.section(QStringLiteral(";;"), 0, 0);
+    const QRegularExpressionMatch match = firstPattern.match(firstEntry);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString IPrompt::WithFilterSuffix(const QString& path, const QString& filter)
+{
+    const QString suffix = FilterSuffix(filter);
+    const QFileInfo info(path);
+    // A name that is a folder stays as it is: the dialog opens a folder rather than saving over it.
+    if (path.isEmpty() || suffix.isEmpty() || !info.suffix().isEmpty() || info.fileName().isEmpty() ||
+        info.isDir())
+        return path;
+    // "name." has no suffix either; the dot is not doubled.
+    return path.endsWith(QLatin1Char('.')) ? path + suffix : path + QLatin1Char('.') + suffix;
+}
+
+QString IPrompt::ExistingFolder(const QString& folder)
+{
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
 
 QMessageBox::StandardButton IPrompt::Information(QWidget* parent, const QString& title, const QString& text,
                                                  QMessageBox::StandardButtons buttons,

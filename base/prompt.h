@@ -30,8 +30,10 @@ public:
     // File and folder choosers: an empty text (or list) when the operator cancels.
     virtual QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                     const QString& filter) = 0;
-    virtual QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
-                                    const QString& filter) = 0;
+    // The save chooser adds the filter's suffix to a name typed without one (WithFilterSuffix), so that
+    // the open chooser with the same filter lists the file written.
+    QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                            const QString& filter);
     virtual QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& folder) = 0;
 
     // A line of text; *ok (when given) tells whether the dialog was accepted.
@@ -43,6 +45,16 @@ public:
 
     // Runs a dialog of the program modally (its exec()) and returns its result code.
     virtual int Exec(QDialog& dialog) = 0;
+
+    // The suffix of the first pattern of the filter's first entry ("rsd" for "Data files (*.rsd)",
+    // "htm" for "Web pages (*.htm *.html)"); empty when that pattern names no plain suffix.
+    static QString FilterSuffix(const QString& filter);
+    // `path` with "." and the filter's suffix added when its file name has no suffix; unchanged when it
+    // has one, when it is empty (cancelled), when it names a folder and when the filter names no suffix.
+    static QString WithFilterSuffix(const QString& path, const QString& filter);
+    // The folder a chooser is to start in: `folder` when it is an existing folder, else the home
+    // folder. A folder that is missing would be taken for a file name in its parent.
+    static QString ExistingFolder(const QString& folder);
 
     QMessageBox::StandardButton Information(
         QWidget* parent, const QString& title, const QString& text,
@@ -58,6 +70,11 @@ public:
                                          QMessageBox::StandardButtons buttons = QMessageBox::Yes |
                                                                                 QMessageBox::No,
                                          QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+protected:
+    // The save chooser itself: the name as the operator gave it, empty when cancelled.
+    virtual QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                    const QString& filter) = 0;
 };
 
 // The answerer in use: Qt's dialogs unless another one was installed.

@@ -30,10 +30,17 @@ QString CQtPrompt::GetOpenFileName(QWidget* parent, const QString& caption, cons
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
-QString CQtPrompt::GetSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+QString CQtPrompt::AskSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                    const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+    // The dialog adds the filter's suffix itself, so that it asks about replacing the file that will
+    // be written rather than the name as typed.
+    QFileDialog dialog(parent, caption, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(FilterSuffix(filter));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 QString CQtPrompt::GetExistingDirectory(QWidget* parent, const QString& caption, const QString& folder)

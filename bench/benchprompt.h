@@ -41,11 +41,6 @@ public:
         m_unexpected << caption;
         return {};
     }
-    QString GetSaveFileName(QWidget*, const QString& caption, const QString&, const QString&) override
-    {
-        m_unexpected << caption;
-        return {};
-    }
     QString GetExistingDirectory(QWidget*, const QString& caption, const QString&) override
     {
         m_unexpected << caption;
@@ -71,6 +66,13 @@ public:
     }
 
     const QStringList& Unexpected() const { return m_unexpected; }
+
+protected:
+    QString AskSaveFileName(QWidget*, const QString& caption, const QString&, const QString&) override
+    {
+        m_unexpected << caption;
+        return {};
+    }
 
 private:
     QString m_yesTo;

@@ -195,6 +195,21 @@ qint64 CQWaterfallGraphicBase::GetWindowEnd()
     return ShownMarks().windowEnd;
 }
 
+int CQWaterfallGraphicBase::TimeAxisBandWidth(const QFont& font, int least)
+{
+    // The labels are right-aligned in the band and clipped at its left edge: the widest digit
+    // pair decides, with a pixel of air on the left.
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+    {
+        const QString pair(2, QLatin1Char(digit));
+        widest = std::max(
+            widest, metrics.horizontalAdvance(pair + QLatin1Char(':') + pair + QLatin1Char(':') + pair));
+    }
+    return std::max(least, widest + 1);
+}
+
 QRgb CQWaterfallGraphicBase::PaletteColour(double level, double yFrom, double yTo)
 {
     return CWaterfallPalette::Colour(level, yFrom, yTo);

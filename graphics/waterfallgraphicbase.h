@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -70,6 +71,10 @@ public:
 
     // Source of the live lines' time stamps; the wall clock unless replaced (tests).
     void SetClock(Clock clock);
+
+    // Width of a Y-axis band that holds the time axis's "hh:mm:ss" labels whole in `font`, and never
+    // less than `least` (the band the view's other panes have).
+    static int TimeAxisBandWidth(const QFont& font, int least);
 
     // The palette: level v in the window [yFrom, yTo] as an opaque colour, blue - cyan - green -
     // yellow - red over 1024 steps. Levels outside the window are clamped; NaN is the lowest step.

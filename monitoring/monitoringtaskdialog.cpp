@@ -219,9 +219,9 @@ void CMonitoringTaskDialog::OnDeleteButton()
 void CMonitoringTaskDialog::OnBrowseButton()
 {
     QSettings settings(g_Parameters.FilePath(), QSettings::IniFormat);
-    const QString folder =
+    const QString folder = IPrompt::ExistingFolder(
         settings.value(kFolderKey, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .toString();
+            .toString());
     const QString path =
         Prompt().GetSaveFileName(this, tr("Save Recording As"), folder, tr("Recording files (*.rec)"));
     if (path.isEmpty())

@@ -179,8 +179,9 @@ void CDdcWavWriterWindow::OnStopButton()
 
 void CDdcWavWriterWindow::changeEvent(QEvent* event)
 {
+    // The dock base keeps the title its floating title bar draws: a title change must reach it.
     if (event->type() == QEvent::LanguageChange)
         m_ui->retranslateUi(this);
     else
-        QWidget::changeEvent(event);
+        CQDockWindow::changeEvent(event);
 }

@@ -44,6 +44,9 @@ CDemodView::CDemodView(QWidget* parent)
       m_pWaterfall(new CQWaterfallGraphic),
       m_pOsc(new CQOscillogramGraphic)
 {
+    // Every pane of the view has the band the waterfall's time labels need, so that the plots of
+    // panes shown one over the other start at the same column.
+    const int yBand = CQWaterfallGraphicBase::TimeAxisBandWidth(font(), 37);
     const QBrush band(m_AxisBandColor);
     const QPen white(Qt::white);
     struct PaneSetUp
@@ -55,7 +58,7 @@ CDemodView::CDemodView(QWidget* parent)
     for (const PaneSetUp& p : panes)
     {
         p.pane->SetXAxisBand(20, 2);
-        p.pane->SetYAxisBand(37, 3);
+        p.pane->SetYAxisBand(yBand, 3);
         p.pane->SetXAxisColors(band, white);
         p.pane->SetYAxisColors(band, white);
         p.pane->SetXPrecision(p.xPrecision);

@@ -47,12 +47,15 @@ CRangeView::CRangeView(QWidget* parent)
       m_dWrittenXFrom(std::numeric_limits<double>::quiet_NaN()),
       m_dWrittenXTo(std::numeric_limits<double>::quiet_NaN())
 {
+    // Every pane of the view has the band the waterfall's time labels need, so that the plots of
+    // panes shown one over the other start at the same column.
+    const int yBand = CQWaterfallGraphicBase::TimeAxisBandWidth(font(), 37);
     const QBrush band(m_AxisBandColor);
     const QPen white(Qt::white);
     auto setUp = [&](CQGraphicBase* pane)
     {
         pane->SetXAxisBand(20, 2);
-        pane->SetYAxisBand(37, 3);
+        pane->SetYAxisBand(yBand, 3);
         pane->SetXAxisColors(band, white);
         pane->SetYAxisColors(band, white);
         pane->SetXPrecision(1);

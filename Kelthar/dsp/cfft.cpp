@@ -166,6 +166,12 @@ CCfft::Outcome CCfft::Transform(const std::vector<double>& i, const std::vector<
         {
             ZoomCentred(state);
         }
+        else
+        {
+            // The known ranges are laid out over the whole spectrum: every point of it is shown, and
+            // the views map that many points, not the count of an earlier sweep (or none at all).
+            m_storedPointCount = m_resultSize;
+        }
         ConvertToDb(m_windowCorrection + state.levelCorrectionDb);
     }
 

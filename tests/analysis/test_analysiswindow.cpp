@@ -590,6 +590,8 @@ TEST_F(AnalysisWindowTest, TheOptionsAndLegendDialogsRunFromTheirButtons)
         SCOPED_TRACE(show);
         g_Parameters.SetInt(QStringLiteral("Analysis"), QStringLiteral("ShowAveraging"), show);
         g_Parameters.SetDouble(QStringLiteral("Analysis"), QStringLiteral("SquelchValue2"), 12.0);
+        // The coefficient a settings document holds from its defaults on: the dialog refuses 0.
+        g_Parameters.SetInt(QStringLiteral("Analysis"), QStringLiteral("AverValue"), 5000);
         Library() = {Result(2, 100.0, 99.0, 101.0)};
         CScriptedPrompt prompt;
         prompt.RunDialog(

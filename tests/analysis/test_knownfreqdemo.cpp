@@ -21,6 +21,7 @@
 #include "devicethread.h"
 #include "globals.h"
 #include "icontrolbits.h"
+#include "isimplegraphic.h"
 #include "knownfreqranges2window.h"
 #include "knownfreqrangeswindow.h"
 #include "multirangesgraphicbase.h"
@@ -84,10 +85,6 @@ TEST(KnownFreqDemoTest, RangesWindowsDriveTheDeviceAndTheMultiRangePanes)
 // lines (grid and trace cross a column only in places).
 std::vector<int> RangeLineColumns(IGraphic* pane, const QSize& size, QColor pen)
 {
-    // The demo's sweep stores no point count for a spectrum laid out over known ranges, so its index
-    // axis would map nothing ("No data"); on the frequency axis the trace is drawn under the labels.
-    if (auto* spectrum = dynamic_cast<CQSpectrumGraphicBase*>(pane))
-        spectrum->m_indexAxis = false;
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::black);
     {
@@ -168,4 +165,63 @@ TEST(KnownFreqDemoTest, RangeNamesAndLinesStandWhereTheRangeSpectrumLaysTheRange
         stored.push_back(range.position);
     EXPECT_EQ(stored, laidOut);
     button->click();
+}
+
+TEST(KnownFreqDemoTest, RangesLeftOpenWithCheckedRowsAreSweptAfterARestartInDemoMode)
+{
+    // Session 1: "Frequency Ranges" opened by its button, two rows checked, the program closed with
+    // the window open.
+    g_DeviceThread.SetDemoMode(false);
+    {
+        auto window = StartDemoWindow();
+        auto* ranges = window->findChild<CKnownFreqRanges2Window*>();
+        ASSERT_NE(ranges, nullptr);
+        window->findChild<QPushButton*>(QStringLiteral("m_pKnownRanges2Button"))->click();
+        ASSERT_TRUE(ranges->isVisible());
+        QTreeWidget* tree = ranges->Form().m_pTreeWidget;
+        for (int row : {0, 1})
+        {
+            tree->topLevelItem(row)->setCheckState(0, Qt::Checked);
+            ranges->OnTreeItemClicked(tree->topLevelItem(row), 0);
+        }
+        ASSERT_TRUE(window->close());
+    }
+    g_DeviceThread.SetDemoMode(false);
+
+    // Session 2: the window comes back open and hands its rows over, and in demo mode the range pane
+    // shows the spectrum laid out over them: every point of it on the pane's index axis.
+    auto window = StartDemoWindow();
+    auto* ranges = window->findChild<CKnownFreqRanges2Window*>();
+    ASSERT_NE(ranges, nullptr);
+    EXPECT_TRUE(ranges->isVisible());
+    auto* view = window->findChild<CRangeView*>(QStringLiteral("m_pRangeGraphView"));
+    ASSERT_NE(view, nullptr);
+    auto* spec = dynamic_cast<CQSpectrumGraphicBase*>(view->GetGraphic(QStringLiteral("Spec")));
+    auto* data = dynamic_cast<ISimpleGraphic*>(view->GetGraphic(QStringLiteral("Spec")));
+    ASSERT_NE(spec, nullptr);
+    ASSERT_NE(data, nullptr);
+    const auto laidOut = [&]
+    {
+        const std::vector<KNOWN_RANGE_ITEM> known = g_DeviceThread.m_pControlBits->GetKnownRanges();
+        return known.size() == 2u && known[0].position == 0 && known[1].position > 0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(laidOut, 5000)) << "the checked rows were not swept";
+    const std::vector<KNOWN_RANGE_ITEM> known = g_DeviceThread.m_pControlBits->GetKnownRanges();
+    EXPECT_EQ(known[0].name, "B1-2100-3G mobile");
+    EXPECT_EQ(known[1].name, "B1-2100-3G base");
+
+    // The spectrum that reaches the pane after the layout: mapped whole, not "No data".
+    int points = 0;
+    const bool mapped = QTest::qWaitFor(
+        [&]
+        {
+            const std::vector<double>* trace = data->GetData(1);
+            points = trace ? static_cast<int>(trace->size()) : 0;
+            return points > 0 && spec->m_indexAxis && spec->m_indexCount == points;
+        },
+        5000);
+    EXPECT_TRUE(mapped) << "index axis " << spec->m_indexAxis << ", " << spec->m_indexCount << " of "
+                        << points << " points";
+    window->findChild<QPushButton*>(QStringLiteral("m_pKnownRanges2Button"))->click();
+    EXPECT_FALSE(ranges->isVisible());
 }

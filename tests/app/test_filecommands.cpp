@@ -167,24 +167,35 @@ protected:
 
 TEST_F(FileCommandsTest, LoadParametersAsksInTheRememberedFolderAndOnlyRequestsTheFile)
 {
+    // The documents folder when it is there, else the home folder: a missing folder would be taken for
+    // a file name.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString proposedFirst = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    QTemporaryDir params;
+    ASSERT_TRUE(params.isValid());
+    const QString stored = params.path() + QStringLiteral("/");
     const struct
     {
-        const char* folder;  // "Parameters/Folder" beforehand; nullptr: not stored
+        const char*
+            folder;  // "Parameters/Folder" beforehand ("<params>" the existing folder); nullptr: not stored
         const char* chosen;  // "" cancels the dialog
     } cases[] = {
         {nullptr, ""},
-        {"/srv/params/", ""},
-        {"/srv/params/", "/srv/params/night.ini"},
+        {"<params>", ""},
+        {"<params>", "/srv/params/night.ini"},
         {nullptr, "/home/op/day shift.ini"},
+        {"/srv/params/", ""},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message()
                      << (c.folder ? c.folder : "<no folder>") << " -> \"" << c.chosen << "\"");
         ClearPlainKeys();
+        const QString folder = c.folder == nullptr                     ? QString()
+                               : QLatin1String(c.folder) == "<params>" ? stored
+                                                                       : QString::fromLatin1(c.folder);
         if (c.folder)
-            SetPlain(kFolderKey, QString::fromLatin1(c.folder));
+            SetPlain(kFolderKey, folder);
         const QString chosen = QString::fromLatin1(c.chosen);
 
         CScriptedPrompt prompt;
@@ -197,7 +208,7 @@ TEST_F(FileCommandsTest, LoadParametersAsksInTheRememberedFolderAndOnlyRequestsT
         const CScriptedPrompt::Record& dialog = prompt.Asked()[0];
         EXPECT_EQ(dialog.title, QStringLiteral("Load Parameters"));
         EXPECT_EQ(dialog.text, QStringLiteral("Parameter files (*.ini)"));
-        EXPECT_EQ(dialog.initial, c.folder ? QString::fromLatin1(c.folder) : documents);
+        EXPECT_EQ(dialog.initial, QFileInfo(folder).isDir() ? folder : proposedFirst);
         if (!chosen.isEmpty())
         {
             EXPECT_EQ(prompt.Asked()[1].icon, QMessageBox::Information);
@@ -205,14 +216,16 @@ TEST_F(FileCommandsTest, LoadParametersAsksInTheRememberedFolderAndOnlyRequestsT
         }
         // The file takes over at the next start; the remembered folder is the save command's.
         EXPECT_EQ(Plain(kLoadFileKey), chosen.isEmpty() ? QStringLiteral("<unset>") : chosen);
-        EXPECT_EQ(Plain(kFolderKey), c.folder ? QString::fromLatin1(c.folder) : QStringLiteral("<unset>"));
+        EXPECT_EQ(Plain(kFolderKey), c.folder ? folder : QStringLiteral("<unset>"));
         EXPECT_EQ(Plain(kSaveFileKey), QStringLiteral("<unset>"));
     }
 }
 
 TEST_F(FileCommandsTest, SaveParametersRequestsTheCopyOnlyForANameWithAFolder)
 {
-    const QString startFolder = QStringLiteral("/srv/params/");
+    QTemporaryDir params;
+    ASSERT_TRUE(params.isValid());
+    const QString startFolder = params.path() + QStringLiteral("/");
     const QString pendingLoad = QStringLiteral("/srv/params/pending-load.ini");
     const QString pendingSave = QStringLiteral("/srv/params/pending-save.ini");
     const struct
@@ -224,6 +237,8 @@ TEST_F(FileCommandsTest, SaveParametersRequestsTheCopyOnlyForANameWithAFolder)
         {"night.ini", nullptr},
         {"/home/op/shift_a/night.ini", "/home/op/shift_a/"},
         {"/night.ini", "/"},
+        // Typed without its suffix: the copy is requested under the filter's.
+        {"/home/op/shift_a/night", "/home/op/shift_a/"},
     };
     for (const auto& c : cases)
     {
@@ -251,7 +266,7 @@ TEST_F(FileCommandsTest, SaveParametersRequestsTheCopyOnlyForANameWithAFolder)
             EXPECT_EQ(Plain(kFolderKey), QString::fromLatin1(c.folder));
             // A pending load would replace the settings before they are copied: it is withdrawn.
             EXPECT_EQ(Plain(kLoadFileKey), QString());
-            EXPECT_EQ(Plain(kSaveFileKey), chosen);
+            EXPECT_EQ(Plain(kSaveFileKey), chosen.endsWith(QLatin1String(".ini")) ? chosen : chosen + ".ini");
         }
         else
         {
@@ -260,6 +275,25 @@ TEST_F(FileCommandsTest, SaveParametersRequestsTheCopyOnlyForANameWithAFolder)
             EXPECT_EQ(Plain(kSaveFileKey), pendingSave);
         }
     }
+}
+
+TEST_F(FileCommandsTest, SaveParametersOnAFreshHomeProposesAFolderThatIsThere)
+{
+    // A fresh home has no documents folder: the dialog must start in a folder that exists, or an
+    // immediate Save would write a file named after the missing folder.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray previousHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    ClearPlainKeys();
+    CScriptedPrompt prompt;
+    prompt.AnswerSaveFile(QString(), QStringLiteral("Save Parameters As"));
+    window->OnFileSaveParamMenu();
+    qputenv("HOME", previousHome);
+    ASSERT_EQ(prompt.Asked().size(), 1u);
+    const QString proposed = prompt.Asked()[0].initial;
+    EXPECT_TRUE(QFileInfo(proposed).isDir()) << proposed.toStdString();
+    EXPECT_EQ(proposed, home.path());
 }
 
 TEST_F(FileCommandsTest, DefaultParametersWhileALoadIsPendingLeavesTheParameterFileWholeAndLoadsIt)

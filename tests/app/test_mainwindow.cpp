@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <memory>
@@ -391,6 +392,75 @@ TEST_F(MainWindowTest, StartWindowIsShown)
 
         Veltrano window(0, QString::fromLatin1(c.name));
         EXPECT_FALSE(find(window, c.settingsName)->isHidden());
+    }
+}
+
+TEST_F(MainWindowTest, WindowsLeftOpenComeBackInFrontOfTheMainWindow)
+{
+    // The recorder windows (both keep their state in one section) and the WAV writer left open and
+    // floating, or the pulse window opened by a start argument: each comes up only after the main
+    // window, so that the window manager keeps it in front as the main window's tool window. The first
+    // press of "Write WAV..." then closes the writer the operator sees, or opens it when it was closed.
+    struct ShowOrder : QObject
+    {
+        std::vector<QObject*> shown;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                shown.push_back(watched);
+            return false;
+        }
+    };
+    const QStringList restored = {QStringLiteral("RecorderWindow"), QStringLiteral("DdcWavWriterWindow")};
+    const struct
+    {
+        int visible;
+        const char* startWindow;
+    } cases[] = {{1, ""}, {0, ""}, {0, "Pulse"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.visible << c.startWindow);
+        const bool pulse = QLatin1String(c.startWindow) == QLatin1String("Pulse");
+        for (const QString& section : restored)
+        {
+            g_Parameters.SetInt(section, QStringLiteral("Floating"), 1);
+            g_Parameters.SetInt(section, QStringLiteral("Visible"), c.visible);
+        }
+        g_Parameters.SetInt(QStringLiteral("PulseWindow"), QStringLiteral("Floating"), 1);
+        // The window loads the stored document when it is built.
+        ASSERT_TRUE(g_Parameters.Save());
+        Veltrano window(0, QLatin1String(c.startWindow));
+        std::vector<CQDockWindow*> inFront;
+        for (CQDockWindow* dock : window.findChildren<CQDockWindow*>())
+            if (restored.contains(dock->GetSettingsName()) || dock->GetSettingsName() == "PulseWindow")
+                inFront.push_back(dock);
+        ASSERT_EQ(inFront.size(), 4u);  // two recorders, the writer and the pulse window
+        ShowOrder order;
+        window.installEventFilter(&order);
+        for (CQDockWindow* dock : inFront)
+            dock->installEventFilter(&order);
+        window.show();
+        QCoreApplication::processEvents();
+        for (CQDockWindow* dock : inFront)
+            dock->removeEventFilter(&order);
+
+        ASSERT_FALSE(order.shown.empty());
+        EXPECT_EQ(order.shown.front(), &window);
+        for (CQDockWindow* dock : inFront)
+        {
+            const QString name = dock->GetSettingsName();
+            const bool open = name == QLatin1String("PulseWindow") ? pulse : c.visible != 0;
+            EXPECT_EQ(dock->isVisible(), open) << name.toStdString();
+            EXPECT_EQ(std::count(order.shown.begin(), order.shown.end(), dock), open ? 1 : 0)
+                << name.toStdString();
+        }
+
+        if (pulse)
+            continue;  // the pulse window takes the band pane, its buttons included
+        auto* writer = window.findChild<CDdcWavWriterWindow*>();
+        ASSERT_NE(writer, nullptr);
+        window.findChild<QPushButton*>(QStringLiteral("m_pDdcWavWriteButton"))->click();
+        EXPECT_EQ(writer->isVisible(), c.visible == 0);
     }
 }
 

@@ -11,11 +11,15 @@
 #include <QDir>
 #include <QDomElement>
 #include <QEvent>
+#include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <atomic>
 #include <initializer_list>
@@ -215,6 +219,49 @@ TEST_F(PreferencesTest, OpensOnAFirstStartWithEverythingOff)
     // Opening reads only: the document stays without the sections.
     EXPECT_FALSE(g_Parameters.HasSection(kColors));
     EXPECT_FALSE(g_Parameters.HasSection(kSdr));
+}
+
+TEST_F(PreferencesTest, TheAddressChoiceInForceIsMarkedWhereItIsDrawn)
+{
+    // Drawn under the program's style sheet, whose indicator images mark a checked radio button with
+    // a light dot: the choice in force shows the dot as the dialog opens, the other one none.
+    QFile sheet(QStringLiteral(":/veltrano.qss"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString styleSheet = QString::fromUtf8(sheet.readAll());
+    const auto dotShown = [](QRadioButton* button)
+    {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect indicator =
+            button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+        const QImage image = button->grab().toImage();
+        // The dot fills the middle of the indicator; its ring lies further out.
+        const QRect middle(indicator.center() - QPoint(2, 2), QSize(5, 5));
+        int light = 0;
+        for (int y = middle.top(); y <= middle.bottom(); ++y)
+            for (int x = middle.left(); x <= middle.right(); ++x)
+                light += image.pixelColor(x, y).lightness() > 150 ? 1 : 0;
+        return light >= 4;
+    };
+    const struct
+    {
+        const char* name;
+        int stored;  // "IP_Selection"; -1 absent, as on a first start
+        bool usb;
+    } cases[] = {{"first start", -1, true}, {"USB stored", 0, true}, {"user's address stored", 1, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RemoveSections({"PlutoSDR"});
+        if (c.stored >= 0)
+            g_Parameters.SetInt(kSdr, QStringLiteral("IP_Selection"), c.stored);
+        CPreferencesWindow dialog;
+        dialog.setStyleSheet(styleSheet);
+        dialog.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dotShown(dialog.ui.m_pIP_RadioButton_0), c.usb);
+        EXPECT_EQ(dotShown(dialog.ui.m_pIP_RadioButton_1), !c.usb);
+    }
 }
 
 TEST_F(PreferencesTest, OpensShowingTheStoredSettings)

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <functional>
 #include <map>
@@ -104,17 +107,17 @@ TEST(AnalysisOptionsDialog, ApplyPushesAndStoresWhatTheFormHolds)
          0,
          0.0,
          10.0},
-        {"nan, inf and a coefficient in another notation count as no number",
+        {"an empty threshold and one that is text count as 0; the hidden hysteresis as no number",
          0,
          {{"TypeSquelch", 0}},
          [](Ui::CAnalysisOptionsDialogClass& ui)
          {
-             ui.m_pSquelchEdit1->setText(QStringLiteral("nan"));
-             ui.m_pSquelchEdit2->setText(QStringLiteral("inf"));
+             ui.m_pSquelchEdit1->setText(QString());
+             ui.m_pSquelchEdit2->setText(QStringLiteral("twelve"));
              ui.m_pHysteresisEdit->setText(QStringLiteral("-inf"));
-             ui.m_pAverEdit->setText(QStringLiteral("1e3"));
+             ui.m_pAverEdit->setText(QStringLiteral("1"));
          },
-         {0, 0.0, 0.0, 0, 0.0, true, 0},
+         {0, 0.0, 0.0, 1, 0.0, true, 0},
          0,
          0.0,
          0.0},
@@ -126,11 +129,11 @@ TEST(AnalysisOptionsDialog, ApplyPushesAndStoresWhatTheFormHolds)
          1,
          -50.0,
          10.0},
-        {"missing keys read as 0",
+        {"a missing type reads as 0",
          0,
-         {{"TypeSquelch", QVariant()}, {"AverValue", QVariant()}},
+         {{"TypeSquelch", QVariant()}},
          none,
-         {0, -50.0, 12.0, 0, 10.0, true, 0},
+         {0, -50.0, 12.0, 5000, 10.0, true, 0},
          0,
          -50.0,
          10.0},
@@ -281,4 +284,162 @@ TEST(AnalysisOptionsDialog, FieldsLeftAloneKeepTheirExactStoredValues)
     EXPECT_EQ(g_Parameters.GetDouble(kSection, QStringLiteral("SquelchValue1"), 0.0), value1);
     EXPECT_EQ(g_Parameters.GetDouble(kSection, QStringLiteral("SquelchValue2"), 0.0), 12.5);
     EXPECT_EQ(g_Parameters.GetDouble(kSection, QStringLiteral("Hysteresis"), 0.0), hysteresis);
+}
+
+TEST(AnalysisOptionsDialog, ACoefficientNotAboveZeroOrAValueNotFiniteIsRefusedAndMarked)
+{
+    // A coefficient at or below 0 makes the average follow the noise itself, and a threshold that is
+    // no finite number finds everything or nothing: Apply refuses them, marks the field and leaves
+    // the dialog open with nothing pushed or stored. A missing coefficient reads as 0 and is refused
+    // the same way until a real one is typed.
+    struct Case
+    {
+        const char* name;
+        int mode;
+        bool storedCoefficient;
+        const char* field;  // object name of the field typed into
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a negative coefficient", 0, true, "m_pAverEdit", "-5"},
+        {"a coefficient of 0", 1, true, "m_pAverEdit", "0"},
+        {"a coefficient too large to be a number", 0, true, "m_pAverEdit", "1e400"},
+        {"a coefficient that is text", 0, true, "m_pAverEdit", "many"},
+        {"no stored coefficient", 0, false, "m_pAverEdit", nullptr},
+        {"an excess beyond any double", 1, true, "m_pSquelchEdit2", "1e400"},
+        {"an excess below any double", 0, true, "m_pSquelchEdit2", "-1e400"},
+        {"an excess of nan", 0, true, "m_pSquelchEdit2", "nan"},
+        {"an absolute level of minus infinity", 0, true, "m_pSquelchEdit1", "-inf"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StoreResetValues();
+        if (!c.storedCoefficient)
+            g_Parameters.SetString(kSection, QStringLiteral("AverValue"), QString());
+        const int storedCoefficient = g_Parameters.GetInt(kSection, QStringLiteral("AverValue"), -1);
+        CRecordingAnalysis analysis;
+        CAnalysisOptionsDialog dialog(c.mode, nullptr, &analysis);
+        QSignalSpy applied(&dialog, &CAnalysisOptionsDialog::applyPressed);
+        RunOpen(dialog,
+                [&](Ui::CAnalysisOptionsDialogClass& ui)
+                {
+                    QLineEdit* field = dialog.findChild<QLineEdit*>(QLatin1String(c.field));
+                    ASSERT_NE(field, nullptr);
+                    if (c.text)
+                        field->setText(QLatin1String(c.text));
+                    ui.m_pApplyButton->click();
+                    EXPECT_TRUE(dialog.isVisible());
+                    for (const QLineEdit* edit : {ui.m_pSquelchEdit1, ui.m_pSquelchEdit2, ui.m_pAverEdit})
+                        EXPECT_EQ(!edit->styleSheet().isEmpty(), edit == field)
+                            << edit->objectName().toStdString();
+
+                    // Pressing Apply again with the same text is refused again.
+                    ui.m_pApplyButton->click();
+                    EXPECT_TRUE(analysis.m_calls.empty());
+                    EXPECT_EQ(applied.count(), 0);
+                    EXPECT_EQ(g_Parameters.GetInt(kSection, QStringLiteral("AverValue"), -1),
+                              storedCoefficient);
+                    EXPECT_DOUBLE_EQ(g_Parameters.GetDouble(kSection, QStringLiteral("SquelchValue1"), 0.0),
+                                     -50.0);
+                    EXPECT_DOUBLE_EQ(g_Parameters.GetDouble(kSection, QStringLiteral("SquelchValue2"), 0.0),
+                                     12.0);
+
+                    // A sound value in the field is taken, and the mark goes.
+                    field->setText(QStringLiteral("7"));
+                    ui.m_pApplyButton->click();
+                    EXPECT_TRUE(field->styleSheet().isEmpty());
+                });
+        ASSERT_EQ(analysis.m_calls.size(), 1u);
+        EXPECT_EQ(applied.count(), 1);
+        const QString field = QLatin1String(c.field);
+        EXPECT_EQ(analysis.m_calls[0].averaging, field == QLatin1String("m_pAverEdit") ? 7 : 5000);
+        EXPECT_DOUBLE_EQ(analysis.m_calls[0].value2, field == QLatin1String("m_pSquelchEdit2") ? 7.0 : 12.0);
+        EXPECT_DOUBLE_EQ(analysis.m_calls[0].value1, field == QLatin1String("m_pSquelchEdit1") ? 7.0 : -50.0);
+    }
+}
+
+TEST(AnalysisOptionsDialog, AnySoundCoefficientAndFiniteThresholdIsTaken)
+{
+    const struct
+    {
+        const char* coefficient;
+        const char* excess;
+        int sentCoefficient;
+        double sentExcess;
+    } cases[] = {
+        {"1", "12", 1, 12.0},
+        {"5000", "-1e30", 5000, -1e30},
+        {" 20000 ", "1e300", 20000, 1e300},
+        {"2147483647", "-0", 2147483647, 0.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.coefficient);
+        StoreResetValues();
+        CRecordingAnalysis analysis;
+        CAnalysisOptionsDialog dialog(0, nullptr, &analysis);
+        RunOpen(dialog,
+                [&](Ui::CAnalysisOptionsDialogClass& ui)
+                {
+                    ui.m_pAverEdit->setText(QLatin1String(c.coefficient));
+                    ui.m_pSquelchEdit2->setText(QLatin1String(c.excess));
+                    ui.m_pApplyButton->click();
+                    EXPECT_TRUE(ui.m_pAverEdit->styleSheet().isEmpty());
+                    EXPECT_TRUE(ui.m_pSquelchEdit2->styleSheet().isEmpty());
+                });
+        ASSERT_EQ(analysis.m_calls.size(), 1u);
+        EXPECT_EQ(analysis.m_calls[0].averaging, c.sentCoefficient);
+        EXPECT_DOUBLE_EQ(analysis.m_calls[0].value2, c.sentExcess);
+        EXPECT_EQ(g_Parameters.GetInt(kSection, QStringLiteral("AverValue"), -1), c.sentCoefficient);
+    }
+}
+
+TEST(AnalysisOptionsDialog, FieldsAreWideEnoughForTheirValuesUnderTheProgramsStyle)
+{
+    // The program's style sheet pads every line edit on both sides; a field must still show the values
+    // it holds whole at the default font: the stored coefficient 5000 and one a digit longer, and
+    // thresholds such as -170.5 dBm or a stored one shown to six digits.
+    QFile sheet(QStringLiteral(":/veltrano.qss"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly | QIODevice::Text));
+    StoreResetValues();
+    CRecordingAnalysis analysis;
+    CAnalysisOptionsDialog dialog(0, nullptr, &analysis);
+    dialog.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    const struct
+    {
+        const char* field;
+        const char* text;
+    } cases[] = {
+        {"m_pAverEdit", "5000"},         {"m_pAverEdit", "20000"},      {"m_pSquelchEdit1", "-170.5"},
+        {"m_pSquelchEdit1", "-63.1235"}, {"m_pSquelchEdit2", "-170.5"}, {"m_pSquelchEdit2", "12.0001"},
+    };
+    RunOpen(dialog,
+            [&](Ui::CAnalysisOptionsDialogClass& ui)
+            {
+                EXPECT_EQ(ui.m_pAverEdit->text(), QStringLiteral("5000"));
+                for (const auto& c : cases)
+                {
+                    SCOPED_TRACE(testing::Message() << c.field << " " << c.text);
+                    auto* edit = dialog.findChild<QLineEdit*>(QLatin1String(c.field));
+                    ASSERT_NE(edit, nullptr);
+                    edit->ensurePolished();
+                    // What the line edit itself leaves for its text: the style's contents rectangle
+                    // less the text margins and its own two pixels a side.
+                    QStyleOptionFrame option;
+                    option.initFrom(edit);
+                    option.rect = edit->rect();
+                    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(
+                                                              QStyle::PM_DefaultFrameWidth, &option, edit)
+                                                        : 0;
+                    option.midLineWidth = 0;
+                    option.state |= QStyle::State_Sunken;
+                    const QRect contents =
+                        edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+                    const QMargins margins = edit->textMargins();
+                    const int room = contents.width() - margins.left() - margins.right() - 2 * 2;
+                    const int needed = edit->fontMetrics().horizontalAdvance(QLatin1String(c.text)) + 1;
+                    EXPECT_GE(room, needed) << "field " << edit->width() << " px";
+                }
+            });
 }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -184,12 +185,27 @@ TEST_F(ArchiveDialogsTest, ASoundRecordingNeedsAPathFromTheFileDialog)
     EXPECT_EQ(Prompt().Exec(dialog), QDialog::Rejected);
     EXPECT_EQ(prompt.Asked().back().icon, QMessageBox::Critical);
 
-    // Cancel in the file dialog changes nothing; it opens in the documents folder at first.
+    // Cancel in the file dialog changes nothing. It opens in the documents folder at first, and on a
+    // fresh home without one in the home folder: a missing folder would be proposed as a file name.
     form.m_pSoundRecordingCheck->setChecked(false);
-    prompt.AnswerSaveFile(QString(), QStringLiteral("Save Recording As"));
-    form.m_pSoundRecordingBrowseButton->click();
-    EXPECT_EQ(prompt.Asked().back().initial,
-              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray previousHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    for (const bool withDocuments : {false, true})
+    {
+        SCOPED_TRACE(withDocuments);
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        ASSERT_TRUE(documents.startsWith(home.path()));
+        if (withDocuments)
+        {
+            ASSERT_TRUE(QDir().mkpath(documents));
+        }
+        prompt.AnswerSaveFile(QString(), QStringLiteral("Save Recording As"));
+        form.m_pSoundRecordingBrowseButton->click();
+        EXPECT_EQ(prompt.Asked().back().initial, withDocuments ? documents : home.path());
+    }
+    qputenv("HOME", previousHome);
     EXPECT_EQ(prompt.Asked().back().text, QStringLiteral("Recording files (*.rec)"));
     EXPECT_FALSE(form.m_pSoundRecordingCheck->isChecked());
     EXPECT_TRUE(form.m_pSoundRecordingPathEdit->text().isEmpty());

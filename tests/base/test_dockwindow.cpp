@@ -248,6 +248,77 @@ TEST_F(DockWindowTest, ADockRestoredFloatingComesUpInFrontOfTheMainWindowShownAf
     }
 }
 
+TEST_F(DockWindowTest, AFloatingDockShownBeforeItsMainWindowIsShownAgainAfterItWithoutReportingIt)
+{
+    // A window manager takes a window mapped before its main window for one of its own, which the main
+    // window then covers at every click. Shown again after the main window, the dock is the main
+    // window's tool window and stays in front of it. The second showing is no change of the
+    // operator's: no visibility report, nothing through the subclass's setVisible.
+    struct ShowOrder : QObject
+    {
+        QObject* mainWindow = nullptr;
+        QString shown;  // "M" for each showing of the main window, "D" for each of the dock
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                shown += watched == mainWindow ? QLatin1Char('M') : QLatin1Char('D');
+            return false;
+        }
+    };
+    const struct
+    {
+        const char* name;
+        int floating;
+        int visible;
+        bool mainShownFirst;
+        const char* shown;  // at the main window's first showing, then at a later one
+    } cases[] = {
+        {"AgainFloatingShown", 1, 1, false,
+         "MD"
+         "M"},
+        {"AgainFloatingHidden", 1, 0, false,
+         "M"
+         "M"},
+        // A docked one is part of the main window and shown with it each time.
+        {"AgainDockedShown", 0, 1, false,
+         "DM"
+         "DM"},
+        {"AgainMainAlreadyShown", 1, 1, true,
+         ""
+         "M"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_mainWindow.setVisible(c.mainShownFirst);
+        RemoveSections({c.name});
+        StoreState(c.name, QRect(200, 150, 420, 310), c.floating, c.visible);
+        CRecordingDock dock(c.name, &m_mainWindow);
+        dock.RestoreState();
+        const std::vector<bool> restoreCalls = dock.m_visibleCalls;
+        QSignalSpy reports(&dock, &QDockWidget::visibilityChanged);
+        ShowOrder order;
+        order.mainWindow = &m_mainWindow;
+        dock.installEventFilter(&order);
+        m_mainWindow.installEventFilter(&order);
+        m_mainWindow.show();
+        QCoreApplication::processEvents();
+        // A later showing of the main window (after it was minimised, say) leaves a floating dock alone.
+        m_mainWindow.hide();
+        m_mainWindow.show();
+        QCoreApplication::processEvents();
+        m_mainWindow.removeEventFilter(&order);
+
+        EXPECT_EQ(order.shown, QLatin1String(c.shown));
+        EXPECT_EQ(dock.isVisible(), c.visible != 0);
+        if (c.floating)
+        {
+            EXPECT_EQ(reports.count(), 0);
+        }
+        EXPECT_EQ(dock.m_visibleCalls, restoreCalls);
+    }
+}
+
 TEST_F(DockWindowTest, GeneratorAndSpectrumDialogAlwaysRestoreHidden)
 {
     const struct

@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -16,6 +20,7 @@
 #include "prompt.h"
 #include "qtprompt.h"
 #include "scriptedprompt.h"
+#include "tempdir.h"
 
 namespace
 {
@@ -117,6 +122,104 @@ TEST(QtPrompt, InputColourAndProgramDialogsReturnWhatTheOperatorEntered)
     QDialog dialog;
     OnNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->done(7); });
     EXPECT_EQ(prompt.Exec(dialog), 7);
+}
+
+TEST(Prompt, ASaveNameTypedWithoutASuffixGetsTheFiltersOwn)
+{
+    // What the operator types in a save dialog, through whichever answerer is installed: the file
+    // written must be one the open dialog with the same filter lists.
+    const struct
+    {
+        const char* typed;
+        const char* filter;
+        const char* saved;
+    } cases[] = {
+        {"/d/range1", "Data files (*.rsd)", "/d/range1.rsd"},
+        {"/d/range1.rsd", "Data files (*.rsd)", "/d/range1.rsd"},
+        {"/d/range1.v2", "Data files (*.rsd)", "/d/range1.v2"},
+        {"/d/log", "Web pages (*.htm *.html)", "/d/log.htm"},
+        {"/d/log.html", "Web pages (*.htm *.html)", "/d/log.html"},
+        {"/d/name.", "Parameter files (*.ini)", "/d/name.ini"},
+        {"/d/shift.a/night", "Parameter files (*.ini)", "/d/shift.a/night.ini"},
+        {"/d/table", "Text Files (*.txt);;All files (*)", "/d/table.txt"},
+        {"/d/any", "All files (*)", "/d/any"},
+        {"night", "Parameter files (*.ini)", "night.ini"},
+        {"", "Data files (*.rsd)", ""},
+    };
+    // A name that is a folder is not a file to complete.
+    CTempDir dir;
+    const QString folder = QString::fromStdString(dir.Path());
+    {
+        CScriptedPrompt script;
+        script.AnswerSaveFile(folder);
+        EXPECT_EQ(Prompt().GetSaveFileName(nullptr, "Save", "/d", "Data files (*.rsd)"), folder);
+    }
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        CScriptedPrompt script;
+        script.AnswerSaveFile(QLatin1String(c.typed));
+        EXPECT_EQ(Prompt().GetSaveFileName(nullptr, "Save", "/d", QLatin1String(c.filter)),
+                  QLatin1String(c.saved));
+        EXPECT_EQ(script.Asked().at(0).text, QLatin1String(c.filter));
+    }
+}
+
+TEST(QtPrompt, TheSaveDialogAddsTheFiltersSuffixBeforeAskingAboutReplacing)
+{
+    // The dialog itself completes "range1" to "range1.rsd", so the file it asks about replacing is the
+    // one that will be written.
+    CTempDir dir;
+    const QString folder = QString::fromStdString(dir.Path());
+    const QString existing = folder + QStringLiteral("/range1.rsd");
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    CQtPrompt prompt;
+    QString asked;
+    OnNextModal(
+        [&asked](QWidget* modal)
+        {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+            OnNextModal(
+                [&asked](QWidget* question)
+                {
+                    auto* box = qobject_cast<QMessageBox*>(question);
+                    ASSERT_NE(box, nullptr);
+                    asked = box->text();
+                    box->button(QMessageBox::Yes)->click();
+                });
+            dialog->selectFile(QStringLiteral("range1"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    EXPECT_EQ(prompt.GetSaveFileName(nullptr, "Save data", folder, "Data files (*.rsd)"), existing);
+    EXPECT_TRUE(asked.contains(QStringLiteral("range1.rsd"))) << asked.toStdString();
+}
+
+TEST(Prompt, AFolderThatIsNotThereIsProposedAsTheHomeFolder)
+{
+    CTempDir dir;
+    const QString folder = QString::fromStdString(dir.Path());
+    QFile file(folder + QStringLiteral("/plain"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct
+    {
+        QString proposed;
+        QString used;
+    } cases[] = {
+        {folder, folder},
+        {folder + QStringLiteral("/Documents"), QDir::homePath()},
+        {folder + QStringLiteral("/plain"), QDir::homePath()},
+        {QString(), QDir::homePath()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.proposed.toStdString());
+        EXPECT_EQ(IPrompt::ExistingFolder(c.proposed), c.used);
+    }
 }
 
 TEST(Prompt, InstallingReplacesTheAnswererAndRestoresQtDialogs)

@@ -167,7 +167,7 @@ QString CScriptedPrompt::GetOpenFileName(QWidget*, const QString& caption, const
     return Take(&step) ? step.text : QString();
 }
 
-QString CScriptedPrompt::GetSaveFileName(QWidget*, const QString& caption, const QString& folder,
+QString CScriptedPrompt::AskSaveFileName(QWidget*, const QString& caption, const QString& folder,
                                          const QString& filter)
 {
     m_asked.push_back({Kind::SaveFile, QMessageBox::NoIcon, caption, filter, folder, {}});

@@ -75,8 +75,6 @@ public:
                                         QMessageBox::StandardButton defaultButton) override;
     QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                             const QString& filter) override;
-    QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
-                            const QString& filter) override;
     QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& folder) override;
     QString GetText(QWidget* parent, const QString& title, const QString& label, QLineEdit::EchoMode mode,
                     const QString& text, bool* ok) override;
@@ -84,6 +82,12 @@ public:
     int Exec(QDialog& dialog) override;
 
     static const char* KindName(Kind kind);
+
+protected:
+    // The operator's answer as scripted: the program adds the filter's suffix to it, as it does to
+    // what the operator types.
+    QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                            const QString& filter) override;
 
 private:
     struct Step

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -490,6 +491,22 @@ TEST_F(MonitoringLogTest, ArchivedEventsAreMonitoringEntriesWithTheirOwnRecordin
     m_archive->GetSignalsOfGroup(entries, -1);
     EXPECT_EQ(entries.size(), 1u);
     EXPECT_EQ(saves.count(), 1);
+}
+
+TEST_F(MonitoringLogTest, APageNamedWithoutASuffixIsSavedAsAWebPage)
+{
+    // "log" typed in the save dialog: the page is written under the first of the filter's suffixes,
+    // and the filter lists it.
+    CScriptedPrompt prompt;
+    prompt.AnswerSaveFile(m_dir.filePath(QStringLiteral("log")), QStringLiteral("Save Log As Web page"));
+    m_window->OnSaveButton();
+    ASSERT_EQ(prompt.Asked().size(), 1u);
+    EXPECT_TRUE(QFileInfo::exists(m_dir.filePath(QStringLiteral("log.htm"))));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("log"))));
+    const QString patterns =
+        prompt.Asked()[0].text.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts), QDir::Files),
+              QStringList{QStringLiteral("log.htm")});
 }
 
 TEST_F(MonitoringLogTest, TheWebPageOfAnEmptyListHasTheSixHeadingsAndNoRows)

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -288,6 +289,10 @@ TEST_F(MonitoringTaskDialogTest, OkKeepsExactValuesStoresThresholdModeOneAndCarr
 
 TEST_F(MonitoringTaskDialogTest, TheTimeLeftCountsWholeDaysOfTheChosenVolume)
 {
+    // The recordings' folder exists: a remembered folder that is not there is not proposed again.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString records = folder.path() + QStringLiteral("/");
     std::optional<QString> asked;
     CUtils::SetDiskFreeSpaceQuery(
         [&asked](const QString& folder) -> std::optional<CUtils::DiskSpace>
@@ -300,27 +305,27 @@ TEST_F(MonitoringTaskDialogTest, TheTimeLeftCountsWholeDaysOfTheChosenVolume)
     CMonitoringTaskDialog dialog(Task(0, {}));
     {
         CScriptedPrompt prompt;
-        prompt.AnswerSaveFile(QStringLiteral("/srv/records/run.rec"), QStringLiteral("Save Recording As"));
+        prompt.AnswerSaveFile(records + QStringLiteral("run.rec"), QStringLiteral("Save Recording As"));
         dialog.OnBrowseButton();
         ASSERT_EQ(prompt.Asked().size(), 1u);
         EXPECT_EQ(prompt.Asked()[0].text, QStringLiteral("Recording files (*.rec)"));
     }
     CUtils::SetDiskFreeSpaceQuery(nullptr);
-    EXPECT_EQ(asked, QStringLiteral("/srv/records/"));
+    EXPECT_EQ(asked, records);
     EXPECT_EQ(dialog.Form().m_pTimeAvailableLabel->text(),
               QStringLiteral("Recording time available: 1 days 01:01:01"));
     EXPECT_TRUE(dialog.Form().m_pRecordSignalCheck->isChecked());
-    EXPECT_EQ(dialog.Form().m_pRecordingPathEdit->text(), QStringLiteral("/srv/records/run.rec"));
+    EXPECT_EQ(dialog.Form().m_pRecordingPathEdit->text(), records + QStringLiteral("run.rec"));
     EXPECT_EQ(QSettings(g_Parameters.FilePath(), QSettings::IniFormat)
                   .value(QStringLiteral("MonitoringTaskDialog/SignalFolder"))
                   .toString(),
-              QStringLiteral("/srv/records/"));
+              records);
 
     // The next Browse starts there; a path without a folder has no volume to ask.
     CScriptedPrompt prompt;
     prompt.AnswerSaveFile(QStringLiteral("run.rec"));
     dialog.OnBrowseButton();
-    EXPECT_EQ(prompt.Asked()[0].initial, QStringLiteral("/srv/records/"));
+    EXPECT_EQ(prompt.Asked()[0].initial, records);
     EXPECT_EQ(dialog.Form().m_pTimeAvailableLabel->text(), QStringLiteral("Recording time available: n/a"));
 }
 

@@ -39,7 +39,6 @@ public:
     {
         return m_path;
     }
-    QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString GetExistingDirectory(QWidget*, const QString&, const QString&) override { return {}; }
     QString GetText(QWidget*, const QString&, const QString&, QLineEdit::EchoMode, const QString&,
                     bool* ok) override
@@ -50,6 +49,9 @@ public:
     }
     QColor GetColor(const QColor&, QWidget*, const QString&) override { return {}; }
     int Exec(QDialog&) override { return 0; }
+
+protected:
+    QString AskSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
 
 private:
     QString m_path;

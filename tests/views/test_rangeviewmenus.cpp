@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -339,6 +340,37 @@ TEST_F(RangeFilesTest, SavedSpectrumLoadsBackAndIsHeld)
     EXPECT_EQ(*loaded->GetData(2), (std::vector<double>{-70.0, -40.0, -65.0, -80.0}));
     EXPECT_EQ(loaded->GetDataOperation(), 1);
     EXPECT_TRUE(other.IsLoadedData());
+}
+
+TEST_F(RangeFilesTest, ANameTypedWithoutItsSuffixIsSavedWithItAndLoadListsIt)
+{
+    // Qt's dialog adds no suffix of its own: "range1" typed in "Save Data..." must still become a file
+    // that "Load Data..." offers under its filter.
+    auto* spec = dynamic_cast<CQSpectrumGraphic*>(Pane("Spec"));
+    spec->SetData(1, {-70.0, -40.0, -65.0});
+    PressOn("Spec");
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerSaveFile(Path("range1"), QStringLiteral("(*.rsd)"));
+        m_view.OnSaveData();
+    }
+    EXPECT_TRUE(QFileInfo::exists(Path("range1.rsd")));
+    EXPECT_FALSE(QFileInfo::exists(Path("range1")));
+
+    QString loadFilter;
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerOpenFile(QString(), QStringLiteral("(*.rsd)"));
+        m_view.OnLoadData();
+        ASSERT_EQ(prompt.Asked().size(), 1u);
+        loadFilter = prompt.Asked()[0].text;
+    }
+    // The patterns between the filter's parentheses, as the open dialog matches them.
+    const QString patterns = loadFilter.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
+    const QStringList listed =
+        QDir(QString::fromStdString(m_dir.Path()))
+            .entryList(patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts), QDir::Files);
+    EXPECT_EQ(listed, QStringList{QStringLiteral("range1.rsd")});
 }
 
 TEST_F(RangeFilesTest, DialogsByPaneAndCancelling)

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -182,6 +185,46 @@ TEST(RangeView, PaneModes)
     // The two stacked panes share the height.
     EXPECT_EQ(view.GetGraphicAt(0)->GetRect().height(), 150);
     EXPECT_EQ(view.GetGraphicAt(1)->GetRect().top(), 150);
+}
+
+// The widest time a waterfall's axis labels: "hh:mm:ss" with the widest digit of the view's font.
+int WidestTimeLabel(const QWidget& view)
+{
+    const QFontMetrics metrics(view.font());
+    int widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+    {
+        const QString d(2, QLatin1Char(digit));
+        widest = std::max(widest, metrics.horizontalAdvance(d + ':' + d + ':' + d));
+    }
+    return widest;
+}
+
+// Shows the spectrum over the waterfall and checks that the waterfall's time band holds a whole time
+// label, and that the two panes' plots still start at the same column.
+template <class View>
+void ExpectWholeTimeLabels(View& view, int mode, const char* spectrum, const char* waterfall)
+{
+    SCOPED_TRACE(waterfall);
+    view.resize(400, 300);
+    view.SetPaneMode(mode);
+    IGraphic* spec = view.GetGraphic(spectrum);
+    IGraphic* fall = view.GetGraphic(waterfall);
+    ASSERT_NE(spec, nullptr);
+    ASSERT_NE(fall, nullptr);
+    EXPECT_GE(fall->GetYAxisRect().width(), WidestTimeLabel(view));
+    EXPECT_EQ(spec->GetPlotRect().left(), fall->GetPlotRect().left());
+}
+
+TEST(Views, WaterfallTimeLabelsFitTheirBand)
+{
+    CRangeView range;
+    ExpectWholeTimeLabels(range, 2, "Spec", "Waterfall");
+    ExpectWholeTimeLabels(range, 6, "MultiSpec", "MultiWaterfall");
+    CDdcView ddc;
+    ExpectWholeTimeLabels(ddc, 2, "Spec", "Waterfall");
+    CDemodView demod;
+    ExpectWholeTimeLabels(demod, 2, "Spec", "Waterfall");
 }
 
 TEST(RangeView, KeepsItsWindowsPerChannelTypeAcrossViews)

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyleOptionDockWidget>
 
 #include <algorithm>
 #include <limits>
@@ -101,6 +102,29 @@ TEST_F(DdcWavWriterWindowTest, StartsIdleWith16BitsNormalised)
     Child<QRadioButton>(window, "m_p16bitRadio")->click();
     EXPECT_TRUE(normalize->isEnabled());
     EXPECT_TRUE(normalize->isChecked());
+}
+
+TEST(DdcWavWriterWindow, TheTitleBarItDrawsCarriesItsTitle)
+{
+    // Floating, the window draws its own title bar from the title its dock base keeps; a title the
+    // base never learnt of leaves the bar blank. Checked after the form set it, after a language
+    // change sets it again, and after a title set later.
+    struct TitleProbe : CDdcWavWriterWindow
+    {
+        QString DrawnTitle() const
+        {
+            QStyleOptionDockWidget option;
+            initStyleOption(&option);
+            return option.title;
+        }
+    };
+    TitleProbe window;
+    EXPECT_EQ(window.DrawnTitle(), QStringLiteral("DDC WAV Writer"));
+    QEvent languageChange(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&window, &languageChange);
+    EXPECT_EQ(window.DrawnTitle(), QStringLiteral("DDC WAV Writer"));
+    window.setWindowTitle(QStringLiteral("Another"));
+    EXPECT_EQ(window.DrawnTitle(), QStringLiteral("Another"));
 }
 
 TEST(DdcWavWriterWindow, LostShareOfTheCountedSamples)

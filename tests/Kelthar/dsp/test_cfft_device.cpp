@@ -123,6 +123,28 @@ TEST_F(CfftDevice, KnownRangesModeLeavesTheSynthesizerAlone)
     EXPECT_EQ(adf().GetFreqOnGarm(), widthHz);
 }
 
+TEST_F(CfftDevice, ASpectrumLaidOutOverKnownRangesStoresItsPointCount)
+{
+    // The layout spreads the ranges over all 32768 points; the views map that many. A start with the
+    // ranges already set has had no other sweep to store a count before.
+    ASSERT_EQ(adf().GetNumberGarms(), 0);
+    bits.AddKnownRange("A", 100.0, 222.0, 0);
+    for (const int rateIndex : {0, 1})
+    {
+        SCOPED_TRACE(rateIndex);
+        adf().SetNumberGarms(0);
+        CCfft engine(&bits);
+        engine.SetRateIndex(rateIndex);
+        engine.SetAveragingMode(0);
+        engine.Reset(true);
+        engine.SetKnownRangesMode(true);
+        engine.SetKnownRangeBlockLength(8192);
+        const std::vector<double> zero(32768, 0.0);
+        EXPECT_EQ(engine.Transform(zero, zero), CCfft::Outcome::kKnownRanges);
+        EXPECT_EQ(adf().GetNumberGarms(), 32768);
+    }
+}
+
 TEST_F(CfftDevice, LevelCorrectionFollowsChannelAndSpectrum)
 {
     for (int c = 0; c < 4; ++c)
