@@ -37,7 +37,6 @@ public:
         return QMessageBox::NoButton;
     }
     QString GetOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString GetExistingDirectory(QWidget*, const QString&, const QString&) override { return {}; }
     QString GetText(QWidget*, const QString&, const QString&, QLineEdit::EchoMode, const QString&,
                     bool* ok) override
@@ -48,6 +47,9 @@ public:
     }
     QColor GetColor(const QColor&, QWidget*, const QString&) override { return {}; }
     int Exec(QDialog&) override { return QDialog::Rejected; }
+
+protected:
+    QString AskSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
 };
 }  // namespace
 
