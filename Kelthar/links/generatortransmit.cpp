@@ -9,6 +9,15 @@
 #include "messagesink.h"
 #include "waveformbuilder.h"
 
+namespace
+{
+// A block at level 0: the window's Off, also the one sent as the program closes.
+bool IsOff(const uint8_t* block)
+{
+    return CGeneratorPlan::LevelFor(block[CGeneratorPlan::kLevelAt]).powerDown;
+}
+}  // namespace
+
 void CGeneratorTransmit::Start()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -49,7 +58,7 @@ bool CGeneratorTransmit::SendLocked(const uint8_t* block)
     {
         // The window's Off (level 0, also the one sent as the program closes) still reaches the
         // transceiver; anything that would transmit is refused.
-        if (CGeneratorPlan::LevelFor((block ? block : m_block)[CGeneratorPlan::kLevelAt]).powerDown)
+        if (IsOff(block ? block : m_block))
             return PowerDownLocked();
         RefusedWhileDisabled();
         return false;
@@ -61,6 +70,9 @@ bool CGeneratorTransmit::SendLocked(const uint8_t* block)
     if (!CGeneratorPlan::Read(block ? block : m_block, params, &reason))
     {
         kplatform::Trace("Generator block refused: " + reason);
+        // Nothing of it is taken, but an Off in it still reaches a transmitter that was sending.
+        if (IsOff(block ? block : m_block))
+            return PowerDownLocked();
         return false;
     }
     link.StartTransmitter(m_config);

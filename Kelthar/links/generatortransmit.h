@@ -23,9 +23,10 @@ public:
     void Start();
     // Checks the block (or the one held, for nullptr) whole, then builds its waveform into the transmit
     // buffer and configures the transmitter. False, with nothing changed, when the link is not usable or
-    // the block is refused. False when the transmit buffer cannot be made or pushed: the transmit chain
-    // is powered down and the generator disabled until the next Start, and the receive side stays up.
-    // While disabled, a block at level 0 (Off) powers the chain down again and anything else is refused.
+    // the block is refused; a refused block at level 0 (Off) is not taken either, but powers the chain
+    // down. False when the transmit buffer cannot be made or pushed: the transmit chain is powered down
+    // and the generator disabled until the next Start, and the receive side stays up. While disabled, a
+    // block at level 0 (Off) powers the chain down again and anything else is refused.
     bool SendParams(const uint8_t* block);
     // Off takes the gain to the bottom; on applies the held block's level again; the next send carries
     // either to the transceiver. While the generator is disabled Off powers the chain down at once and

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -232,6 +233,34 @@ TEST_F(GeneratorCoreTest, InvalidBlocksAreRefusedWithNothingSentAndTheCopyKept)
         EXPECT_FALSE(m_core->SendGeneratorParams(block.data()));
     EXPECT_THAT(m_backend->Log(), IsEmpty());
     EXPECT_EQ(BlockCopy(), before);
+}
+
+// The window's Off (its block at level 0, also the one sent as the program closes) in a block the
+// generator refuses (a signal list on disk with a value out of range): nothing of the block is taken,
+// but the transmitter that was sending is powered down all the same.
+TEST_F(GeneratorCoreTest, OffInABlockThatIsRefusedStillPowersTheTransmitterDown)
+{
+    const GeneratorTestBlock refusedOffs[] = {
+        ToneBlock(0).Set(199, 7),
+        ToneBlock(0).Set(201, 20),
+        GeneratorTestBlock().Waveform(0, 4, 1).Set(174, 2).Level(0),
+        GeneratorTestBlock().Waveform(0, 17, 9).Level(0),
+    };
+    ConnectAndClear();
+    for (size_t n = 0; n < std::size(refusedOffs); ++n)
+    {
+        SCOPED_TRACE(n);
+        const GeneratorTestBlock& off = refusedOffs[n];
+        ASSERT_TRUE(m_core->SendGeneratorParams(ToneBlock(9).data()));
+        ASSERT_EQ(TransmitLog().back(), "write ad9361-phy out altvoltage1 powerdown=0");
+        const std::vector<uint8_t> held = BlockCopy();
+        m_backend->ClearLog();
+        EXPECT_TRUE(m_core->SendGeneratorParams(off.data())) << "the Off was carried out";
+        EXPECT_EQ(TransmitLog(),
+                  TransmitSettings(-89, m_core->TransmitConfig().sampleRateHz, 6000000000LL, 1));
+        EXPECT_EQ(BlockCopy(), held) << "nothing of the refused block is taken";
+        m_backend->ClearLog();
+    }
 }
 
 TEST_F(GeneratorCoreTest, WithoutALinkNothingIsSent)
