@@ -279,9 +279,10 @@ void CAnalysisWindow::OnSaveButton()
 {
     const QString section = QStringLiteral("FilePaths");
     const QString key = QStringLiteral("AnalysisSave");
-    const QString path = Prompt().GetSaveFileName(this, tr("Save Results As Web page"),
-                                                  g_Parameters.GetString(section, key, QString()),
-                                                  tr("Web pages (*.htm *.html)"));
+    const QString path =
+        Prompt().GetSaveFileName(this, tr("Save Results As Web page"),
+                                 IPrompt::RememberedFolder(g_Parameters.GetString(section, key, QString())),
+                                 tr("Web pages (*.htm *.html)"));
     if (path.isEmpty())
         return;
 

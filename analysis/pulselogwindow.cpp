@@ -351,9 +351,10 @@ void CPulseLogWindow::OnSaveButton()
 {
     const QString section = QStringLiteral("FilePaths");
     const QString key = QStringLiteral("PulseLogSave");
-    const QString path = Prompt().GetSaveFileName(this, tr("Save Log As Web page"),
-                                                  g_Parameters.GetString(section, key, QString()),
-                                                  tr("Web pages (*.htm *.html)"));
+    const QString path =
+        Prompt().GetSaveFileName(this, tr("Save Log As Web page"),
+                                 IPrompt::RememberedFolder(g_Parameters.GetString(section, key, QString())),
+                                 tr("Web pages (*.htm *.html)"));
     if (path.isEmpty())
         return;
 

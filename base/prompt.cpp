@@ -42,6 +42,11 @@ QString IPrompt::ExistingFolder(const QString& folder)
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
+QString IPrompt::RememberedFolder(const QString& folder)
+{
+    return folder.isEmpty() ? folder : ExistingFolder(folder);
+}
+
 QMessageBox::StandardButton IPrompt::Information(QWidget* parent, const QString& title, const QString& text,
                                                  QMessageBox::StandardButtons buttons,
                                                  QMessageBox::StandardButton defaultButton)

@@ -55,6 +55,9 @@ public:
     // The folder a chooser is to start in: `folder` when it is an existing folder, else the home
     // folder. A folder that is missing would be taken for a file name in its parent.
     static QString ExistingFolder(const QString& folder);
+    // The folder a chooser starts in from the one remembered for it: none remembered stays none (the
+    // chooser's own start), one since removed gives way to the home folder as in ExistingFolder.
+    static QString RememberedFolder(const QString& folder);
 
     QMessageBox::StandardButton Information(
         QWidget* parent, const QString& title, const QString& text,

@@ -387,9 +387,10 @@ void CArchiveWindow::OnSaveButton()
 {
     const QString section = QStringLiteral("FilePaths");
     const QString key = QStringLiteral("ArchiveSave");
-    const QString path = Prompt().GetSaveFileName(this, tr("Save Archive As Web page"),
-                                                  g_Parameters.GetString(section, key, QString()),
-                                                  tr("Web pages (*.htm *.html)"));
+    const QString path =
+        Prompt().GetSaveFileName(this, tr("Save Archive As Web page"),
+                                 IPrompt::RememberedFolder(g_Parameters.GetString(section, key, QString())),
+                                 tr("Web pages (*.htm *.html)"));
     if (path.isEmpty())
         return;
 

@@ -486,9 +486,10 @@ void CMonitoringLogWindow::OnSaveButton()
 {
     const QString section = QStringLiteral("FilePaths");
     const QString key = QStringLiteral("MonitoringSave");
-    const QString path = Prompt().GetSaveFileName(this, tr("Save Log As Web page"),
-                                                  g_Parameters.GetString(section, key, QString()),
-                                                  tr("Web pages (*.htm *.html)"));
+    const QString path =
+        Prompt().GetSaveFileName(this, tr("Save Log As Web page"),
+                                 IPrompt::RememberedFolder(g_Parameters.GetString(section, key, QString())),
+                                 tr("Web pages (*.htm *.html)"));
     if (path.isEmpty())
         return;
 

@@ -288,7 +288,7 @@ bool CMemoryWindow::CompleteTransfer()
 
 QString CMemoryWindow::StartFolder() const
 {
-    return g_Parameters.GetString(kPathsSection, kMemoryKey, QString());
+    return IPrompt::RememberedFolder(g_Parameters.GetString(kPathsSection, kMemoryKey, QString()));
 }
 
 void CMemoryWindow::StoreFolder(const QString& path)

@@ -67,7 +67,7 @@ void CDdcWavWriterWindow::OnBrowseButton()
 {
     const QString section = QStringLiteral("FilePaths");
     const QString key = QStringLiteral("SaveDdcWav");
-    const QString folder = g_Parameters.GetString(section, key, QString());
+    const QString folder = IPrompt::RememberedFolder(g_Parameters.GetString(section, key, QString()));
     const QString path =
         Prompt().GetSaveFileName(this, tr("Save DDC WAV File"), folder, tr("Waveform Audio (*.wav)"));
     if (path.isEmpty())

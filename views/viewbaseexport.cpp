@@ -117,7 +117,7 @@ void CViewBase::ExportText(QString header, const std::vector<double>& column1,
                            const std::vector<double>& column2, const std::vector<double>& column3)
 {
     const QString key = QStringLiteral("SaveAsText");
-    const QString folder = g_Parameters.GetString(kPathsGroup, key, QString());
+    const QString folder = IPrompt::RememberedFolder(g_Parameters.GetString(kPathsGroup, key, QString()));
     const QString file =
         Prompt().GetSaveFileName(this, tr("Save Signal Data As Text File"), folder, tr("Text Files (*.txt)"));
     if (file.isEmpty())
@@ -142,7 +142,7 @@ void CViewBase::OnExportImage()
 void CViewBase::ExportImage()
 {
     const QString key = QStringLiteral("SaveAsImage");
-    const QString folder = g_Parameters.GetString(kPathsGroup, key, QString());
+    const QString folder = IPrompt::RememberedFolder(g_Parameters.GetString(kPathsGroup, key, QString()));
     const QString file = Prompt().GetSaveFileName(this, tr("Save Signal Data As Graphics File"), folder,
                                                   tr("Graphics Files (*.jpg *.jpeg)"));
     if (file.isEmpty())

@@ -318,7 +318,8 @@ bool CViewBase::ChoosePaneFile(const std::vector<PaneFileType>& table, const QSt
     *type = FindType(table, *pane);
     if (*type == nullptr)
         return false;
-    const QString folder = g_Parameters.GetString(kPathsGroup, folderKey, QString());
+    const QString folder =
+        IPrompt::RememberedFolder(g_Parameters.GetString(kPathsGroup, folderKey, QString()));
     *path = save ? Prompt().GetSaveFileName(this, caption, folder, (*type)->filter)
                  : Prompt().GetOpenFileName(this, caption, folder, (*type)->filter);
     return !path->isEmpty();

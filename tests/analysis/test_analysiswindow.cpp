@@ -540,7 +540,9 @@ TEST_F(AnalysisWindowTest, TheReportsFolderIsKeptOnlyWhenThePageWasWritten)
 {
     QTemporaryDir dir;
     Show(ThreeSignals());
-    const QString stored = QStringLiteral("/kept/folder");
+    // A remembered folder that is there: one since removed is not proposed.
+    QTemporaryDir kept;
+    const QString stored = kept.path();
     struct Case
     {
         const char* name;

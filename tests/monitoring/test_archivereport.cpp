@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -146,6 +147,7 @@ TEST_F(ArchiveReportTest, CancelAndFailuresStoreNoFolder)
 {
     Add(0, 1e6, L"", 0);
     m_window->setVisible(true);
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("before"));
     g_Parameters.SetString("FilePaths", "ArchiveSave", m_dir.filePath("before"));
     {
         CScriptedPrompt prompt;
@@ -170,5 +172,18 @@ TEST_F(ArchiveReportTest, CancelAndFailuresStoreNoFolder)
         EXPECT_FALSE(QFile::exists(path));
         EXPECT_EQ(Stored(), m_dir.filePath("before"));
     }
+}
+TEST_F(ArchiveReportTest, AFolderSinceRemovedIsNotProposedAsAFileName)
+{
+    // The folder of the last page is gone: the home folder is proposed, not the folder's name as a
+    // file in its parent (an immediate Save would write "<folder>.htm" there).
+    m_window->setVisible(true);
+    g_Parameters.SetString("FilePaths", "ArchiveSave", m_dir.filePath("gone"));
+    CScriptedPrompt prompt;
+    prompt.AnswerSaveFile(QString(), QStringLiteral("Save Archive As Web page"));
+    m_window->OnSaveButton();
+    ASSERT_EQ(prompt.Asked().size(), 1u);
+    EXPECT_EQ(prompt.Asked()[0].initial.toStdString(), QDir::homePath().toStdString());
+    EXPECT_EQ(Stored(), m_dir.filePath("gone"));
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -512,6 +513,32 @@ TEST_F(MemoryWindowTest, LoadTakesOnlyImagesWithTheCheckByteAndSaveWritesThemWho
         window.OnSaveButton();
     }
     EXPECT_EQ(g_DeviceThread.m_nMemoryOrigin, 1);
+}
+
+TEST_F(MemoryWindowTest, AFolderSinceRemovedIsNotProposedAsAFileName)
+{
+    // The dialogs start in the folder of the last image; once it is gone the home folder is proposed,
+    // not the folder's name as a file in its parent (an immediate Save would write "<folder>.mem").
+    CMemoryWindow window;
+    const QString kept = m_dir.path();
+    const QString removed = m_dir.filePath(QStringLiteral("gone"));
+    for (const QString& stored : {kept, removed})
+    {
+        SCOPED_TRACE(stored.toStdString());
+        g_Parameters.SetString(QStringLiteral("FilePaths"), QStringLiteral("SaveMemory"), stored);
+        CScriptedPrompt prompt;
+        prompt.AnswerSaveFile(QString(), QStringLiteral("Save memory data"))
+            .AnswerOpenFile(QString(), QStringLiteral("Load memory data"));
+        g_DeviceThread.m_nMemoryOrigin = 1;
+        window.OnSaveButton();
+        // Saved meanwhile: a load asks about nothing else.
+        g_DeviceThread.m_nMemoryOrigin = 2;
+        window.OnLoadButton();
+        ASSERT_EQ(prompt.Asked().size(), 2u);
+        const QString proposed = stored == kept ? kept : QDir::homePath();
+        EXPECT_EQ(prompt.Asked()[0].initial.toStdString(), proposed.toStdString());
+        EXPECT_EQ(prompt.Asked()[1].initial.toStdString(), proposed.toStdString());
+    }
 }
 
 TEST_F(MemoryWindowTest, LoadRefusesAFileLargerThanTheDeviceMemory)

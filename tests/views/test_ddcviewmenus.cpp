@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMetaMethod>
@@ -282,6 +283,12 @@ class DdcFilesTest : public DdcMenusTest
 protected:
     QString Dir() const { return QString::fromStdString(m_dir.Path()); }
     QString Path(const QString& name) const { return Dir() + "/" + name; }
+    // A remembered folder that is there: one since removed is not proposed.
+    QString Existing(const char* name) const
+    {
+        QDir(Dir()).mkpath(QLatin1String(name));
+        return Path(QLatin1String(name));
+    }
     static QString Folder() { return g_Parameters.GetString("FilePaths", "SaveDdcData", "<none>"); }
     static void SetFolder(const QString& folder)
     {
@@ -326,7 +333,7 @@ TEST_F(DdcFilesTest, EachPaneSavesItsFileAndLoadsItBackHeld)
     for (const PaneFile& f : kPaneFiles)
     {
         SCOPED_TRACE(f.pane);
-        SetFolder("/start");
+        SetFolder(Existing("start"));
         Show(f.mode);
         m_view.SetSpectrumData(spectrum);
         m_view.SetOscData(i, q);
@@ -339,7 +346,7 @@ TEST_F(DdcFilesTest, EachPaneSavesItsFileAndLoadsItBackHeld)
             ASSERT_EQ(prompt.Asked().size(), 1u);
             EXPECT_EQ(prompt.Asked()[0].title, QStringLiteral("Save data"));
             EXPECT_EQ(prompt.Asked()[0].text, Filter(f));
-            EXPECT_EQ(prompt.Asked()[0].initial, QStringLiteral("/start"));
+            EXPECT_EQ(prompt.Asked()[0].initial, Existing("start"));
         }
         EXPECT_EQ(Folder(), Dir());
 
@@ -462,7 +469,7 @@ TEST_F(DdcFilesTest, CancelledDialogsChangeNothing)
     for (const PaneFile& f : kPaneFiles)
     {
         SCOPED_TRACE(f.pane);
-        SetFolder("/kept");
+        SetFolder(Existing("kept"));
         Show(f.mode);
         PressOn(f.pane);
         {
@@ -472,10 +479,10 @@ TEST_F(DdcFilesTest, CancelledDialogsChangeNothing)
             m_view.OnSaveData();
             m_view.OnLoadData();
             ASSERT_EQ(prompt.Asked().size(), 2u);
-            EXPECT_EQ(prompt.Asked()[0].initial, QStringLiteral("/kept"));
-            EXPECT_EQ(prompt.Asked()[1].initial, QStringLiteral("/kept"));
+            EXPECT_EQ(prompt.Asked()[0].initial, Existing("kept"));
+            EXPECT_EQ(prompt.Asked()[1].initial, Existing("kept"));
         }
-        EXPECT_EQ(Folder(), QStringLiteral("/kept"));
+        EXPECT_EQ(Folder(), Existing("kept"));
         EXPECT_FALSE(m_view.IsLoadedData());
         EXPECT_EQ(Pane(f.pane)->GetDataOperation(), 0);
     }
@@ -483,7 +490,7 @@ TEST_F(DdcFilesTest, CancelledDialogsChangeNothing)
 
 TEST_F(DdcFilesTest, NoPaneAtThePressPointAsksNothing)
 {
-    SetFolder("/kept");
+    SetFolder(Existing("kept"));
     Show(2);
     PressAt(NoPanePoint());
     CDdcView empty;
@@ -498,7 +505,7 @@ TEST_F(DdcFilesTest, NoPaneAtThePressPointAsksNothing)
         empty.OnLoadData();
         EXPECT_TRUE(prompt.Asked().empty());
     }
-    EXPECT_EQ(Folder(), QStringLiteral("/kept"));
+    EXPECT_EQ(Folder(), Existing("kept"));
     EXPECT_FALSE(m_view.IsLoadedData());
     EXPECT_FALSE(empty.IsLoadedData());
 }
@@ -541,7 +548,7 @@ TEST_F(DdcFilesTest, AFileOfAnotherPaneIsRefusedAndChangesNothing)
         const std::vector<double> live = PaneTrace(pane, c.live);
         const std::vector<double> held = PaneTrace(pane, c.held);
         ASSERT_FALSE(live.empty());
-        SetFolder("/kept");
+        SetFolder(Existing("kept"));
         {
             CScriptedPrompt prompt;
             prompt.AnswerOpenFile(Path(c.file));
@@ -558,14 +565,14 @@ TEST_F(DdcFilesTest, AFileOfAnotherPaneIsRefusedAndChangesNothing)
         EXPECT_TRUE(m_view.IsLoadedData());
         EXPECT_EQ(PaneTrace(pane, c.live), live);
         EXPECT_EQ(PaneTrace(pane, c.held), held);
-        EXPECT_EQ(Folder(), QStringLiteral("/kept"));
+        EXPECT_EQ(Folder(), Existing("kept"));
         m_view.OnCancelOp();
     }
 }
 
 TEST_F(DdcFilesTest, ASaveThatCannotBeWrittenIsReported)
 {
-    SetFolder("/kept");
+    SetFolder(Existing("kept"));
     PressOn("Spec");
     {
         CScriptedPrompt prompt;
@@ -578,7 +585,7 @@ TEST_F(DdcFilesTest, ASaveThatCannotBeWrittenIsReported)
         EXPECT_EQ(warning.title, QApplication::applicationName());
         EXPECT_TRUE(warning.text.startsWith("Unexpected error occurred!")) << warning.text.toStdString();
     }
-    EXPECT_EQ(Folder(), QStringLiteral("/kept"));
+    EXPECT_EQ(Folder(), Existing("kept"));
     EXPECT_FALSE(QFile::exists(Path("missing/sub/sweep.dsd")));
 }
 }  // namespace

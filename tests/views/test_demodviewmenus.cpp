@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMetaMethod>
@@ -245,6 +246,12 @@ class DemodFilesTest : public DemodMenusTest
 protected:
     QString Dir() const { return QString::fromStdString(m_dir.Path()); }
     QString Path(const QString& name) const { return Dir() + "/" + name; }
+    // A remembered folder that is there: one since removed is not proposed.
+    QString Existing(const char* name) const
+    {
+        QDir(Dir()).mkpath(QLatin1String(name));
+        return Path(QLatin1String(name));
+    }
     static QString Folder() { return g_Parameters.GetString("FilePaths", "SaveDemodData", "<none>"); }
     static void SetFolder(const QString& folder)
     {
@@ -273,7 +280,7 @@ TEST_F(DemodFilesTest, EachPaneSavesAndLoadsItsOwnFile)
     {
         SCOPED_TRACE(c.pane);
         const QString filter = QStringLiteral("Data files (*.%1)").arg(QLatin1String(c.tag));
-        SetFolder("/start");
+        SetFolder(Existing("start"));
         Show(c.mode);
         m_view.SetSpectrumTraceData(spectrum);
         m_view.SetOscData(samples);
@@ -286,7 +293,7 @@ TEST_F(DemodFilesTest, EachPaneSavesAndLoadsItsOwnFile)
             ASSERT_EQ(prompt.Asked().size(), 1u);
             EXPECT_EQ(prompt.Asked()[0].title, QStringLiteral("Save data"));
             EXPECT_EQ(prompt.Asked()[0].text, filter);
-            EXPECT_EQ(prompt.Asked()[0].initial, QStringLiteral("/start"));
+            EXPECT_EQ(prompt.Asked()[0].initial, Existing("start"));
         }
         EXPECT_EQ(Folder(), Dir());
 
@@ -329,7 +336,7 @@ TEST_F(DemodFilesTest, EachPaneSavesAndLoadsItsOwnFile)
 
 TEST_F(DemodFilesTest, CancelledDialogsChangeNothing)
 {
-    SetFolder("/kept");
+    SetFolder(Existing("kept"));
     Show(3);
     PressOn("Osc");
     {
@@ -339,9 +346,9 @@ TEST_F(DemodFilesTest, CancelledDialogsChangeNothing)
         m_view.OnSaveData();
         m_view.OnLoadData();
         ASSERT_EQ(prompt.Asked().size(), 2u);
-        EXPECT_EQ(prompt.Asked()[1].initial, QStringLiteral("/kept"));
+        EXPECT_EQ(prompt.Asked()[1].initial, Existing("kept"));
     }
-    EXPECT_EQ(Folder(), QStringLiteral("/kept"));
+    EXPECT_EQ(Folder(), Existing("kept"));
     EXPECT_FALSE(m_view.IsLoadedData());
     EXPECT_EQ(Pane("Osc")->GetDataOperation(), 0);
 }
@@ -362,7 +369,7 @@ TEST_F(DemodFilesTest, AFileOfAnotherPaneIsRefusedAndThePaneStaysLive)
     Show(0);
     m_view.SetSpectrumTraceData({-50.0, -60.0});
     PressOn("Spec");
-    SetFolder("/kept");
+    SetFolder(Existing("kept"));
     {
         CScriptedPrompt prompt;
         prompt.AnswerOpenFile(Path("samples.mod"));
@@ -377,7 +384,7 @@ TEST_F(DemodFilesTest, AFileOfAnotherPaneIsRefusedAndThePaneStaysLive)
     }
     EXPECT_EQ(Pane("Spec")->GetDataOperation(), 0);
     EXPECT_FALSE(m_view.IsLoadedData());
-    EXPECT_EQ(Folder(), QStringLiteral("/kept"));
+    EXPECT_EQ(Folder(), Existing("kept"));
     // Live: the next spectrum is shown.
     m_view.SetSpectrumTraceData({-30.0, -35.0});
     EXPECT_EQ(PaneTrace(Pane("Spec"), 1), (std::vector<double>{-30.0, -35.0}));

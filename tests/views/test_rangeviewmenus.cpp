@@ -373,6 +373,43 @@ TEST_F(RangeFilesTest, ANameTypedWithoutItsSuffixIsSavedWithItAndLoadListsIt)
     EXPECT_EQ(listed, QStringList{QStringLiteral("range1.rsd")});
 }
 
+TEST_F(RangeFilesTest, AStoredFolderSinceRemovedIsNotProposedAsAFileName)
+{
+    // The dialogs start in the folder of the last file. Once that folder is gone, the dialog would
+    // take its last part for a file name in its parent, and an immediate Save would write
+    // "<folder>.rsd" there: the home folder is proposed instead. No folder stored stays as before.
+    const QString existing = QString::fromStdString(m_dir.Path());
+    const QString removed = existing + QStringLiteral("/gone");
+    const struct
+    {
+        const char* name;
+        QString stored;  // empty: nothing stored
+        QString proposed;
+    } cases[] = {
+        {"existing folder", existing, existing},
+        {"removed folder", removed, QDir::homePath()},
+        {"nothing stored", QString(), QString()},
+    };
+    auto* spec = dynamic_cast<CQSpectrumGraphic*>(Pane("Spec"));
+    spec->SetData(1, {-70.0, -40.0, -65.0});
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_Parameters.SetString("FilePaths", "SaveRangeData", c.stored);
+        PressOn("Spec");
+        CScriptedPrompt prompt;
+        prompt.AnswerSaveFile(QString(), QStringLiteral("(*.rsd)"));
+        prompt.AnswerOpenFile(QString(), QStringLiteral("(*.rsd)"));
+        m_view.OnSaveData();
+        m_view.OnLoadData();
+        ASSERT_EQ(prompt.Asked().size(), 2u);
+        EXPECT_EQ(prompt.Asked()[0].initial.toStdString(), c.proposed.toStdString());
+        EXPECT_EQ(prompt.Asked()[1].initial.toStdString(), c.proposed.toStdString());
+        // Only a file chosen moves the remembered folder.
+        EXPECT_EQ(Folder(), c.stored);
+    }
+}
+
 TEST_F(RangeFilesTest, DialogsByPaneAndCancelling)
 {
     g_Parameters.SetString("FilePaths", "SaveRangeData", "/kept");

@@ -82,6 +82,8 @@ TEST(TextExport, SpectrumLines)
     CTempDir dir;
     CExportView view;
     view.m_spec->SetData(1, {-10.5, -20.25, -30.0});
+    // A remembered folder that is there: one since removed is not proposed.
+    ASSERT_TRUE(QDir(Q(dir.Path())).mkdir("old"));
     g_Parameters.SetString(kGroup, "SaveAsText", Q(dir.Path()) + "/old");
 
     const QString path = Q(dir.File("spectrum.txt"));

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -142,15 +143,18 @@ TEST(DdcWavWriterWindow, LostShareOfTheCountedSamples)
 
 TEST_F(DdcWavWriterWindowTest, BrowseStoresTheFolderUnlessCancelled)
 {
-    g_Parameters.SetString("FilePaths", "SaveDdcWav", "/before");
+    // A remembered folder that is there: one since removed is not proposed.
+    const QString before = QString::fromStdString(dir.Path()) + "/before";
+    ASSERT_TRUE(QDir().mkpath(before));
+    g_Parameters.SetString("FilePaths", "SaveDdcWav", before);
     {
         CScriptedPrompt prompt;
         prompt.AnswerSaveFile(QString());
         window.OnBrowseButton();
-        EXPECT_EQ(prompt.Asked().at(0).initial, "/before");
+        EXPECT_EQ(prompt.Asked().at(0).initial, before);
     }
     EXPECT_TRUE(path->text().isEmpty());
-    EXPECT_EQ(g_Parameters.GetString("FilePaths", "SaveDdcWav", QString()), "/before");
+    EXPECT_EQ(g_Parameters.GetString("FilePaths", "SaveDdcWav", QString()), before);
 
     const QString file = QString::fromStdString(dir.File("band.wav"));
     CScriptedPrompt prompt;
