@@ -30,11 +30,12 @@ QString IPrompt::WithFilterSuffix(const QString& path, const QString& filter)
     const QString suffix = FilterSuffix(filter);
     const QFileInfo info(path);
     // A name that is a folder stays as it is: the dialog opens a folder rather than saving over it.
+    // So does "name.": the dialog completes no name that holds a dot, so it asked about replacing the
+    // name as typed, and a completed name could write over another file without that question.
     if (path.isEmpty() || suffix.isEmpty() || !info.suffix().isEmpty() || info.fileName().isEmpty() ||
-        info.isDir())
+        info.isDir() || path.endsWith(QLatin1Char('.')))
         return path;
-    // "name." has no suffix either; the dot is not doubled.
-    return path.endsWith(QLatin1Char('.')) ? path + suffix : path + QLatin1Char('.') + suffix;
+    return path + QLatin1Char('.') + suffix;
 }
 
 QString IPrompt::ExistingFolder(const QString& folder)

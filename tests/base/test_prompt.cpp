@@ -139,7 +139,8 @@ TEST(Prompt, ASaveNameTypedWithoutASuffixGetsTheFiltersOwn)
         {"/d/range1.v2", "Data files (*.rsd)", "/d/range1.v2"},
         {"/d/log", "Web pages (*.htm *.html)", "/d/log.htm"},
         {"/d/log.html", "Web pages (*.htm *.html)", "/d/log.html"},
-        {"/d/name.", "Parameter files (*.ini)", "/d/name.ini"},
+        // Typed with a dot, the name was the one the dialog asked about replacing.
+        {"/d/name.", "Parameter files (*.ini)", "/d/name."},
         {"/d/shift.a/night", "Parameter files (*.ini)", "/d/shift.a/night.ini"},
         {"/d/table", "Text Files (*.txt);;All files (*)", "/d/table.txt"},
         {"/d/any", "All files (*)", "/d/any"},
