@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QMutexLocker>
 #include <QPushButton>
@@ -501,6 +502,57 @@ TEST_F(DemoViewsTest, ANewSweepRangeStartsTheRangeWaterfallAnewUnderItsAxis)
         const int column = static_cast<int>(tone * specPlot.width());
         EXPECT_DOUBLE_EQ(range->FreqAtPixel(waterfall, waterfallPlot, column),
                          range->FreqAtPixel(spec, specPlot, column));
+    }
+}
+
+// Checking known ranges lays them side by side in the sweep, and closing their window takes the
+// whole channel back: either way the range waterfall starts anew, so that no row of the other layout
+// is drawn (and read through the sweep table) under the axis of this one.
+TEST_F(DemoViewsTest, AKnownRangeLayoutChangeStartsTheRangeWaterfallAnew)
+{
+    SettledSpectrum();
+    window->OnRangeWaterfallButton();
+    ASSERT_EQ(range->GetPaneMode(), 2);
+    auto* waterfall = dynamic_cast<CQWaterfallGraphic*>(range->GetGraphic(QStringLiteral("Waterfall")));
+    ASSERT_NE(waterfall, nullptr);
+    QPushButton* button = nullptr;
+    const struct
+    {
+        const char* what;
+        std::function<bool()> change;  // true once the sweep has the new layout
+    } cases[] = {
+        {"two known ranges checked", [&] { return ShowTwoKnownRanges(&button).size() == 2; }},
+        {"their window closed",
+         [&]
+         {
+             button->click();
+             return QTest::qWaitFor([] { return g_DeviceThread.m_KnownRanges.empty(); }, 5000);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return waterfall->LivePage().rows.size() >= 6; }, 5000))
+            << "no rows before the change";
+        ASSERT_TRUE(c.change());
+        // The sweeps handed over from here on have the new layout; the view took the first of them.
+        const qint64 laidOut = QDateTime::currentMSecsSinceEpoch();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]
+            {
+                const WaterfallLineList& rows = waterfall->LivePage().rows;
+                return rows.size() >= 4 && rows.first()->timeMs > laidOut + 400;
+            },
+            5000))
+            << "no rows of the new layout came";
+        // A row's time is that of its newest line; its oldest line is lines-per-row periods older.
+        const qint64 rowSpan =
+            static_cast<qint64>(waterfall->GetLinesPerRow() - 1) * CQWaterfallGraphicBase::kLinePeriodMs;
+        const WaterfallLineList rows = waterfall->LivePage().rows;
+        int older = 0;
+        for (const WaterfallLinePtr& row : rows)
+            older += row->timeMs - rowSpan < laidOut - 300;
+        EXPECT_EQ(older, 0) << "of " << rows.size() << " rows, taken before the layout changed";
     }
 }
 }  // namespace
