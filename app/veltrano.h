@@ -404,6 +404,9 @@ private:
     bool m_bKeepWaiting = false;
     bool m_bFitDemoLevels = false;
     bool m_bFitReplayLevels = false;
+    // The multi-range pane mode the range view showed before an archive image took a single-range
+    // pane in its place; closing the images shows it again. -1: none.
+    int m_nRangeModeBeforeImage = -1;
     bool m_bFollowSweepTune = false;
     double m_dSweepTuneMHz = 0.0;  // the tuning when the converter band's sweep was applied
     int m_nEnlargedPane = 0;
