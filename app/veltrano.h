@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <exception>
+#include <limits>
 #include <vector>
 
 #include "deviceloopwatch.h"
@@ -404,6 +405,12 @@ private:
     bool m_bKeepWaiting = false;
     bool m_bFitDemoLevels = false;
     bool m_bFitReplayLevels = false;
+    // The multi-range pane mode the range view showed before an archive image took a single-range
+    // pane in its place; closing the images shows it again. -1: none.
+    int m_nRangeModeBeforeImage = -1;
+    // The converter band and offset of the last converter sweep applied (-1 and NaN before the first).
+    int m_nAppliedLmxBand = -1;
+    double m_dAppliedFreqOffset = std::numeric_limits<double>::quiet_NaN();
     bool m_bFollowSweepTune = false;
     double m_dSweepTuneMHz = 0.0;  // the tuning when the converter band's sweep was applied
     int m_nEnlargedPane = 0;

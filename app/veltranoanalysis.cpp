@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "analysiswindow.h"
 #include "ddcview.h"
@@ -187,6 +188,11 @@ void Veltrano::OnLoadImageFromArchive(QString name)
                      [&type](const IMAGE_TARGET& t) { return type.at(0) == QLatin1Char(t.letter); });
     if (target == std::end(targets))
         return;
+    // The known ranges' own panes come back when the images are closed.
+    const int rangeMode = ui.m_pRangeGraphView->GetPaneMode();
+    if (target->view == ui.m_pRangeGraphView && IsMultiRangeShown() && rangeMode >= 4 &&
+        m_nRangeModeBeforeImage < 0)
+        m_nRangeModeBeforeImage = rangeMode;
     const QChar pane = type.size() > 1 ? type.at(1) : QChar();
     if (pane == QLatin1Char('s'))
         (this->*target->spectrum)();
@@ -209,6 +215,16 @@ void Veltrano::OnCloseImages()
     const int type = g_DeviceThread.GetChannelType();
     if ((type == 0 || type == 3) && ui.m_pRangeOscButton->isChecked())
         OnRangeSpectrumButton();
+    // A single-range pane shown for a range image while the known ranges are swept would draw each
+    // range's sweep in turn under one axis: the multi-range panes shown before come back.
+    const int before = std::exchange(m_nRangeModeBeforeImage, -1);
+    if (before >= 0 && IsMultiRangeShown() && ui.m_pRangeGraphView->GetPaneMode() < 4)
+    {
+        if (before == 4)
+            ShowRangeSpectrum(true);
+        else
+            ShowRangeWaterfall(true);
+    }
     ReleaseImageBand();
 }
 

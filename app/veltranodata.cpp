@@ -286,12 +286,23 @@ void Veltrano::ApplySpectrumDialogRange(bool secondBand)
         return;
     double start = secondBand ? m_pSpectrumDialog->m_nF1_Start : m_pSpectrumDialog->m_nF0_Start;
     double end = secondBand ? m_pSpectrumDialog->m_nF1_End : m_pSpectrumDialog->m_nF0_End;
-    if (g_DeviceThread.m_pAdf)
-        g_DeviceThread.m_pAdf->SetScanRange(start, end);
+    IAdf4350* adf = g_DeviceThread.m_pAdf;
+    // Another band or converter offset moves the sweep too, though its range in MHz stays.
+    const int band = secondBand ? 1 : 0;
+    const double offset = g_FreqOffset.load();
+    const bool changed = adf == nullptr || adf->GetStartFreq() != start || adf->GetStopFreq() != end ||
+                         band != m_nAppliedLmxBand || !(offset == m_dAppliedFreqOffset);
+    m_nAppliedLmxBand = band;
+    m_dAppliedFreqOffset = offset;
+    if (adf)
+        adf->SetScanRange(start, end);
     if (IGraphic* spec = ui.m_pRangeGraphView->GetGraphic("Spec"))
         SetXEnds(*spec, start, end);
-    // The waterfall follows the new sweep from its first line on.
-    ui.m_pRangeGraphView->RestartSweepWaterfall(start, end);
+    // The waterfall follows a new sweep from its first line on; the rows of an unchanged one stay.
+    if (changed)
+        ui.m_pRangeGraphView->RestartSweepWaterfall(start, end);
+    else if (IGraphic* waterfall = ui.m_pRangeGraphView->GetGraphic("Waterfall"))
+        SetXEnds(*waterfall, start, end);
     // The device pulls the tuning into the new sweep when it next takes it; the poll then has the
     // stored frequency and the DDC and demodulator axes follow.
     m_bFollowSweepTune = true;

@@ -6,6 +6,7 @@
 #include <QPen>
 #include <QThread>
 
+#include <algorithm>
 #include <limits>
 
 #include "analysisspectrumgraphic.h"
@@ -29,6 +30,15 @@ constexpr int kThresholdTrace = 3;
 // Sweeps that may have begun with the range before a change: the one waiting to be fetched and the
 // one under way.
 constexpr int kSweepsOfTheOldRange = 2;
+
+// Whether two sweeps lay their points out alike: the same ranges at the same points.
+bool SameLayout(const std::vector<KNOWN_RANGE_ITEM>& a, const std::vector<KNOWN_RANGE_ITEM>& b)
+{
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](const KNOWN_RANGE_ITEM& x, const KNOWN_RANGE_ITEM& y)
+        { return x.start == y.start && x.end == y.end && x.count == y.count && x.position == y.position; });
+}
 
 bool SweepEnabled()
 {
@@ -249,6 +259,12 @@ void CRangeView::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
     for (IGraphic* graphic : std::as_const(m_Graphics))
         if (auto* pane = dynamic_cast<CQGraphicBase*>(graphic); pane != nullptr)
             pane->SetKnownRanges(ranges);
+    // The layout comes with its very sweep, so the lines handed over from here on all have it.
+    if (!SameLayout(ranges, m_WaterfallLayout))
+    {
+        m_WaterfallLayout = ranges;
+        m_pWaterfall->Restart();
+    }
 }
 
 void CRangeView::AddWaterfallLine(const std::vector<double>& line)

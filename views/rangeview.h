@@ -54,7 +54,8 @@ public:
     // view's event queue; the same holds for AddWaterfallLineAt.
     virtual void SetSpectrumData(const std::vector<double>& spectrum);
     // The known ranges as the range calculator laid them out in the spectrum that comes with them:
-    // every pane labels them there while the paint mode asks for known-range labels.
+    // every pane labels them there while the paint mode asks for known-range labels. Another layout
+    // (ranges checked, unchecked or laid out anew) starts "Waterfall" anew, as a new sweep range does.
     void SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges);
     // One live line into "Waterfall"; the multi-range waterfall is fed per range through
     // SetMultiRangeData.
@@ -191,6 +192,8 @@ private:
     // After a change of the sweep range: the device's sweep count from which waterfall lines are
     // taken again; -1 while every line is taken.
     int m_nWaterfallFromSweep = -1;
+    // The known-range layout of the last sweep handed over: the one "Waterfall"'s rows were taken with.
+    std::vector<KNOWN_RANGE_ITEM> m_WaterfallLayout;
     bool m_bAnalysisShown = false;
     bool m_bTemplatesActive = false;
     QColor m_TuningLineColor{Qt::lightGray};

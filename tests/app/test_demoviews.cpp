@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QDateTime>
 #include <QFile>
 #include <QMutexLocker>
 #include <QPushButton>
@@ -27,9 +29,11 @@
 #include "icalcfft.h"
 #include "isimplegraphic.h"
 #include "knownfreqranges2window.h"
+#include "optionswindow.h"
 #include "rangedialogscript.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
+#include "spectrumdialog.h"
 #include "tempdir.h"
 #include "ui_knownfreqranges2window.h"
 #include "veltrano.h"
@@ -501,6 +505,113 @@ TEST_F(DemoViewsTest, ANewSweepRangeStartsTheRangeWaterfallAnewUnderItsAxis)
         const int column = static_cast<int>(tone * specPlot.width());
         EXPECT_DOUBLE_EQ(range->FreqAtPixel(waterfall, waterfallPlot, column),
                          range->FreqAtPixel(spec, specPlot, column));
+    }
+}
+
+// Checking known ranges lays them side by side in the sweep, and closing their window takes the
+// whole channel back: either way the range waterfall starts anew, so that no row of the other layout
+// is drawn (and read through the sweep table) under the axis of this one.
+TEST_F(DemoViewsTest, AKnownRangeLayoutChangeStartsTheRangeWaterfallAnew)
+{
+    SettledSpectrum();
+    window->OnRangeWaterfallButton();
+    ASSERT_EQ(range->GetPaneMode(), 2);
+    auto* waterfall = dynamic_cast<CQWaterfallGraphic*>(range->GetGraphic(QStringLiteral("Waterfall")));
+    ASSERT_NE(waterfall, nullptr);
+    QPushButton* button = nullptr;
+    const struct
+    {
+        const char* what;
+        std::function<bool()> change;  // true once the sweep has the new layout
+    } cases[] = {
+        {"two known ranges checked", [&] { return ShowTwoKnownRanges(&button).size() == 2; }},
+        {"their window closed",
+         [&]
+         {
+             button->click();
+             return QTest::qWaitFor([] { return g_DeviceThread.m_KnownRanges.empty(); }, 5000);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return waterfall->LivePage().rows.size() >= 6; }, 5000))
+            << "no rows before the change";
+        ASSERT_TRUE(c.change());
+        // The sweeps handed over from here on have the new layout; the view took the first of them.
+        const qint64 laidOut = QDateTime::currentMSecsSinceEpoch();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]
+            {
+                const WaterfallLineList& rows = waterfall->LivePage().rows;
+                return rows.size() >= 4 && rows.first()->timeMs > laidOut + 400;
+            },
+            5000))
+            << "no rows of the new layout came";
+        // A row's time is that of its newest line; its oldest line is lines-per-row periods older.
+        const qint64 rowSpan =
+            static_cast<qint64>(waterfall->GetLinesPerRow() - 1) * CQWaterfallGraphicBase::kLinePeriodMs;
+        const WaterfallLineList rows = waterfall->LivePage().rows;
+        int older = 0;
+        for (const WaterfallLinePtr& row : rows)
+            older += row->timeMs - rowSpan < laidOut - 300;
+        EXPECT_EQ(older, 0) << "of " << rows.size() << " rows, taken before the layout changed";
+    }
+}
+
+// The converter's window shown again on the band it already sweeps applies the same range: the sweep
+// does not move, and the range waterfall keeps the rows it took of it.
+TEST_F(DemoViewsTest, TheSameSweepRangeAppliedAgainKeepsTheRangeWaterfall)
+{
+    SettledSpectrum();
+    window->OnRangeWaterfallButton();
+    ASSERT_EQ(range->GetPaneMode(), 2);
+    auto* waterfall = dynamic_cast<CQWaterfallGraphic*>(range->GetGraphic(QStringLiteral("Waterfall")));
+    auto* converter = window->findChild<CSpectrumDialog*>();
+    auto* band = window->findChild<QPushButton*>(QStringLiteral("m_pLMX_Button"));
+    ASSERT_TRUE(waterfall && converter && band);
+    const auto pressAndApply = [&]
+    {
+        band->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return converter->isHidden() || converter->m_nApply == 0; }, 3000))
+            << "the converter's range was not applied";
+    };
+    pressAndApply();  // the converter's band: a new sweep range
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waterfall->LivePage().rows.size() >= 4; }, 5000))
+        << "no rows of the converter's sweep came";
+    const double from = spec->GetXFrom();
+    const double to = spec->GetXTo();
+    const WaterfallLinePtr oldest = waterfall->LivePage().rows.last();
+
+    band->click();  // the window closes; the sweep stays
+    ASSERT_TRUE(converter->isHidden());
+    pressAndApply();  // shown again on the same band
+    ASSERT_FALSE(converter->isHidden());
+    EXPECT_DOUBLE_EQ(spec->GetXFrom(), from);
+    EXPECT_DOUBLE_EQ(spec->GetXTo(), to);
+    EXPECT_DOUBLE_EQ(waterfall->GetXFrom(), from);
+    EXPECT_DOUBLE_EQ(waterfall->GetXTo(), to);
+    const WaterfallLineList rows = waterfall->LivePage().rows;
+    EXPECT_TRUE(std::find(rows.begin(), rows.end(), oldest) != rows.end())
+        << "the rows of the unchanged sweep were dropped";
+
+    // Another converter offset over the same range and band is another sweep: the rows go.
+    auto* options = window->findChild<COptionsWindow*>();
+    ASSERT_NE(options, nullptr);
+    for (const char* check : {"m_pLMX_Check_1", "m_pLMX_Check_23"})
+    {
+        SCOPED_TRACE(check);
+        auto* box = options->findChild<QCheckBox*>(QLatin1String(check));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return waterfall->LivePage().rows.size() >= 2; }, 5000));
+        const WaterfallLinePtr before = waterfall->LivePage().rows.last();
+        const double offsetBefore = g_FreqOffset.load();
+        box->click();
+        ASSERT_NE(g_FreqOffset.load(), offsetBefore);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return options->m_nLmxMode == 0; }, 3000)) << "not applied";
+        const WaterfallLineList now = waterfall->LivePage().rows;
+        EXPECT_TRUE(std::find(now.begin(), now.end(), before) == now.end())
+            << "rows of another converter offset stayed";
     }
 }
 }  // namespace

@@ -574,6 +574,13 @@ TEST_F(FileCommandsTest, ARangeImageShownBesideTheKnownRangesGoesToTheSingleRang
             ASSERT_NE(spec->GetData(2), nullptr);
             EXPECT_EQ(*spec->GetData(2), levels) << "the image is drawn by the shown spectrum";
         }
+
+        // Closed again, the image leaves the known ranges' panes as they were: a single-range pane
+        // would draw each range's sweep in turn under one axis.
+        window->OnCloseImages();
+        EXPECT_EQ(range->GetPaneMode(), c.multiMode) << "after the image was closed";
+        EXPECT_EQ(RangeMode(), c.button) << "after the image was closed";
+        EXPECT_FALSE(range->IsLoadedData());
     }
 
     range->CloseLoadedData();
