@@ -433,3 +433,39 @@ TEST(SignalRecorderRuns, MonitoringLeavesTheWindowsRecordingAlone)
         recorder->SetIdle();
     }
 }
+
+// A recording asked before the tick has seen the last one cut by a failed write is no second
+// recording: the cut one is told ("No free disk space!") and ended, and the new one runs.
+TEST(SignalRecorderRuns, ARecordingAskedAfterAFailedWriteTellsTheCutAndRuns)
+{
+    CScriptedPrompt prompt;
+    SRoomyVolume volume;
+    QTemporaryDir dir;
+    CPrivateCore core;
+    ISignalRecorder* recorder = core.Recorder();
+    CSignalRecorderWindow window(nullptr, recorder);
+    const QString cut = dir.filePath(QStringLiteral("cut.rec"));
+    const QString next = dir.filePath(QStringLiteral("next.rec"));
+    ASSERT_TRUE(window.StartRecording(cut, 100.0, 200.0, 0));
+    ReadInto(core.Core(), 1000);
+    {
+        CFileSizeLimit limit(static_cast<rlim_t>(Size(cut)) + 100);
+        ASSERT_TRUE(limit.Active());
+        ReadInto(core.Core(), 2000);
+    }
+    ASSERT_FALSE(recorder->IsRecording());
+
+    prompt.Answer(QMessageBox::Ok, QStringLiteral("No free disk space!"));
+    EXPECT_TRUE(window.StartRecording(next, 300.0, 400.0, 0));
+    EXPECT_EQ(prompt.Pending(), 0u);
+    EXPECT_EQ(window.GetStatus(), QStringLiteral("Recording signal"));
+    const qint64 before = Size(next);
+    ReadInto(core.Core(), 3000);
+    EXPECT_GT(Size(next), before);
+    window.OnTimer();
+    EXPECT_EQ(window.GetStatus(), QStringLiteral("Recording signal"));
+    window.OnStopButton();
+    RECORDING_FILE_INFO info;
+    EXPECT_TRUE(recorder->CheckRecordingFile(cut.toStdWString(), info));
+    EXPECT_TRUE(recorder->CheckRecordingFile(next.toStdWString(), info));
+}
