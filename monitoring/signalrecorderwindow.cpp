@@ -28,6 +28,10 @@ bool CSignalRecorderWindow::StartRecording(const QString& path, double freqBegin
                                            int stopSeconds)
 {
     m_bRefusalSaid = false;
+    // A recording of the window's that a failed write ended is over, not a second one: it is told and
+    // ended as the tick would, before anything new starts.
+    if (IsRecordingLost())
+        EndFullDiskRun();
     // The recorder serves one recording at a time: the one running (this window's or monitoring's)
     // goes on, its clock included, and nothing is written to the path.
     if (m_bRecording || (m_pRecorder && m_pRecorder->IsRecording()))

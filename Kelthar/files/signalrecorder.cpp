@@ -46,14 +46,16 @@ CSignalRecorder::~CSignalRecorder()
 void CSignalRecorder::SetStopped()
 {
     std::lock_guard<std::mutex> lock(m_busy);
-    if (!HeldByAnotherLocked(nullptr))
+    if (!RecordingRunsLocked())
         m_state = kStateStopped;
 }
 
 void CSignalRecorder::SetIdle()
 {
     std::lock_guard<std::mutex> lock(m_busy);
-    if (HeldByAnotherLocked(nullptr))
+    // A recording that runs is ended by its own stop only, whoever started it: monitoring turning the
+    // recorder to live data leaves the signal recorder window's recording running.
+    if (RecordingRunsLocked())
         return;
     // Live data again: a recording being played (or paused) is over, and its file is closed.
     if (!m_writing && (m_state == kStatePlaying || m_state == kStateStopped))
@@ -61,9 +63,14 @@ void CSignalRecorder::SetIdle()
     m_state = kStateIdle;
 }
 
+bool CSignalRecorder::RecordingRunsLocked() const
+{
+    return m_state == kStateRecording && m_writing;
+}
+
 bool CSignalRecorder::HeldByAnotherLocked(const void* caller) const
 {
-    return m_state == kStateRecording && m_writing && m_owner != caller;
+    return RecordingRunsLocked() && m_owner != caller;
 }
 
 bool CSignalRecorder::HoldsRecordingOfLocked(const void* owner) const
@@ -148,7 +155,7 @@ bool CSignalRecorder::StartRecordingAs(const void* owner, const std::wstring& pa
 {
     std::lock_guard<std::mutex> lock(m_busy);
     // One recording at a time, whoever runs it: a second one would open its file over the first.
-    if (m_state == kStateRecording && m_writing)
+    if (RecordingRunsLocked())
         return false;
     m_owner = owner;
     m_previousState = m_state;

@@ -62,7 +62,9 @@ public:
     // A recording has one owner: the one that started it (null for the program, which calls through
     // the interface). While it runs, a start, a stop, a playback or a state change by anyone else is
     // refused (a start answers false), so that one caller never ends another's recording or replays
-    // a file over it. StartRecording and StopRecording are these for the program.
+    // a file over it; a pause or a return to live data (SetStopped, SetIdle) is refused to everyone,
+    // as only a recording's own stop ends it. StartRecording and StopRecording are these for the
+    // program.
     bool StartRecordingAs(const void* owner, const std::wstring& path, int64_t nowMs, double freqBegin,
                           double freqEnd, bool append);
     void StopRecordingAs(const void* owner, int64_t nowMs);
@@ -82,6 +84,8 @@ public:
 
 private:
     bool CheckLocked(const std::wstring& path, RECORDING_FILE_INFO& info);
+    // A recording runs, whoever started it.
+    bool RecordingRunsLocked() const;
     // A recording runs that `caller` did not start.
     bool HeldByAnotherLocked(const void* caller) const;
     // The open file is owner's recording: running, or ended by a failed write and not stopped yet.

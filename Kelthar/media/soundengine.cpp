@@ -62,6 +62,10 @@ bool CSoundEngine::Open(int deviceId, int rate)
     // band too fast for the output (rate 0, or above what the card takes) is such a change too.
     if (deviceId != -1 && rate != m_rate)
         EndRuns();
+    // A playback that goes on (the band runs at the played file's rate) returns, at its end, to the
+    // band now in force, not to the one it started under.
+    if (deviceId != -1 && m_playing)
+        m_savedRate = rate;
     const bool taken = deviceId != -1 && rate > 0 && rate <= kMaxRate;
     if (deviceId != -1)
         m_noRate = !taken;

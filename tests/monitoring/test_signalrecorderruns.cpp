@@ -358,3 +358,114 @@ TEST(SignalRecorderRuns, ARecordingStartedOverThePlaybackIsWhatStopEnds)
     EXPECT_TRUE(recorder->CheckRecordingFile(taken.toStdWString(), info));
     EXPECT_EQ(prompt.Pending(), 0u);
 }
+
+// Monitoring's start and stop turn the recorder to live data, yet the window's own recording is a run
+// of its own: it keeps its file and its clock, its tick says nothing of a full disk, and a task that
+// records is refused the recorder (its file is never made) as any second recording is.
+TEST(SignalRecorderRuns, MonitoringLeavesTheWindowsRecordingAlone)
+{
+    for (const bool taskRecords : {false, true})
+    {
+        SCOPED_TRACE(taskRecords ? "a task that records" : "a task that only watches");
+        CScriptedPrompt prompt;
+        SRoomyVolume volume;
+        QTemporaryDir dir;
+        const QString kept = dir.filePath(QStringLiteral("kept.rec"));
+        const QString watched = dir.filePath(QStringLiteral("watch.rec"));
+        g_DeviceThread.Stop();
+        ISignalRecorder* recorder = g_DeviceThread.m_pRecorder;
+        IMonitoring* monitoring = g_DeviceThread.m_pMonitoring;
+        ASSERT_NE(recorder, nullptr);
+        ASSERT_NE(monitoring, nullptr);
+        monitoring->RemoveAllTasks();
+        CMonitoringWindow monitoringWindow(nullptr, nullptr, nullptr);
+        monitoringWindow.SetTasksPath(dir.filePath(QStringLiteral("monitoring_tasks.xml")));
+        monitoringWindow.SetFreqRange(100.0, 200.0);
+        MONITORING_TASK task = RecordingTask(watched);
+        task.RecordSignal = taskRecords;
+        prompt.RunDialog(
+            [&task](QDialog& dialog)
+            {
+                static_cast<CMonitoringTaskDialog&>(dialog).m_Task = task;
+                return int(QDialog::Accepted);
+            });
+        monitoringWindow.OnAddButton();
+        ASSERT_EQ(monitoringWindow.Form().m_pTasksTree->topLevelItemCount(), 1);
+        monitoringWindow.Form().m_pTasksTree->topLevelItem(0)->setCheckState(0, Qt::Checked);
+
+        CSignalRecorderWindow window;
+        ASSERT_TRUE(window.StartRecording(kept, 100.0, 200.0, 0));
+        std::vector<std::vector<uint8_t>> written;
+        written.push_back(ReadInto(g_DeviceThread.m_pKelthar, 1000));
+
+        monitoringWindow.OnStartButton();
+        ASSERT_TRUE(monitoring->IsRunning());
+        EXPECT_FALSE(QFileInfo::exists(watched)) << "monitoring's recording would cut the window's";
+        qint64 before = Size(kept);
+        written.push_back(ReadInto(g_DeviceThread.m_pKelthar, 2000));
+        EXPECT_GT(Size(kept), before) << "the window's recording goes on under monitoring";
+        window.OnTimer();
+        EXPECT_EQ(window.GetStatus(), QStringLiteral("Recording signal"));
+
+        monitoringWindow.OnStopButton();
+        before = Size(kept);
+        written.push_back(ReadInto(g_DeviceThread.m_pKelthar, 3000));
+        g_DeviceThread.m_pKelthar->SetDemoMode(false);
+        EXPECT_GT(Size(kept), before) << "monitoring's stop is not the window's";
+        window.OnTimer();
+        EXPECT_EQ(window.GetStatus(), QStringLiteral("Recording signal"));
+        EXPECT_EQ(prompt.Pending(), 0u);
+        EXPECT_EQ(prompt.Asked().size(), 1u) << "only the task dialog: no word of a full disk";
+
+        window.OnStopButton();
+        EXPECT_EQ(window.GetStatus(), QStringLiteral("Idle"));
+        EXPECT_FALSE(recorder->IsRecording());
+        ASSERT_TRUE(recorder->OpenRecording(kept.toStdWString(), 0, false));
+        std::vector<uint8_t> block;
+        for (const std::vector<uint8_t>& expected : written)
+        {
+            ASSERT_TRUE(recorder->ReadBlock(block));
+            EXPECT_EQ(block, expected);
+        }
+        EXPECT_FALSE(recorder->ReadBlock(block));
+        recorder->StopPlayback();
+        monitoring->RemoveAllTasks();
+        recorder->SetIdle();
+    }
+}
+
+// A recording asked before the tick has seen the last one cut by a failed write is no second
+// recording: the cut one is told ("No free disk space!") and ended, and the new one runs.
+TEST(SignalRecorderRuns, ARecordingAskedAfterAFailedWriteTellsTheCutAndRuns)
+{
+    CScriptedPrompt prompt;
+    SRoomyVolume volume;
+    QTemporaryDir dir;
+    CPrivateCore core;
+    ISignalRecorder* recorder = core.Recorder();
+    CSignalRecorderWindow window(nullptr, recorder);
+    const QString cut = dir.filePath(QStringLiteral("cut.rec"));
+    const QString next = dir.filePath(QStringLiteral("next.rec"));
+    ASSERT_TRUE(window.StartRecording(cut, 100.0, 200.0, 0));
+    ReadInto(core.Core(), 1000);
+    {
+        CFileSizeLimit limit(static_cast<rlim_t>(Size(cut)) + 100);
+        ASSERT_TRUE(limit.Active());
+        ReadInto(core.Core(), 2000);
+    }
+    ASSERT_FALSE(recorder->IsRecording());
+
+    prompt.Answer(QMessageBox::Ok, QStringLiteral("No free disk space!"));
+    EXPECT_TRUE(window.StartRecording(next, 300.0, 400.0, 0));
+    EXPECT_EQ(prompt.Pending(), 0u);
+    EXPECT_EQ(window.GetStatus(), QStringLiteral("Recording signal"));
+    const qint64 before = Size(next);
+    ReadInto(core.Core(), 3000);
+    EXPECT_GT(Size(next), before);
+    window.OnTimer();
+    EXPECT_EQ(window.GetStatus(), QStringLiteral("Recording signal"));
+    window.OnStopButton();
+    RECORDING_FILE_INFO info;
+    EXPECT_TRUE(recorder->CheckRecordingFile(cut.toStdWString(), info));
+    EXPECT_TRUE(recorder->CheckRecordingFile(next.toStdWString(), info));
+}

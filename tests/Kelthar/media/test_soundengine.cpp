@@ -360,6 +360,58 @@ TEST(SoundEngine, ANewRateEndsARecordingWithItsSizesAndAPlaybackWhileReopeningKe
     EXPECT_EQ(engine.GetOpenedRate(), 48000) << "not the rate before the playback";
 }
 
+// A band whose rate the played file already runs at goes on with the playback, and becomes the rate
+// its end returns to: a band too fast for the output then leaves the output closed.
+TEST(SoundEngine, ABandChosenDuringAPlaybackIsWhatItsEndReturnsTo)
+{
+    CTempDir folder;
+    const std::string wav = folder.File("played.wav");
+    {
+        CSoundEngine writer;
+        writer.SetDeviceName("null");
+        ASSERT_TRUE(writer.Open(0, 16000));
+        writer.StartRecording(Wide(wav));
+        for (int n = 0; n < 100; ++n)
+            writer.PlaySample(n * 10.0);
+        writer.StopRecording();
+    }
+    struct Case
+    {
+        const char* name;
+        int before;     // the band's rate when the playback starts (0: too fast for the output)
+        int during;     // the band chosen while it plays, the file's own rate
+        int afterStop;  // the output's rate once the playback is stopped (0: closed)
+    };
+    const Case cases[] = {
+        {"from a narrower band", 48000, 16000, 16000},
+        {"from a band too fast for the output", 0, 16000, 16000},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CSoundEngine engine;
+        engine.SetDeviceName("null");
+        engine.Open(0, c.before);
+        ASSERT_TRUE(engine.OpenPlayback(Wide(wav)));
+        ASSERT_EQ(engine.GetOpenedRate(), 16000);
+        ASSERT_TRUE(engine.Open(0, c.during));
+        EXPECT_TRUE(engine.IsPlaying()) << "the output's rate did not change";
+        engine.StopPlayback();
+        EXPECT_EQ(engine.GetOpenedRate(), c.afterStop) << "the band in force, not the one before it";
+        // A recording made now says the rate its frames come at.
+        const std::string taken = folder.File(std::string("taken-") + std::to_string(c.before) + ".wav");
+        engine.StartRecording(Wide(taken));
+        ASSERT_TRUE(engine.IsRecording());
+        engine.PlaySample(1.0);
+        engine.StopRecording();
+        const std::vector<uint8_t> bytes = ReadAll(taken);
+        ASSERT_GE(bytes.size(), 44u);
+        const uint32_t framesPerSec = static_cast<uint32_t>(bytes[24] | bytes[25] << 8 | bytes[26] << 16 |
+                                                            static_cast<uint32_t>(bytes[27]) << 24);
+        EXPECT_EQ(framesPerSec, static_cast<uint32_t>(c.during / 2));
+    }
+}
+
 // The device thread reopens the output (no rate for a moment, under the output lock) just as the GUI
 // thread starts a playback: the playback's end still takes the output back to the band's rate.
 TEST(SoundEngine, APlaybackStartedAcrossAReopenRestoresTheBandsRate)
