@@ -88,6 +88,9 @@ Block ValidBlock(uint32_t khz, uint8_t marker)
 
 // Counts the times a file is written whole as QSettings writes it: a new copy renamed over the old one.
 // (A file opened for writing and closed is no measure: QSettings opens it so to read it under a lock.)
+// The copy leaving its own name is watched too, though not counted: the kernel merges an event with an
+// identical one still unread before it, so renames over the file alone, one after another, would read
+// as one.
 class CSettingsFileWrites
 {
 public:
@@ -95,7 +98,7 @@ public:
         : m_name(QFileInfo(path).fileName().toStdString()), m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
         const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-        if (m_fd < 0 || inotify_add_watch(m_fd, folder.constData(), IN_MOVED_TO) < 0)
+        if (m_fd < 0 || inotify_add_watch(m_fd, folder.constData(), IN_MOVED_FROM | IN_MOVED_TO) < 0)
             ADD_FAILURE() << "cannot watch " << folder.constData();
     }
     ~CSettingsFileWrites()
@@ -117,7 +120,7 @@ public:
             for (ssize_t at = 0; at < length;)
             {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (event->len > 0 && m_name == event->name)
+                if ((event->mask & IN_MOVED_TO) != 0 && event->len > 0 && m_name == event->name)
                     ++m_count;
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
