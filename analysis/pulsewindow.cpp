@@ -430,6 +430,10 @@ void CPulseWindow::OnViewPulse(const std::vector<double>& envelope)
 void CPulseWindow::OnSavePulse(const QString& path)
 {
     emit savePulse(path);
+    // A pulse filed while the search runs was shown for its image only: the oscillogram goes back to
+    // the search's live samples, as it showed them before the filing.
+    if (g_DeviceThread.m_pPulseDetect && g_DeviceThread.m_pPulseDetect->IsRunning())
+        emit closeViewPulse();
 }
 
 void CPulseWindow::OnPulseLogVisibilityChanged(bool visible)

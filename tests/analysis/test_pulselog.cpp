@@ -29,6 +29,7 @@
 #include "devicethread.h"
 #include "fftoptions.h"
 #include "globals.h"
+#include "igraphic.h"
 #include "newsignalentrydialog.h"
 #include "parameters.h"
 #include "programstart.h"
@@ -863,6 +864,62 @@ TEST_F(PulseLogTest, FilingAPulseDuringASearchLeavesTheSearchRunning)
         EXPECT_FALSE(detector->IsRunning());
         ASSERT_FALSE(order.empty());
         EXPECT_EQ(order.front(), "stopped");
+    }
+}
+
+// The range view's oscillogram holds a filed pulse's envelope only for its image: a search that goes on
+// after the filing shows its live samples again, as it did before; with the search stopped by a click
+// the oscillogram keeps showing a logged pulse.
+TEST_F(PulseLogTest, AfterFilingDuringASearchTheOscillogramShowsTheLiveSamplesAgain)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ISignalsArchive* archive = g_DeviceThread.m_pArchive;
+    ASSERT_NE(archive, nullptr);
+    IPulseDetect* detector = g_DeviceThread.m_pPulseDetect;
+    const struct
+    {
+        const char* name;
+        bool clickFirst;
+        int heldAfterFiling;
+        const char* infoAfterFiling;
+    } cases[] = {
+        {"search running", false, 0, ""},
+        {"search stopped by a click", true, 1, "Saved data"},
+    };
+    Veltrano window(0, QString());
+    g_Parameters.SetString(QStringLiteral("Preferences"), QStringLiteral("ArchiveFolder"), folder.path());
+    archive->SetFolder(folder.path().toStdWString());
+    auto* view = window.findChild<CRangeView*>(QStringLiteral("m_pRangeGraphView"));
+    ASSERT_NE(view, nullptr);
+    IGraphic* osc = view->GetGraphic(QStringLiteral("Osc"));
+    ASSERT_NE(osc, nullptr);
+    auto* pulseWindow = window.findChild<CPulseWindow*>();
+    ASSERT_NE(pulseWindow, nullptr);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        pulseWindow->OnStartButton();
+        ASSERT_TRUE(detector->IsRunning());
+        ASSERT_EQ(osc->GetDataOperation(), 0) << "the search shows live samples";
+        FeedOnePulse(*detector, Burst{100, 0.001});
+        CPulseLogWindow* log = pulseWindow->LogWindow();
+        log->OnRefreshButton();
+        QTreeWidget* tree = log->Form().m_pPulseLogTree;
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        tree->setCurrentItem(tree->topLevelItem(0));
+        if (c.clickFirst)
+            log->OnItemClicked(tree->topLevelItem(0), 0);
+
+        CScriptedPrompt prompt;
+        prompt.AcceptDialog(QStringLiteral("Add Signal to Archive"));
+        log->OnAddToArchive();
+        EXPECT_EQ(prompt.Pending(), 0u);
+        EXPECT_EQ(detector->IsRunning(), !c.clickFirst);
+        EXPECT_EQ(osc->GetDataOperation(), c.heldAfterFiling);
+        EXPECT_EQ(view->GetInfoText(), QString::fromUtf8(c.infoAfterFiling));
+        if (detector->IsRunning())
+            pulseWindow->OnStopButton();
     }
 }
 
