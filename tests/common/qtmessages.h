@@ -18,7 +18,8 @@ public:
         QString text;
     };
 
-    CQtMessages()
+    // A capture made inside another takes the messages while it lives, then hands them back to it.
+    CQtMessages() : m_outer(s_current)
     {
         s_current = this;
         m_previous = qInstallMessageHandler(&Handle);
@@ -26,7 +27,7 @@ public:
     ~CQtMessages()
     {
         qInstallMessageHandler(m_previous);
-        s_current = nullptr;
+        s_current = m_outer;
     }
     CQtMessages(const CQtMessages&) = delete;
     CQtMessages& operator=(const CQtMessages&) = delete;
@@ -78,5 +79,6 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Message> m_messages;
     QtMessageHandler m_previous = nullptr;
+    CQtMessages* const m_outer;
     static inline CQtMessages* s_current = nullptr;
 };
