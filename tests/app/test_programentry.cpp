@@ -234,6 +234,8 @@ TEST(ProgramStartTest, ADamagedSettingsFileThatCannotBeRewrittenStillStartsThePr
                 EXPECT_EQ(start.output.split(QLatin1Char(' ')).size(), 3) << "the window was shown";
             EXPECT_EQ(start.errors.count("Delvane Veltrano: The settings could not be saved to"), 1)
                 << start.errors.constData();
+            EXPECT_FALSE(start.errors.contains("box: The settings could not be saved"))
+                << "the close asks nothing about a save" << start.errors.constData();
             EXPECT_EQ(ReadBytes(path), planted) << "left as it was";
             EXPECT_EQ(QDir(folder).entryList({"settings.ini*"}, QDir::Files | QDir::Hidden),
                       QStringList{"settings.ini"})
