@@ -260,6 +260,12 @@ void CParameters::Load()
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_loaded = true;
     m_tookOver = false;
+    if (m_noWorkingCopy)
+    {
+        ClearSections();
+        WriteDefaultValues();
+        return;
+    }
     const QString path = FilePath();
 
     // A file that cannot be read counts as empty, as it does for QSettings.
@@ -343,7 +349,20 @@ void CParameters::CheckStoredFile()
         m_pWorkingFolder = std::make_unique<QTemporaryDir>();
         m_workingPath = m_pWorkingFolder->filePath(QStringLiteral("settings.ini"));
         if (!m_pWorkingFolder->isValid() || !WriteWhole(m_workingPath, safe, &error))
+        {
             qWarning().noquote() << "Settings: no working copy of the cleaned settings:" << error;
+            // Nowhere to keep them (the temporary folder is full too): the stored file must still not
+            // be opened. The run works on a name below the program's own file, which is no folder, so
+            // no run can create it and every read finds nothing; the run starts on the defaults and
+            // saves nothing.
+            m_pWorkingFolder.reset();
+            QString program = QCoreApplication::applicationFilePath();
+            if (program.isEmpty())
+                program = QStringLiteral("/proc/self/exe");  // no application object yet
+            m_workingPath = program + QStringLiteral("/settings.ini");
+            m_noWorkingCopy = true;
+            m_keepStoredFile = true;
+        }
         Report(QCoreApplication::translate("CParameters",
                                            "The settings could not be saved to %1. The file "
                                            "there was left as it was.")
@@ -471,7 +490,7 @@ bool CParameters::WriteDocument(const QString& path)
     {
         Report(QCoreApplication::translate(
                    "CParameters", "The settings could not be saved to %1. The file there was left as it was.")
-                   .arg(path));
+                   .arg(m_noWorkingCopy ? StoredFilePath() : path));
         return false;
     }
     return true;

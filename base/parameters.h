@@ -73,7 +73,9 @@ public:
     // "settings.ini.bad-<time>", and the operator is told once. When the cleaned file cannot be
     // written (a full disk, a folder that cannot be written), the stored file is left as it was and the
     // run works on a working copy of the cleaned file (FilePath()), which is removed at the end; the
-    // operator is told once that the settings could not be saved. Called at the start of the program.
+    // operator is told once that the settings could not be saved. When the working copy cannot be
+    // written either, the run works on the defaults and saves nothing. Called at the start of the
+    // program, once a QCoreApplication exists.
     void CheckStoredFile();
 
     // Reads the document from the settings file. A missing or empty document, or one written with
@@ -136,6 +138,9 @@ private:
     // the stored file itself.
     std::unique_ptr<QTemporaryDir> m_pWorkingFolder;
     QString m_workingPath;
+    // Not even a working copy could be written: the run works on the defaults, in a file name that
+    // no run can create, and saves nothing.
+    bool m_noWorkingCopy = false;
     bool m_loaded = false;
     bool m_keepStoredFile = false;       // a damaged file could not be copied aside
     QString m_copiedAside;               // where CheckStoredFile kept the file as it was, this run

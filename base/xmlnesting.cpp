@@ -188,16 +188,19 @@ namespace XmlNesting
 bool WithinDepth(const QByteArray& text, int maxDepth)
 {
     QTextCodec* codec = FirstCodec(text);
-    QString decoded = codec->toUnicode(text);
+    const QString decoded = codec->toUnicode(text);
     const QString declared = DeclaredEncoding(decoded);
     if (!declared.isEmpty())
     {
         if (!IsKnownEncoding(declared))
             return false;
-        // The parser reads on in the declared encoding, from the first byte.
+        // The parser reads on in the declared encoding, from the first byte, when it finds the
+        // declaration in its first read of the text (a kilobyte); a declaration that ends beyond that is
+        // not applied, and the text stays in the first encoding. Either reading must be shallow enough.
         QTextCodec* named = QTextCodec::codecForName(declared.toLatin1());
-        if (named != nullptr && named->mibEnum() != codec->mibEnum())
-            decoded = named->toUnicode(text);
+        if (named != nullptr && named->mibEnum() != codec->mibEnum() &&
+            !DecodedWithinDepth(named->toUnicode(text), maxDepth))
+            return false;
     }
     return DecodedWithinDepth(decoded, maxDepth);
 }

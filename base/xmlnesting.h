@@ -11,7 +11,8 @@ namespace XmlNesting
 {
 // True when no element of `text` lies deeper than `maxDepth` levels (the document element is level 1).
 // The text is decoded as the DOM parser decodes it: by a byte order mark or the zero bytes around the
-// first '<' of a UTF-16 or UTF-32 text, else as UTF-8, then in the encoding its XML declaration names.
+// first '<' of a UTF-16 or UTF-32 text, else as UTF-8, then in the encoding its XML declaration names
+// (the parser applies that only to a declaration within its first read; both readings are counted).
 // None of the program's formats has a document type declaration (whose entities add elements the
 // markup does not show) or an encoding other than UTF-8, UTF-16, UTF-32 and ISO-8859-1 (others may
 // write the markup as other letters): a text with either is refused whatever its depth. The depth is

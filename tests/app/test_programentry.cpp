@@ -31,11 +31,14 @@ struct SStart
     QByteArray errors;
 };
 
-SStart RunStart(const QString& dataHome)
+// `tempFolder`, when given, is the child's temporary folder (TMPDIR).
+SStart RunStart(const QString& dataHome, const QString& tempFolder = QString())
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_DATA_HOME", dataHome);
+    if (!tempFolder.isEmpty())
+        environment.insert("TMPDIR", tempFolder);
     process.setProcessEnvironment(environment);
     process.start(STARTUP_SESSION, QStringList());
     SStart start;
@@ -142,19 +145,25 @@ TEST(ProgramStartTest, AValueQSettingsCannotDecodeIsDroppedOnceAndEverythingElse
     }
 }
 
+constexpr int kPathMax = 4096;  // with its terminating zero
+
+// A folder path under `base` that is `length` characters long.
+QString FolderOfLength(const QString& base, int length)
+{
+    QString folder = base;
+    while (folder.size() + 201 < length)
+        folder += QLatin1Char('/') + QString(200, QLatin1Char('d'));
+    folder += QLatin1Char('/') + QString(length - folder.size() - 1, QLatin1Char('e'));
+    return folder;
+}
+
 // A data folder in which no file can be made, for root too: its path is so long that the settings
 // file's own name still fits in a path and no longer name does (the save's temporary file, a copy kept
 // aside, a lock file). The settings file there can be read and written in place, nothing else.
 QString UnwritableHome(const QString& base)
 {
     const QString tail = QStringLiteral("/Tarvolen/Delvane Veltrano/settings.ini");
-    constexpr int kPathMax = 4096;  // with its terminating zero
-    const int target = kPathMax - 1 - tail.size();
-    QString home = base;
-    while (home.size() + 201 < target)
-        home += QLatin1Char('/') + QString(200, QLatin1Char('d'));
-    home += QLatin1Char('/') + QString(target - home.size() - 1, QLatin1Char('e'));
-    return home;
+    return FolderOfLength(base, kPathMax - 1 - tail.size());
 }
 
 // A damaged settings file the start-up check cannot rewrite: the program starts all the same, on the
@@ -198,19 +207,40 @@ TEST(ProgramStartTest, ADamagedSettingsFileThatCannotBeRewrittenStillStartsThePr
     const SStart reference = RunStart(clean);
     ASSERT_TRUE(reference.finished) << reference.errors.constData();
     ASSERT_TRUE(reference.output.endsWith(" ru")) << reference.output.toStdString();
-    for (int run = 0; run < 2; ++run)
+    // The run's working copy goes to the temporary folder; where that takes no new file either (a full
+    // disk that holds it too), the run still never reads the damaged file, and starts on the defaults.
+    const struct
     {
-        SCOPED_TRACE(run);
-        const SStart start = RunStart(home);
-        ASSERT_TRUE(start.finished) << start.errors.constData();
-        EXPECT_EQ(start.exitCode, 0) << start.errors.constData();
-        EXPECT_EQ(start.output, reference.output) << "the stored size and language are in force";
-        EXPECT_EQ(start.errors.count("Delvane Veltrano: The settings could not be saved to"), 1)
-            << start.errors.constData();
-        EXPECT_EQ(ReadBytes(path), planted) << "left as it was";
-        EXPECT_EQ(QDir(folder).entryList({"settings.ini*"}, QDir::Files | QDir::Hidden),
-                  QStringList{"settings.ini"})
-            << "no copy aside, no leftover of a save";
+        const char* what;
+        QString tempFolder;
+        bool settingsKept;
+    } cases[] = {
+        {"a temporary folder", QString(), true},
+        {"a temporary folder that takes no new name",
+         FolderOfLength(QString::fromStdString(dir.Path()) + "/tmp", kPathMax - 5), false},
+    };
+    ASSERT_TRUE(QDir().mkpath(cases[1].tempFolder));
+    for (const auto& c : cases)
+    {
+        for (int run = 0; run < 2; ++run)
+        {
+            SCOPED_TRACE(testing::Message() << c.what << ", start " << run);
+            const SStart start = RunStart(home, c.tempFolder);
+            ASSERT_TRUE(start.finished) << start.errors.constData();
+            EXPECT_EQ(start.exitCode, 0) << start.errors.constData();
+            if (c.settingsKept)
+                EXPECT_EQ(start.output, reference.output) << "the stored size and language are in force";
+            else
+                EXPECT_EQ(start.output.split(QLatin1Char(' ')).size(), 3) << "the window was shown";
+            EXPECT_EQ(start.errors.count("Delvane Veltrano: The settings could not be saved to"), 1)
+                << start.errors.constData();
+            EXPECT_FALSE(start.errors.contains("box: The settings could not be saved"))
+                << "the close asks nothing about a save" << start.errors.constData();
+            EXPECT_EQ(ReadBytes(path), planted) << "left as it was";
+            EXPECT_EQ(QDir(folder).entryList({"settings.ini*"}, QDir::Files | QDir::Hidden),
+                      QStringList{"settings.ini"})
+                << "no copy aside, no leftover of a save";
+        }
     }
 }
 

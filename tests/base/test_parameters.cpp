@@ -729,9 +729,10 @@ TEST_F(ParametersSessionTest, AFileNestedDeeperThanTheDocumentIsKeptAsideReporte
 {
     // The fuzz replay's generated cases: 100,000 nested elements, 200,000 never closed, and 60,000
     // levels that only an entity (as markup or as a character reference) or the UTF-7 encoding makes,
+    // and 100,000 behind a declared encoding the parser does not apply,
     // each as the whole array of a settings file (or of a parameter file taken over at the last save).
     const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("settings");
-    ASSERT_EQ(inputs.size(), 5u);
+    ASSERT_EQ(inputs.size(), 6u);
     for (const GeneratedInputs::Input& input : inputs)
     {
         SCOPED_TRACE(input.name);

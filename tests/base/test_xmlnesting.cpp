@@ -112,6 +112,10 @@ TEST(XmlNesting, NeverCountsLessThanTheParserBuilds)
         "<r><![CDATA[</a>]]><a><!-- </a> --><b/></a></r>",
         Encoded("UTF-16LE", "\xEF\xBB\xBF<r><a><b/></a></r>"),
         Nested(200),
+        // The parser looks for the declaration in its first read of the text only: past that, the
+        // encoding it names is not applied.
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"" + QByteArray(1100, ' ') + "?>" + Nested(200),
+        "<?xml version=\"1.0\" encoding=\"UTF-32\"" + QByteArray(5000, ' ') + "?>" + Nested(200),
     };
     for (const QByteArray& text : texts)
     {

@@ -42,6 +42,13 @@ std::string InUtf7(const std::string& root, int levels)
            close;
 }
 
+// The nested document behind a declaration naming UTF-16 that ends beyond the parser's first read of a
+// kilobyte: the parser keeps to UTF-8 and builds every level, read as UTF-16 the text holds no markup.
+std::string DeclaredLate(const std::string& root, int levels)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-16\"" + std::string(1100, ' ') + "?>" + Nested(root, levels);
+}
+
 // Deep enough for the DOM parser's recursion to end the process on an ordinary stack.
 constexpr int kDeep = 100000;
 constexpr int kUnclosed = 200000;
@@ -55,6 +62,7 @@ std::vector<GeneratedInputs::Input> Documents(const std::string& root, const std
         {"entity-element-60000" + extension, ByEntity(root, "<a>", kEntityUses)},
         {"entity-reference-60000" + extension, ByEntity(root, "&#60;a>", kEntityUses)},
         {"utf7-60000" + extension, InUtf7(root, kEntityUses)},
+        {"declared-late-100000" + extension, DeclaredLate(root, kDeep - 1)},
     };
 }
 }  // namespace

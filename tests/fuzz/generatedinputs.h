@@ -4,10 +4,11 @@
 #include <vector>
 
 // The fuzz inputs that are mechanical and large: a document nested tens of thousands of levels deep,
-// written out, left unclosed, built by an entity used over and over, or hidden behind an encoding that
-// writes its markup as other letters. They are generated rather than stored: each is a few lines here
-// and hundreds of kilobytes (megabytes as a settings file) on disk, and a fuzzing engine handed them as
-// seeds spends its time reading them instead of mutating the small ones.
+// written out, left unclosed, built by an entity used over and over, hidden behind an encoding that
+// writes its markup as other letters, or behind a declared encoding the parser does not apply. They are
+// generated rather than stored: each is a few lines here and hundreds of kilobytes (megabytes as a
+// settings file) on disk, and a fuzzing engine handed them as seeds spends its time reading them instead
+// of mutating the small ones.
 namespace GeneratedInputs
 {
 struct Input
