@@ -126,8 +126,8 @@ protected:
 // The operator applies, inserts and removes entries, each with its filter load, while the loop builds
 // block after block from the list: every load is done on the loop's thread and its result comes back
 // to the GUI thread, one per request, in order. A load reads the file of the entry in force when the
-// loop takes it, so a missing file is reported once, by the first request the loop takes while its
-// entry is in force (the entry then bypasses its filter).
+// loop takes it, so a missing file is reported at most once, by the first load that meets its entry in
+// force (the entry then bypasses its filter).
 TEST_F(FirLoadTest, EditsDuringTheBlockPathAreLoadedByTheLoopAndAnswered)
 {
     m_thread->Start();
@@ -196,8 +196,13 @@ TEST_F(FirLoadTest, EditsDuringTheBlockPathAreLoadedByTheLoopAndAnswered)
     std::vector<int> requested(expected.size());
     std::iota(requested.begin(), requested.end(), 0);
     EXPECT_EQ(answeredRounds, requested) << "one answer per request, in order";
-    EXPECT_EQ(std::count(results.begin(), results.end(), 1), std::count(expected.begin(), expected.end(), 1))
-        << "each missing file is reported once";
+    // A missing file is reported by the first load that meets its entry in force, which then bypasses
+    // its filter: the load of a request, or the rebuild the library makes before each block, which
+    // answers nobody. So no missing file is reported twice, and most are reported to the editor.
+    const auto reported = std::count(results.begin(), results.end(), 1);
+    const auto missingFiles = std::count(expected.begin(), expected.end(), 1);
+    EXPECT_LE(reported, missingFiles) << "a missing file reported twice";
+    EXPECT_GT(reported, 0) << "no request reported its missing file";
     EXPECT_EQ(std::count(results.begin(), results.end(), 0) + std::count(results.begin(), results.end(), 1),
               static_cast<long>(results.size()));
     EXPECT_EQ(answeredAtOnce, 0) << "the loop loads, not the GUI thread";
