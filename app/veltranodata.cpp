@@ -290,7 +290,11 @@ void Veltrano::ApplySpectrumDialogRange(bool secondBand)
     // Another band or converter offset moves the sweep too, though its range in MHz stays.
     const int band = secondBand ? 1 : 0;
     const double offset = g_FreqOffset.load();
-    const bool changed = adf == nullptr || adf->GetStartFreq() != start || adf->GetStopFreq() != end ||
+    double startInForce = 0.0;
+    double endInForce = 0.0;
+    if (adf)
+        adf->GetScanRange(&startInForce, &endInForce);
+    const bool changed = adf == nullptr || startInForce != start || endInForce != end ||
                          band != m_nAppliedLmxBand || !(offset == m_dAppliedFreqOffset);
     m_nAppliedLmxBand = band;
     m_dAppliedFreqOffset = offset;

@@ -272,6 +272,12 @@ void CMonitoringLogWindow::FillList()
     // event is news.
     if (m_bPopupShown || tree->topLevelItemCount() == 0)
         return;
+    RaiseNewEventBox(sector);
+}
+
+void CMonitoringLogWindow::RaiseNewEventBox(std::optional<int> sector)
+{
+    // With a working front end only an event in a sector is news; without one any event is.
     const bool coreStatusClear = m_pMonitoring->IsCoreStatusClear();
     if (coreStatusClear && !sector)
         return;
@@ -357,13 +363,8 @@ void CMonitoringLogWindow::LookForNewEvent()
         look(finished.event);
     for (const MONITORING_EVENT& event : changes.inProgress)
         look(event);
-    if (!any)
-        return;
-    const bool coreStatusClear = m_pMonitoring->IsCoreStatusClear();
-    if (coreStatusClear && !sector)
-        return;
-    m_bPopupShown = true;
-    ShowNewEventBox(sector.value_or(0), coreStatusClear);
+    if (any)
+        RaiseNewEventBox(sector);
 }
 
 void CMonitoringLogWindow::OnRefreshCheck(bool on)

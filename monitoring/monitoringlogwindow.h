@@ -102,6 +102,9 @@ private:
     // Empties the list: the next refresh lists every event the library holds.
     void ResetRows();
     static RowValues ValuesOf(const QTreeWidgetItem& row);
+    // Raises the new-event box for news found by a look at the events (the first sector among them,
+    // if any), unless the front end's state makes it no news.
+    void RaiseNewEventBox(std::optional<int> sector);
     void ShowNewEventBox(int sector, bool coreStatusClear);
     // The hidden log's autorefresh: lists nothing, but raises the new-event box for an event that came
     // since the last look, without moving the list's own position.

@@ -370,8 +370,11 @@ void CRangeView::FollowScanRange()
     // Only an ordered window inside the channel is swept.
     if (last->IsXFixed() || !(last->GetXMin() <= from && from < to && to <= last->GetXLimit()))
         return;
-    IAdf4350* adf = g_DeviceThread.m_pAdf;
-    const bool changed = from != adf->GetStartFreq() || to != adf->GetStopFreq();
+    // The pair is read whole: the device thread clamps it.
+    double start = 0.0;
+    double stop = 0.0;
+    g_DeviceThread.m_pAdf->GetScanRange(&start, &stop);
+    const bool changed = from != start || to != stop;
     g_DeviceThread.SetScanRange(from, to);
     // The waterfall's rows of the old range would be drawn under the new axis.
     if (changed)
