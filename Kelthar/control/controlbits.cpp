@@ -108,7 +108,10 @@ bool CControlBits::GetInterface(int id, void** out)
 void CControlBits::Reset()
 {
     m_lmx = LMX2595_STRUCT{};
-    m_tuneFreq = kDefaultTuneFreqHz;
+    {
+        std::lock_guard<std::mutex> lock(m_tuneMutex);
+        m_tuneFreq = kDefaultTuneFreqHz;
+    }
     m_currentChannel = kDefaultChannel;
     m_bandwidthIndex = -1;
     m_packetSizeCode = kDefaultPacketSizeCode;
@@ -172,6 +175,7 @@ double CControlBits::GetTuneFreq()
 {
     if (IsSynthesizerChannel(m_currentChannel))
         return m_adf.GetDdcFreq() * 1e6;
+    std::lock_guard<std::mutex> lock(m_tuneMutex);
     return m_tuneFreq;
 }
 
@@ -451,6 +455,8 @@ void CControlBits::SetTuneFreqAndBandwidth(double freqHz, int index)
         freq = lowHz + half;
     if (freq + half > highHz)
         freq = highHz - half;
+    // One step against the block build: a block is built from the frequency and band of one call.
+    std::lock_guard<std::mutex> lock(m_tuneMutex);
     m_tuneFreq = freq;
     m_adf.SetDdcFreq(freq / 1e6);
     m_bandwidthIndex = index;
@@ -495,7 +501,12 @@ void CControlBits::SetBandwidthIndex(int index)
     // default lists); out at the top: the entries before it.
     CChannel& channel = ChannelAt(-1);
     const double half = GetBandwidth(-1, index) * 0.5;
-    if (m_tuneFreq - half < channel.GetStartFreq() * 1e6)
+    double tune = 0.0;
+    {
+        std::lock_guard<std::mutex> lock(m_tuneMutex);
+        tune = m_tuneFreq;
+    }
+    if (tune - half < channel.GetStartFreq() * 1e6)
     {
         for (int i = index; i < count; ++i)
         {
@@ -506,7 +517,7 @@ void CControlBits::SetBandwidthIndex(int index)
             }
         }
     }
-    if (m_tuneFreq + half > channel.GetStopFreq() * 1e6)
+    if (tune + half > channel.GetStopFreq() * 1e6)
     {
         for (int i = index - 1; i >= 0; --i)
         {
@@ -650,8 +661,10 @@ bool CControlBits::GetAuxMode()
 int CControlBits::LoadFir()
 {
     // Held for the whole build: the entry is read, and on a failed load written, while the GUI thread
-    // may be editing its list.
+    // may be editing its list. The tune frequency is written here and read back by the block's words:
+    // a retune waits for the block, which is built from the frequency and band of one retune.
     std::lock_guard<std::mutex> lock(m_bandListsMutex);
+    std::lock_guard<std::mutex> tuneLock(m_tuneMutex);
     DDC_BAND_ITEM* band = CurrentBandList().Find(m_bandwidthIndex);
     if (band == nullptr)
         return 0;

@@ -28,7 +28,8 @@
 // The lists are the exception. The GUI thread refills the known ranges while the device thread copies
 // them, and edits the bandwidth lists while the device thread builds blocks from them (and marks a
 // failed filter bypassed): every operation on a list is one step under that list's lock, so the device
-// thread sees a list before an edit or after it, whole.
+// thread sees a list before an edit or after it, whole. So is the tune frequency, which a block build
+// writes and reads back while the GUI thread retunes.
 class CControlBits : public IControlBits
 {
 public:
@@ -190,6 +191,9 @@ private:
     std::vector<KNOWN_RANGE_ITEM> m_knownRanges;
     std::atomic<uint8_t> m_knownRangesSet{0};
     int32_t m_clkDivCnt = 0;
+    // The tune frequency: the GUI retunes while the device thread builds a block, which writes the
+    // frequency and reads it back. Taken after m_bandListsMutex, before the synthesizer's scan lock.
+    mutable std::mutex m_tuneMutex;
     double m_tuneFreq = kDefaultTuneFreqHz;
     std::atomic<int32_t> m_bandwidthIndex{-1};
     int32_t m_currentChannel = kDefaultChannel;

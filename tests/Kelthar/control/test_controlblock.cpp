@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -361,6 +362,81 @@ TEST(ControlBlock, ARangeSetWhileBlocksAreBuiltIsReadWhole)
     device.join();
     EXPECT_GE(blocks.load(), 1000);
     EXPECT_EQ(longScans.load(), 0) << "of " << blocks.load() << " blocks";
+}
+
+// The GUI retunes between two frequencies, each with a band of its own, while the device thread builds
+// block after block: every block carries the oscillator word, the synthesizer's whole-MHz word and the
+// band's words of one retune, as the block built after that retune alone carries them. On the swept
+// channel the build writes the frequency left to the oscillator and reads it back; a retune between
+// the two would put the GUI's whole frequency into the oscillator word.
+TEST(ControlBlock, ARetuneWhileBlocksAreBuiltGivesTheBlockOfOneRetune)
+{
+    struct Case
+    {
+        const char* what;
+        int channel;
+    };
+    for (const Case& c : {Case{"swept", 0}, Case{"wired line", 2}})
+    {
+        SCOPED_TRACE(c.what);
+        CControlBits bits;
+        SetUpChannels(bits);
+        bits.SetCurrentChannel(c.channel);
+        bits.GetChannel(-1)->SetUpperLimit(6030.0);
+        bits.Adf().SetFreqLimits(40.0, 6030.0);
+        const std::pair<double, int> retunes[] = {{1000.3e6, 3}, {2400.7e6, 6}};
+        // The words a retune decides: both oscillator words, the synthesizer's (the wired line's unit
+        // takes word 11 for itself) and the band's taps and decimation.
+        const auto decided = [&]
+        {
+            const Words& w = bits.GetControlBlock();
+            return std::array<uint32_t, 5>{w[2], w[10], c.channel == 2 ? 0u : w[11] & 0xFFFFu, w[12], w[13]};
+        };
+        std::array<uint32_t, 5> alone[2];
+        for (int k = 0; k < 2; ++k)
+        {
+            bits.SetTuneFreqAndBandwidth(retunes[k].first, retunes[k].second);
+            // Past the strobe countdown of the first blocks.
+            for (int block = 0; block < 20; ++block)
+                ASSERT_EQ(bits.LoadFir(), 0);
+            alone[k] = decided();
+        }
+        ASSERT_NE(alone[0][0], alone[1][0]);
+        ASSERT_NE(alone[0][4], alone[1][4]);
+
+        std::atomic<bool> done{false};
+        std::thread gui(
+            [&]
+            {
+                while (!done)
+                {
+                    for (const auto& [freqHz, index] : retunes)
+                        bits.SetTuneFreqAndBandwidth(freqHz, index);
+                }
+            });
+        int blocks = 0;
+        int mixed = 0;
+        std::array<uint32_t, 5> first{};
+        // A retune that falls inside a build is rare: blocks are built for up to two seconds, or until
+        // one is wrong.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (mixed == 0 && std::chrono::steady_clock::now() < deadline)
+        {
+            for (int round = 0; round < 100; ++round, ++blocks)
+            {
+                ASSERT_EQ(bits.LoadFir(), 0);
+                const std::array<uint32_t, 5> words = decided();
+                if (words != alone[0] && words != alone[1] && mixed++ == 0)
+                    first = words;
+            }
+        }
+        done = true;
+        gui.join();
+        EXPECT_GE(blocks, 1000);
+        EXPECT_EQ(mixed, 0) << "of " << blocks << " blocks; first: oscillator " << Hex(first[0])
+                            << ", synthesizer " << first[2] << ", decimation " << Hex(first[4])
+                            << "; alone: " << Hex(alone[0][0]) << "/" << Hex(alone[1][0]);
+    }
 }
 
 TEST(ControlBlock, NothingIsBuiltWithoutABandwidthEntry)
