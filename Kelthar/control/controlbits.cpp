@@ -123,7 +123,11 @@ void CControlBits::Reset()
     m_auxMode = 0;
     m_strobeBlockBuilt = 0;
     m_firCoefficientCount = 0;
-    m_firReload = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_bandListsMutex);
+        m_firReload = 0;
+        m_firRequestOpen = 0;
+    }
     m_gainPwm = kDefaultGainPwm;
     m_sky.ResetDefaults();
     m_dla.Reinit(m_currentChannel == 4);
@@ -635,7 +639,9 @@ int CControlBits::GetClkDivCnt()
 
 void CControlBits::SetAuxFlag(bool reload)
 {
+    std::lock_guard<std::mutex> lock(m_bandListsMutex);
     m_firReload = reload ? 1 : 0;
+    m_firRequestOpen = reload ? 1 : 0;
 }
 
 void CControlBits::SetGainPwm(uint8_t value)
@@ -665,9 +671,14 @@ int CControlBits::LoadFir()
     // a retune waits for the block, which is built from the frequency and band of one retune.
     std::lock_guard<std::mutex> lock(m_bandListsMutex);
     std::lock_guard<std::mutex> tuneLock(m_tuneMutex);
+    // The build that follows a request answers it, also for a file that failed in a build of the block
+    // path meanwhile: that build answered nobody, and the entry it left bypassing is not read again.
+    const bool answers = m_firRequestOpen != 0;
+    m_firRequestOpen = 0;
+    const int keptFailure = answers ? std::exchange(m_firFailureKept, uint8_t{0}) : 0;
     DDC_BAND_ITEM* band = CurrentBandList().Find(m_bandwidthIndex);
     if (band == nullptr)
-        return 0;
+        return keptFailure;
 
     m_controlBlock.fill(0);
     if (m_sky.GetStrob() == kStrobResend)
@@ -681,6 +692,8 @@ int CControlBits::LoadFir()
         if (!CFirFile::Read(kplatform::WideToUtf8(band->FirName), m_firCoefficients, m_firCoefficientCount))
         {
             band->BypassFir = 1;
+            if (!answers)
+                m_firFailureKept = 1;
             return 1;
         }
     }
@@ -720,7 +733,7 @@ int CControlBits::LoadFir()
         m_tuneFreq = 0.0;
 
     FillControlBlock(*band);
-    return 0;
+    return keptFailure;
 }
 
 void CControlBits::FillControlBlock(const DDC_BAND_ITEM& band)

@@ -110,7 +110,9 @@ public:
     uint8_t GetGainPwm() override;
     void SetAuxMode(bool on) override;
     bool GetAuxMode() override;
-    // Nothing is built (0) while no valid bandwidth entry is current.
+    // Nothing is built (0) while no valid bandwidth entry is current. The first build after
+    // SetAuxFlag (true) answers that request: 1 when the file failed to load, in this build or in one
+    // made since the last answer (which then answered nobody: the block path ignores its result).
     int LoadFir() override;
 
     // --- Internal operations of the library (core, data path, calculators, tests) ---
@@ -212,6 +214,10 @@ private:
     CFirFile::Area m_firCoefficients{};
     int32_t m_firCoefficientCount = 0;
     uint8_t m_firReload = 0;
+    // With m_bandListsMutex held: a reload request the next build answers, and a file that failed to
+    // load in a build that answered none, kept for the next answer.
+    uint8_t m_firRequestOpen = 0;
+    uint8_t m_firFailureKept = 0;
     uint8_t m_userByte = 0;
     int32_t m_userInt2 = 0;
     double m_userDouble = 0.0;

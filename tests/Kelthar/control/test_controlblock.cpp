@@ -511,6 +511,49 @@ TEST(ControlBlock, RequestedFirFileIsLoadedOnceAndAFailureSwitchesToBypass)
     EXPECT_EQ(bits.GetDdcBand(3).BypassFir, 0);
 }
 
+// A request made while the band in force needs no file stays set, and the block path's next build reads
+// the file of the band picked after it. When that file fails, nobody hears of it there: the next
+// request's answer carries it, once, though the entry it finds now bypasses its filter. A failure the
+// answering build meets itself is not carried on.
+TEST(ControlBlock, AFileFailedInTheBlockPathIsReportedByTheNextRequestOnce)
+{
+    CControlBits bits;
+    SetUpChannels(bits);
+    CTempDir dir;
+    const std::string missing = dir.File("missing.fir");
+    for (int index : {4, 5})
+    {
+        DDC_BAND_ITEM band = bits.GetDdcBand(index);
+        band.BypassFir = 0;
+        band.DefaultFir = 0;
+        band.FirName = std::wstring(missing.begin(), missing.end());
+        ASSERT_TRUE(bits.SetDdcBand(index, band));
+    }
+    DDC_BAND_ITEM builtInFir = bits.GetDdcBand(3);
+    builtInFir.BypassFir = 0;
+    builtInFir.DefaultFir = 1;
+    ASSERT_TRUE(bits.SetDdcBand(3, builtInFir));
+    const auto request = [&bits]
+    {
+        bits.SetAuxFlag(true);
+        return bits.LoadFir();
+    };
+
+    bits.SetTuneFreqAndBandwidth(45e6, 3);
+    EXPECT_EQ(request(), 0) << "the band in force needs no file";
+    bits.SetBandwidthIndex(4);
+    EXPECT_EQ(bits.LoadFir(), 1) << "the block path's build read the file";
+    EXPECT_EQ(bits.GetDdcBand(4).BypassFir, 1);
+    EXPECT_EQ(bits.LoadFir(), 0) << "further blocks answer no request";
+    EXPECT_EQ(request(), 1) << "the failure the block path met";
+    EXPECT_EQ(request(), 0) << "reported once";
+
+    bits.SetBandwidthIndex(5);
+    EXPECT_EQ(request(), 1) << "the request's own failure";
+    EXPECT_EQ(bits.LoadFir(), 0);
+    EXPECT_EQ(request(), 0) << "reported once";
+}
+
 TEST(ControlBlock, BytesAreTheWordsLittleEndian)
 {
     CControlBits bits;
