@@ -117,6 +117,17 @@ protected:
         return std::wstring(path.begin(), path.end());
     }
 
+    // Entry index of the list in force names a filter file that is not there, read on request.
+    DDC_BAND_ITEM NameMissingFile(int index) const
+    {
+        DDC_BAND_ITEM band = Bits()->GetDdcBand(index);
+        band.BypassFir = 0;
+        band.DefaultFir = 0;
+        band.FirName = FirFile("missing.fir");
+        EXPECT_TRUE(Bits()->SetDdcBand(index, band));
+        return band;
+    }
+
     CTempDir m_dir;
     CBlockPathCore* m_core = nullptr;
     std::unique_ptr<CDeviceThread> m_thread;
@@ -227,11 +238,7 @@ TEST_F(FirLoadTest, ABandPickedAfterAnEditorRequestStaysInForce)
         return true;
     };
     // Band 7 names a filter file that is not there; band 5 bypasses its filter.
-    DDC_BAND_ITEM band = Bits()->GetDdcBand(7);
-    band.BypassFir = 0;
-    band.DefaultFir = 0;
-    band.FirName = FirFile("missing.fir");
-    ASSERT_TRUE(Bits()->SetDdcBand(7, band));
+    NameMissingFile(7);
     ASSERT_NE(Bits()->GetDdcBand(5).BypassFir, 0);
     m_thread->Start();
     ASSERT_TRUE(ProcessEventsUntil([&] { return reading.load(); }));
@@ -257,11 +264,7 @@ TEST_F(FirLoadTest, ABandPickedAfterAnEditorRequestStaysInForce)
 // told, once.
 TEST_F(FirLoadTest, AFileTheLoopsRebuildMetFirstIsReportedToTheNextRequest)
 {
-    DDC_BAND_ITEM band = Bits()->GetDdcBand(7);
-    band.BypassFir = 0;
-    band.DefaultFir = 0;
-    band.FirName = FirFile("missing.fir");
-    ASSERT_TRUE(Bits()->SetDdcBand(7, band));
+    NameMissingFile(7);
     ASSERT_NE(Bits()->GetDdcBand(5).BypassFir, 0);
     Bits()->SetBandwidthIndex(5);
     m_thread->Start();
@@ -290,11 +293,7 @@ TEST_F(FirLoadTest, AFileTheLoopsRebuildMetFirstIsReportedToTheNextRequest)
 // and none is given to a receiver that is gone.
 TEST_F(FirLoadTest, RequestsWithoutALoopOrAsTheLoopEndsAreStillAnswered)
 {
-    DDC_BAND_ITEM band = Bits()->GetDdcBand(3);
-    band.BypassFir = 0;
-    band.DefaultFir = 0;
-    band.FirName = FirFile("missing.fir");
-    ASSERT_TRUE(Bits()->SetDdcBand(3, band));
+    DDC_BAND_ITEM band = NameMissingFile(3);
     struct Case
     {
         const char* what;
