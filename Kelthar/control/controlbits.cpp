@@ -692,7 +692,9 @@ int CControlBits::LoadFir()
         if (!CFirFile::Read(kplatform::WideToUtf8(band->FirName), m_firCoefficients, m_firCoefficientCount))
         {
             band->BypassFir = 1;
-            if (!answers)
+            // Told by this answer unless it answers nobody, or already tells of a kept failure: then
+            // the next request's answer carries it.
+            if (!answers || keptFailure != 0)
                 m_firFailureKept = 1;
             return 1;
         }

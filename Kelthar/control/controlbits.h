@@ -112,7 +112,8 @@ public:
     bool GetAuxMode() override;
     // Nothing is built (0) while no valid bandwidth entry is current. The first build after
     // SetAuxFlag (true) answers that request: 1 when the file failed to load, in this build or in one
-    // made since the last answer (which then answered nobody: the block path ignores its result).
+    // made since the last answer (which then answered nobody: the block path ignores its result). One
+    // answer tells of one failure: a build that tells of a kept one keeps its own for the next answer.
     int LoadFir() override;
 
     // --- Internal operations of the library (core, data path, calculators, tests) ---

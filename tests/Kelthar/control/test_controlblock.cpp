@@ -554,6 +554,44 @@ TEST(ControlBlock, AFileFailedInTheBlockPathIsReportedByTheNextRequestOnce)
     EXPECT_EQ(request(), 0) << "reported once";
 }
 
+// Two bands picked in the editor before the loop takes either request: the block path meets the first
+// band's missing file, and the first request's build, which carries that failure, meets the second
+// band's. One answer cannot tell of both: the second is kept for the second request.
+TEST(ControlBlock, AFailureMetByTheBuildThatAnswersAKeptOneIsKeptForTheNextRequest)
+{
+    CControlBits bits;
+    SetUpChannels(bits);
+    CTempDir dir;
+    for (int index : {4, 5})
+    {
+        const std::string missing = dir.File(index == 4 ? "first.fir" : "second.fir");
+        DDC_BAND_ITEM band = bits.GetDdcBand(index);
+        band.BypassFir = 0;
+        band.DefaultFir = 0;
+        band.FirName = std::wstring(missing.begin(), missing.end());
+        ASSERT_TRUE(bits.SetDdcBand(index, band));
+    }
+    DDC_BAND_ITEM builtInFir = bits.GetDdcBand(3);
+    builtInFir.BypassFir = 0;
+    builtInFir.DefaultFir = 1;
+    ASSERT_TRUE(bits.SetDdcBand(3, builtInFir));
+    const auto request = [&bits]
+    {
+        bits.SetAuxFlag(true);
+        return bits.LoadFir();
+    };
+
+    bits.SetTuneFreqAndBandwidth(45e6, 3);
+    ASSERT_EQ(request(), 0);
+    bits.SetBandwidthIndex(4);
+    ASSERT_EQ(bits.LoadFir(), 1) << "the block path met the first file";
+    bits.SetBandwidthIndex(5);
+    EXPECT_EQ(request(), 1) << "the first band's request";
+    EXPECT_EQ(bits.GetDdcBand(5).BypassFir, 1) << "that build met the second file";
+    EXPECT_EQ(request(), 1) << "the second band's request";
+    EXPECT_EQ(request(), 0) << "each reported once";
+}
+
 TEST(ControlBlock, BytesAreTheWordsLittleEndian)
 {
     CControlBits bits;
