@@ -511,18 +511,15 @@ TEST(ControlBlock, RequestedFirFileIsLoadedOnceAndAFailureSwitchesToBypass)
     EXPECT_EQ(bits.GetDdcBand(3).BypassFir, 0);
 }
 
-// A request made while the band in force needs no file stays set, and the block path's next build reads
-// the file of the band picked after it. When that file fails, nobody hears of it there: the next
-// request's answer carries it, once, though the entry it finds now bypasses its filter. A failure the
-// answering build meets itself is not carried on.
-TEST(ControlBlock, AFileFailedInTheBlockPathIsReportedByTheNextRequestOnce)
+namespace
 {
-    CControlBits bits;
-    SetUpChannels(bits);
-    CTempDir dir;
-    const std::string missing = dir.File("missing.fir");
+// Bands 4 and 5 name filter files in `dir` that are not there; band 3, on the built-in filter, needs no
+// file and is put in force.
+void NameMissingFilesBesideABuiltInFilter(CControlBits& bits, const CTempDir& dir)
+{
     for (int index : {4, 5})
     {
+        const std::string missing = dir.File("missing" + std::to_string(index) + ".fir");
         DDC_BAND_ITEM band = bits.GetDdcBand(index);
         band.BypassFir = 0;
         band.DefaultFir = 0;
@@ -533,25 +530,40 @@ TEST(ControlBlock, AFileFailedInTheBlockPathIsReportedByTheNextRequestOnce)
     builtInFir.BypassFir = 0;
     builtInFir.DefaultFir = 1;
     ASSERT_TRUE(bits.SetDdcBand(3, builtInFir));
-    const auto request = [&bits]
-    {
-        bits.SetAuxFlag(true);
-        return bits.LoadFir();
-    };
-
     bits.SetTuneFreqAndBandwidth(45e6, 3);
-    EXPECT_EQ(request(), 0) << "the band in force needs no file";
+}
+
+// A filter request as the device thread makes it: the reload flag, then the build that answers it.
+int RequestFirLoad(CControlBits& bits)
+{
+    bits.SetAuxFlag(true);
+    return bits.LoadFir();
+}
+}  // namespace
+
+// A request made while the band in force needs no file stays set, and the block path's next build reads
+// the file of the band picked after it. When that file fails, nobody hears of it there: the next
+// request's answer carries it, once, though the entry it finds now bypasses its filter. A failure the
+// answering build meets itself is not carried on.
+TEST(ControlBlock, AFileFailedInTheBlockPathIsReportedByTheNextRequestOnce)
+{
+    CControlBits bits;
+    SetUpChannels(bits);
+    CTempDir dir;
+    NameMissingFilesBesideABuiltInFilter(bits, dir);
+
+    EXPECT_EQ(RequestFirLoad(bits), 0) << "the band in force needs no file";
     bits.SetBandwidthIndex(4);
     EXPECT_EQ(bits.LoadFir(), 1) << "the block path's build read the file";
     EXPECT_EQ(bits.GetDdcBand(4).BypassFir, 1);
     EXPECT_EQ(bits.LoadFir(), 0) << "further blocks answer no request";
-    EXPECT_EQ(request(), 1) << "the failure the block path met";
-    EXPECT_EQ(request(), 0) << "reported once";
+    EXPECT_EQ(RequestFirLoad(bits), 1) << "the failure the block path met";
+    EXPECT_EQ(RequestFirLoad(bits), 0) << "reported once";
 
     bits.SetBandwidthIndex(5);
-    EXPECT_EQ(request(), 1) << "the request's own failure";
+    EXPECT_EQ(RequestFirLoad(bits), 1) << "the request's own failure";
     EXPECT_EQ(bits.LoadFir(), 0);
-    EXPECT_EQ(request(), 0) << "reported once";
+    EXPECT_EQ(RequestFirLoad(bits), 0) << "reported once";
 }
 
 // Two bands picked in the editor before the loop takes either request: the block path meets the first
@@ -562,34 +574,16 @@ TEST(ControlBlock, AFailureMetByTheBuildThatAnswersAKeptOneIsKeptForTheNextReque
     CControlBits bits;
     SetUpChannels(bits);
     CTempDir dir;
-    for (int index : {4, 5})
-    {
-        const std::string missing = dir.File(index == 4 ? "first.fir" : "second.fir");
-        DDC_BAND_ITEM band = bits.GetDdcBand(index);
-        band.BypassFir = 0;
-        band.DefaultFir = 0;
-        band.FirName = std::wstring(missing.begin(), missing.end());
-        ASSERT_TRUE(bits.SetDdcBand(index, band));
-    }
-    DDC_BAND_ITEM builtInFir = bits.GetDdcBand(3);
-    builtInFir.BypassFir = 0;
-    builtInFir.DefaultFir = 1;
-    ASSERT_TRUE(bits.SetDdcBand(3, builtInFir));
-    const auto request = [&bits]
-    {
-        bits.SetAuxFlag(true);
-        return bits.LoadFir();
-    };
+    NameMissingFilesBesideABuiltInFilter(bits, dir);
 
-    bits.SetTuneFreqAndBandwidth(45e6, 3);
-    ASSERT_EQ(request(), 0);
+    ASSERT_EQ(RequestFirLoad(bits), 0);
     bits.SetBandwidthIndex(4);
     ASSERT_EQ(bits.LoadFir(), 1) << "the block path met the first file";
     bits.SetBandwidthIndex(5);
-    EXPECT_EQ(request(), 1) << "the first band's request";
+    EXPECT_EQ(RequestFirLoad(bits), 1) << "the first band's request";
     EXPECT_EQ(bits.GetDdcBand(5).BypassFir, 1) << "that build met the second file";
-    EXPECT_EQ(request(), 1) << "the second band's request";
-    EXPECT_EQ(request(), 0) << "each reported once";
+    EXPECT_EQ(RequestFirLoad(bits), 1) << "the second band's request";
+    EXPECT_EQ(RequestFirLoad(bits), 0) << "each reported once";
 }
 
 TEST(ControlBlock, BytesAreTheWordsLittleEndian)
