@@ -43,6 +43,8 @@ void CAdf4350::SetScanRange(double start, double stop)
 
 void CAdf4350::SetFreqLimits(double min, double max)
 {
+    // One step against the clamp: it never meets the minimum of one pair with the maximum of another.
+    std::lock_guard<std::mutex> lock(m_scanMutex);
     m_minFreq = min;
     m_maxFreq = max;
 }
@@ -200,10 +202,12 @@ uint8_t CAdf4350::GetBlockSize()
 }
 double CAdf4350::GetMinFreq()
 {
+    std::lock_guard<std::mutex> lock(m_scanMutex);
     return m_minFreq;
 }
 double CAdf4350::GetMaxFreq()
 {
+    std::lock_guard<std::mutex> lock(m_scanMutex);
     return m_maxFreq;
 }
 double CAdf4350::GetStartFreq()

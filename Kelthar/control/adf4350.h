@@ -132,10 +132,11 @@ private:
     uint16_t m_freqStartInt = 548;
     uint8_t m_enabled = 0;
     uint8_t m_flag3 = 0;
+    // The limits, the scan range and the DDC frequency: the GUI sets them while the device thread
+    // clamps the range and the frequency into the limits.
+    mutable std::mutex m_scanMutex;
     double m_minFreq = 72.0;
     double m_maxFreq = 200.0;
-    // The scan range and the DDC frequency: the GUI sets them while the device thread clamps them.
-    mutable std::mutex m_scanMutex;
     double m_startFreq = 100.0;
     double m_stopFreq = 200.0;
     uint8_t m_quasiIQ = 0;

@@ -108,7 +108,10 @@ bool CControlBits::GetInterface(int id, void** out)
 void CControlBits::Reset()
 {
     m_lmx = LMX2595_STRUCT{};
-    m_tuneFreq = kDefaultTuneFreqHz;
+    {
+        std::lock_guard<std::mutex> lock(m_tuneMutex);
+        m_tuneFreq = kDefaultTuneFreqHz;
+    }
     m_currentChannel = kDefaultChannel;
     m_bandwidthIndex = -1;
     m_packetSizeCode = kDefaultPacketSizeCode;
@@ -120,7 +123,11 @@ void CControlBits::Reset()
     m_auxMode = 0;
     m_strobeBlockBuilt = 0;
     m_firCoefficientCount = 0;
-    m_firReload = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_bandListsMutex);
+        m_firReload = 0;
+        m_firRequestOpen = 0;
+    }
     m_gainPwm = kDefaultGainPwm;
     m_sky.ResetDefaults();
     m_dla.Reinit(m_currentChannel == 4);
@@ -172,6 +179,7 @@ double CControlBits::GetTuneFreq()
 {
     if (IsSynthesizerChannel(m_currentChannel))
         return m_adf.GetDdcFreq() * 1e6;
+    std::lock_guard<std::mutex> lock(m_tuneMutex);
     return m_tuneFreq;
 }
 
@@ -451,6 +459,8 @@ void CControlBits::SetTuneFreqAndBandwidth(double freqHz, int index)
         freq = lowHz + half;
     if (freq + half > highHz)
         freq = highHz - half;
+    // One step against the block build: a block is built from the frequency and band of one call.
+    std::lock_guard<std::mutex> lock(m_tuneMutex);
     m_tuneFreq = freq;
     m_adf.SetDdcFreq(freq / 1e6);
     m_bandwidthIndex = index;
@@ -495,7 +505,12 @@ void CControlBits::SetBandwidthIndex(int index)
     // default lists); out at the top: the entries before it.
     CChannel& channel = ChannelAt(-1);
     const double half = GetBandwidth(-1, index) * 0.5;
-    if (m_tuneFreq - half < channel.GetStartFreq() * 1e6)
+    double tune = 0.0;
+    {
+        std::lock_guard<std::mutex> lock(m_tuneMutex);
+        tune = m_tuneFreq;
+    }
+    if (tune - half < channel.GetStartFreq() * 1e6)
     {
         for (int i = index; i < count; ++i)
         {
@@ -506,7 +521,7 @@ void CControlBits::SetBandwidthIndex(int index)
             }
         }
     }
-    if (m_tuneFreq + half > channel.GetStopFreq() * 1e6)
+    if (tune + half > channel.GetStopFreq() * 1e6)
     {
         for (int i = index - 1; i >= 0; --i)
         {
@@ -624,7 +639,9 @@ int CControlBits::GetClkDivCnt()
 
 void CControlBits::SetAuxFlag(bool reload)
 {
+    std::lock_guard<std::mutex> lock(m_bandListsMutex);
     m_firReload = reload ? 1 : 0;
+    m_firRequestOpen = reload ? 1 : 0;
 }
 
 void CControlBits::SetGainPwm(uint8_t value)
@@ -650,11 +667,18 @@ bool CControlBits::GetAuxMode()
 int CControlBits::LoadFir()
 {
     // Held for the whole build: the entry is read, and on a failed load written, while the GUI thread
-    // may be editing its list.
+    // may be editing its list. The tune frequency is written here and read back by the block's words:
+    // a retune waits for the block, which is built from the frequency and band of one retune.
     std::lock_guard<std::mutex> lock(m_bandListsMutex);
+    std::lock_guard<std::mutex> tuneLock(m_tuneMutex);
+    // The build that follows a request answers it, also for a file that failed in a build of the block
+    // path meanwhile: that build answered nobody, and the entry it left bypassing is not read again.
+    const bool answers = m_firRequestOpen != 0;
+    m_firRequestOpen = 0;
+    const int keptFailure = answers ? std::exchange(m_firFailureKept, uint8_t{0}) : 0;
     DDC_BAND_ITEM* band = CurrentBandList().Find(m_bandwidthIndex);
     if (band == nullptr)
-        return 0;
+        return keptFailure;
 
     m_controlBlock.fill(0);
     if (m_sky.GetStrob() == kStrobResend)
@@ -668,6 +692,10 @@ int CControlBits::LoadFir()
         if (!CFirFile::Read(kplatform::WideToUtf8(band->FirName), m_firCoefficients, m_firCoefficientCount))
         {
             band->BypassFir = 1;
+            // Told by this answer unless it answers nobody, or already tells of a kept failure: then
+            // the next request's answer carries it.
+            if (!answers || keptFailure != 0)
+                m_firFailureKept = 1;
             return 1;
         }
     }
@@ -707,7 +735,7 @@ int CControlBits::LoadFir()
         m_tuneFreq = 0.0;
 
     FillControlBlock(*band);
-    return 0;
+    return keptFailure;
 }
 
 void CControlBits::FillControlBlock(const DDC_BAND_ITEM& band)

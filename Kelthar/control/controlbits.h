@@ -28,7 +28,8 @@
 // The lists are the exception. The GUI thread refills the known ranges while the device thread copies
 // them, and edits the bandwidth lists while the device thread builds blocks from them (and marks a
 // failed filter bypassed): every operation on a list is one step under that list's lock, so the device
-// thread sees a list before an edit or after it, whole.
+// thread sees a list before an edit or after it, whole. So is the tune frequency, which a block build
+// writes and reads back while the GUI thread retunes.
 class CControlBits : public IControlBits
 {
 public:
@@ -109,7 +110,10 @@ public:
     uint8_t GetGainPwm() override;
     void SetAuxMode(bool on) override;
     bool GetAuxMode() override;
-    // Nothing is built (0) while no valid bandwidth entry is current.
+    // Nothing is built (0) while no valid bandwidth entry is current. The first build after
+    // SetAuxFlag (true) answers that request: 1 when the file failed to load, in this build or in one
+    // made since the last answer (which then answered nobody: the block path ignores its result). One
+    // answer tells of one failure: a build that tells of a kept one keeps its own for the next answer.
     int LoadFir() override;
 
     // --- Internal operations of the library (core, data path, calculators, tests) ---
@@ -190,6 +194,9 @@ private:
     std::vector<KNOWN_RANGE_ITEM> m_knownRanges;
     std::atomic<uint8_t> m_knownRangesSet{0};
     int32_t m_clkDivCnt = 0;
+    // The tune frequency: the GUI retunes while the device thread builds a block, which writes the
+    // frequency and reads it back. Taken after m_bandListsMutex, before the synthesizer's scan lock.
+    mutable std::mutex m_tuneMutex;
     double m_tuneFreq = kDefaultTuneFreqHz;
     std::atomic<int32_t> m_bandwidthIndex{-1};
     int32_t m_currentChannel = kDefaultChannel;
@@ -208,6 +215,10 @@ private:
     CFirFile::Area m_firCoefficients{};
     int32_t m_firCoefficientCount = 0;
     uint8_t m_firReload = 0;
+    // With m_bandListsMutex held: a reload request the next build answers, and a file that failed to
+    // load in a build that answered none, kept for the next answer.
+    uint8_t m_firRequestOpen = 0;
+    uint8_t m_firFailureKept = 0;
     uint8_t m_userByte = 0;
     int32_t m_userInt2 = 0;
     double m_userDouble = 0.0;

@@ -117,6 +117,17 @@ protected:
         return std::wstring(path.begin(), path.end());
     }
 
+    // Entry index of the list in force names a filter file that is not there, read on request.
+    DDC_BAND_ITEM NameMissingFile(int index) const
+    {
+        DDC_BAND_ITEM band = Bits()->GetDdcBand(index);
+        band.BypassFir = 0;
+        band.DefaultFir = 0;
+        band.FirName = FirFile("missing.fir");
+        EXPECT_TRUE(Bits()->SetDdcBand(index, band));
+        return band;
+    }
+
     CTempDir m_dir;
     CBlockPathCore* m_core = nullptr;
     std::unique_ptr<CDeviceThread> m_thread;
@@ -126,8 +137,9 @@ protected:
 // The operator applies, inserts and removes entries, each with its filter load, while the loop builds
 // block after block from the list: every load is done on the loop's thread and its result comes back
 // to the GUI thread, one per request, in order. A load reads the file of the entry in force when the
-// loop takes it, so a missing file is reported at most once, by the first load that meets its entry in
-// force (the entry then bypasses its filter).
+// loop takes it, so a missing file is reported once: by the first request that meets its entry in
+// force, or, when the library's own rebuild before a block met it first, by the next request's answer
+// (the entry then bypasses its filter).
 TEST_F(FirLoadTest, EditsDuringTheBlockPathAreLoadedByTheLoopAndAnswered)
 {
     m_thread->Start();
@@ -196,13 +208,8 @@ TEST_F(FirLoadTest, EditsDuringTheBlockPathAreLoadedByTheLoopAndAnswered)
     std::vector<int> requested(expected.size());
     std::iota(requested.begin(), requested.end(), 0);
     EXPECT_EQ(answeredRounds, requested) << "one answer per request, in order";
-    // A missing file is reported by the first load that meets its entry in force, which then bypasses
-    // its filter: the load of a request, or the rebuild the library makes before each block, which
-    // answers nobody. So no missing file is reported twice, and most are reported to the editor.
-    const auto reported = std::count(results.begin(), results.end(), 1);
-    const auto missingFiles = std::count(expected.begin(), expected.end(), 1);
-    EXPECT_LE(reported, missingFiles) << "a missing file reported twice";
-    EXPECT_GT(reported, 0) << "no request reported its missing file";
+    EXPECT_EQ(std::count(results.begin(), results.end(), 1), std::count(expected.begin(), expected.end(), 1))
+        << "each missing file is reported once";
     EXPECT_EQ(std::count(results.begin(), results.end(), 0) + std::count(results.begin(), results.end(), 1),
               static_cast<long>(results.size()));
     EXPECT_EQ(answeredAtOnce, 0) << "the loop loads, not the GUI thread";
@@ -231,11 +238,7 @@ TEST_F(FirLoadTest, ABandPickedAfterAnEditorRequestStaysInForce)
         return true;
     };
     // Band 7 names a filter file that is not there; band 5 bypasses its filter.
-    DDC_BAND_ITEM band = Bits()->GetDdcBand(7);
-    band.BypassFir = 0;
-    band.DefaultFir = 0;
-    band.FirName = FirFile("missing.fir");
-    ASSERT_TRUE(Bits()->SetDdcBand(7, band));
+    NameMissingFile(7);
     ASSERT_NE(Bits()->GetDdcBand(5).BypassFir, 0);
     m_thread->Start();
     ASSERT_TRUE(ProcessEventsUntil([&] { return reading.load(); }));
@@ -255,16 +258,42 @@ TEST_F(FirLoadTest, ABandPickedAfterAnEditorRequestStaysInForce)
     EXPECT_EQ(Bits()->GetDdcBand(7).BypassFir, 1);
 }
 
+// The editor's request is done while the band in force needs no file, and the request stays with the
+// library; the operator then picks a band whose file is missing, and the loop's own rebuild before the
+// next block meets it first and switches it to bypass, telling nobody. The editor's next request is
+// told, once.
+TEST_F(FirLoadTest, AFileTheLoopsRebuildMetFirstIsReportedToTheNextRequest)
+{
+    NameMissingFile(7);
+    ASSERT_NE(Bits()->GetDdcBand(5).BypassFir, 0);
+    Bits()->SetBandwidthIndex(5);
+    m_thread->Start();
+
+    QObject editor;
+    std::vector<int> results;
+    const auto request = [&]
+    {
+        const size_t answers = results.size();
+        m_thread->RequestFirLoad(true, &editor, [&results](int result) { results.push_back(result); });
+        return ProcessEventsUntil([&] { return results.size() > answers; });
+    };
+    ASSERT_TRUE(request());
+    Bits()->SetBandwidthIndex(7);
+    ASSERT_EQ(Bits()->GetBandwidthIndex(), 7);
+    const int blocks = m_core->blocks;
+    ASSERT_TRUE(ProcessEventsUntil([&] { return m_core->blocks > blocks + 1; }));
+    ASSERT_EQ(Bits()->GetDdcBand(7).BypassFir, 1) << "the loop's rebuild met the file first";
+    ASSERT_TRUE(request());
+    ASSERT_TRUE(request());
+    EXPECT_EQ(results, (std::vector<int>{0, 1, 0}));
+}
+
 // Without a loop to take it, a request is done by its caller and answered before the call returns;
 // one handed in as the loop ends is done by the loop on its way out. Either way the answer comes once,
 // and none is given to a receiver that is gone.
 TEST_F(FirLoadTest, RequestsWithoutALoopOrAsTheLoopEndsAreStillAnswered)
 {
-    DDC_BAND_ITEM band = Bits()->GetDdcBand(3);
-    band.BypassFir = 0;
-    band.DefaultFir = 0;
-    band.FirName = FirFile("missing.fir");
-    ASSERT_TRUE(Bits()->SetDdcBand(3, band));
+    DDC_BAND_ITEM band = NameMissingFile(3);
     struct Case
     {
         const char* what;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <utility>
 
 #include "adf4350.h"
 #include "multiadf4350.h"
@@ -186,6 +187,58 @@ TEST(Adf4350, RetunesFromTheGuiSurviveTheDeviceThreadsClamps)
         EXPECT_EQ(rounds, 2000) << "the device thread stopped clamping";
         EXPECT_EQ(lost, 0);
     }
+}
+
+// The GUI moves the synthesizer's limits between two channels' pairs while the device thread clamps
+// the widest range into them, its own and one handed in: every clamp gives the limits of one pair,
+// never the minimum of one with the maximum of the other (from the second pair to the first that
+// would be a reversed range, 1000 to 200 MHz).
+TEST(Adf4350, LimitsSetWhileTheDeviceThreadClampsAreReadAsOnePair)
+{
+    CAdf4350 adf;
+    adf.SetFreqLimits(72.0, 200.0);
+    std::atomic<bool> stop{false};
+    std::atomic<int> clamps{0};
+    std::atomic<int> mixed{0};
+    std::atomic<int> reversed{0};
+    std::thread device(
+        [&]
+        {
+            while (!stop)
+            {
+                double start = 50.0;
+                double stopFreq = 5000.0;
+                adf.ClampScanRange(&start, &stopFreq);
+                double ownStart = 0.0;
+                double ownStop = 0.0;
+                adf.SetScanRange(50.0, 5000.0);
+                adf.ClampOwnScanRange(&ownStart, &ownStop);
+                for (const auto& [low, high] : {std::pair{start, stopFreq}, std::pair{ownStart, ownStop}})
+                {
+                    if (low > high)
+                        ++reversed;
+                    if (!(low == 72.0 && high == 200.0) && !(low == 1000.0 && high == 3000.0))
+                        ++mixed;
+                }
+                ++clamps;
+            }
+        });
+    // A clamp that falls between the two writes is rare: the limits move for up to three seconds, or
+    // until a clamp gets them wrong.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (mixed == 0 && std::chrono::steady_clock::now() < deadline)
+    {
+        for (int round = 0; round < 1000; ++round)
+        {
+            adf.SetFreqLimits(1000.0, 3000.0);
+            adf.SetFreqLimits(72.0, 200.0);
+        }
+    }
+    stop = true;
+    device.join();
+    EXPECT_GE(clamps.load(), 1000);
+    EXPECT_EQ(mixed.load(), 0) << "of " << clamps.load() << " clamps";
+    EXPECT_EQ(reversed.load(), 0);
 }
 
 TEST(Adf4350, IntegerDdcFrequencyAndTheOffsetLeftToTheOscillator)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -363,6 +364,81 @@ TEST(ControlBlock, ARangeSetWhileBlocksAreBuiltIsReadWhole)
     EXPECT_EQ(longScans.load(), 0) << "of " << blocks.load() << " blocks";
 }
 
+// The GUI retunes between two frequencies, each with a band of its own, while the device thread builds
+// block after block: every block carries the oscillator word, the synthesizer's whole-MHz word and the
+// band's words of one retune, as the block built after that retune alone carries them. On the swept
+// channel the build writes the frequency left to the oscillator and reads it back; a retune between
+// the two would put the GUI's whole frequency into the oscillator word.
+TEST(ControlBlock, ARetuneWhileBlocksAreBuiltGivesTheBlockOfOneRetune)
+{
+    struct Case
+    {
+        const char* what;
+        int channel;
+    };
+    for (const Case& c : {Case{"swept", 0}, Case{"wired line", 2}})
+    {
+        SCOPED_TRACE(c.what);
+        CControlBits bits;
+        SetUpChannels(bits);
+        bits.SetCurrentChannel(c.channel);
+        bits.GetChannel(-1)->SetUpperLimit(6030.0);
+        bits.Adf().SetFreqLimits(40.0, 6030.0);
+        const std::pair<double, int> retunes[] = {{1000.3e6, 3}, {2400.7e6, 6}};
+        // The words a retune decides: both oscillator words, the synthesizer's (the wired line's unit
+        // takes word 11 for itself) and the band's taps and decimation.
+        const auto decided = [&]
+        {
+            const Words& w = bits.GetControlBlock();
+            return std::array<uint32_t, 5>{w[2], w[10], c.channel == 2 ? 0u : w[11] & 0xFFFFu, w[12], w[13]};
+        };
+        std::array<uint32_t, 5> alone[2];
+        for (int k = 0; k < 2; ++k)
+        {
+            bits.SetTuneFreqAndBandwidth(retunes[k].first, retunes[k].second);
+            // Past the strobe countdown of the first blocks.
+            for (int block = 0; block < 20; ++block)
+                ASSERT_EQ(bits.LoadFir(), 0);
+            alone[k] = decided();
+        }
+        ASSERT_NE(alone[0][0], alone[1][0]);
+        ASSERT_NE(alone[0][4], alone[1][4]);
+
+        std::atomic<bool> done{false};
+        std::thread gui(
+            [&]
+            {
+                while (!done)
+                {
+                    for (const auto& [freqHz, index] : retunes)
+                        bits.SetTuneFreqAndBandwidth(freqHz, index);
+                }
+            });
+        int blocks = 0;
+        int mixed = 0;
+        std::array<uint32_t, 5> first{};
+        // A retune that falls inside a build is rare: blocks are built for up to two seconds, or until
+        // one is wrong.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (mixed == 0 && std::chrono::steady_clock::now() < deadline)
+        {
+            for (int round = 0; round < 100; ++round, ++blocks)
+            {
+                ASSERT_EQ(bits.LoadFir(), 0);
+                const std::array<uint32_t, 5> words = decided();
+                if (words != alone[0] && words != alone[1] && mixed++ == 0)
+                    first = words;
+            }
+        }
+        done = true;
+        gui.join();
+        EXPECT_GE(blocks, 1000);
+        EXPECT_EQ(mixed, 0) << "of " << blocks << " blocks; first: oscillator " << Hex(first[0])
+                            << ", synthesizer " << first[2] << ", decimation " << Hex(first[4])
+                            << "; alone: " << Hex(alone[0][0]) << "/" << Hex(alone[1][0]);
+    }
+}
+
 TEST(ControlBlock, NothingIsBuiltWithoutABandwidthEntry)
 {
     CControlBits bits;
@@ -433,6 +509,81 @@ TEST(ControlBlock, RequestedFirFileIsLoadedOnceAndAFailureSwitchesToBypass)
     bits.SetAuxFlag(true);
     EXPECT_EQ(bits.LoadFir(), 0);
     EXPECT_EQ(bits.GetDdcBand(3).BypassFir, 0);
+}
+
+namespace
+{
+// Bands 4 and 5 name filter files in `dir` that are not there; band 3, on the built-in filter, needs no
+// file and is put in force.
+void NameMissingFilesBesideABuiltInFilter(CControlBits& bits, const CTempDir& dir)
+{
+    for (int index : {4, 5})
+    {
+        const std::string missing = dir.File("missing" + std::to_string(index) + ".fir");
+        DDC_BAND_ITEM band = bits.GetDdcBand(index);
+        band.BypassFir = 0;
+        band.DefaultFir = 0;
+        band.FirName = std::wstring(missing.begin(), missing.end());
+        ASSERT_TRUE(bits.SetDdcBand(index, band));
+    }
+    DDC_BAND_ITEM builtInFir = bits.GetDdcBand(3);
+    builtInFir.BypassFir = 0;
+    builtInFir.DefaultFir = 1;
+    ASSERT_TRUE(bits.SetDdcBand(3, builtInFir));
+    bits.SetTuneFreqAndBandwidth(45e6, 3);
+}
+
+// A filter request as the device thread makes it: the reload flag, then the build that answers it.
+int RequestFirLoad(CControlBits& bits)
+{
+    bits.SetAuxFlag(true);
+    return bits.LoadFir();
+}
+}  // namespace
+
+// A request made while the band in force needs no file stays set, and the block path's next build reads
+// the file of the band picked after it. When that file fails, nobody hears of it there: the next
+// request's answer carries it, once, though the entry it finds now bypasses its filter. A failure the
+// answering build meets itself is not carried on.
+TEST(ControlBlock, AFileFailedInTheBlockPathIsReportedByTheNextRequestOnce)
+{
+    CControlBits bits;
+    SetUpChannels(bits);
+    CTempDir dir;
+    NameMissingFilesBesideABuiltInFilter(bits, dir);
+
+    EXPECT_EQ(RequestFirLoad(bits), 0) << "the band in force needs no file";
+    bits.SetBandwidthIndex(4);
+    EXPECT_EQ(bits.LoadFir(), 1) << "the block path's build read the file";
+    EXPECT_EQ(bits.GetDdcBand(4).BypassFir, 1);
+    EXPECT_EQ(bits.LoadFir(), 0) << "further blocks answer no request";
+    EXPECT_EQ(RequestFirLoad(bits), 1) << "the failure the block path met";
+    EXPECT_EQ(RequestFirLoad(bits), 0) << "reported once";
+
+    bits.SetBandwidthIndex(5);
+    EXPECT_EQ(RequestFirLoad(bits), 1) << "the request's own failure";
+    EXPECT_EQ(bits.LoadFir(), 0);
+    EXPECT_EQ(RequestFirLoad(bits), 0) << "reported once";
+}
+
+// Two bands picked in the editor before the loop takes either request: the block path meets the first
+// band's missing file, and the first request's build, which carries that failure, meets the second
+// band's. One answer cannot tell of both: the second is kept for the second request.
+TEST(ControlBlock, AFailureMetByTheBuildThatAnswersAKeptOneIsKeptForTheNextRequest)
+{
+    CControlBits bits;
+    SetUpChannels(bits);
+    CTempDir dir;
+    NameMissingFilesBesideABuiltInFilter(bits, dir);
+
+    ASSERT_EQ(RequestFirLoad(bits), 0);
+    bits.SetBandwidthIndex(4);
+    ASSERT_EQ(bits.LoadFir(), 1) << "the block path met the first file";
+    bits.SetBandwidthIndex(5);
+    EXPECT_EQ(RequestFirLoad(bits), 1) << "the first band's request";
+    EXPECT_EQ(bits.GetDdcBand(5).BypassFir, 1) << "that build met the second file";
+    EXPECT_EQ(RequestFirLoad(bits), 1) << "the second band's request";
+    EXPECT_EQ(RequestFirLoad(bits), 0) << "each reported once";
 }
 
 TEST(ControlBlock, BytesAreTheWordsLittleEndian)
