@@ -133,6 +133,8 @@ std::vector<Input> For(const std::string& target)
         return Documents({"KnownFreqRanges", ".xml", {"Range"}, "Name"});
     if (target == "archive")
         return Documents({"SignalsArchive", ".xml", {"SignalEntries", "SignalEntry"}, "Comment"});
+    if (target == "signallist")
+        return Documents({"Zantigo_Signal_List", ".xml", {"Item"}, "title"});
     if (target == "settings")
     {
         std::vector<Input> inputs = Documents({"Veltrano", ".ini", {"Section", "Key"}, "Value"});

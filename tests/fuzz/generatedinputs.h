@@ -18,8 +18,9 @@ struct Input
     std::string bytes;
 };
 
-// The inputs for the reader of one fuzz target ("settings", "templatefile", "regionfile", "archive");
-// none for any other. Each is a whole file as the operator could hand it over, under the format's own root.
+// The inputs for the reader of one fuzz target ("settings", "templatefile", "regionfile", "archive",
+// "signallist"); none for any other. Each is a whole file as the operator could hand it over, under the
+// format's own root.
 std::vector<Input> For(const std::string& target);
 
 // A "settings.ini" whose document array holds `document`, one signed byte per entry, as QSettings
