@@ -67,6 +67,31 @@ bool IsXmlText(const QString& text)
     return true;
 }
 
+// Why a parameter file the next start would refuse is refused, in the file's own terms: what the check
+// before the parser found, or the parser's own complaint and where. A document the parser takes but the
+// program does not (another root, one that does not save as itself, an array laid out as QSettings never
+// writes it) is refused as the parser's consumer refuses it.
+QString DamageReason(const QByteArray& file)
+{
+    const CSettingsFileReader::Array array = CSettingsFileReader::ReadArray(file);
+    if (array.verdict == CSettingsFileReader::Verdict::Document)
+    {
+        const XmlNesting::Finding finding = XmlNesting::Check(array.bytes, CSettingsFileReader::kDepth);
+        if (finding != XmlNesting::Finding::None)
+            return XmlNesting::Describe(finding);
+        QDomDocument document;
+        QString message;
+        int line = 0;
+        int column = 0;
+        if (!document.setContent(array.bytes, false, &message, &line, &column))
+            return QCoreApplication::translate("CParameters", "%1 at line %2, column %3")
+                .arg(QCoreApplication::translate("QXml", message.toUtf8().constData()))
+                .arg(line)
+                .arg(column);
+    }
+    return QCoreApplication::translate("QXml", "error triggered by consumer");
+}
+
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(path);
@@ -510,7 +535,7 @@ bool CParameters::TakeOverParameterFile(const QString& path, const QString& sour
         const bool damaged = in.error() == QFileDevice::NoError && CSettingsFileReader::Read(bytes).verdict ==
                                                                        CSettingsFileReader::Verdict::Damaged;
         if (damaged)
-            error = QCoreApplication::translate("QXml", "error triggered by consumer");
+            error = DamageReason(bytes);
         else if (in.error() == QFileDevice::NoError && WriteWhole(path, bytes, &error))
         {
             // Requests that came inside the file were the saving session's, not the operator's now:

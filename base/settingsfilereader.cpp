@@ -663,9 +663,6 @@ CSettingsFileReader::Result CSettingsFileReader::Read(const QByteArray& file)
     const Array array = ReadArray(file);
     if (array.verdict != Verdict::Document)
         return {array.verdict, QDomDocument()};
-    // The root, its sections and their keys: anything deeper is no settings document, and the DOM
-    // parser would recurse as deep as the text goes.
-    constexpr int kDepth = 3;
     QDomDocument document;
     if (!XmlNesting::WithinDepth(array.bytes, kDepth) || !document.setContent(array.bytes, false) ||
         document.documentElement().tagName() != kRootName)

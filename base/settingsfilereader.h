@@ -24,6 +24,9 @@ public:
     // Each array entry takes at least "1\b=0" and a line end in the file, so a stored size above the
     // file's length cannot be genuine; it is not worth allocating.
     static constexpr int kMinBytesPerEntry = 6;
+    // The root, its sections and their keys: anything deeper is no settings document, and the DOM
+    // parser would recurse as deep as the text goes.
+    static constexpr int kDepth = 3;
 
     enum class Verdict
     {

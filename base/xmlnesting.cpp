@@ -1,10 +1,12 @@
 #include "xmlnesting.h"
 
+#include <QCoreApplication>
 #include <QLatin1String>
 #include <QTextCodec>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -74,10 +76,12 @@ int After(const QString& text, int from, QLatin1String end)
 }
 
 // Just past the '>' that closes the tag whose name starts at `from`; a '>' inside a quoted value does
-// not close it.
-int PastTag(const QString& text, int from, bool* empty)
+// not close it. `attributes` counts the '=' outside quoted values: every attribute has one, so the
+// count is never below what a parser reads of the tag before it stops.
+int PastTag(const QString& text, int from, bool* empty, int* attributes)
 {
     QChar quote;
+    *attributes = 0;
     for (int i = from; i < text.size(); ++i)
     {
         const QChar c = text[i];
@@ -90,6 +94,10 @@ int PastTag(const QString& text, int from, bool* empty)
         {
             quote = c;
         }
+        else if (c == QLatin1Char('='))
+        {
+            ++*attributes;
+        }
         else if (c == QLatin1Char('>'))
         {
             *empty = i > from && text[i - 1] == QLatin1Char('/');
@@ -100,10 +108,12 @@ int PastTag(const QString& text, int from, bool* empty)
     return text.size();
 }
 
-// The depth judged from the markup alone, on any text, well-formed or not: it goes on where a parser
-// would stop at the first error. A declaration ("<!DOCTYPE", "<!ENTITY", ...) refuses the text.
-bool MarkupWithinDepth(const QString& text, int maxDepth)
+// The text judged from the markup alone, on any text, well-formed or not: it goes on where a parser
+// would stop at the first error. A declaration ("<!DOCTYPE", "<!ENTITY", ...) refuses the text. Each
+// character is looked at a bounded number of times.
+XmlNesting::Finding MarkupCheck(const QString& text, int maxDepth)
 {
+    using XmlNesting::Finding;
     int depth = 0;
     int i = 0;
     while ((i = text.indexOf(QLatin1Char('<'), i)) >= 0)
@@ -122,7 +132,7 @@ bool MarkupWithinDepth(const QString& text, int maxDepth)
         }
         else if (Starts(text, i, QLatin1String("<!")))
         {
-            return false;
+            return Finding::DocumentType;
         }
         else if (Starts(text, i, QLatin1String("</")))
         {
@@ -133,20 +143,25 @@ bool MarkupWithinDepth(const QString& text, int maxDepth)
         {
             // An element, empty or not, lies one level below the open ones.
             if (depth + 1 > maxDepth)
-                return false;
+                return Finding::TooDeep;
             bool empty = false;
-            i = PastTag(text, i + 1, &empty);
+            int attributes = 0;
+            i = PastTag(text, i + 1, &empty, &attributes);
+            if (attributes > XmlNesting::kMaxAttributes)
+                return Finding::TooManyAttributes;
             if (!empty)
                 ++depth;
         }
     }
-    return true;
+    return Finding::None;
 }
 
 // The depth as a parser that does not recurse reads it. It stops at the first error, where the DOM
-// parser stops too; the markup count covers what lies beyond.
-bool ReadWithinDepth(const QString& text, int maxDepth)
+// parser stops too; the markup count covers what lies beyond. Run only on a text whose markup passed,
+// so that no element holds more attributes than the parser can check cheaply.
+XmlNesting::Finding ReadCheck(const QString& text, int maxDepth)
 {
+    using XmlNesting::Finding;
     QXmlStreamReader reader(text);
     int depth = 0;
     while (!reader.atEnd())
@@ -156,13 +171,15 @@ bool ReadWithinDepth(const QString& text, int maxDepth)
             case QXmlStreamReader::StartDocument:
                 if (!reader.documentEncoding().isEmpty() &&
                     !IsKnownEncoding(reader.documentEncoding().toString()))
-                    return false;
+                    return Finding::UnknownEncoding;
                 break;
             case QXmlStreamReader::DTD:
-                return false;
+                return Finding::DocumentType;
             case QXmlStreamReader::StartElement:
                 if (++depth > maxDepth)
-                    return false;
+                    return Finding::TooDeep;
+                if (reader.attributes().size() > XmlNesting::kMaxAttributes)
+                    return Finding::TooManyAttributes;
                 break;
             case QXmlStreamReader::EndElement:
                 --depth;
@@ -171,42 +188,89 @@ bool ReadWithinDepth(const QString& text, int maxDepth)
                 break;
         }
     }
-    return true;
+    return Finding::None;
 }
 
-bool DecodedWithinDepth(const QString& text, int maxDepth)
+// One reading of the text: its declared encoding, its markup, then, when `read`, the reader's count.
+XmlNesting::Finding DecodedCheck(const QString& text, int maxDepth, bool read)
 {
+    using XmlNesting::Finding;
     const QString declared = DeclaredEncoding(text);
     if (!declared.isEmpty() && !IsKnownEncoding(declared))
-        return false;
-    return MarkupWithinDepth(text, maxDepth) && ReadWithinDepth(text, maxDepth);
+        return Finding::UnknownEncoding;
+    const Finding markup = MarkupCheck(text, maxDepth);
+    if (markup != Finding::None || !read)
+        return markup;
+    return ReadCheck(text, maxDepth);
 }
-}  // namespace
 
-namespace XmlNesting
+XmlNesting::Finding BytesCheck(const QByteArray& text, int maxDepth, bool read)
 {
-bool WithinDepth(const QByteArray& text, int maxDepth)
-{
+    using XmlNesting::Finding;
     QTextCodec* codec = FirstCodec(text);
     const QString decoded = codec->toUnicode(text);
     const QString declared = DeclaredEncoding(decoded);
     if (!declared.isEmpty())
     {
         if (!IsKnownEncoding(declared))
-            return false;
+            return Finding::UnknownEncoding;
         // The parser reads on in the declared encoding, from the first byte, when it finds the
         // declaration in its first read of the text (a kilobyte); a declaration that ends beyond that is
-        // not applied, and the text stays in the first encoding. Either reading must be shallow enough.
+        // not applied, and the text stays in the first encoding. Either reading must pass.
         QTextCodec* named = QTextCodec::codecForName(declared.toLatin1());
-        if (named != nullptr && named->mibEnum() != codec->mibEnum() &&
-            !DecodedWithinDepth(named->toUnicode(text), maxDepth))
-            return false;
+        if (named != nullptr && named->mibEnum() != codec->mibEnum())
+        {
+            const Finding finding = DecodedCheck(named->toUnicode(text), maxDepth, read);
+            if (finding != Finding::None)
+                return finding;
+        }
     }
-    return DecodedWithinDepth(decoded, maxDepth);
+    return DecodedCheck(decoded, maxDepth, read);
+}
+}  // namespace
+
+namespace XmlNesting
+{
+Finding Check(const QByteArray& text, int maxDepth)
+{
+    return BytesCheck(text, maxDepth, true);
+}
+
+Finding Check(const QString& text, int maxDepth)
+{
+    return DecodedCheck(text, maxDepth, true);
+}
+
+Finding CheckMarkup(const QByteArray& text)
+{
+    return BytesCheck(text, std::numeric_limits<int>::max(), false);
+}
+
+bool WithinDepth(const QByteArray& text, int maxDepth)
+{
+    return Check(text, maxDepth) == Finding::None;
 }
 
 bool WithinDepth(const QString& text, int maxDepth)
 {
-    return DecodedWithinDepth(text, maxDepth);
+    return Check(text, maxDepth) == Finding::None;
+}
+
+QString Describe(Finding finding)
+{
+    switch (finding)
+    {
+        case Finding::DocumentType:
+            return QCoreApplication::translate("XmlNesting", "document type declaration");
+        case Finding::UnknownEncoding:
+            return QCoreApplication::translate("XmlNesting", "unknown encoding");
+        case Finding::TooDeep:
+            return QCoreApplication::translate("XmlNesting", "nesting too deep");
+        case Finding::TooManyAttributes:
+            return QCoreApplication::translate("XmlNesting", "too many attributes");
+        case Finding::None:
+            break;
+    }
+    return QString();
 }
 }  // namespace XmlNesting

@@ -9,17 +9,46 @@
 // fixed, small depth, and a text deeper than that is no file of the format.
 namespace XmlNesting
 {
-// True when no element of `text` lies deeper than `maxDepth` levels (the document element is level 1).
-// The text is decoded as the DOM parser decodes it: by a byte order mark or the zero bytes around the
-// first '<' of a UTF-16 or UTF-32 text, else as UTF-8, then in the encoding its XML declaration names
-// (the parser applies that only to a declaration within its first read; both readings are counted).
+// The most attributes one element of the program's formats may carry: the richest element written,
+// a monitoring task, has about twenty-five. The parsers compare each attribute of an element with every
+// earlier one, so an element of tens of thousands would cost minutes; a few hundred costs nothing.
+constexpr int kMaxAttributes = 256;
+
+// What refused a text, or None.
+enum class Finding
+{
+    None,
+    DocumentType,       // a document type or entity declaration
+    UnknownEncoding,    // an encoding other than UTF-8, UTF-16, UTF-32 and ISO-8859-1
+    TooDeep,            // an element deeper than the limit
+    TooManyAttributes,  // an element with more than kMaxAttributes attributes
+};
+
+// Whether the text is one the DOM parser can be handed safely, and if not why. The text is decoded
+// as the DOM parser decodes it: by a byte order mark or the zero bytes around the first '<' of a UTF-16
+// or UTF-32 text, else as UTF-8, then in the encoding its XML declaration names (the parser applies
+// that only to a declaration within its first read; both readings are judged).
 // None of the program's formats has a document type declaration (whose entities add elements the
-// markup does not show) or an encoding other than UTF-8, UTF-16, UTF-32 and ISO-8859-1 (others may
-// write the markup as other letters): a text with either is refused whatever its depth. The depth is
-// counted by a reader that does not recurse; the text need not be well-formed: an unclosed element
-// counts as open to the end, a stray end tag closes nothing, and the count never falls short of what
-// the parser would build.
-bool WithinDepth(const QByteArray& text, int maxDepth);
+// markup does not show, and multiply text without bound) or an encoding other than UTF-8, UTF-16,
+// UTF-32 and ISO-8859-1 (others may write the markup as other letters): a text with either is refused
+// whatever its depth. No element may lie deeper than `maxDepth` levels (the document element is level
+// 1) or carry more than kMaxAttributes attributes. The markup is scanned first, in time proportional
+// to the text, and refuses what it can before any parser runs; the depth is then counted again by a
+// reader that does not recurse. The text need not be well-formed: an unclosed element counts as open
+// to the end, a stray end tag closes nothing, and the count never falls short of what the parser would
+// build.
+Finding Check(const QByteArray& text, int maxDepth);
 // The same for a text the DOM parser is handed as characters, which it takes as they are.
+Finding Check(const QString& text, int maxDepth);
+// The markup scan alone, both readings, at any depth: for a reader that does not recurse and stops at
+// a document type itself, which needs the declarations, encodings and attribute counts judged before
+// it reads the text.
+Finding CheckMarkup(const QByteArray& text);
+
+// True when Check finds nothing.
+bool WithinDepth(const QByteArray& text, int maxDepth);
 bool WithinDepth(const QString& text, int maxDepth);
+
+// What was found, as the operator reads it in a report ("too many attributes"); empty for None.
+QString Describe(Finding finding);
 }  // namespace XmlNesting

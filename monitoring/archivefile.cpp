@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "isignalsarchive.h"
+#include "xmlnesting.h"
 
 void (*CArchiveFile::s_pBeforeCommit)(QSaveFile& file) = nullptr;
 bool (*CArchiveFile::s_pCopy)(const QString& from, const QString& to) = nullptr;
@@ -125,9 +126,11 @@ struct Contents
 // by their names as written (no namespaces), the lists by name, their elements whatever their names. Any
 // other content under an archive's top element (elements, attributes of the top element and the lists,
 // text, comments, processing instructions) is noted as untaken, an unknown element once with all it holds.
-bool Parse(QIODevice* device, Contents* document, QString* error)
+// An archive never has a document type: its entities would multiply text without bound, so the read
+// stops at the declaration, before any of them is used.
+bool Parse(const QByteArray& text, Contents* document, QString* error)
 {
-    QXmlStreamReader reader(device);
+    QXmlStreamReader reader(text);
     reader.setNamespaceProcessing(false);
     int depth = 0;
     int unknownDepth = 0;                  // the depth of the unknown element being passed over, if any
@@ -147,6 +150,11 @@ bool Parse(QIODevice* device, Contents* document, QString* error)
     while (!reader.atEnd())
     {
         const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::DTD)
+        {
+            reader.raiseError(XmlNesting::Describe(XmlNesting::Finding::DocumentType));
+            break;
+        }
         if (token == QXmlStreamReader::EndElement)
         {
             if (depth == unknownDepth)
@@ -398,9 +406,23 @@ CArchiveFile::LoadResult CArchiveFile::Load(ISignalsArchive& archive, const QStr
         AddProblem(error, file.errorString());
         return LoadResult::Unreadable;
     }
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+    {
+        AddProblem(error, file.errorString());
+        return LoadResult::Unreadable;
+    }
+    // Judged before the reader sees the text: an element of tens of thousands of attributes would hold
+    // the reader for minutes, comparing each with every earlier one.
+    const XmlNesting::Finding finding = XmlNesting::CheckMarkup(text);
+    if (finding != XmlNesting::Finding::None)
+    {
+        AddProblem(error, XmlNesting::Describe(finding));
+        return LoadResult::Unreadable;
+    }
     Contents document;
     QString parseError;
-    if (!Parse(&file, &document, &parseError))
+    if (!Parse(text, &document, &parseError))
     {
         AddProblem(error, parseError);
         return LoadResult::Unreadable;

@@ -5,6 +5,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include "xmlnesting.h"
+
 namespace
 {
 const QString kTitleAttribute = QStringLiteral("title");
@@ -114,6 +116,10 @@ bool CGeneratorSignalList::ParseData(const QString& data, Block* block)
 CGeneratorSignalList::Error CGeneratorSignalList::Read(const QByteArray& bytes, QVector<Signal>* signalList)
 {
     signalList->clear();
+    // Judged before the reader sees the text: an item of tens of thousands of attributes would hold the
+    // reader for seconds, comparing each with every earlier one.
+    if (XmlNesting::CheckMarkup(bytes) != XmlNesting::Finding::None)
+        return Error::Content;
     QXmlStreamReader reader(bytes);
     QVector<Signal> list;
     Error result = Error::Content;

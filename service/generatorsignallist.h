@@ -56,7 +56,8 @@ public:
     {
         None,
         File,     // the file cannot be opened or read, or is above kMaxFileSize
-        Content,  // not XML, or its first node is not the element Zantigo_Signal_List
+        Content,  // not XML, an element of more attributes than XmlNesting allows, or its first node is
+                  // not the element Zantigo_Signal_List
         Data      // an item whose data is not 224 numbers, or whose block fails IsValidBlock
     };
 

@@ -3506,6 +3506,10 @@
         <translation>Не удалось загрузить файл параметров %1: %2. Вместо него сохранены текущие настройки.</translation>
     </message>
     <message>
+        <source>%1 at line %2, column %3</source>
+        <translation>%1 в строке %2, столбце %3</translation>
+    </message>
+    <message>
         <source>The parameters could not be saved to %1: %2.</source>
         <translation>Не удалось сохранить параметры в %1: %2.</translation>
     </message>
@@ -5562,6 +5566,25 @@ Level: %2</source>
     <message>
         <source>Save Parameters</source>
         <translation>Сохранить параметры</translation>
+    </message>
+</context>
+<context>
+    <name>XmlNesting</name>
+    <message>
+        <source>document type declaration</source>
+        <translation>объявление типа документа</translation>
+    </message>
+    <message>
+        <source>unknown encoding</source>
+        <translation>неизвестная кодировка</translation>
+    </message>
+    <message>
+        <source>nesting too deep</source>
+        <translation>слишком глубокая вложенность</translation>
+    </message>
+    <message>
+        <source>too many attributes</source>
+        <translation>слишком много атрибутов</translation>
     </message>
 </context>
 <context>

@@ -577,9 +577,10 @@ TEST_F(TemplatesWindowTest, FilesNestedDeeperThanTemplatesLoadAsTemplatesWithout
     Build();
     // The fuzz replay's generated cases: 100,000 nested elements, 200,000 never closed, and 60,000
     // levels that only an entity (as markup or as a character reference) or the UTF-7 encoding makes,
-    // and 100,000 behind a declared encoding the parser does not apply.
+    // 100,000 behind a declared encoding the parser does not apply, an element of 80,000 attributes and
+    // entities that multiply into gigabytes.
     const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("templatefile");
-    ASSERT_EQ(inputs.size(), 6u);
+    ASSERT_EQ(inputs.size(), 8u);
     for (const GeneratedInputs::Input& input : inputs)
     {
         QFile file(File(input.name.c_str()));

@@ -729,10 +729,11 @@ TEST_F(ParametersSessionTest, AFileNestedDeeperThanTheDocumentIsKeptAsideReporte
 {
     // The fuzz replay's generated cases: 100,000 nested elements, 200,000 never closed, and 60,000
     // levels that only an entity (as markup or as a character reference) or the UTF-7 encoding makes,
-    // and 100,000 behind a declared encoding the parser does not apply,
-    // each as the whole array of a settings file (or of a parameter file taken over at the last save).
+    // 100,000 behind a declared encoding the parser does not apply, an element of 80,000 attributes and
+    // entities that multiply into gigabytes, each as the whole array of a settings file (or of a
+    // parameter file taken over at the last save).
     const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("settings");
-    ASSERT_EQ(inputs.size(), 6u);
+    ASSERT_EQ(inputs.size(), 8u);
     for (const GeneratedInputs::Input& input : inputs)
     {
         SCOPED_TRACE(input.name);
@@ -782,6 +783,48 @@ TEST_F(ParametersTest, AParameterFileTheDomCannotReadSafelyIsNotTakenOver)
         EXPECT_EQ(next.GetString("Session", "Name", "<missing>"), QString::fromStdString(input.name));
         EXPECT_EQ(IniValue(Path(), "Parameters/LoadFile").toString(), QString());
         EXPECT_TRUE(QDir(m_dir.Path().c_str()).entryList({"settings.ini.bad-*"}, QDir::Files).isEmpty());
+    }
+}
+
+// The report of a parameter file that is not taken over says what is wrong with it, in the file's terms.
+TEST_F(ParametersTest, ARefusedParameterFileIsReportedWithWhatIsWrongInIt)
+{
+    QByteArray attributes;
+    for (int i = 0; i < 300; ++i)
+        attributes += " V" + QByteArray::number(i) + "=\"1\"";
+    const struct
+    {
+        const char* name;
+        QByteArray document;
+        const char* reason;
+    } cases[] = {
+        {"document-type", "<!DOCTYPE Veltrano><Veltrano/>", "document type declaration"},
+        {"entities", "<!DOCTYPE Veltrano [<!ENTITY e \"x\">]><Veltrano><S><K Value=\"&e;\"/></S></Veltrano>",
+         "document type declaration"},
+        {"utf7", "<?xml version=\"1.0\" encoding=\"UTF-7\"?><Veltrano/>", "unknown encoding"},
+        {"deep", "<Veltrano><S><K><V/></K></S></Veltrano>", "nesting too deep"},
+        {"attributes", "<Veltrano><S><K" + attributes + "/></S></Veltrano>", "too many attributes"},
+        {"syntax", "<Veltrano>\n <S>\n  <K Value=\"1\"></S>\n</Veltrano>\n",
+         "tag mismatch at line 3, column 19"},
+        {"unclosed", "<Veltrano>\n <S>\n", "unexpected end of file at line 3, column 1"},
+        // A document the parser takes but the program does not.
+        {"another-root", "<Other/>", "error triggered by consumer"},
+    };
+    CParameters session(Path());
+    session.Load();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QString parameterFile = Path(QStringLiteral("params/%1.ini").arg(QLatin1String(c.name)));
+        WriteBytes(parameterFile,
+                   QByteArray::fromStdString(GeneratedInputs::SettingsFile(c.document.toStdString())));
+        SetIniValue(Path(), "Parameters/LoadFile", parameterFile);
+        CMessageCapture messages;
+        EXPECT_FALSE(session.Save());
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_EQ(messages.Messages()[0].text, "The parameter file " + parameterFile.toStdString() +
+                                                   " could not be loaded: " + c.reason +
+                                                   ". The current settings were saved instead.");
     }
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTextCodec>
 
@@ -188,4 +189,94 @@ TEST(XmlNesting, CountsTheTextTheParserReads)
     EXPECT_TRUE(XmlNesting::WithinDepth(text, 2));
     EXPECT_FALSE(XmlNesting::WithinDepth(text, 1));
     EXPECT_FALSE(XmlNesting::WithinDepth(QStringLiteral("<!DOCTYPE r><r/>"), 5));
+}
+
+namespace
+{
+// `count` attributes, each named apart.
+QByteArray Attributes(int count)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+    return text;
+}
+}  // namespace
+
+// The check says what it found, so that a reader can name it; the first finding in the text decides.
+TEST(XmlNesting, NamesWhatRefusedTheText)
+{
+    using XmlNesting::Finding;
+    const int most = XmlNesting::kMaxAttributes;
+    const struct
+    {
+        const char* what;
+        QByteArray text;
+        Finding finding;
+    } cases[] = {
+        {"a plain document", "<r><i a=\"1\" b='2'/></r>", Finding::None},
+        {"a document type", "<!DOCTYPE r><r/>", Finding::DocumentType},
+        {"entities that multiply",
+         "<!DOCTYPE r [<!ENTITY a \"abcdefghij\"><!ENTITY b \"&a;&a;&a;\">]><r><i c=\"&b;&b;\"/></r>",
+         Finding::DocumentType},
+        {"an entity declared alone", "<r/><!ENTITY e \"x\">", Finding::DocumentType},
+        {"UTF-7", "<?xml version=\"1.0\" encoding=\"UTF-7\"?><r/>", Finding::UnknownEncoding},
+        {"too deep", "<r><i><j/></i></r>", Finding::TooDeep},
+        {"as many attributes as an element may carry", "<r><i" + Attributes(most) + "/></r>", Finding::None},
+        {"one more", "<r><i" + Attributes(most + 1) + "/></r>", Finding::TooManyAttributes},
+        {"one more on the root, left open", "<r" + Attributes(most + 1) + ">", Finding::TooManyAttributes},
+        {"one more written apart", "<r><i" + Attributes(most + 1).replace("=", " = ") + "/></r>",
+         Finding::TooManyAttributes},
+        // Only an '=' outside a value marks an attribute.
+        {"'=' inside values", "<r><i a=\"" + QByteArray("=").repeated(1000) + "\" b='==='/></r>",
+         Finding::None},
+        {"'=' in comments, data and instructions",
+         "<r><!-- " + QByteArray("a=1 ").repeated(1000) + "--><![CDATA[" + QByteArray("a=1 ").repeated(1000) +
+             "]]><?pi " + QByteArray("a=1 ").repeated(1000) + "?>" + QByteArray("a=1 ").repeated(1000) +
+             "</r>",
+         Finding::None},
+        {"many elements of many attributes", "<r>" + ("<i" + Attributes(most) + "/>").repeated(50) + "</r>",
+         Finding::None},
+        {"many attributes in UTF-16",
+         Encoded("UTF-16LE", "\xEF\xBB\xBF<r><i" + Attributes(most + 1) + "/></r>"),
+         Finding::TooManyAttributes},
+        {"many attributes behind a declaration the parser does not apply",
+         "<?xml version=\"1.0\" encoding=\"UTF-16\"" + QByteArray(1100, ' ') + "?><r><i" +
+             Attributes(most + 1) + "/></r>",
+         Finding::TooManyAttributes},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(XmlNesting::Check(c.text, 2), c.finding);
+        EXPECT_EQ(XmlNesting::WithinDepth(c.text, 2), c.finding == Finding::None);
+    }
+    // The markup alone, at any depth: the declarations, encodings and attributes all the same.
+    EXPECT_EQ(XmlNesting::CheckMarkup(Nested(100000)), Finding::None);
+    EXPECT_EQ(XmlNesting::CheckMarkup("<!DOCTYPE r><r/>"), Finding::DocumentType);
+    EXPECT_EQ(XmlNesting::CheckMarkup("<?xml version=\"1.0\" encoding=\"UTF-7\"?><r/>"),
+              Finding::UnknownEncoding);
+    EXPECT_EQ(XmlNesting::CheckMarkup("<r><i" + Attributes(most + 1) + "/></r>"), Finding::TooManyAttributes);
+    EXPECT_EQ(XmlNesting::Check(QString::fromLatin1("<r" + Attributes(most + 1) + "/>"), 1),
+              Finding::TooManyAttributes);
+
+    EXPECT_EQ(XmlNesting::Describe(Finding::DocumentType), QStringLiteral("document type declaration"));
+    EXPECT_EQ(XmlNesting::Describe(Finding::UnknownEncoding), QStringLiteral("unknown encoding"));
+    EXPECT_EQ(XmlNesting::Describe(Finding::TooDeep), QStringLiteral("nesting too deep"));
+    EXPECT_EQ(XmlNesting::Describe(Finding::TooManyAttributes), QStringLiteral("too many attributes"));
+    EXPECT_TRUE(XmlNesting::Describe(Finding::None).isEmpty());
+}
+
+// A parser compares each attribute of an element with every earlier one: 80,000 attributes held a
+// reader for a quarter of a minute. The check refuses them in time proportional to the text.
+TEST(XmlNesting, RefusesAnElementOfTensOfThousandsOfAttributesQuickly)
+{
+    const QByteArray text = "<Templates><Item" + Attributes(80000) + "/></Templates>";
+    ASSERT_GT(text.size(), 1000000);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(XmlNesting::Check(text, 2), XmlNesting::Finding::TooManyAttributes);
+    EXPECT_EQ(XmlNesting::Check(QString::fromLatin1(text), 2), XmlNesting::Finding::TooManyAttributes);
+    EXPECT_EQ(XmlNesting::CheckMarkup(text), XmlNesting::Finding::TooManyAttributes);
+    EXPECT_LT(timer.elapsed(), 2000);
 }

@@ -49,13 +49,67 @@ std::string DeclaredLate(const std::string& root, int levels)
     return "<?xml version=\"1.0\" encoding=\"UTF-16\"" + std::string(1100, ' ') + "?>" + Nested(root, levels);
 }
 
+// Where a format keeps its values: the elements from below the root down to one that holds them (an
+// archive's entry, a template's item, a settings key), and the attribute that holds text.
+struct Format
+{
+    std::string root;
+    std::string extension;
+    std::vector<std::string> path;
+    std::string attribute;
+};
+
+// The format's document with `attributes` in the innermost element of its path.
+std::string WithItem(const Format& format, const std::string& attributes)
+{
+    std::string open;
+    std::string close;
+    for (size_t i = 0; i < format.path.size(); ++i)
+    {
+        const std::string& name = format.path[i];
+        open += "<" + name + (i + 1 == format.path.size() ? " " + attributes + "/>" : ">");
+        if (i + 1 < format.path.size())
+            close = "</" + name + ">" + close;
+    }
+    return "<" + format.root + ">" + open + close + "</" + format.root + ">";
+}
+
+// One element of `count` attributes, each named apart: a parser that checks every attribute against
+// the earlier ones of its element works the square of the count.
+std::string ManyAttributes(const Format& format, int count)
+{
+    std::string attributes;
+    attributes.reserve(static_cast<size_t>(count) * 12);
+    for (int i = 0; i < count; ++i)
+        attributes += "a" + std::to_string(i) + "=\"1\" ";
+    return WithItem(format, attributes);
+}
+
+// Entities that multiply: "d" stands for 4,000 letters, and the value names it `uses` times, so a short
+// file expands to gigabytes.
+std::string Multiplied(const Format& format, int uses)
+{
+    const std::string b = Repeated("&a;", 10);
+    const std::string c = Repeated("&b;", 10);
+    const std::string d = Repeated("&c;", 4);
+    return "<!DOCTYPE " + format.root + " [<!ENTITY a \"abcdefghij\"><!ENTITY b \"" + b + "\"><!ENTITY c \"" +
+           c + "\"><!ENTITY d \"" + d + "\">]>" +
+           WithItem(format, format.attribute + "=\"" + Repeated("&d;", uses) + "\"");
+}
+
 // Deep enough for the DOM parser's recursion to end the process on an ordinary stack.
 constexpr int kDeep = 100000;
 constexpr int kUnclosed = 200000;
 constexpr int kEntityUses = 60000;
+// Enough for the square of the count to hold a reader for seconds.
+constexpr int kAttributes = 80000;
+// 900 KB that expand to 1.2 billion letters, taken into one value.
+constexpr int kMultipliedUses = 300000;
 
-std::vector<GeneratedInputs::Input> Documents(const std::string& root, const std::string& extension)
+std::vector<GeneratedInputs::Input> Documents(const Format& format)
 {
+    const std::string& root = format.root;
+    const std::string& extension = format.extension;
     return {
         {"nesting-100000" + extension, Nested(root, kDeep - 1)},
         {"unclosed-200000" + extension, Unclosed(root, kUnclosed - 1)},
@@ -63,6 +117,8 @@ std::vector<GeneratedInputs::Input> Documents(const std::string& root, const std
         {"entity-reference-60000" + extension, ByEntity(root, "&#60;a>", kEntityUses)},
         {"utf7-60000" + extension, InUtf7(root, kEntityUses)},
         {"declared-late-100000" + extension, DeclaredLate(root, kDeep - 1)},
+        {"attributes-80000" + extension, ManyAttributes(format, kAttributes)},
+        {"entity-multiplied-300000" + extension, Multiplied(format, kMultipliedUses)},
     };
 }
 }  // namespace
@@ -72,12 +128,16 @@ namespace GeneratedInputs
 std::vector<Input> For(const std::string& target)
 {
     if (target == "templatefile")
-        return Documents("Templates", ".xml");
+        return Documents({"Templates", ".xml", {"Item"}, "StartFreq"});
     if (target == "regionfile")
-        return Documents("KnownFreqRanges", ".xml");
+        return Documents({"KnownFreqRanges", ".xml", {"Range"}, "Name"});
+    if (target == "archive")
+        return Documents({"SignalsArchive", ".xml", {"SignalEntries", "SignalEntry"}, "Comment"});
+    if (target == "signallist")
+        return Documents({"Zantigo_Signal_List", ".xml", {"Item"}, "title"});
     if (target == "settings")
     {
-        std::vector<Input> inputs = Documents("Veltrano", ".ini");
+        std::vector<Input> inputs = Documents({"Veltrano", ".ini", {"Section", "Key"}, "Value"});
         for (Input& input : inputs)
             input.bytes = SettingsFile(input.bytes);
         return inputs;

@@ -5,10 +5,11 @@
 
 // The fuzz inputs that are mechanical and large: a document nested tens of thousands of levels deep,
 // written out, left unclosed, built by an entity used over and over, hidden behind an encoding that
-// writes its markup as other letters, or behind a declared encoding the parser does not apply. They are
-// generated rather than stored: each is a few lines here and hundreds of kilobytes (megabytes as a
-// settings file) on disk, and a fuzzing engine handed them as seeds spends its time reading them instead
-// of mutating the small ones.
+// writes its markup as other letters, or behind a declared encoding the parser does not apply; an
+// element of tens of thousands of attributes; entities that multiply a short file into gigabytes.
+// They are generated rather than stored: each is a few lines here and up to a megabyte
+// (megabytes as a settings file) on disk, and a fuzzing engine handed them as seeds spends its time
+// reading them instead of mutating the small ones.
 namespace GeneratedInputs
 {
 struct Input
@@ -17,8 +18,9 @@ struct Input
     std::string bytes;
 };
 
-// The inputs for the reader of one fuzz target ("settings", "templatefile", "regionfile"); none for
-// any other. Each is a whole file as the operator could hand it over, under the format's own root.
+// The inputs for the reader of one fuzz target ("settings", "templatefile", "regionfile", "archive",
+// "signallist"); none for any other. Each is a whole file as the operator could hand it over, under the
+// format's own root.
 std::vector<Input> For(const std::string& target);
 
 // A "settings.ini" whose document array holds `document`, one signed byte per entry, as QSettings

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QSaveFile>
@@ -13,6 +14,7 @@
 #include <QTreeWidget>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -22,6 +24,7 @@
 #include "archivefile.h"
 #include "archivewindow.h"
 #include "failingwrites.h"
+#include "generatedinputs.h"
 #include "isignalsarchive.h"
 #include "parameters.h"
 #include "privatecore.h"
@@ -171,12 +174,23 @@ TEST_F(ArchiveTest, RoundTripKeepsEveryValueExactly)
     EXPECT_EQ(loaded.FindRecordingNo(e.SignalRecordingNo), L"/tmp/shared.rec");
 }
 
+// `count` attributes, each named apart.
+QByteArray Attributes(int count)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += " a" + QByteArray::number(i) + "=\"1\"";
+    return text;
+}
+
 TEST_F(ArchiveTest, HandEditedFilesLoadWhatTheyCan)
 {
+    const QByteArray entries = "<SignalsArchive><UserGroups/><SignalEntries><SignalEntry Index=\"1\"";
+    const QByteArray end = "/></SignalEntries></SignalsArchive>";
     struct Case
     {
         const char* name;
-        const char* text;
+        QByteArray text;
         CArchiveFile::LoadResult result;
         const char* groups;   // GroupIds after loading
         const char* entries;  // EntryIds after loading
@@ -267,6 +281,24 @@ TEST_F(ArchiveTest, HandEditedFilesLoadWhatTheyCan)
          "<Archive><UserGroups><UserGroup Index=\"4\" Name=\"A\"/></UserGroups><SignalEntries>"
          "<SignalEntry Index=\"1\"/></SignalEntries></Archive>",
          CArchiveFile::LoadResult::Unreadable, "", "", "Archive"},
+        // No archive has a document type; its entities would be expanded into the entries.
+        {"a document type",
+         "<!DOCTYPE SignalsArchive><SignalsArchive><UserGroups><UserGroup Index=\"4\" Name=\"A\"/>"
+         "</UserGroups></SignalsArchive>",
+         CArchiveFile::LoadResult::Unreadable, "", "", "document type declaration"},
+        {"an entity in a comment",
+         "<!DOCTYPE SignalsArchive [<!ENTITY a \"abcdefghij\"><!ENTITY b \"&a;&a;&a;&a;\">]>" + entries +
+             " Comment=\"&b;&b;\"" + end,
+         CArchiveFile::LoadResult::Unreadable, "", "", "document type declaration"},
+        {"an encoding no archive comes in",
+         "<?xml version=\"1.0\" encoding=\"windows-1251\"?>" + entries + end,
+         CArchiveFile::LoadResult::Unreadable, "", "", "unknown encoding"},
+        // The attributes an element may carry, most of them unknown to the loader; one more is no archive.
+        {"as many attributes as an element may carry", entries + Attributes(255) + end,
+         CArchiveFile::LoadResult::Partial, "", "1/0",
+         "entry 1: attribute \"a0\" and 254 more were not read"},
+        {"more attributes than an element may carry", entries + Attributes(256) + end,
+         CArchiveFile::LoadResult::Unreadable, "", "", "too many attributes"},
     };
     for (const Case& c : cases)
     {
@@ -316,6 +348,49 @@ TEST_F(ArchiveTest, ADeeplyNestedFileIsReadWithoutExhaustingTheStack)
         QString error;
         EXPECT_EQ(CArchiveFile::Load(archive, Path(), &error), c.result);
         EXPECT_EQ(GroupIds(archive), c.groups);
+    }
+}
+
+// The generated files of the fuzz replay, among them entities that multiply a 900 KB file into a comment
+// of gigabytes and an entry of 80,000 attributes (a quarter of a minute for a reader that compares each
+// with every earlier one): each is refused in time proportional to the file, and nothing of it taken.
+TEST_F(ArchiveTest, GeneratedFilesAreRefusedOrReadQuicklyWithoutExpandingEntities)
+{
+    const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("archive");
+    ASSERT_EQ(inputs.size(), 8u);
+    for (const GeneratedInputs::Input& input : inputs)
+    {
+        SCOPED_TRACE(input.name);
+        const QByteArray text = QByteArray::fromStdString(input.bytes);
+        Write(text);
+        CPrivateCore core;
+        ISignalsArchive& archive = *core.Archive();
+        AddPredefined(archive);
+        QString error;
+        QElapsedTimer timer;
+        timer.start();
+        const CArchiveFile::LoadResult result = CArchiveFile::Load(archive, Path(), &error);
+        EXPECT_LT(timer.elapsed(), 3000);
+        // Only the closed nesting is an archive, whose unknown content is not read.
+        const bool nested = input.name.rfind("nesting-", 0) == 0;
+        EXPECT_EQ(result, nested ? CArchiveFile::LoadResult::Partial : CArchiveFile::LoadResult::Unreadable)
+            << error.left(200).toStdString();
+        EXPECT_EQ(Entries(archive).size(), 0u);
+        EXPECT_EQ(Read(), text);
+    }
+    // What each of the two is found to be.
+    for (const auto& expected : {std::make_pair("attributes-80000.xml", "too many attributes"),
+                                 std::make_pair("entity-multiplied-300000.xml", "document type declaration")})
+    {
+        const auto input =
+            std::find_if(inputs.begin(), inputs.end(),
+                         [&](const GeneratedInputs::Input& i) { return i.name == expected.first; });
+        ASSERT_NE(input, inputs.end()) << expected.first;
+        Write(QByteArray::fromStdString(input->bytes));
+        CPrivateCore core;
+        QString error;
+        EXPECT_EQ(CArchiveFile::Load(*core.Archive(), Path(), &error), CArchiveFile::LoadResult::Unreadable);
+        EXPECT_EQ(error, QLatin1String(expected.second));
     }
 }
 
@@ -494,6 +569,21 @@ TEST_F(ArchiveTest, ADamagedFileIsKeptAsideAndNotOverwrittenUntilAChange)
          "<SignalsArchive><Groups><Group Index=\"4\" Name=\"A\"/></Groups><Entries>"
          "<Entry Index=\"1\" GroupIndex=\"4\"/></Entries></SignalsArchive>",
          0, "<Groups>"},
+        // A comment of 400,000 letters from a file of a few hundred bytes.
+        {"entities that multiply",
+         "<!DOCTYPE SignalsArchive [<!ENTITY a \"abcdefghij\"><!ENTITY b \"" +
+             QByteArray("&a;").repeated(10) + "\"><!ENTITY c \"" + QByteArray("&b;").repeated(10) +
+             "\"><!ENTITY d \"" + QByteArray("&c;").repeated(4) +
+             "\">]><SignalsArchive><UserGroups><UserGroup Index=\"4\" "
+             "Name=\"A\"/></UserGroups><SignalEntries>"
+             "<SignalEntry Index=\"1\" GroupIndex=\"4\" Comment=\"" +
+             QByteArray("&d;").repeated(100) + "\"/></SignalEntries></SignalsArchive>",
+         0, "document type declaration"},
+        {"an entry of 80,000 attributes",
+         "<SignalsArchive><UserGroups><UserGroup Index=\"4\" Name=\"A\"/></UserGroups><SignalEntries>"
+         "<SignalEntry Index=\"1\" GroupIndex=\"4\"" +
+             Attributes(80000) + "/></SignalEntries></SignalsArchive>",
+         0, "too many attributes"},
     };
     // Every copy, checked again at the end: several are made within the same second.
     std::vector<std::pair<QString, QByteArray>> copies;

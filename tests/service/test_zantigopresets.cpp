@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "generatedinputs.h"
 #include "generatorcore.h"
 #include "generatorsignallist.h"
 #include "parameters.h"
@@ -232,6 +234,15 @@ QByteArray ListFile(const std::vector<QByteArray>& items)
         text += " <Item title=\"item " + QByteArray::number(static_cast<int>(i)) + "\" data=\"" + items[i] +
                 "\"/>\n";
     return text + "</Zantigo_Signal_List>\n";
+}
+
+// `count` attributes, each named apart, for an item to carry besides its own.
+QByteArray Attributes(int count)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += "a" + QByteArray::number(i) + "=\"1\" ";
+    return text;
 }
 
 // Each test starts from a settings file that holds only the settings document (with a marker of its
@@ -777,6 +788,8 @@ TEST_F(ZantigoPresets, ARefusedSignalListChangesNothing)
         {"another root", "<Signal_List/>", "File content error!"},
         {"a broken document", ListFile({DataOf(good)}).left(60), "File content error!"},
         {"an empty file", QByteArray(), "File content error!"},
+        {"an item of 300 attributes", ListFile({DataOf(good)}).replace("<Item ", "<Item " + Attributes(300)),
+         "File content error!"},
     };
 
     CGeneratorCore core;
@@ -939,6 +952,29 @@ TEST(ZantigoSignalList, ReadsWhatItWritesAndRefusesAllOfABadFile)
     reread = {Signal{}};
     EXPECT_EQ(CGeneratorSignalList::Read(bad, &reread), CGeneratorSignalList::Error::Data);
     EXPECT_TRUE(reread.isEmpty());
+}
+
+// The fuzz replay's generated files, among them an item of 80,000 attributes (half a minute for a
+// reader that compares each with every earlier one) and entities that multiply into gigabytes: each is
+// refused in time proportional to the file, the attributes as a file that is no signal list.
+TEST(ZantigoSignalList, GeneratedFilesAreRefusedQuickly)
+{
+    const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("signallist");
+    ASSERT_EQ(inputs.size(), 8u);
+    for (const GeneratedInputs::Input& input : inputs)
+    {
+        SCOPED_TRACE(input.name);
+        QVector<Signal> reread = {Signal{}};
+        QElapsedTimer timer;
+        timer.start();
+        const CGeneratorSignalList::Error error =
+            CGeneratorSignalList::Read(QByteArray::fromStdString(input.bytes), &reread);
+        EXPECT_LT(timer.elapsed(), 2000);
+        // Only the closed nesting is a well-formed list, of one item without data.
+        const bool nested = input.name.rfind("nesting-", 0) == 0;
+        EXPECT_EQ(error, nested ? CGeneratorSignalList::Error::Data : CGeneratorSignalList::Error::Content);
+        EXPECT_TRUE(reread.isEmpty());
+    }
 }
 
 TEST(ZantigoSignalList, TheValidatorChecksEveryStructuralByte)
