@@ -6,7 +6,9 @@
 #include <QProcess>
 #include <QSettings>
 
+#include <algorithm>
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -725,33 +727,55 @@ TEST_F(ParametersSessionTest, ARunThatNeverLoadedWritesNothing)
     RunSession({"--no-load"});
     EXPECT_FALSE(QFile::exists(SettingsFile()));
 }
-TEST_F(ParametersSessionTest, AFileNestedDeeperThanTheDocumentIsKeptAsideReportedAndTheDefaultsServe)
-{
-    // The fuzz replay's generated cases: 100,000 nested elements, 200,000 never closed, and 60,000
-    // levels that only an entity (as markup or as a character reference) or the UTF-7 encoding makes,
-    // and 100,000 behind a declared encoding the parser does not apply,
-    // each as the whole array of a settings file (or of a parameter file taken over at the last save).
-    const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("settings");
-    ASSERT_EQ(inputs.size(), 6u);
-    for (const GeneratedInputs::Input& input : inputs)
-    {
-        SCOPED_TRACE(input.name);
-        const QByteArray deep = QByteArray::fromStdString(input.bytes);
-        ASSERT_GT(deep.size(), 1000000);
-        const QString folder = QFileInfo(SettingsFile()).absolutePath();
-        QDir(folder).removeRecursively();
-        WriteBytes(SettingsFile(), deep);
+// The fuzz replay's generated cases: 100,000 nested elements, 200,000 never closed, and 60,000 levels
+// that only an entity (as markup or as a character reference) or the UTF-7 encoding makes, and 100,000
+// behind a declared encoding the parser does not apply, each as the whole array of a settings file (or
+// of a parameter file taken over at the last save). Each is a session, and a test, of its own: a session
+// works through a file of several megabytes.
+const std::vector<std::string> kGeneratedSettingsInputs = {
+    "nesting-100000.ini",         "unclosed-200000.ini", "entity-element-60000.ini",
+    "entity-reference-60000.ini", "utf7-60000.ini",      "declared-late-100000.ini"};
 
-        QByteArray errors;
-        EXPECT_EQ(RunSession({"--get", "MainWindow/Width"}, &errors), QStringLiteral("1024"));
-        const QStringList kept = QDir(folder).entryList({"settings.ini.bad-*"}, QDir::Files);
-        ASSERT_EQ(kept.size(), 1);
-        EXPECT_EQ(ReadBytes(folder + "/" + kept[0]), deep);
-        EXPECT_TRUE(errors.contains(kept[0].toUtf8())) << errors.left(2000).constData();
-        // The defaults were saved in its place: the session read its width from them.
-        EXPECT_TRUE(StoredDocument(SettingsFile()).contains("<Width Value=\"1024\"/>"));
-    }
+class ParametersSessionDeepFileTest : public ParametersSessionTest,
+                                      public testing::WithParamInterface<std::string>
+{
+};
+
+TEST_P(ParametersSessionDeepFileTest, AFileNestedDeeperThanTheDocumentIsKeptAsideReportedAndTheDefaultsServe)
+{
+    const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("settings");
+    // Every generated input has its test here.
+    ASSERT_EQ(inputs.size(), kGeneratedSettingsInputs.size());
+    const std::string& wanted = GetParam();
+    const auto input =
+        std::find_if(inputs.begin(), inputs.end(),
+                     [&wanted](const GeneratedInputs::Input& each) { return each.name == wanted; });
+    ASSERT_NE(input, inputs.end());
+    const QByteArray deep = QByteArray::fromStdString(input->bytes);
+    ASSERT_GT(deep.size(), 1000000);
+    const QString folder = QFileInfo(SettingsFile()).absolutePath();
+    QDir(folder).removeRecursively();
+    WriteBytes(SettingsFile(), deep);
+
+    QByteArray errors;
+    EXPECT_EQ(RunSession({"--get", "MainWindow/Width"}, &errors), QStringLiteral("1024"));
+    const QStringList kept = QDir(folder).entryList({"settings.ini.bad-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(ReadBytes(folder + "/" + kept[0]), deep);
+    EXPECT_TRUE(errors.contains(kept[0].toUtf8())) << errors.left(2000).constData();
+    // The defaults were saved in its place: the session read its width from them.
+    EXPECT_TRUE(StoredDocument(SettingsFile()).contains("<Width Value=\"1024\"/>"));
 }
+
+// Each named after its input ("nesting_100000"), so that a failure says which one.
+INSTANTIATE_TEST_SUITE_P(GeneratedSettings, ParametersSessionDeepFileTest,
+                         testing::ValuesIn(kGeneratedSettingsInputs),
+                         [](const testing::TestParamInfo<std::string>& info)
+                         {
+                             std::string name = info.param.substr(0, info.param.rfind('.'));
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 TEST_F(ParametersTest, AParameterFileTheDomCannotReadSafelyIsNotTakenOver)
 {
