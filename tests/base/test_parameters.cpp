@@ -10,6 +10,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "filesizelimit.h"
@@ -385,6 +386,65 @@ TEST_F(ParametersTest, AnUnreadableDocumentIsKeptAsideReportedAndReplacedByTheDe
         EXPECT_EQ(parameters.toByteArray(1), DefaultDocument());
         EXPECT_EQ(StoredDocument(path), DefaultDocument());
     }
+}
+
+// The bytes this process has read and written through files so far (the kernel's count, whatever
+// reads them: QFile, QSettings or a copy).
+std::pair<qint64, qint64> FileTraffic()
+{
+    QFile io("/proc/self/io");
+    EXPECT_TRUE(io.open(QIODevice::ReadOnly | QIODevice::Text));
+    qint64 read = -1;
+    qint64 written = -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+    {
+        if (line.startsWith("rchar: "))
+            read = line.mid(7).toLongLong();
+        else if (line.startsWith("wchar: "))
+            written = line.mid(7).toLongLong();
+    }
+    EXPECT_GE(read, 0);
+    EXPECT_GE(written, 0);
+    return {read, written};
+}
+
+TEST_F(ParametersTest, ADamagedFileOfMegabytesIsReadOnceCopiedAsideOnceAndNeverWrittenBack)
+{
+    // A document nested far too deep, as a damaged file of megabytes holds it, with a plain key of the
+    // operator's beside it.
+    const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("settings");
+    const auto deep =
+        std::find_if(inputs.begin(), inputs.end(),
+                     [](const GeneratedInputs::Input& input) { return input.name == "nesting-100000.ini"; });
+    ASSERT_NE(deep, inputs.end());
+    const QByteArray damaged = QByteArray::fromStdString(deep->bytes) + "\n[KnownFreqRanges2]\nCountry=7\n";
+    ASSERT_GT(damaged.size(), 1000000);
+    WriteBytes(Path(), damaged);
+    const QByteArray defaults = DefaultDocument();
+
+    CMessageCapture messages;
+    CParameters parameters(Path());
+    const std::pair<qint64, qint64> before = FileTraffic();
+    parameters.Load();
+    const std::pair<qint64, qint64> after = FileTraffic();
+
+    // The load reads the file once; keeping it aside reads it to compare with earlier copies and
+    // copies it once. Reading it again, or writing the damaged document back into settings.ini
+    // before the defaults replace it, costs as much again each time: seconds for a file like this.
+    const qint64 size = damaged.size();
+    EXPECT_LT(after.first - before.first, 3 * size + size / 2) << "read " << after.first - before.first;
+    EXPECT_LT(after.second - before.second, size + size / 2) << "written " << after.second - before.second;
+
+    const QStringList kept = QDir(m_dir.Path().c_str()).entryList({"settings.ini.bad-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(ReadBytes(Path(kept[0])), damaged);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_NE(messages.Messages()[0].text.find(kept[0].toStdString()), std::string::npos);
+    EXPECT_EQ(parameters.toByteArray(1), defaults);
+    EXPECT_EQ(StoredDocument(Path()), defaults);
+    EXPECT_EQ(IniValue(Path(), "Parameters/DefaultCode").toInt(), CParameters::kDefaultCode);
+    EXPECT_EQ(IniValue(Path(), "KnownFreqRanges2/Country").toInt(), 7) << "the operator's plain keys stay";
+    EXPECT_LT(ReadBytes(Path()).size(), size / 10) << "nothing of the damaged array stays behind";
 }
 
 TEST_F(ParametersTest, StoredDocumentsOfEveryKindAreKeptAndSaveAndReloadUnchanged)
