@@ -295,20 +295,29 @@ void CParameters::Load()
 
     // A file that cannot be read counts as empty, as it does for QSettings.
     QFile file(path);
-    const CSettingsFileReader::Result stored =
-        CSettingsFileReader::Read(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     file.close();
+    const CSettingsFileReader::Result stored = CSettingsFileReader::Read(bytes);
     const bool read = stored.verdict == CSettingsFileReader::Verdict::Document;
     if (read)
         QDomDocument::operator=(stored.document);
-    if (stored.verdict == CSettingsFileReader::Verdict::Damaged && !SetAsideDamagedFile(path))
+    if (stored.verdict == CSettingsFileReader::Verdict::Damaged)
     {
-        // The damaged file is the only copy of the operator's settings: this session works from the
-        // defaults and leaves the file alone, unless the operator saves on purpose.
-        ClearSections();
-        WriteDefaultValues();
-        m_keepStoredFile = true;
-        return;
+        if (!SetAsideDamagedFile(path))
+        {
+            // The damaged file is the only copy of the operator's settings: this session works from the
+            // defaults and leaves the file alone, unless the operator saves on purpose.
+            ClearSections();
+            WriteDefaultValues();
+            m_keepStoredFile = true;
+            return;
+        }
+        // The damaged document is kept aside now, and the defaults replace it below. Each settings
+        // object opened on the file would read it whole again and write all of it back at its sync: a
+        // damaged file of megabytes held the start for a minute. The file is replaced at once by its
+        // plain keys alone; when that fails, the saves below report it.
+        QString error;
+        WriteWhole(path, CSettingsFileReader::WithoutArray(bytes), &error);
     }
 
     QSettings settings(path, QSettings::IniFormat);

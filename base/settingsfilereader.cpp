@@ -448,6 +448,26 @@ std::optional<QVariant> ListToVariant(const QStringList& items)
     return QVariant(texts);
 }
 
+// The section that the header line [lineStart, lineStart + lineLen) opens: "" for [General], otherwise
+// the unescaped name and a '/'.
+QString SectionName(const QByteArray& data, int lineStart, int lineLen)
+{
+    const int close = data.indexOf(']', lineStart);
+    const QByteArray header = (close == -1 || close >= lineStart + lineLen)
+                                  ? data.mid(lineStart + 1, lineLen - 1)
+                                  : data.mid(lineStart + 1, close - lineStart - 1);
+    const QByteArray name = header.trimmed();
+    // Compared as C strings, up to a NUL byte, as QSettings compares them.
+    if (qstricmp(name.constData(), "general") == 0)
+        return QString();
+    QString section;
+    if (qstricmp(name.constData(), "%general") == 0)
+        section = QLatin1String(name.constData() + 1);
+    else
+        UnescapeKey(name, 0, name.size(), section);
+    return section + QLatin1Char('/');
+}
+
 // The file cut at its section headers: the text of each section by its name ("" before the first
 // header and under [General], otherwise the unescaped name and a '/'), the parts of a repeated section
 // joined by a line break.
@@ -472,29 +492,7 @@ QMap<QString, QByteArray> SplitSections(const QByteArray& data, int dataPos)
         if (data.at(lineStart) != '[')
             continue;
         flush();
-        const int close = data.indexOf(']', lineStart);
-        const QByteArray header = (close == -1 || close >= lineStart + lineLen)
-                                      ? data.mid(lineStart + 1, lineLen - 1)
-                                      : data.mid(lineStart + 1, close - lineStart - 1);
-        const QByteArray name = header.trimmed();
-        // Compared as C strings, up to a NUL byte, as QSettings compares them.
-        if (qstricmp(name.constData(), "general") == 0)
-        {
-            currentSection.clear();
-        }
-        else
-        {
-            if (qstricmp(name.constData(), "%general") == 0)
-            {
-                currentSection = QLatin1String(name.constData() + 1);
-            }
-            else
-            {
-                currentSection.clear();
-                UnescapeKey(name, 0, name.size(), currentSection);
-            }
-            currentSection += QLatin1Char('/');
-        }
+        currentSection = SectionName(data, lineStart, lineLen);
         currentSectionStart = dataPos;
     }
     flush();
@@ -508,6 +506,15 @@ struct Entry
     int valueTo = 0;
 };
 
+// Where the key of a key = value line ends: before the blanks ahead of its '='.
+int KeyEnd(const QByteArray& text, int lineStart, int equalsPos)
+{
+    int keyEnd = equalsPos;
+    while (keyEnd > lineStart && (text.at(keyEnd - 1) == ' ' || text.at(keyEnd - 1) == '\t'))
+        --keyEnd;
+    return keyEnd;
+}
+
 // The key = value lines of a section's text, in order; lines without '=' are not settings.
 QVector<Entry> SectionEntries(const QByteArray& text)
 {
@@ -520,11 +527,8 @@ QVector<Entry> SectionEntries(const QByteArray& text)
     {
         if (equalsPos == -1)
             continue;
-        int keyEnd = equalsPos;
-        while (keyEnd > lineStart && (text.at(keyEnd - 1) == ' ' || text.at(keyEnd - 1) == '\t'))
-            --keyEnd;
         Entry entry;
-        UnescapeKey(text, lineStart, keyEnd, entry.key);
+        UnescapeKey(text, lineStart, KeyEnd(text, lineStart, equalsPos), entry.key);
         entry.valueFrom = equalsPos + 1;
         entry.valueTo = lineStart + lineLen;
         entries.append(entry);
@@ -599,6 +603,41 @@ bool IsUnderArray(const QString& name)
     return normalised.compare(CSettingsFileReader::kArrayName, Qt::CaseInsensitive) == 0 ||
            normalised.startsWith(QString(CSettingsFileReader::kArrayName) + QLatin1Char('/'),
                                  Qt::CaseInsensitive);
+}
+
+// The file without the lines `cut` picks (it is given the line, the section it is in, and the first '='
+// outside quotes or -1); every other byte is kept, and a cut line leaves its line break. `dropped`
+// counts the lines cut.
+template <typename Cut>
+QByteArray WithoutLines(const QByteArray& file, int* dropped, Cut cut)
+{
+    *dropped = 0;
+    const bool utf8 = file.startsWith("\xEF\xBB\xBF");
+    QTextCodec* const codec = utf8 ? QTextCodec::codecForName("UTF-8") : nullptr;
+
+    QByteArray kept;
+    QString section;
+    int keptUpTo = 0;
+    int dataPos = utf8 ? 3 : 0;
+    int lineStart = 0;
+    int lineLen = 0;
+    int equalsPos = 0;
+    while (ReadIniLine(file, dataPos, lineStart, lineLen, equalsPos))
+    {
+        const bool drop = cut(file, section, lineStart, lineLen, equalsPos, codec);
+        // The line's own header names the section of the lines after it.
+        if (file.at(lineStart) == '[')
+            section = SectionName(file, lineStart, lineLen);
+        if (!drop)
+            continue;
+        kept += file.mid(keptUpTo, lineStart - keptUpTo);
+        keptUpTo = lineStart + lineLen;
+        ++*dropped;
+    }
+    if (*dropped == 0)
+        return file;
+    kept += file.mid(keptUpTo);
+    return kept;
 }
 }  // namespace
 
@@ -680,32 +719,33 @@ CSettingsFileReader::Result CSettingsFileReader::Read(const QByteArray& file)
 
 QByteArray CSettingsFileReader::WithoutUnsafeValues(const QByteArray& file, int* dropped)
 {
-    *dropped = 0;
-    const bool utf8 = file.startsWith("\xEF\xBB\xBF");
-    QTextCodec* const codec = utf8 ? QTextCodec::codecForName("UTF-8") : nullptr;
+    return WithoutLines(file, dropped,
+                        [](const QByteArray& data, const QString&, int lineStart, int lineLen, int equalsPos,
+                           QTextCodec* codec)
+                        {
+                            if (data.at(lineStart) == '[' || equalsPos == -1)
+                                return false;
+                            QString value;
+                            QStringList list;
+                            const bool isList =
+                                UnescapeValue(data, equalsPos + 1, lineStart + lineLen, value, list, codec);
+                            return !(isList ? ListToVariant(list) : TextToVariant(value)).has_value();
+                        });
+}
 
-    QByteArray kept;
-    int keptUpTo = 0;
-    int dataPos = utf8 ? 3 : 0;
-    int lineStart = 0;
-    int lineLen = 0;
-    int equalsPos = 0;
-    while (ReadIniLine(file, dataPos, lineStart, lineLen, equalsPos))
-    {
-        if (file.at(lineStart) == '[' || equalsPos == -1)
-            continue;
-        QString value;
-        QStringList list;
-        const bool isList = UnescapeValue(file, equalsPos + 1, lineStart + lineLen, value, list, codec);
-        const bool safe = isList ? ListToVariant(list).has_value() : TextToVariant(value).has_value();
-        if (safe)
-            continue;
-        kept += file.mid(keptUpTo, lineStart - keptUpTo);
-        keptUpTo = lineStart + lineLen;
-        ++*dropped;
-    }
-    if (*dropped == 0)
-        return file;
-    kept += file.mid(keptUpTo);
-    return kept;
+QByteArray CSettingsFileReader::WithoutArray(const QByteArray& file)
+{
+    int dropped = 0;
+    return WithoutLines(file, &dropped,
+                        [](const QByteArray& data, const QString& section, int lineStart, int lineLen,
+                           int equalsPos, QTextCodec*)
+                        {
+                            if (data.at(lineStart) == '[')
+                                return IsUnderArray(SectionName(data, lineStart, lineLen));
+                            if (equalsPos == -1)
+                                return false;
+                            QString key = section;
+                            UnescapeKey(data, lineStart, KeyEnd(data, lineStart, equalsPos), key);
+                            return IsUnderArray(key);
+                        });
 }

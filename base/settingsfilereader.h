@@ -60,4 +60,9 @@ public:
     // in them, so one damaged value ends the program at the first QSettings that opens the file. Every
     // other byte is kept; a cut line leaves its line break. `dropped` counts the lines cut.
     static QByteArray WithoutUnsafeValues(const QByteArray& file, int* dropped);
+
+    // The file without the array: its lines, and the lines ReadArray would judge a damaged layout of it,
+    // in any section, header lines included. Every other line is kept as it is, so the plain keys beside
+    // the document read as before; the array then reads as Empty.
+    static QByteArray WithoutArray(const QByteArray& file);
 };

@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "analysisspectrumgraphic.h"
+#include "benchsupport.h"
 
 namespace
 {
@@ -98,11 +98,5 @@ BENCHMARK(BM_AnalysisPaint300KnownFreq)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunPaintBenchmarks(argc, argv, "bench_analysispaint");
 }

@@ -4,13 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <cmath>
 #include <vector>
 
+#include "benchsupport.h"
 #include "oscillogramgraphic.h"
 #include "vectorgraphic.h"
 
@@ -89,11 +89,5 @@ BENCHMARK(BM_VectorPaintLines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunPaintBenchmarks(argc, argv, "bench_oscpaint");
 }

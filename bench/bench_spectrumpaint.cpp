@@ -4,13 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <cmath>
 #include <vector>
 
+#include "benchsupport.h"
 #include "spectrumgraphic.h"
 
 namespace
@@ -59,11 +59,5 @@ BENCHMARK(BM_SpectrumPaintEnvelope)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunPaintBenchmarks(argc, argv, "bench_spectrumpaint");
 }

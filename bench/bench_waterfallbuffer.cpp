@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -28,6 +27,8 @@ namespace
 constexpr qint64 kRoomBytes = 256LL * 1024 * 1024;
 constexpr int kPoints = 32768;
 constexpr qint64 kHourLines = 3600LL * 1000 / CQWaterfallGraphicBase::kLinePeriodMs;
+// The short pass: two minutes, past the floor and well into the time left to memory.
+constexpr qint64 kShortPassLines = 120LL * 1000 / CQWaterfallGraphicBase::kLinePeriodMs;
 
 void BM_RangeWaterfallBufferHour(benchmark::State& state)
 {
@@ -45,6 +46,7 @@ void BM_RangeWaterfallBufferHour(benchmark::State& state)
     std::vector<double> levels(kPoints);
     for (size_t k = 0; k < levels.size(); ++k)
         levels[k] = -100.0 + 6.0 * std::sin(static_cast<double>(k) * 0.37);
+    const qint64 simulatedLines = BenchShortPass() ? kShortPassLines : kHourLines;
 
     for (auto _ : state)
     {
@@ -62,7 +64,7 @@ void BM_RangeWaterfallBufferHour(benchmark::State& state)
         qint64 largestTable = 0;
         qint64 mostLines = 0;
         const auto start = std::chrono::steady_clock::now();
-        for (qint64 i = 0; i < kHourLines; ++i)
+        for (qint64 i = 0; i < simulatedLines; ++i)
         {
             nowMs += CQWaterfallGraphicBase::kLinePeriodMs;
             g.AddLine(levels);
@@ -76,7 +78,7 @@ void BM_RangeWaterfallBufferHour(benchmark::State& state)
         state.counters["room_MB"] = static_cast<double>(kRoomBytes) / 1e6;
         state.counters["table_bytes"] = static_cast<double>(largestTable);
         state.counters["history_lines"] = static_cast<double>(mostLines);
-        state.counters["us_per_line"] = seconds * 1e6 / static_cast<double>(kHourLines);
+        state.counters["us_per_line"] = seconds * 1e6 / static_cast<double>(simulatedLines);
         if (fileBytes > kRoomBytes || fileBytes < kRoomBytes - WaterfallPage::RecordSize(kPoints) - 4)
             state.SkipWithError("the buffer did not stop at the disk's floor");
         else if (ended != 1 || g.HasBufferFile())
@@ -146,16 +148,12 @@ void BM_RangeWaterfallRedrawFromBufferFile(benchmark::State& state)
     if (g.LivePage().rows.size() != g.GetRowCount())
         state.SkipWithError("rows of the screen stayed black");
 }
-BENCHMARK(BM_RangeWaterfallRedrawFromBufferFile)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RangeWaterfallRedrawFromBufferFile)
+    ->Iterations(BenchIterations(3))
+    ->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    CBenchmarkRun run("bench_waterfallbuffer");
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    run.End();
-    return 0;
+    return RunPaintBenchmarks(argc, argv, "bench_waterfallbuffer");
 }

@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -15,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "benchsupport.h"
 #include "waterfallgraphic.h"
 
 namespace
@@ -148,11 +148,5 @@ BENCHMARK(BM_WaterfallScrollBack)->Arg(4096)->Arg(32768)->Unit(benchmark::kMilli
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunPaintBenchmarks(argc, argv, "bench_waterfallpaint");
 }

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QtGlobal>
 
 #include <sys/stat.h>
@@ -88,6 +89,15 @@ inline int BenchIterations(int full)
     return brief != nullptr && *brief != '\0' ? std::min(full, 1) : full;
 }
 
+// The brief run under the sanitizers: one short pass, long enough to reach every path of the benchmark
+// (its inputs at their smallest, its simulated hours cut to minutes), since there it looks for memory
+// faults and takes no figure.
+inline bool BenchShortPass()
+{
+    const char* brief = std::getenv("VELTRANO_BENCH_BRIEF");
+    return brief != nullptr && std::string(brief) == "sanitize";
+}
+
 // The mean, the 95th percentile and the worst of the times (ms) as the benchmark's counters.
 inline void ReportTimes(benchmark::State& state, std::vector<double> timesMs)
 {
@@ -102,17 +112,28 @@ inline void ReportTimes(benchmark::State& state, std::vector<double> timesMs)
     state.counters["max_ms"] = timesMs.back();
 }
 
-// The main of a benchmark of widgets: the run kept to this machine and its own folders, then the
-// application the widgets need, then the benchmarks.
-inline int RunWidgetBenchmarks(int argc, char** argv, const std::string& name)
+// The main of a benchmark: the run kept to this machine and its own folders, then the application
+// (QApplication for widgets, QGuiApplication for what paints on images), then the benchmarks.
+template <typename Application>
+int RunBenchmarksIn(int argc, char** argv, const std::string& name)
 {
     CBenchmarkRun run(name);
     int qtArgc = 1;
-    QApplication app(qtArgc, argv);
+    Application app(qtArgc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     run.End();
     return 0;
+}
+
+inline int RunWidgetBenchmarks(int argc, char** argv, const std::string& name)
+{
+    return RunBenchmarksIn<QApplication>(argc, argv, name);
+}
+
+inline int RunPaintBenchmarks(int argc, char** argv, const std::string& name)
+{
+    return RunBenchmarksIn<QGuiApplication>(argc, argv, name);
 }
 
 // Input type 0 selected, with a channel over 30..3616 MHz when the library has none of its own (no

@@ -6,8 +6,11 @@
 #include <QProcess>
 #include <QSettings>
 
+#include <algorithm>
 #include <atomic>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "filesizelimit.h"
@@ -385,6 +388,65 @@ TEST_F(ParametersTest, AnUnreadableDocumentIsKeptAsideReportedAndReplacedByTheDe
     }
 }
 
+// The bytes this process has read and written through files so far (the kernel's count, whatever
+// reads them: QFile, QSettings or a copy).
+std::pair<qint64, qint64> FileTraffic()
+{
+    QFile io("/proc/self/io");
+    EXPECT_TRUE(io.open(QIODevice::ReadOnly | QIODevice::Text));
+    qint64 read = -1;
+    qint64 written = -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+    {
+        if (line.startsWith("rchar: "))
+            read = line.mid(7).toLongLong();
+        else if (line.startsWith("wchar: "))
+            written = line.mid(7).toLongLong();
+    }
+    EXPECT_GE(read, 0);
+    EXPECT_GE(written, 0);
+    return {read, written};
+}
+
+TEST_F(ParametersTest, ADamagedFileOfMegabytesIsReadOnceCopiedAsideOnceAndNeverWrittenBack)
+{
+    // A document nested far too deep, as a damaged file of megabytes holds it, with a plain key of the
+    // operator's beside it.
+    const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("settings");
+    const auto deep =
+        std::find_if(inputs.begin(), inputs.end(),
+                     [](const GeneratedInputs::Input& input) { return input.name == "nesting-100000.ini"; });
+    ASSERT_NE(deep, inputs.end());
+    const QByteArray damaged = QByteArray::fromStdString(deep->bytes) + "\n[KnownFreqRanges2]\nCountry=7\n";
+    ASSERT_GT(damaged.size(), 1000000);
+    WriteBytes(Path(), damaged);
+    const QByteArray defaults = DefaultDocument();
+
+    CMessageCapture messages;
+    CParameters parameters(Path());
+    const std::pair<qint64, qint64> before = FileTraffic();
+    parameters.Load();
+    const std::pair<qint64, qint64> after = FileTraffic();
+
+    // The load reads the file once; keeping it aside reads it to compare with earlier copies and
+    // copies it once. Reading it again, or writing the damaged document back into settings.ini
+    // before the defaults replace it, costs as much again each time: seconds for a file like this.
+    const qint64 size = damaged.size();
+    EXPECT_LT(after.first - before.first, 3 * size + size / 2) << "read " << after.first - before.first;
+    EXPECT_LT(after.second - before.second, size + size / 2) << "written " << after.second - before.second;
+
+    const QStringList kept = QDir(m_dir.Path().c_str()).entryList({"settings.ini.bad-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(ReadBytes(Path(kept[0])), damaged);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_NE(messages.Messages()[0].text.find(kept[0].toStdString()), std::string::npos);
+    EXPECT_EQ(parameters.toByteArray(1), defaults);
+    EXPECT_EQ(StoredDocument(Path()), defaults);
+    EXPECT_EQ(IniValue(Path(), "Parameters/DefaultCode").toInt(), CParameters::kDefaultCode);
+    EXPECT_EQ(IniValue(Path(), "KnownFreqRanges2/Country").toInt(), 7) << "the operator's plain keys stay";
+    EXPECT_LT(ReadBytes(Path()).size(), size / 10) << "nothing of the damaged array stays behind";
+}
+
 TEST_F(ParametersTest, StoredDocumentsOfEveryKindAreKeptAndSaveAndReloadUnchanged)
 {
     const struct
@@ -725,34 +787,58 @@ TEST_F(ParametersSessionTest, ARunThatNeverLoadedWritesNothing)
     RunSession({"--no-load"});
     EXPECT_FALSE(QFile::exists(SettingsFile()));
 }
-TEST_F(ParametersSessionTest, AFileNestedDeeperThanTheDocumentIsKeptAsideReportedAndTheDefaultsServe)
-{
-    // The fuzz replay's generated cases: 100,000 nested elements, 200,000 never closed, and 60,000
-    // levels that only an entity (as markup or as a character reference) or the UTF-7 encoding makes,
-    // 100,000 behind a declared encoding the parser does not apply, an element of 80,000 attributes and
-    // entities that multiply into gigabytes, each as the whole array of a settings file (or of a
-    // parameter file taken over at the last save).
-    const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("settings");
-    ASSERT_EQ(inputs.size(), 8u);
-    for (const GeneratedInputs::Input& input : inputs)
-    {
-        SCOPED_TRACE(input.name);
-        const QByteArray deep = QByteArray::fromStdString(input.bytes);
-        ASSERT_GT(deep.size(), 1000000);
-        const QString folder = QFileInfo(SettingsFile()).absolutePath();
-        QDir(folder).removeRecursively();
-        WriteBytes(SettingsFile(), deep);
+// The fuzz replay's generated cases: 100,000 nested elements, 200,000 never closed, and 60,000 levels
+// that only an entity (as markup or as a character reference) or the UTF-7 encoding makes, and 100,000
+// behind a declared encoding the parser does not apply, an element of 80,000 attributes and entities
+// that multiply into gigabytes, each as the whole array of a settings file (or of a parameter file
+// taken over at the last save). Each is a session, and a test, of its own: a session
+// works through a file of several megabytes.
+const std::vector<std::string> kGeneratedSettingsInputs = {
+    "nesting-100000.ini",       "unclosed-200000.ini",
+    "entity-element-60000.ini", "entity-reference-60000.ini",
+    "utf7-60000.ini",           "declared-late-100000.ini",
+    "attributes-80000.ini",     "entity-multiplied-300000.ini"};
 
-        QByteArray errors;
-        EXPECT_EQ(RunSession({"--get", "MainWindow/Width"}, &errors), QStringLiteral("1024"));
-        const QStringList kept = QDir(folder).entryList({"settings.ini.bad-*"}, QDir::Files);
-        ASSERT_EQ(kept.size(), 1);
-        EXPECT_EQ(ReadBytes(folder + "/" + kept[0]), deep);
-        EXPECT_TRUE(errors.contains(kept[0].toUtf8())) << errors.left(2000).constData();
-        // The defaults were saved in its place: the session read its width from them.
-        EXPECT_TRUE(StoredDocument(SettingsFile()).contains("<Width Value=\"1024\"/>"));
-    }
+class ParametersSessionDeepFileTest : public ParametersSessionTest,
+                                      public testing::WithParamInterface<std::string>
+{
+};
+
+TEST_P(ParametersSessionDeepFileTest, AFileNestedDeeperThanTheDocumentIsKeptAsideReportedAndTheDefaultsServe)
+{
+    const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("settings");
+    // Every generated input has its test here.
+    ASSERT_EQ(inputs.size(), kGeneratedSettingsInputs.size());
+    const std::string& wanted = GetParam();
+    const auto input =
+        std::find_if(inputs.begin(), inputs.end(),
+                     [&wanted](const GeneratedInputs::Input& each) { return each.name == wanted; });
+    ASSERT_NE(input, inputs.end());
+    const QByteArray deep = QByteArray::fromStdString(input->bytes);
+    ASSERT_GT(deep.size(), 1000000);
+    const QString folder = QFileInfo(SettingsFile()).absolutePath();
+    QDir(folder).removeRecursively();
+    WriteBytes(SettingsFile(), deep);
+
+    QByteArray errors;
+    EXPECT_EQ(RunSession({"--get", "MainWindow/Width"}, &errors), QStringLiteral("1024"));
+    const QStringList kept = QDir(folder).entryList({"settings.ini.bad-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(ReadBytes(folder + "/" + kept[0]), deep);
+    EXPECT_TRUE(errors.contains(kept[0].toUtf8())) << errors.left(2000).constData();
+    // The defaults were saved in its place: the session read its width from them.
+    EXPECT_TRUE(StoredDocument(SettingsFile()).contains("<Width Value=\"1024\"/>"));
 }
+
+// Each named after its input ("nesting_100000"), so that a failure says which one.
+INSTANTIATE_TEST_SUITE_P(GeneratedSettings, ParametersSessionDeepFileTest,
+                         testing::ValuesIn(kGeneratedSettingsInputs),
+                         [](const testing::TestParamInfo<std::string>& info)
+                         {
+                             std::string name = info.param.substr(0, info.param.rfind('.'));
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 TEST_F(ParametersTest, AParameterFileTheDomCannotReadSafelyIsNotTakenOver)
 {

@@ -492,4 +492,38 @@ TEST(SettingsFileReaderSafety, TheCorpusWithoutUnsafeValuesOpensInQSettings)
         EXPECT_EQ(dropped, 0);
     }
 }
+
+// Without the array, every layout of it the reader knows (its section, repeated or under another
+// spelling, sections below it, its keys in other sections) is gone and the array reads as empty;
+// every other line stays byte for byte, so the plain keys read as they did.
+TEST(SettingsFileReaderSafety, WithoutTheArrayItReadsEmptyAndEveryOtherLineIsKept)
+{
+    const struct
+    {
+        const char* file;
+        const char* kept;
+    } cases[] = {
+        {"[Parameters]\nDefaultCode=1\n[configuration_xml]\n1\\b=60\nsize=1\n[Global]\nLanguage=ru\n",
+         "[Parameters]\nDefaultCode=1\n\n\n\n[Global]\nLanguage=ru\n"},
+        // Twice, with a plain section between, and a comment and a line without '=' inside it.
+        {"[configuration_xml]\nsize=2 ; n\n[A]\nx=1\n[configuration_xml]\n1\\b=60\nnote\n",
+         "\n; n\n[A]\nx=1\n\n\nnote\n"},
+        // Other spellings: another case, a section below it, its keys under [General]; a key that only
+        // starts alike, or lies below another section, is plain.
+        {"[Configuration_XML]\nsize=1\n[configuration_xml%2Fsub]\na=1\n[General]\nconfiguration_xml\\size=1\n"
+         "[A]\n..\\..\\x=1\nconfiguration_xml_old=2\n",
+         "\n\n\n\n[General]\n\n[A]\n..\\..\\x=1\nconfiguration_xml_old=2\n"},
+        {"[configuration_xml]\n1\\b=60\n[A]\nconfiguration_xml\\1\\b=60\nx=1\n",
+         "\n\n[A]\nconfiguration_xml\\1\\b=60\nx=1\n"},
+        {"\xEF\xBB\xBF[configuration_xml]\nsize=1\n[A]\nx=1\n", "\xEF\xBB\xBF\n\n[A]\nx=1\n"},
+        {"[A]\nx=1\n", "[A]\nx=1\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const QByteArray kept = Reader::WithoutArray(QByteArray(c.file));
+        EXPECT_EQ(kept, QByteArray(c.kept));
+        EXPECT_STREQ(VerdictName(Reader::ReadArray(kept).verdict), VerdictName(Verdict::Empty));
+    }
+}
 }  // namespace

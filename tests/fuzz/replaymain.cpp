@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,11 +12,18 @@
 #include <vector>
 
 #include "generatedinputs.h"
+#include "tempdir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv)
 {
+    // A target that paints makes a Qt application, which wants a runtime folder and, without one
+    // named, makes it in the temporary folder and leaves it there. This process has a private one. The
+    // application is a static of the target, made after this one and so ended before it is removed.
+    static const CTempDir runtime;
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+
     namespace fs = std::filesystem;
     size_t count = 0;
     for (int i = 1; i < argc; ++i)

@@ -414,9 +414,13 @@ TEST_F(RecordingLoader, ASecondLoadStartsAfreshAndOneDuringALoadIsRefused)
 }
 
 // Two go-to-times back to back while the GUI thread is busy: the first load has ended with its lines and
-// its end still queued when the second starts. None of it reaches the views reset for the second.
+// its end still queued when the second starts. None of it reaches the views reset for the second. The
+// GUI thread waits for each load to end, so every round has all of the first load queued; the rounds
+// repeat it against what thread timing could still change. Each costs two private cores and seven
+// blocks of replay (a 32768-point range transform and line each), the whole time of this test.
 TEST_F(RecordingLoader, ASecondLoadNeverGetsWhatTheFirstLeftQueued)
 {
+    constexpr int kRounds = 40;
     constexpr int kFirstBlocks = 4;
     constexpr int kSecondBlocks = 3;
     constexpr int64_t kSecondFirstMs = kFirstMs + 3600000;
@@ -428,7 +432,7 @@ TEST_F(RecordingLoader, ASecondLoadNeverGetsWhatTheFirstLeftQueued)
     QSignalSpy progress(&loader, &CRecorderLoaderThread::progress);
     QSignalSpy loaded(&loader, &CRecorderLoaderThread::dataLoaded);
     QSignalSpy lines(&loader, &CRecorderLoaderThread::waterfallLineLoaded);
-    for (int round = 0; round < 200; ++round)
+    for (int round = 0; round < kRounds; ++round)
     {
         SCOPED_TRACE(round);
         progress.clear();

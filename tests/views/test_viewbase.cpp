@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <vector>
@@ -328,9 +329,11 @@ TEST_F(ViewBaseTest, WaterfallRowsFromTheBufferFileArriveWithoutNewData)
     }
 
     view.resize(view.width(), view.height() + 10);
-    for (int i = 0; i < 500 && (waterfall.LivePage().rows.isEmpty() || waterfall.LivePage().fill.offset >= 0);
-         ++i)
-        QCoreApplication::processEvents();
+    // Each paint reads a share of the rows, however long it takes on a loaded machine: the bound is
+    // for a view that stopped asking.
+    QTest::qWaitFor([&waterfall]
+                    { return !waterfall.LivePage().rows.isEmpty() && waterfall.LivePage().fill.offset < 0; },
+                    60000);
     EXPECT_LT(waterfall.LivePage().fill.offset, 0) << "rows still waiting for a paint";
     EXPECT_EQ(waterfall.LivePage().rows.size(), waterfall.GetRowCount());
 }

@@ -5,12 +5,33 @@
 
 #include "kelthar.h"
 #include "messagecapture.h"
+#include "testingreset.h"
 
 // Uses the library the way the program does: linked against libKelthar, reaching the core only through
 // its one export and the interfaces, with the message sink installed on the program's side.
 
+namespace
+{
+// What the library does once per process (look for the front-end unit, say the SDR is not found) it
+// does again after this ends, through the reset the library leaves with the platform layer: the
+// tests repeat in one process as in fresh ones.
+class CLibraryGivenBack
+{
+public:
+    CLibraryGivenBack() = default;
+    ~CLibraryGivenBack()
+    {
+        kplatform::ResetModulesForTesting();
+        unsetenv("KELTHAR_FRONTEND_PORT");
+    }
+    CLibraryGivenBack(const CLibraryGivenBack&) = delete;
+    CLibraryGivenBack& operator=(const CLibraryGivenBack&) = delete;
+};
+}  // namespace
+
 TEST(SharedLibrary, CoreWorksThroughTheExportAndReportsThroughTheProgramsSink)
 {
+    const CLibraryGivenBack givenBack;
     setenv("KELTHAR_FRONTEND_PORT", "/dev/veltrano-no-such-port", 1);
     CMessageCapture capture;
 
