@@ -2604,8 +2604,8 @@
         <translation>Сохранить запись как</translation>
     </message>
     <message>
-        <source>Recording files (*.rec)</source>
-        <translation>Файлы записей (*.rec)</translation>
+        <source>Waveform Audio (*.wav)</source>
+        <translation>Звук WAV (*.wav)</translation>
     </message>
     <message>
         <source>You should specify the path for the sound recording!</source>
