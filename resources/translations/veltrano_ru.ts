@@ -5081,6 +5081,15 @@ Level: %2</source>
     </message>
 </context>
 <context>
+    <name>QFileDialog</name>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 уже существует.
+Заменить его?</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Radio Channel (%1-%2 MHz)</source>
