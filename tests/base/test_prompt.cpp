@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -238,10 +239,11 @@ public:
 private:
     void Poll()
     {
+        // A window answered before is met again while the one it opened is closing.
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_answered)
+        if (!modal || std::find(m_answered.begin(), m_answered.end(), modal) != m_answered.end())
             return;
-        m_answered = modal;
+        m_answered.emplace_back(modal);
         Action act;
         if (m_actions.empty())
         {
@@ -260,7 +262,7 @@ private:
     }
 
     std::deque<Action> m_actions;
-    QPointer<QWidget> m_answered;
+    std::vector<QPointer<QWidget>> m_answered;
     QTimer m_poll;
 };
 
