@@ -19,6 +19,12 @@ QString IPrompt::GetSaveFileName(QWidget* parent, const QString& caption, const 
     {
         const QString answer = AskSaveFileName(parent, caption, start, filter);
         const QString completed = WithFilterSuffix(answer, filter);
+        if (completed != answer && QFileInfo(completed).isDir())
+        {
+            // A folder is no file to replace: it is opened, as the dialog opens a folder named in full.
+            start = completed;
+            continue;
+        }
         if (completed == answer || !QFileInfo::exists(completed) ||
             ReplaceConfirmed(parent, caption, completed))
             return completed;

@@ -216,6 +216,20 @@ TEST(Prompt, ACompletedNameThatExistsIsWrittenOnlyWhenTheOperatorSaysSo)
         script.AnswerSaveFile(completed);
         EXPECT_EQ(Prompt().GetSaveFileName(nullptr, "Save Parameters As", root, filter), completed);
     }
+    {
+        // A folder by the completed name is no file to replace: the dialog opens it, as it opens a
+        // folder named in full.
+        const QString folder = typed + QStringLiteral("-day.ini");
+        ASSERT_TRUE(QDir().mkdir(folder));
+        CScriptedPrompt script;
+        script.AnswerSaveFile(typed + QStringLiteral("-day"))
+            .AnswerSaveFile(folder + QStringLiteral("/morning"));
+        EXPECT_EQ(Prompt().GetSaveFileName(nullptr, "Save Parameters As", root, filter),
+                  folder + QStringLiteral("/morning.ini"));
+        ASSERT_EQ(script.Asked().size(), 2u);
+        EXPECT_EQ(script.Asked()[1].kind, CScriptedPrompt::Kind::SaveFile);
+        EXPECT_EQ(script.Asked()[1].initial, folder);
+    }
 }
 
 // Answers the modal windows that open while it lives, one action each and in order, each from inside
@@ -274,7 +288,7 @@ TEST(QtPrompt, TheSaveDialogNeverReplacesAFileItDidNotAskAbout)
     // dialog at the name as typed.
     CTempDir dir;
     const QString root = QString::fromStdString(dir.Path());
-    for (const char* folder : {"sub", "x.y", "data.2026"})
+    for (const char* folder : {"sub", "x.y", "data.2026", "x.y/range3.rsd"})
         ASSERT_TRUE(QDir(root).mkdir(QLatin1String(folder)));
     for (const char* file : {"range2.rsd", "x.y/range1.rsd", "data.2026/range2.rsd"})
     {
@@ -288,7 +302,8 @@ TEST(QtPrompt, TheSaveDialogNeverReplacesAFileItDidNotAskAbout)
     {
         NotAsked,
         Yes,
-        No
+        No,
+        Folder  // no question: the completed name is a folder, and the dialog opens it
     };
     const struct
     {
@@ -307,6 +322,8 @@ TEST(QtPrompt, TheSaveDialogNeverReplacesAFileItDidNotAskAbout)
         {"sub", QStringLiteral("../fresh"), NotAsked, "fresh.rsd"},
         // A trailing dot keeps the name as typed, the one the dialog asked about.
         {"", QStringLiteral("range2."), NotAsked, "range2."},
+        // A folder by the completed name is opened, as the dialog opens a folder named in full.
+        {"sub", QStringLiteral("../x.y/range3"), Folder, nullptr},
     };
     CQtPrompt prompt;
     for (const auto& c : cases)
@@ -325,7 +342,7 @@ TEST(QtPrompt, TheSaveDialogNeverReplacesAFileItDidNotAskAbout)
                 name->setText(c.typed);
                 static_cast<QDialog*>(dialog)->accept();
             });
-        if (c.asked != NotAsked)
+        if (c.asked == Yes || c.asked == No)
         {
             actions.push_back(
                 [&c](QWidget* modal)
@@ -341,20 +358,29 @@ TEST(QtPrompt, TheSaveDialogNeverReplacesAFileItDidNotAskAbout)
                     box->button(c.asked == Yes ? QMessageBox::Yes : QMessageBox::No)->click();
                 });
         }
-        if (c.asked == No)
+        if (c.asked == No || c.asked == Folder)
         {
             const QString typedPath =
                 QDir(start).absoluteFilePath(QString(c.typed).replace(QStringLiteral("~/"), root + '/'));
+            // No reopens the dialog at the name as typed; a folder is opened with no name in it.
+            const QString opened =
+                c.asked == No ? QFileInfo(typedPath).absolutePath() : typedPath + QStringLiteral(".rsd");
+            const QString name = c.asked == No ? QFileInfo(c.typed).fileName() : QString();
             actions.push_back(
-                [&c, typedPath](QWidget* modal)
+                [opened, name](QWidget* modal)
                 {
                     auto* dialog = qobject_cast<QFileDialog*>(modal);
-                    ASSERT_NE(dialog, nullptr) << "No goes back to the dialog";
+                    if (!dialog)
+                    {
+                        // Closed, so that the run goes on to its end rather than waiting on it.
+                        modal->close();
+                        FAIL() << "back to the dialog, not " << modal->metaObject()->className();
+                    }
                     EXPECT_EQ(dialog->directory().canonicalPath().toStdString(),
-                              QDir(QFileInfo(typedPath).absolutePath()).canonicalPath().toStdString());
-                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                    ASSERT_NE(name, nullptr);
-                    EXPECT_EQ(name->text().toStdString(), QFileInfo(c.typed).fileName().toStdString());
+                              QDir(opened).canonicalPath().toStdString());
+                    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    ASSERT_NE(edit, nullptr);
+                    EXPECT_EQ(edit->text().toStdString(), name.toStdString());
                     static_cast<QDialog*>(dialog)->reject();
                 });
         }
