@@ -66,7 +66,7 @@ void CNewSignalEntryDialog::OnSoundRecordingBrowseButton()
         settings.value(kSoundFolderKey, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
             .toString());
     const QString path =
-        Prompt().GetSaveFileName(this, tr("Save Recording As"), folder, tr("Recording files (*.rec)"));
+        Prompt().GetSaveFileName(this, tr("Save Recording As"), folder, tr("Waveform Audio (*.wav)"));
     if (path.isEmpty())
         return;
     const int slash = path.lastIndexOf(QLatin1Char('/'));

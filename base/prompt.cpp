@@ -1,5 +1,6 @@
 #include "prompt.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -14,7 +15,31 @@ IPrompt* g_installedPrompt = nullptr;
 QString IPrompt::GetSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter)
 {
-    return WithFilterSuffix(AskSaveFileName(parent, caption, folder, filter), filter);
+    for (QString start = folder;;)
+    {
+        const QString answer = AskSaveFileName(parent, caption, start, filter);
+        const QString completed = WithFilterSuffix(answer, filter);
+        if (completed != answer && QFileInfo(completed).isDir())
+        {
+            // A folder is no file to replace: it is opened, as the dialog opens a folder named in full.
+            start = completed;
+            continue;
+        }
+        if (completed == answer || !QFileInfo::exists(completed) ||
+            ReplaceConfirmed(parent, caption, completed))
+            return completed;
+        // No goes back to the dialog, at the name as it was given.
+        start = answer;
+    }
+}
+
+bool IPrompt::ReplaceConfirmed(QWidget* parent, const QString& caption, const QString& path)
+{
+    // The dialog's own question, in its words: the operator meets one question whichever name it is about.
+    const QString text =
+        QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?");
+    return Warning(parent, caption, text.arg(QFileInfo(path).fileName()), QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::No) == QMessageBox::Yes;
 }
 
 QString IPrompt::FilterSuffix(const QString& filter)

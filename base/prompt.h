@@ -31,7 +31,9 @@ public:
     virtual QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                     const QString& filter) = 0;
     // The save chooser adds the filter's suffix to a name typed without one (WithFilterSuffix), so that
-    // the open chooser with the same filter lists the file written.
+    // the open chooser with the same filter lists the file written. The dialog asked about replacing
+    // the name it returned, not the completed one: when the completed name exists, the operator is
+    // asked about replacing it, and No returns to the dialog.
     QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
                             const QString& filter);
     virtual QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& folder) = 0;
@@ -78,6 +80,10 @@ protected:
     // The save chooser itself: the name as the operator gave it, empty when cancelled.
     virtual QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                     const QString& filter) = 0;
+
+private:
+    // Asks whether the existing file `path` is to be replaced, as the save dialog does; true for Yes.
+    bool ReplaceConfirmed(QWidget* parent, const QString& caption, const QString& path);
 };
 
 // The answerer in use: Qt's dialogs unless another one was installed.

@@ -2604,8 +2604,8 @@
         <translation>Сохранить запись как</translation>
     </message>
     <message>
-        <source>Recording files (*.rec)</source>
-        <translation>Файлы записей (*.rec)</translation>
+        <source>Waveform Audio (*.wav)</source>
+        <translation>Звук WAV (*.wav)</translation>
     </message>
     <message>
         <source>You should specify the path for the sound recording!</source>
@@ -5082,6 +5082,15 @@ Level: %2</source>
     <message>
         <source>No archive folder is set.</source>
         <translation>Папка архива не задана.</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 уже существует.
+Заменить его?</translation>
     </message>
 </context>
 <context>

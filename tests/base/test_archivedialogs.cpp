@@ -206,14 +206,16 @@ TEST_F(ArchiveDialogsTest, ASoundRecordingNeedsAPathFromTheFileDialog)
         EXPECT_EQ(prompt.Asked().back().initial, withDocuments ? documents : home.path());
     }
     qputenv("HOME", previousHome);
-    EXPECT_EQ(prompt.Asked().back().text, QStringLiteral("Recording files (*.rec)"));
+    // The file named is a WAV: the sound files' own filter, not the signal recordings'.
+    EXPECT_EQ(prompt.Asked().back().text, QStringLiteral("Waveform Audio (*.wav)"));
     EXPECT_FALSE(form.m_pSoundRecordingCheck->isChecked());
     EXPECT_TRUE(form.m_pSoundRecordingPathEdit->text().isEmpty());
     EXPECT_EQ(SoundFolder(), QStringLiteral("unset"));
 
-    // A chosen file: its path, the box ticked, its folder remembered for the next time.
-    const QString path = dir.filePath("sound.rec");
-    prompt.AnswerSaveFile(path);
+    // A chosen file: its path, the box ticked, its folder remembered for the next time. A name typed
+    // without a suffix is a WAV file's.
+    const QString path = dir.filePath("snd1.wav");
+    prompt.AnswerSaveFile(dir.filePath("snd1"));
     form.m_pSoundRecordingBrowseButton->click();
     EXPECT_TRUE(form.m_pSoundRecordingCheck->isChecked());
     EXPECT_EQ(form.m_pSoundRecordingPathEdit->text(), path);

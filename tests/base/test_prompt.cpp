@@ -8,14 +8,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <deque>
 #include <functional>
+#include <vector>
 
 #include "prompt.h"
 #include "qtprompt.h"
@@ -141,6 +146,8 @@ TEST(Prompt, ASaveNameTypedWithoutASuffixGetsTheFiltersOwn)
         {"/d/log.html", "Web pages (*.htm *.html)", "/d/log.html"},
         // Typed with a dot, the name was the one the dialog asked about replacing.
         {"/d/name.", "Parameter files (*.ini)", "/d/name."},
+        // Through a dotted folder the dialog returns the name bare; completed, it is another file,
+        // which is asked about when it exists (below).
         {"/d/shift.a/night", "Parameter files (*.ini)", "/d/shift.a/night.ini"},
         {"/d/table", "Text Files (*.txt);;All files (*)", "/d/table.txt"},
         {"/d/any", "All files (*)", "/d/any"},
@@ -166,37 +173,229 @@ TEST(Prompt, ASaveNameTypedWithoutASuffixGetsTheFiltersOwn)
     }
 }
 
-TEST(QtPrompt, TheSaveDialogAddsTheFiltersSuffixBeforeAskingAboutReplacing)
+TEST(Prompt, ACompletedNameThatExistsIsWrittenOnlyWhenTheOperatorSaysSo)
 {
-    // The dialog itself completes "range1" to "range1.rsd", so the file it asks about replacing is the
-    // one that will be written.
     CTempDir dir;
-    const QString folder = QString::fromStdString(dir.Path());
-    const QString existing = folder + QStringLiteral("/range1.rsd");
-    QFile file(existing);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    CQtPrompt prompt;
-    QString asked;
-    OnNextModal(
-        [&asked](QWidget* modal)
+    const QString root = QString::fromStdString(dir.Path());
+    ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("shift.a")));
+    const QString typed = root + QStringLiteral("/shift.a/night");
+    const QString completed = typed + QStringLiteral(".ini");
+    QFile existing(completed);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    const QString filter = QStringLiteral("Parameter files (*.ini)");
+    {
+        // No: back to the dialog, at the name as it was given; then cancelled.
+        CScriptedPrompt script;
+        script.AnswerSaveFile(typed)
+            .Answer(QMessageBox::No, QStringLiteral("night.ini already exists.\nDo you want to replace it?"))
+            .AnswerSaveFile(QString());
+        EXPECT_EQ(Prompt().GetSaveFileName(nullptr, "Save Parameters As", root, filter), QString());
+        ASSERT_EQ(script.Asked().size(), 3u);
+        EXPECT_EQ(script.Asked()[1].icon, QMessageBox::Warning);
+        EXPECT_EQ(script.Asked()[1].title, "Save Parameters As");
+        EXPECT_EQ(script.Asked()[1].buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(script.Asked()[2].kind, CScriptedPrompt::Kind::SaveFile);
+        EXPECT_EQ(script.Asked()[2].initial, typed);
+    }
+    {
+        // No, then another name that is free.
+        CScriptedPrompt script;
+        script.AnswerSaveFile(typed).Answer(QMessageBox::No).AnswerSaveFile(typed + QStringLiteral("2"));
+        EXPECT_EQ(Prompt().GetSaveFileName(nullptr, "Save Parameters As", root, filter),
+                  typed + QStringLiteral("2.ini"));
+    }
+    {
+        CScriptedPrompt script;
+        script.AnswerSaveFile(typed).Answer(QMessageBox::Yes, QStringLiteral("night.ini"));
+        EXPECT_EQ(Prompt().GetSaveFileName(nullptr, "Save Parameters As", root, filter), completed);
+    }
+    {
+        // Named in full, it is the name the dialog asked about itself: no second question.
+        CScriptedPrompt script;
+        script.AnswerSaveFile(completed);
+        EXPECT_EQ(Prompt().GetSaveFileName(nullptr, "Save Parameters As", root, filter), completed);
+    }
+    {
+        // A folder by the completed name is no file to replace: the dialog opens it, as it opens a
+        // folder named in full.
+        const QString folder = typed + QStringLiteral("-day.ini");
+        ASSERT_TRUE(QDir().mkdir(folder));
+        CScriptedPrompt script;
+        script.AnswerSaveFile(typed + QStringLiteral("-day"))
+            .AnswerSaveFile(folder + QStringLiteral("/morning"));
+        EXPECT_EQ(Prompt().GetSaveFileName(nullptr, "Save Parameters As", root, filter),
+                  folder + QStringLiteral("/morning.ini"));
+        ASSERT_EQ(script.Asked().size(), 2u);
+        EXPECT_EQ(script.Asked()[1].kind, CScriptedPrompt::Kind::SaveFile);
+        EXPECT_EQ(script.Asked()[1].initial, folder);
+    }
+}
+
+// Answers the modal windows that open while it lives, one action each and in order, each from inside
+// its window's modal loop. A window beyond the script fails the test and is closed; an action left over
+// (a window that never opened) fails the test when the script ends.
+class CModalScript
+{
+public:
+    using Action = std::function<void(QWidget*)>;
+
+    explicit CModalScript(std::vector<Action> actions) : m_actions(actions.begin(), actions.end())
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { Poll(); });
+        m_poll.start(5);
+    }
+    ~CModalScript()
+    {
+        EXPECT_TRUE(m_actions.empty()) << m_actions.size() << " scripted modal window(s) never opened";
+    }
+
+private:
+    void Poll()
+    {
+        // A window answered before is met again while the one it opened is closing.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || std::find(m_answered.begin(), m_answered.end(), modal) != m_answered.end())
+            return;
+        m_answered.emplace_back(modal);
+        Action act;
+        if (m_actions.empty())
         {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-            OnNextModal(
-                [&asked](QWidget* question)
+            ADD_FAILURE() << "unscripted modal window " << modal->metaObject()->className() << ": "
+                          << modal->windowTitle().toStdString();
+            act = [](QWidget* window) { window->close(); };
+        }
+        else
+        {
+            act = std::move(m_actions.front());
+            m_actions.pop_front();
+        }
+        // Out of the polling slot, so that a window the action opens is polled in turn.
+        QTimer::singleShot(0, [act = std::move(act), window = QPointer<QWidget>(modal)]
+                           { window ? act(window) : void(ADD_FAILURE() << "the modal window closed"); });
+    }
+
+    std::deque<Action> m_actions;
+    std::vector<QPointer<QWidget>> m_answered;
+    QTimer m_poll;
+};
+
+TEST(QtPrompt, TheSaveDialogNeverReplacesAFileItDidNotAskAbout)
+{
+    // The dialog completes a name only when what was typed holds no dot, and asks about the name it
+    // returns. Typed through a dotted folder or "..", the name comes back bare and the completed one
+    // may be another, existing file: the operator is asked about that one, and No goes back to the
+    // dialog at the name as typed.
+    CTempDir dir;
+    const QString root = QString::fromStdString(dir.Path());
+    for (const char* folder : {"sub", "x.y", "data.2026", "x.y/range3.rsd"})
+        ASSERT_TRUE(QDir(root).mkdir(QLatin1String(folder)));
+    for (const char* file : {"range2.rsd", "x.y/range1.rsd", "data.2026/range2.rsd"})
+    {
+        QFile existing(root + QLatin1Char('/') + QLatin1String(file));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    }
+    const QByteArray previousHome = qgetenv("HOME");
+    qputenv("HOME", root.toLocal8Bit());
+
+    enum Asked
+    {
+        NotAsked,
+        Yes,
+        No,
+        Folder  // no question: the completed name is a folder, and the dialog opens it
+    };
+    const struct
+    {
+        const char* start;  // the folder the dialog opens in, under the temporary folder
+        QString typed;
+        Asked asked;        // the replace question and its answer
+        const char* saved;  // under the temporary folder; nullptr: nothing chosen
+    } cases[] = {
+        {"sub", QStringLiteral("../range2"), Yes, "range2.rsd"},
+        {"", QStringLiteral("x.y/range1"), No, nullptr},
+        {"sub", root + QStringLiteral("/data.2026/range2"), Yes, "data.2026/range2.rsd"},
+        {"sub", QStringLiteral("~/data.2026/range2"), No, nullptr},
+        // The dialog completes and asks itself: one question, about the file written.
+        {"", QStringLiteral("range2"), Yes, "range2.rsd"},
+        // Nothing there by the completed name: nothing to ask.
+        {"sub", QStringLiteral("../fresh"), NotAsked, "fresh.rsd"},
+        // A trailing dot keeps the name as typed, the one the dialog asked about.
+        {"", QStringLiteral("range2."), NotAsked, "range2."},
+        // A folder by the completed name is opened, as the dialog opens a folder named in full.
+        {"sub", QStringLiteral("../x.y/range3"), Folder, nullptr},
+    };
+    CQtPrompt prompt;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.typed.toStdString());
+        const QString start = QDir::cleanPath(root + QLatin1Char('/') + QLatin1String(c.start));
+        std::vector<CModalScript::Action> actions;
+        actions.push_back(
+            [&c](QWidget* modal)
+            {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                ASSERT_NE(dialog, nullptr);
+                EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(c.typed);
+                static_cast<QDialog*>(dialog)->accept();
+            });
+        if (c.asked == Yes || c.asked == No)
+        {
+            actions.push_back(
+                [&c](QWidget* modal)
                 {
-                    auto* box = qobject_cast<QMessageBox*>(question);
+                    auto* box = qobject_cast<QMessageBox*>(modal);
                     ASSERT_NE(box, nullptr);
-                    asked = box->text();
-                    box->button(QMessageBox::Yes)->click();
+                    EXPECT_EQ(box->windowTitle(), QStringLiteral("Save data"));
+                    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+                    EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+                    const QString file = QFileInfo(c.typed).fileName() + QStringLiteral(".rsd");
+                    EXPECT_TRUE(box->text().startsWith(file + QStringLiteral(" already exists.")))
+                        << box->text().toStdString();
+                    box->button(c.asked == Yes ? QMessageBox::Yes : QMessageBox::No)->click();
                 });
-            dialog->selectFile(QStringLiteral("range1"));
-            static_cast<QDialog*>(dialog)->accept();
-        });
-    EXPECT_EQ(prompt.GetSaveFileName(nullptr, "Save data", folder, "Data files (*.rsd)"), existing);
-    EXPECT_TRUE(asked.contains(QStringLiteral("range1.rsd"))) << asked.toStdString();
+        }
+        if (c.asked == No || c.asked == Folder)
+        {
+            const QString typedPath =
+                QDir(start).absoluteFilePath(QString(c.typed).replace(QStringLiteral("~/"), root + '/'));
+            // No reopens the dialog at the name as typed; a folder is opened with no name in it.
+            const QString opened =
+                c.asked == No ? QFileInfo(typedPath).absolutePath() : typedPath + QStringLiteral(".rsd");
+            const QString name = c.asked == No ? QFileInfo(c.typed).fileName() : QString();
+            actions.push_back(
+                [opened, name](QWidget* modal)
+                {
+                    auto* dialog = qobject_cast<QFileDialog*>(modal);
+                    if (!dialog)
+                    {
+                        // Closed, so that the run goes on to its end rather than waiting on it.
+                        modal->close();
+                        FAIL() << "back to the dialog, not " << modal->metaObject()->className();
+                    }
+                    EXPECT_EQ(dialog->directory().canonicalPath().toStdString(),
+                              QDir(opened).canonicalPath().toStdString());
+                    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    ASSERT_NE(edit, nullptr);
+                    EXPECT_EQ(edit->text().toStdString(), name.toStdString());
+                    static_cast<QDialog*>(dialog)->reject();
+                });
+        }
+        QString saved;
+        {
+            CModalScript script(std::move(actions));
+            saved = prompt.GetSaveFileName(nullptr, "Save data", start, "Data files (*.rsd)");
+        }
+        if (c.saved)
+            EXPECT_EQ(QDir::cleanPath(saved).toStdString(),
+                      (root + QLatin1Char('/') + QLatin1String(c.saved)).toStdString());
+        else
+            EXPECT_EQ(saved.toStdString(), "");
+    }
+    qputenv("HOME", previousHome);
 }
 
 TEST(Prompt, AFolderThatIsNotThereIsProposedAsTheHomeFolder)
