@@ -455,6 +455,85 @@ TEST_F(RangeFilesTest, TheMultiRangeSpectrumNeitherSavesNorLoads)
     EXPECT_TRUE(m_view.GetInfoText().isEmpty());
 }
 
+// "Export as Text..." over the multi-range spectrum writes every range's latest points, range after
+// range, each at the frequency its column draws it at: over the range's window while the sweep's
+// index axis sweeps the windows, else over the channel's whole X range.
+TEST_F(RangeFilesTest, TheMultiRangeSpectrumExportsEachRangesPointsAtTheirFrequencies)
+{
+    Show(4);
+    auto* multi = dynamic_cast<CQMultipleRangesSpectrumGraphic*>(Pane("MultiSpec"));
+    ASSERT_NE(multi, nullptr);
+    m_view.AddMultiRange(QStringLiteral("Low"), 400.0, 440.0);
+    m_view.AddMultiRange(QStringLiteral("High"), 900.0, 1000.0);
+    ASSERT_TRUE(multi->SetRangeWindow(1, 920.0, 960.0));
+    multi->SetRangeData(0, {-90.0, -30.0, -85.0, -88.0});
+    multi->SetRangeData(1, {-70.0, -75.0, -20.0, -72.0, -71.0});
+    m_view.grab();
+
+    struct Row
+    {
+        double freq;
+        double level;
+    };
+    struct Case
+    {
+        const char* name;
+        bool indexAxis;
+        std::vector<Row> rows;
+    };
+    const double xMin = multi->GetXMin();
+    const double step = (multi->GetXMax() - xMin) / 4.0;
+    const double stepHigh = (multi->GetXMax() - xMin) / 5.0;
+    const std::vector<Case> cases = {
+        {"the sweep's index axis",
+         true,
+         {{400.0, -90.0},
+          {410.0, -30.0},
+          {420.0, -85.0},
+          {430.0, -88.0},
+          {920.0, -70.0},
+          {928.0, -75.0},
+          {936.0, -20.0},
+          {944.0, -72.0},
+          {952.0, -71.0}}},
+        {"the channel's X range",
+         false,
+         {{xMin, -90.0},
+          {xMin + step, -30.0},
+          {xMin + 2 * step, -85.0},
+          {xMin + 3 * step, -88.0},
+          {xMin, -70.0},
+          {xMin + stepHigh, -75.0},
+          {xMin + 2 * stepHigh, -20.0},
+          {xMin + 3 * stepHigh, -72.0},
+          {xMin + 4 * stepHigh, -71.0}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        multi->m_indexAxis = c.indexAxis;
+        PressOn("MultiSpec");
+        {
+            CScriptedPrompt prompt;
+            prompt.AnswerSaveFile(Path("ranges.txt"));
+            m_view.OnExportText();
+        }
+        QFile file(Path("ranges.txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), static_cast<int>(c.rows.size()) + 1);
+        EXPECT_EQ(lines[0], QStringLiteral("Freq, MHz\tLevel, dBm"));
+        for (size_t i = 0; i < c.rows.size(); ++i)
+        {
+            const QStringList columns = lines[static_cast<int>(i) + 1].split('\t');
+            ASSERT_EQ(columns.size(), 2) << i;
+            EXPECT_NEAR(columns[0].toDouble(), c.rows[i].freq, 1e-6) << i;
+            EXPECT_NEAR(columns[1].toDouble(), c.rows[i].level, 1e-6) << i;
+        }
+    }
+    m_view.ClearMultiRanges();
+}
+
 TEST_F(RangeFilesTest, AFileOfAnotherPaneIsRefusedAndChangesNothing)
 {
     Show(3);
