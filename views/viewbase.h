@@ -268,7 +268,8 @@ public:
     QString CursorReadoutText(IGraphic* pane, int x, int y);
     // MHz of plot column px (from plot.left): on a pane of the live range sweep's points, the device thread's
     // index-to-frequency table spread over the plot width where it knows the frequency; else the
-    // pane's linear X; plus g_FreqOffset.
+    // pane's linear X; plus g_FreqOffset. On a multi-range pane, the window of the range whose column
+    // holds the pixel, over that column (NaN between columns).
     double FreqAtPixel(IGraphic* pane, QRect plot, int px);
     // Whether the pane draws the range sweep's points, which the device thread's frequency table
     // describes; no pane of the base's does.

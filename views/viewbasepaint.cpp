@@ -11,11 +11,13 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "devicethread.h"
 #include "globals.h"
 #include "igraphic.h"
 #include "ikelthar.h"
+#include "multirangesgraphicbase.h"
 #include "oscillogramgraphic.h"
 #include "spectrumgraphic.h"
 #include "utils.h"
@@ -33,6 +35,20 @@ const QColor kDeltaShade(0, 0, 0, 50);
 QString LevelField(double volts)
 {
     return QStringLiteral("%1").arg(CUtils::FormatValue(volts, 3, 3), 12, QLatin1Char(' '));
+}
+
+// MHz of pane column x on a multi-range pane: the range whose column holds x spreads its window over
+// that column, as its axis is drawn (without the converter's offset, as there); NaN between columns.
+double MultiRangeFreqAt(const CQMultiRangesGraphicBase& multi, int x)
+{
+    for (int i = 0; i < multi.GetRangeCount(); ++i)
+    {
+        const GraphicRange& range = multi.GetRange(i);
+        const QRect& rect = range.rect;
+        if (rect.width() > 0 && rect.left() <= x && x <= rect.right())
+            return range.windowFrom + (x - rect.left()) * (range.windowTo - range.windowFrom) / rect.width();
+    }
+    return std::numeric_limits<double>::quiet_NaN();
 }
 }  // namespace
 
@@ -297,6 +313,9 @@ bool CViewBase::ShowsLiveSweep(IGraphic* pane)
 
 double CViewBase::FreqAtPixel(IGraphic* pane, QRect plot, int px)
 {
+    // The ranges lie side by side, each with its own axis: no single window maps the plot's columns.
+    if (const auto* multi = dynamic_cast<const CQMultiRangesGraphicBase*>(pane))
+        return MultiRangeFreqAt(*multi, plot.left() + px);
     const double offset = g_FreqOffset.load();
     const std::vector<double>& table = g_DeviceThread.m_FreqTable;
     const auto n = static_cast<qint64>(table.size());
@@ -355,6 +374,9 @@ QString CViewBase::CursorReadoutText(IGraphic* pane, int x, int y)
     }
     if (dynamic_cast<CQSpectrumGraphic*>(pane) != nullptr)
     {
+        // Between the columns of a multi-range pane there is no frequency to give.
+        if (std::isnan(freq(x)) || (delta && std::isnan(freq(ax))))
+            return QString();
         const int decimals = pane->GetXPrecision();
         if (!delta)
             return tr("Cursor position\nFrequency: %1\nLevel: %2")
