@@ -135,6 +135,7 @@ void CQMultipleRangesWaterfallGraphic::Paint(QPainter* painter, int mode)
     // The merged rows of every page must be rebuilt, not only those of the first page drawn: the
     // redraw flag is one for all pages, and each page's row rebuild consumes it.
     const bool redraw = m_redraw;
+    ForgetDrawnRows();
     painter->save();
     try
     {
@@ -143,6 +144,7 @@ void CQMultipleRangesWaterfallGraphic::Paint(QPainter* painter, int mode)
     }
     catch (const std::exception&)
     {
+        ForgetDrawnRows();
         m_redraw = m_redraw || redraw;
         painter->setClipRect(m_rect, Qt::ReplaceClip);
         painter->fillRect(m_rect, m_background);

@@ -176,6 +176,7 @@ void CQWaterfallGraphic::Paint(QPainter* painter, int mode)
 {
     // Nothing to draw (no history yet, an empty X range, disordered time marks): the pane stays blank.
     // The error ends here so that no caller's paint event can be left by an exception.
+    ForgetDrawnRows();
     try
     {
         PaintPane(painter, mode);

@@ -951,6 +951,14 @@ void CQWaterfallGraphicBase::DrawImage(QPainter* painter, QImage& image, const W
     painter->drawImage(plot.topLeft(), image);
 }
 
+bool CQWaterfallGraphicBase::GetDrawnRowTime(int row, qint64* timeMs) const
+{
+    if (row < 0 || static_cast<size_t>(row) >= m_drawnRowTimes.size())
+        return false;
+    *timeMs = m_drawnRowTimes[static_cast<size_t>(row)];
+    return true;
+}
+
 void CQWaterfallGraphicBase::DrawTimeAxis(QPainter* painter, QRect plot, const WaterfallLineList& rows)
 {
     const QRect strip = GetYAxisRect();
@@ -961,18 +969,22 @@ void CQWaterfallGraphicBase::DrawTimeAxis(QPainter* painter, QRect plot, const W
     const int lineHeight = QFontMetrics(painter->font()).height();
     painter->drawText(QRect(strip.left(), strip.top(), strip.width(), lineHeight),
                       Qt::AlignRight | Qt::AlignTop, tr("Time"));
+    // The cursor's readout gives the same times as the labels.
+    const int drawn = std::max(0, std::min(static_cast<int>(rows.size()), plot.height()));
+    m_drawnRowTimes.resize(static_cast<size_t>(drawn));
+    for (int row = 0; row < drawn; ++row)
+        m_drawnRowTimes[static_cast<size_t>(row)] = rows[row]->timeMs;
     if (m_rows >= 10)
     {
         // Each label gives the time of the row drawn beside it: none where no row is drawn (a young
         // history), and the oldest rows read back from the buffer file carry theirs too.
-        const int drawn = std::min(static_cast<int>(rows.size()), plot.height());
         painter->setPen(m_yAxisPen);
         for (int y = strip.top() + 35; y + 35 <= strip.bottom(); y += 35)
         {
             const int row = y - plot.top();
             if (row < 0 || row >= drawn)
                 break;
-            const qint64 t = rows[row]->timeMs;
+            const qint64 t = m_drawnRowTimes[static_cast<size_t>(row)];
             painter->drawText(QRect(strip.left(), y, strip.width(), 35), Qt::AlignRight | Qt::AlignTop,
                               QDateTime::fromMSecsSinceEpoch(t).toString(QStringLiteral("hh:mm:ss")));
         }

@@ -68,6 +68,9 @@ public:
     int GetLinesPerRow() const { return m_linesPerRow; }
     // Image rows: the plot height after the last SetRect.
     int GetRowCount() const { return m_rows; }
+    // The time of the row drawn at the given plot row (0 at the plot's top) at the last paint, the one
+    // its time label gives; false below the last row drawn and where the last paint drew no rows.
+    bool GetDrawnRowTime(int row, qint64* timeMs) const;
 
     // Source of the live lines' time stamps; the wall clock unless replaced (tests).
     void SetClock(Clock clock);
@@ -131,6 +134,8 @@ protected:
     // The time strip beside the plot: "Time" and, every 35 pixels, the time of the row drawn there
     // (rows as drawn, newest first from the plot's top).
     void DrawTimeAxis(QPainter* painter, QRect plot, const WaterfallLineList& rows);
+    // A paint that drew no rows: no row time is given until the next one draws some.
+    void ForgetDrawnRows() { m_drawnRowTimes.clear(); }
 
     // Lines a page may keep in memory at the current scale, point count and plot size.
     int LineCapacity(const WaterfallPage& page);
@@ -197,4 +202,6 @@ private:
     std::vector<ColumnLayout> m_layouts;  // the layouts used last, newest first
     // What the history budget leaves for column levels kept with the rows of the page shown next.
     qint64 m_columnLevelRoom = 0;
+    // The times of the rows the last paint drew, from the plot's top.
+    std::vector<qint64> m_drawnRowTimes;
 };

@@ -18,6 +18,7 @@ class CDeviceThread;
 class CMeasurementsWindow;
 class CRecorderWindow;
 class IGraphic;
+class CQMultiRangesGraphicBase;
 class CQWaterfallGraphicBase;
 class QAction;
 class QContextMenuEvent;
@@ -207,10 +208,14 @@ public:
 
     // --- Text and image export. ---
     // X of point `index` of the count points of the spectrum pane in the text export: the frequency
-    // the pane's readout gives for it (the sweep's table where it knows the point, else the visible
+    // the pane's readout gives for it (the live sweep's table where it knows the point, else the visible
     // window on the index axis, else the data span from the first point on), plus the converter's
     // offset. The band and demodulation views give their own X (IndexToX).
     virtual double ExportFrequency(IGraphic* pane, int index, int count);
+    // The frequency and level columns of a multi-range pane's export: every range's latest points, range
+    // after range, each at the frequency its column draws it at.
+    static void ExportRangeColumns(CQMultiRangesGraphicBase* pane, std::vector<double>* freqs,
+                                   std::vector<double>* levels);
     // Asks for a text file and writes the header, then one line per row: the columns as fixed numbers
     // with six decimals, tab-separated, "\r\n" ended; a column left empty is left out. Rows end with
     // the shortest column used. A failed write is reported.
@@ -261,15 +266,17 @@ public:
 
     // --- Readouts of the pointer. The text for the pointer at (x, y) over `pane`, empty when none.
     QString CursorReadoutText(IGraphic* pane, int x, int y);
-    // MHz of plot column px (from plot.left): on a pane of the range sweep's own points, the device thread's
+    // MHz of plot column px (from plot.left): on a pane of the live range sweep's points, the device thread's
     // index-to-frequency table spread over the plot width where it knows the frequency; else the
-    // pane's linear X; plus g_FreqOffset.
+    // pane's linear X; plus g_FreqOffset. On a multi-range pane, the window of the range whose column
+    // holds the pixel, over that column (NaN between columns).
     double FreqAtPixel(IGraphic* pane, QRect plot, int px);
     // Whether the pane draws the range sweep's points, which the device thread's frequency table
     // describes; no pane of the base's does.
     virtual bool IsSweepSpectrum(IGraphic* pane);
-    // Milliseconds of the waterfall's shown window per pixel of the pane's height; 0.0 without height.
-    static double WaterfallMsPerPixel(CQWaterfallGraphicBase* waterfall);
+    // Whether the pane shows the live sweep the table came with: a sweep pane with no data operation
+    // (loaded files, archive images and held data have one) and no recording replayed in it.
+    bool ShowsLiveSweep(IGraphic* pane);
     // The blinking caption at the top left: drawn on 7 of every 8 calls.
     void DrawCaption(QPainter* painter, const QString& text);
     // The view's mark ("Full", "BND") in white in `pane`'s corner left of its X axis band, the

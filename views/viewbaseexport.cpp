@@ -11,6 +11,7 @@
 #include "globals.h"
 #include "igraphic.h"
 #include "isimplegraphic.h"
+#include "multirangesgraphicbase.h"
 #include "oscillogramgraphic.h"
 #include "parameters.h"
 #include "prompt.h"
@@ -40,13 +41,42 @@ QString FolderOf(const QString& file)
 {
     return file.mid(0, file.lastIndexOf(QLatin1Char('/')));
 }
+
+// Point index of count points spread evenly from `from` on up to `to`, as the panes draw them.
+double SpreadFrequency(double from, double to, int index, int count)
+{
+    const double step = count > 0 ? (to - from) / count : 0.0;
+    return from + index * step;
+}
 }  // namespace
+
+void CViewBase::ExportRangeColumns(CQMultiRangesGraphicBase* pane, std::vector<double>* freqs,
+                                   std::vector<double>* levels)
+{
+    // Each range's points as its column draws them: over the range's window on the sweep's index
+    // axis, where the range is swept over its window, else over the channel's whole X range. The
+    // ranges' axes carry no converter offset, and neither does their export.
+    auto* spectrum = dynamic_cast<CQSpectrumGraphicBase*>(pane);
+    const bool indexAxis = spectrum != nullptr && spectrum->m_indexAxis;
+    for (int r = 0; r < pane->GetRangeCount(); ++r)
+    {
+        const GraphicRange& range = pane->GetRange(r);
+        const int count = static_cast<int>(range.data.size());
+        const double from = indexAxis ? range.windowFrom : pane->GetXMin();
+        const double to = indexAxis ? range.windowTo : pane->GetXMax();
+        for (int k = 0; k < count; ++k)
+        {
+            freqs->push_back(SpreadFrequency(from, to, k, count));
+            levels->push_back(range.data[static_cast<size_t>(k)]);
+        }
+    }
+}
 
 double CViewBase::ExportFrequency(IGraphic* pane, int index, int count)
 {
     const double offset = g_FreqOffset.load();
-    // Where the sweep's table knows the point's frequency, the readout gives that one.
-    if (IsSweepSpectrum(pane) && index >= 0 && index < count)
+    // Where the live sweep's table knows the point's frequency, the readout gives that one.
+    if (ShowsLiveSweep(pane) && index >= 0 && index < count)
     {
         const std::vector<double>& table = g_DeviceThread.m_FreqTable;
         if (table.size() == static_cast<size_t>(count) && table[static_cast<size_t>(index)] != 0.0)
@@ -58,8 +88,7 @@ double CViewBase::ExportFrequency(IGraphic* pane, int index, int count)
     const bool indexAxis = spectrum != nullptr && spectrum->m_indexAxis;
     const double from = indexAxis ? pane->GetXFrom() : pane->GetXMin();
     const double to = indexAxis ? pane->GetXTo() : pane->GetXMax();
-    const double step = count > 0 ? (to - from) / count : 0.0;
-    return from + index * step + offset;
+    return SpreadFrequency(from, to, index, count) + offset;
 }
 
 void CViewBase::OnExportText()
@@ -67,7 +96,16 @@ void CViewBase::OnExportText()
     IGraphic* pane = GetGraphicAtPoint(m_PressPoint);
     if (pane == nullptr)
         return;
-    if (auto* spec = dynamic_cast<CQSpectrumGraphic*>(pane))
+    // The multi-range spectrum keeps its levels per range, not in the spectrum's traces.
+    if (auto* multi = dynamic_cast<CQMultiRangesGraphicBase*>(pane);
+        multi != nullptr && dynamic_cast<CQSpectrumGraphic*>(pane) != nullptr)
+    {
+        std::vector<double> freqs;
+        std::vector<double> levels;
+        ExportRangeColumns(multi, &freqs, &levels);
+        ExportText(tr("Freq, MHz\tLevel, dBm\r\n"), freqs, levels, {});
+    }
+    else if (auto* spec = dynamic_cast<CQSpectrumGraphic*>(pane))
     {
         const std::vector<double> levels = ShownTrace(spec, 1, 2);
         std::vector<double> freqs(levels.size());

@@ -11,11 +11,13 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "devicethread.h"
 #include "globals.h"
 #include "igraphic.h"
 #include "ikelthar.h"
+#include "multirangesgraphicbase.h"
 #include "oscillogramgraphic.h"
 #include "spectrumgraphic.h"
 #include "utils.h"
@@ -35,13 +37,18 @@ QString LevelField(double volts)
     return QStringLiteral("%1").arg(CUtils::FormatValue(volts, 3, 3), 12, QLatin1Char(' '));
 }
 
-// A double in the range a qint64 holds, truncated; 0 for what is not a number.
-qint64 TruncateMs(double ms)
+// MHz of pane column x on a multi-range pane: the range whose column holds x spreads its window over
+// that column, as its axis is drawn (without the converter's offset, as there); NaN between columns.
+double MultiRangeFreqAt(const CQMultiRangesGraphicBase& multi, int x)
 {
-    if (!std::isfinite(ms))
-        return 0;
-    const double limit = 9.0e18;
-    return static_cast<qint64>(std::clamp(ms, -limit, limit));
+    for (int i = 0; i < multi.GetRangeCount(); ++i)
+    {
+        const GraphicRange& range = multi.GetRange(i);
+        const QRect& rect = range.rect;
+        if (rect.width() > 0 && rect.left() <= x && x <= rect.right())
+            return range.windowFrom + (x - rect.left()) * (range.windowTo - range.windowFrom) / rect.width();
+    }
+    return std::numeric_limits<double>::quiet_NaN();
 }
 }  // namespace
 
@@ -290,26 +297,31 @@ void CViewBase::DrawCaption(QPainter* painter, const QString& text)
     --c;
 }
 
-double CViewBase::WaterfallMsPerPixel(CQWaterfallGraphicBase* waterfall)
-{
-    const int height = waterfall->GetRect().height();
-    if (height <= 0)
-        return 0.0;
-    return static_cast<double>(waterfall->GetWindowEnd() - waterfall->GetWindowStart()) / height;
-}
-
 bool CViewBase::IsSweepSpectrum(IGraphic*)
 {
     return false;
 }
 
+bool CViewBase::ShowsLiveSweep(IGraphic* pane)
+{
+    if (!IsSweepSpectrum(pane) || pane->GetDataOperation() != 0)
+        return false;
+    // A waterfall replaying a recording shows rows of another sweep than the one the table describes.
+    auto* waterfall = dynamic_cast<CQWaterfallGraphic*>(pane);
+    return waterfall == nullptr || !waterfall->IsShowingLoadedData();
+}
+
 double CViewBase::FreqAtPixel(IGraphic* pane, QRect plot, int px)
 {
+    // The ranges lie side by side, each with its own axis: no single window maps the plot's columns.
+    if (const auto* multi = dynamic_cast<const CQMultiRangesGraphicBase*>(pane))
+        return MultiRangeFreqAt(*multi, plot.left() + px);
     const double offset = g_FreqOffset.load();
     const std::vector<double>& table = g_DeviceThread.m_FreqTable;
     const auto n = static_cast<qint64>(table.size());
-    // The table describes the range sweep's points only: a band or demodulator axis is linear.
-    if (n > 0 && plot.width() > 0 && IsSweepSpectrum(pane))
+    // The table describes the live range sweep's points only: a band or demodulator axis is linear,
+    // and loaded, archived or held data are read over the span stored with them.
+    if (n > 0 && plot.width() > 0 && ShowsLiveSweep(pane))
     {
         // While scanning the sweep covers exactly the visible window, so the table spreads over
         // the plot width; entries of 0.0 are points of no known frequency.
@@ -342,21 +354,29 @@ QString CViewBase::CursorReadoutText(IGraphic* pane, int x, int y)
 
     if (auto* waterfall = dynamic_cast<CQWaterfallGraphic*>(pane))
     {
-        const double msPerPixel = WaterfallMsPerPixel(waterfall);
-        const qint64 start = waterfall->GetWindowStart();
-        auto stamp = [&](int row) { return start + TruncateMs((plot.bottom() - row) * msPerPixel); };
+        // The time of the row drawn under the pointer, as its time label gives it; below the last row
+        // drawn (a history younger than the plot) there is no time to give.
+        auto stamp = [&](int row, qint64* timeMs)
+        { return waterfall->GetDrawnRowTime(row - plot.top(), timeMs); };
+        qint64 t1 = 0;
+        const bool drawn1 = stamp(y, &t1);
+        const QString time1 = drawn1 ? CUtils::FormatValue(t1, 4, 4) : QString();
         if (!delta)
             return tr("Cursor position\nFrequency: %1\nTime: %2")
-                .arg(CUtils::FormatValue(freq(x), 2, 2), CUtils::FormatValue(stamp(y), 4, 4));
-        const qint64 t0 = stamp(ay);
-        const qint64 t1 = stamp(y);
+                .arg(CUtils::FormatValue(freq(x), 2, 2), time1);
+        qint64 t0 = 0;
+        const bool drawn0 = stamp(ay, &t0);
         return tr("Delta cursor:\n from %1 to %2 = %3\n from %4 to %5 = %6")
             .arg(CUtils::FormatValue(freq(ax), 2, 2), CUtils::FormatValue(freq(x), 2, 2),
-                 CUtils::FormatValue(freq(x) - freq(ax), 2, 2), CUtils::FormatValue(t0, 4, 4),
-                 CUtils::FormatValue(t1, 4, 4), CUtils::FormatValue(std::llabs(t1 - t0), 5, 4));
+                 CUtils::FormatValue(freq(x) - freq(ax), 2, 2),
+                 drawn0 ? CUtils::FormatValue(t0, 4, 4) : QString(), time1,
+                 drawn0 && drawn1 ? CUtils::FormatValue(std::llabs(t1 - t0), 5, 4) : QString());
     }
     if (dynamic_cast<CQSpectrumGraphic*>(pane) != nullptr)
     {
+        // Between the columns of a multi-range pane there is no frequency to give.
+        if (std::isnan(freq(x)) || (delta && std::isnan(freq(ax))))
+            return QString();
         const int decimals = pane->GetXPrecision();
         if (!delta)
             return tr("Cursor position\nFrequency: %1\nLevel: %2")

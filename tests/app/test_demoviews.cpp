@@ -251,6 +251,85 @@ TEST_F(DemoViewsTest, AKnownRangeExportPutsEachRangesPointsInsideIt)
     }
     button->click();
 }
+
+// A spectrum of the full sweep shown again while known ranges are swept - loaded from its data file or
+// as an archive entry's range image - is read and exported over the span stored with it: the sweep's
+// table describes only the live known-range sweep it came with.
+TEST_F(DemoViewsTest, AFullSweepShownBesideKnownRangesReadsAndExportsOnItsOwnSpan)
+{
+    SettledSpectrum();
+    range->SetPaneMode(0);
+    range->grab();
+    const double from = spec->GetXFrom();
+    const double to = spec->GetXTo();
+    CTempDir dir;
+    const QString file = QString::fromStdString(dir.File("full.rsd"));
+    const QString image = QString::fromStdString(dir.File("20260102030405006_rsd.img"));
+    Click(range, spec->GetPlotRect().center(), Qt::RightButton);
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerSaveFile(file);
+        range->OnSaveData();
+    }
+    range->SavePaneData(image, QStringLiteral("rsd"), spec, 0);
+    const std::vector<double>* savedLevels = dynamic_cast<ISimpleGraphic*>(spec)->GetData(1);
+    ASSERT_NE(savedLevels, nullptr);
+    const size_t points = savedLevels->size();
+    ASSERT_GT(points, 1000u);
+
+    QPushButton* button = nullptr;
+    ASSERT_EQ(ShowTwoKnownRanges(&button).size(), 2u);
+    const std::vector<std::pair<const char*, std::function<void()>>> shows = {
+        {"Load Data...",
+         [&]
+         {
+             Click(range, spec->GetPlotRect().center(), Qt::RightButton);
+             CScriptedPrompt prompt;
+             prompt.AnswerOpenFile(file);
+             range->OnLoadData();
+         }},
+        {"View Image...",
+         [&]
+         {
+             CScriptedPrompt prompt;  // nothing is refused
+             window->OnLoadImageFromArchive(image);
+         }},
+    };
+    for (const auto& [name, show] : shows)
+    {
+        SCOPED_TRACE(name);
+        show();
+        ASSERT_EQ(spec->GetDataOperation(), 1);
+        ASSERT_EQ(range->GetPaneMode(), 0);
+        range->grab();
+        EXPECT_DOUBLE_EQ(spec->GetXFrom(), from);
+        EXPECT_DOUBLE_EQ(spec->GetXTo(), to);
+        const double offset = g_FreqOffset.load();
+
+        // The readout reads the axis the file's span is drawn under.
+        const QRect plot = spec->GetPlotRect();
+        ASSERT_GT(plot.width(), 0);
+        for (int px : {plot.width() / 4, plot.width() / 2, plot.width() * 3 / 4})
+            EXPECT_DOUBLE_EQ(range->FreqAtPixel(spec, plot, px), from + px * spec->GetXPerPixel() + offset)
+                << px;
+
+        // The export spreads the file's points over its span, the tone where it was taken.
+        const std::vector<std::pair<double, double>> rows = ExportRangeText();
+        ASSERT_EQ(rows.size(), points);
+        const double stepMHz = (to - from) / static_cast<double>(points);
+        EXPECT_NEAR(rows.front().first, from + offset, 1e-6);
+        EXPECT_NEAR(rows.back().first, to - stepMHz + offset, 1e-6);
+        const auto peak = std::max_element(rows.begin(), rows.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        EXPECT_NEAR(peak->first, kDemoToneMHz + offset, 2 * stepMHz);
+
+        window->OnCloseImages();
+        range->CloseLoadedData();
+        ASSERT_FALSE(range->IsLoadedData());
+    }
+    button->click();
+}
+
 // A fast flick on either end of the range axis, as far as the pane reaches, in one mouse move.
 TEST_F(DemoViewsTest, AFlickOnTheAxisKeepsTheWindowAndTheSweepOrderedInsideTheChannel)
 {

@@ -226,6 +226,69 @@ TEST_F(RangeMenusTest, AClickTunesToTheFrequencyUnderIt)
     EXPECT_EQ(tunes.count(), 0);
 }
 
+// Over the multi-range spectrum the readout gives the frequency the column under the pointer draws:
+// each range's window across its own column, whichever range the pointer or the delta anchor is in.
+TEST_F(RangeMenusTest, TheMultiRangeReadoutReadsEachRangesOwnAxis)
+{
+    Show(4);
+    auto* multi = dynamic_cast<CQMultipleRangesSpectrumGraphic*>(Pane("MultiSpec"));
+    ASSERT_NE(multi, nullptr);
+    m_view.AddMultiRange(QStringLiteral("Low"), 400.0, 440.0);
+    m_view.AddMultiRange(QStringLiteral("Mid"), 600.0, 700.0);
+    m_view.AddMultiRange(QStringLiteral("High"), 900.0, 1000.0);
+    ASSERT_TRUE(multi->SetRangeWindow(2, 920.0, 960.0));
+    for (int r = 0; r < 3; ++r)
+        multi->SetRangeData(r, std::vector<double>(50, -80.0));
+    m_view.resize(641, 420);  // the columns follow the windows at the next layout
+    m_view.grab();
+
+    // The frequency a column draws: its range's window spread over the range's column.
+    auto drawn = [&](int r, int x)
+    {
+        const GraphicRange& range = multi->GetRange(r);
+        return range.windowFrom +
+               (x - range.rect.left()) * (range.windowTo - range.windowFrom) / range.rect.width();
+    };
+    auto freqOf = [&](const QString& text) { return text.section('\n', 1, 1).section(' ', 1, 1).toDouble(); };
+    for (bool indexAxis : {false, true})
+    {
+        multi->m_indexAxis = indexAxis;
+        for (int r = 0; r < 3; ++r)
+        {
+            const QRect rect = multi->GetRange(r).rect;
+            ASSERT_GT(rect.width(), 20) << r;
+            for (int x : {rect.left() + 3, rect.center().x(), rect.right() - 1})
+            {
+                const QPoint p(x, rect.center().y());
+                multi->SetHoverPoint(p);
+                const QString text = m_view.CursorReadoutText(multi, p.x(), p.y());
+                EXPECT_NEAR(freqOf(text), drawn(r, x), 0.02) << "range " << r << " x " << x << " index axis "
+                                                             << indexAxis << ": " << text.toStdString();
+            }
+        }
+        // Between two columns no axis is drawn, and no frequency given.
+        const int gap = multi->GetRange(0).rect.right() + 1;
+        ASSERT_LT(gap, multi->GetRange(1).rect.left());
+        EXPECT_EQ(m_view.CursorReadoutText(multi, gap, multi->GetRange(0).rect.center().y()), QString());
+        // The delta cursor: anchor in the first range, pointer in the last.
+        const QRect low = multi->GetRange(0).rect;
+        const QRect high = multi->GetRange(2).rect;
+        Click(&m_view, low.center(), Qt::RightButton);
+        m_view.OnEnableDeltaCursor();  // anchored at the press point
+        ASSERT_TRUE(m_view.IsDeltaCursorOn());
+        multi->SetHoverPoint(high.center());
+        const QString delta = m_view.CursorReadoutText(multi, high.center().x(), high.center().y());
+        const QString from = delta.section('\n', 1, 1);
+        EXPECT_NEAR(from.section(' ', 2, 2).toDouble(), drawn(0, low.center().x()), 0.02)
+            << delta.toStdString();
+        EXPECT_NEAR(from.section(' ', 5, 5).toDouble(), drawn(2, high.center().x()), 0.02)
+            << delta.toStdString();
+        m_view.OnEnableDeltaCursor();
+    }
+    multi->m_indexAxis = false;
+    m_view.ClearMultiRanges();
+}
+
 TEST_F(RangeMenusTest, TheSpectrumMaximumTunesOnlyWhileTuningIsAllowed)
 {
     // A spectrum whose maximum lies at point 3 of a table that knows each point's frequency.
@@ -453,6 +516,85 @@ TEST_F(RangeFilesTest, TheMultiRangeSpectrumNeitherSavesNorLoads)
     EXPECT_FALSE(m_view.IsLoadedData());
     EXPECT_EQ(Pane("MultiSpec")->GetDataOperation(), 0);
     EXPECT_TRUE(m_view.GetInfoText().isEmpty());
+}
+
+// "Export as Text..." over the multi-range spectrum writes every range's latest points, range after
+// range, each at the frequency its column draws it at: over the range's window while the sweep's
+// index axis sweeps the windows, else over the channel's whole X range.
+TEST_F(RangeFilesTest, TheMultiRangeSpectrumExportsEachRangesPointsAtTheirFrequencies)
+{
+    Show(4);
+    auto* multi = dynamic_cast<CQMultipleRangesSpectrumGraphic*>(Pane("MultiSpec"));
+    ASSERT_NE(multi, nullptr);
+    m_view.AddMultiRange(QStringLiteral("Low"), 400.0, 440.0);
+    m_view.AddMultiRange(QStringLiteral("High"), 900.0, 1000.0);
+    ASSERT_TRUE(multi->SetRangeWindow(1, 920.0, 960.0));
+    multi->SetRangeData(0, {-90.0, -30.0, -85.0, -88.0});
+    multi->SetRangeData(1, {-70.0, -75.0, -20.0, -72.0, -71.0});
+    m_view.grab();
+
+    struct Row
+    {
+        double freq;
+        double level;
+    };
+    struct Case
+    {
+        const char* name;
+        bool indexAxis;
+        std::vector<Row> rows;
+    };
+    const double xMin = multi->GetXMin();
+    const double step = (multi->GetXMax() - xMin) / 4.0;
+    const double stepHigh = (multi->GetXMax() - xMin) / 5.0;
+    const std::vector<Case> cases = {
+        {"the sweep's index axis",
+         true,
+         {{400.0, -90.0},
+          {410.0, -30.0},
+          {420.0, -85.0},
+          {430.0, -88.0},
+          {920.0, -70.0},
+          {928.0, -75.0},
+          {936.0, -20.0},
+          {944.0, -72.0},
+          {952.0, -71.0}}},
+        {"the channel's X range",
+         false,
+         {{xMin, -90.0},
+          {xMin + step, -30.0},
+          {xMin + 2 * step, -85.0},
+          {xMin + 3 * step, -88.0},
+          {xMin, -70.0},
+          {xMin + stepHigh, -75.0},
+          {xMin + 2 * stepHigh, -20.0},
+          {xMin + 3 * stepHigh, -72.0},
+          {xMin + 4 * stepHigh, -71.0}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        multi->m_indexAxis = c.indexAxis;
+        PressOn("MultiSpec");
+        {
+            CScriptedPrompt prompt;
+            prompt.AnswerSaveFile(Path("ranges.txt"));
+            m_view.OnExportText();
+        }
+        QFile file(Path("ranges.txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), static_cast<int>(c.rows.size()) + 1);
+        EXPECT_EQ(lines[0], QStringLiteral("Freq, MHz\tLevel, dBm"));
+        for (size_t i = 0; i < c.rows.size(); ++i)
+        {
+            const QStringList columns = lines[static_cast<int>(i) + 1].split('\t');
+            ASSERT_EQ(columns.size(), 2) << i;
+            EXPECT_NEAR(columns[0].toDouble(), c.rows[i].freq, 1e-6) << i;
+            EXPECT_NEAR(columns[1].toDouble(), c.rows[i].level, 1e-6) << i;
+        }
+    }
+    m_view.ClearMultiRanges();
 }
 
 TEST_F(RangeFilesTest, AFileOfAnotherPaneIsRefusedAndChangesNothing)

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
 #include <vector>
 
 #include "devicethread.h"
@@ -116,8 +117,18 @@ TEST_F(ViewPaintTest, FrequencyAtPixelSpreadsTheTableOverThePlotWidth)
         EXPECT_DOUBLE_EQ(view.FreqAtPixel(view.m_spec, plot, c.px), c.freq);
     }
 
-    g_DeviceThread.m_FreqTable.clear();
+    // The table is the live sweep's: a pane holding loaded or held data (any data operation) reads
+    // the span stored with them.
     g_FreqOffset = 0.0;
+    for (int operation : {1, 2, 4})
+    {
+        view.m_spec->SetDataOperation(operation);
+        EXPECT_DOUBLE_EQ(view.FreqAtPixel(view.m_spec, plot, 200), 200.0) << "operation " << operation;
+    }
+    view.m_spec->SetDataOperation(0);
+    EXPECT_DOUBLE_EQ(view.FreqAtPixel(view.m_spec, plot, 200), 1400.0) << "live again";
+
+    g_DeviceThread.m_FreqTable.clear();
     EXPECT_DOUBLE_EQ(view.FreqAtPixel(view.m_spec, plot, 200), 200.0);
     EXPECT_DOUBLE_EQ(view.FreqAtPixel(view.m_spec, QRect(40, 0, 0, 300), 200), 200.0) << "zero-width plot";
 }
@@ -176,36 +187,85 @@ TEST_F(ViewPaintTest, OscillogramReadoutsGiveTheFrequencyOfTheTimeDifference)
     EXPECT_TRUE(view.CursorReadoutText(view.m_osc, 240, 100).contains(QStringLiteral(" ()\n")));
 }
 
-TEST_F(ViewPaintTest, WaterfallReadoutsTellTheTimeOfTheRow)
+// The readout gives the time of the row drawn under the pointer, the time the label beside it gives:
+// rows lie a row's time apart from the newest at the plot's top. A history younger than the plot
+// leaves the plot's lower part without rows, and without a time.
+TEST_F(ViewPaintTest, WaterfallReadoutsTellTheTimeOfTheRowUnderThePointer)
 {
-    view.m_waterfall->SetXAxisBand(20, 2);
-    view.m_waterfall->SetYAxisBand(40, 3);
-    view.m_waterfall->SetXLimits(0.0, 1000.0, 1000.0);
-    view.m_waterfall->SetYLimits(-150.0, 50.0);
-    view.ShowPane(QStringLiteral("Waterfall"));
-    view.m_waterfall->SetXWindow(100.0, 300.0);
-    view.m_waterfall->SetClock([nowMs = qint64{1'700'000'000'000}]() mutable { return nowMs += 25; });
-    view.m_waterfall->SetTimeScale(25);
-    for (int i = 0; i < 328; ++i)
-        view.AddWaterfallLine(std::vector<double>(100, -80.0));
-    view.grab();
-    const qint64 start = view.m_waterfall->GetWindowStart();
-    const qint64 end = view.m_waterfall->GetWindowEnd();
-    ASSERT_LT(start, end);
-    // The pane is 327 rows high; row 299 is the plot's bottom, the window's start.
-    const double msPerRow = static_cast<double>(end - start) / kHeight;
-    EXPECT_DOUBLE_EQ(CViewBase::WaterfallMsPerPixel(view.m_waterfall), msPerRow);
-    const qint64 at100 = start + static_cast<qint64>(199 * msPerRow);
-    const qint64 at250 = start + static_cast<qint64>(49 * msPerRow);
-    EXPECT_EQ(view.CursorReadoutText(view.m_waterfall, 240, 100),
-              QStringLiteral("Cursor position\nFrequency: %1\nTime: %2").arg(F(200.0, 2, 2), F(at100, 4, 4)));
+    CQWaterfallGraphic* waterfall = view.m_waterfall;
+    waterfall->SetXAxisBand(20, 2);
+    waterfall->SetYAxisBand(40, 3);
+    waterfall->SetXLimits(0.0, 1000.0, 1000.0);
+    waterfall->SetYLimits(-150.0, 50.0);
+    waterfall->SetClock([nowMs = qint64{1'700'000'000'000}]() mutable { return nowMs += 25; });
+    const QString position = QStringLiteral("Cursor position\nFrequency: %1\nTime: %2");
+    const QString deltaText = QStringLiteral("Delta cursor:\n from %1 to %2 = %3\n from %4 to %5 = %6");
+    auto readout = [&](int x, int y) { return view.CursorReadoutText(waterfall, x, y).toStdString(); };
 
-    view.m_bDeltaCursor = true;
-    view.m_DeltaAnchor = QPoint(140, 250);
-    EXPECT_EQ(view.CursorReadoutText(view.m_waterfall, 240, 100),
-              QStringLiteral("Delta cursor:\n from %1 to %2 = %3\n from %4 to %5 = %6")
-                  .arg(F(150.0, 2, 2), F(200.0, 2, 2), F(50.0, 2, 2), F(at250, 4, 4), F(at100, 4, 4),
-                       F(at100 - at250, 5, 4)));
+    struct Case
+    {
+        const char* name;
+        bool belowSpectrum;
+        int msPerRow;
+        int lines;  // 25 ms apart; rows take whole groups of lines, newest first
+    };
+    const std::vector<Case> cases = {
+        {"a full plot, a line per row", false, 25, 328},
+        {"twelve rows of 200 ms, as after a restart", false, 200, 100},
+        {"below the spectrum, twelve rows", true, 200, 100},
+        {"below the spectrum, a full plot", true, 25, 200},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.belowSpectrum)
+            view.ShowTwoPanes(QStringLiteral("Spec"), QStringLiteral("Waterfall"));
+        else
+            view.ShowPane(QStringLiteral("Waterfall"));
+        waterfall->SetXWindow(100.0, 300.0);
+        waterfall->SetTimeScale(c.msPerRow);
+        waterfall->ResetTimePosition();
+        for (int i = 0; i < c.lines; ++i)
+            view.AddWaterfallLine(std::vector<double>(100, -80.0));
+        view.grab();
+        const QRect plot = waterfall->GetPlotRect();
+        ASSERT_EQ(plot.top() > 0, c.belowSpectrum);
+        ASSERT_GT(plot.height(), 12);
+        const int rows = std::min(c.lines * 25 / c.msPerRow, plot.height());
+        const qint64 newest = waterfall->GetWindowEnd();
+        auto rowTime = [&](int row) { return newest - static_cast<qint64>(row) * c.msPerRow; };
+
+        view.m_bDeltaCursor = false;
+        for (int row : {0, 5, rows - 1})
+            EXPECT_EQ(readout(240, plot.top() + row),
+                      position.arg(F(200.0, 2, 2), F(rowTime(row), 4, 4)).toStdString())
+                << "row " << row;
+        if (rows < plot.height())
+        {
+            EXPECT_EQ(readout(240, plot.top() + rows), position.arg(F(200.0, 2, 2), QString()).toStdString())
+                << "the first row not drawn";
+            EXPECT_EQ(readout(240, plot.bottom()), position.arg(F(200.0, 2, 2), QString()).toStdString())
+                << "the plot's bottom";
+        }
+
+        view.m_bDeltaCursor = true;
+        view.m_DeltaAnchor = QPoint(140, plot.top() + 1);
+        const int last = rows - 1;
+        EXPECT_EQ(readout(240, plot.top() + last),
+                  deltaText
+                      .arg(F(150.0, 2, 2), F(200.0, 2, 2), F(50.0, 2, 2), F(rowTime(1), 4, 4),
+                           F(rowTime(last), 4, 4), F(rowTime(1) - rowTime(last), 5, 4))
+                      .toStdString());
+        if (rows < plot.height())
+        {
+            // An anchor below the last row has no time, nor a difference to it.
+            view.m_DeltaAnchor = QPoint(140, plot.bottom());
+            EXPECT_EQ(readout(240, plot.top() + last), deltaText
+                                                           .arg(F(150.0, 2, 2), F(200.0, 2, 2), F(50.0, 2, 2),
+                                                                QString(), F(rowTime(last), 4, 4), QString())
+                                                           .toStdString());
+        }
+    }
 }
 
 TEST(ViewCaption, IsDrawnOnSevenOfEveryEightPaints)
