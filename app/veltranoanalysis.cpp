@@ -127,22 +127,21 @@ void Veltrano::ShowFreqInRange(double freqMHz)
     const double half = (to - from) * 0.5;
     first->SetXWindow(freqMHz - half, freqMHz + half);
     if (g_DeviceThread.m_pAdf && g_DeviceThread.m_pAdf->IsEnabled())
-        g_DeviceThread.SetScanRange(first->GetXFrom(), first->GetXTo());
+        ui.m_pRangeGraphView->SweepRange(first->GetXFrom(), first->GetXTo());
 }
 
 void Veltrano::ShowRecordedRange(double tuneHz, int bandwidthIndex, double start, double stop, bool clamp)
 {
     g_DeviceThread.m_pControlBits->SetTuneFreqAndBandwidth(tuneHz, bandwidthIndex);
     OnDeviceBandwidthChanged(bandwidthIndex);
-    IAdf4350* adf = g_DeviceThread.m_pAdf;
-    adf->SetScanRange(start, stop);
     if (clamp)
-        adf->ClampScanRange(&start, &stop);
+        g_DeviceThread.m_pAdf->ClampScanRange(&start, &stop);
     for (const QString& name : {QStringLiteral("Spec"), QStringLiteral("Waterfall")})
     {
         if (IGraphic* pane = ui.m_pRangeGraphView->GetGraphic(name))
             pane->SetXWindow(start, stop);
     }
+    ui.m_pRangeGraphView->SweepRange(start, stop);
 }
 
 void Veltrano::OnDataLoaded(double tuneHz, int bandwidthIndex, double start, double stop)

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMutex>
 #include <QtGlobal>
+#include <algorithm>
 #include <exception>
 #include <mutex>
 #include <vector>
@@ -104,17 +105,19 @@ void Veltrano::OnDeviceDataArrived()
         {
             if (dev.m_pMonitoring && dev.m_pMonitoring->IsRunning())
             {
-                // The events found in this spectrum keep the correction it was measured under.
+                // The events found in this spectrum keep the correction and the converter offset it
+                // was measured under.
                 dev.m_pMonitoring->SetLevelCorrection(dev.LevelCorrectionDb());
+                dev.m_pMonitoring->SetFreqOffset(std::max(g_FreqOffset.load(), 0.0));
                 // The first event of a run tunes the receiver to it: the panes and the stored frequency
-                // follow that retune as they follow the operator's. A task's set-up that switched the
-                // channel (put back at Stop) is no retune of the channel the panes show.
+                // follow that retune, but the sweep is the task's and stays. A task's set-up that
+                // switched the channel (put back at Stop) is no retune of the channel the panes show.
                 IControlBits* bits = dev.m_pControlBits;
                 const int channel = bits ? bits->GetCurrentChannelIndex() : -1;
                 const double tuneHz = bits ? bits->GetTuneFreq() : 0.0;
                 dev.m_pMonitoring->ProcessSpectrum(dev.m_pRangeFft1, dev.m_pDdcFft1);
                 if (bits && bits->GetCurrentChannelIndex() == channel && bits->GetTuneFreq() != tuneHz)
-                    FollowTune(bits->GetTuneFreq() / 1000000.0);
+                    ShowTune(bits->GetTuneFreq() / 1000000.0);
             }
 
             int channelType = dev.GetChannelType();

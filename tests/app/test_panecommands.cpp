@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSettings>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -47,6 +48,7 @@
 #include "templateswindow.h"
 #include "veltrano.h"
 #include "videowindow.h"
+#include "waterfallgraphic.h"
 
 namespace
 {
@@ -1041,6 +1043,68 @@ TEST_F(PaneCommandsTest, FrequencyIsBroughtIntoTheRangePaneOnlyFromOutside)
         EXPECT_DOUBLE_EQ(Adf()->GetStopFreq(), row.scanning ? row.freqMHz + 500.0 : 2000.0);
     }
     Adf()->SetEnabled(true);
+}
+
+// Every command that moves the sweep moves it through the one path: the range waterfall starts anew
+// under the new sweep, on the spectrum's axis; a command that leaves the sweep keeps its lines.
+TEST_F(PaneCommandsTest, EveryCommandThatMovesTheSweepStartsTheRangeWaterfallAnewUnderItsAxis)
+{
+    g_Parameters.SetInt(QStringLiteral("RangeOptions"), QStringLiteral("WaterfallSpectrum"), 1);
+    window->OnRangeWaterfallButton();
+    CRangeView* range = Form().m_pRangeGraphView;
+    ASSERT_EQ(range->GetPaneMode(), 2);
+    IGraphic* spec = range->GetGraphic(QStringLiteral("Spec"));
+    auto* waterfall = dynamic_cast<CQWaterfallGraphic*>(range->GetGraphic(QStringLiteral("Waterfall")));
+    ASSERT_TRUE(spec && waterfall);
+    // The narrowest band: the device keeps the tuning where it was asked.
+    BandCombo()->setCurrentIndex(12);
+    const int band = Bits()->GetBandwidthIndex();
+    const struct
+    {
+        const char* what;
+        std::function<void()> command;
+        double freqMHz;  // what must lie in the sweep afterwards
+        bool moves;
+    } rows[] = {
+        {"a band tune outside the sweep", [&] { window->OnChangeDdcFreq(1000.0); }, 1000.0, true},
+        {"a band tune inside it", [&] { window->OnChangeDdcFreq(300.0); }, 300.0, false},
+        {"the pulse search's tune outside", [&] { window->OnPulseSearchTuned(1500.0); }, 1500.0, true},
+        {"the analysis window's frequency outside", [&] { window->OnAnalysisFreqChanged(2000.0, 0.01); },
+         2000.0, true},
+        {"the analysis window's frequency inside", [&] { window->OnAnalysisFreqChanged(400.0, 0.01); }, 400.0,
+         false},
+        {"a loaded recording of another range", [&] { window->OnDataLoaded(2500e6, band, 2400.0, 2650.0); },
+         2500.0, true},
+        {"the range pane's axis reset to the channel", [&] { range->ResetSpectrumXRange(); }, 1000.0, true},
+        {"a loaded recording of the same range", [&] { window->OnDataLoaded(300e6, band, 200.0, 450.0); },
+         300.0, false},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        Adf()->SetEnabled(true);
+        range->SetXWindow(200.0, 450.0);
+        ASSERT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0);
+        ASSERT_DOUBLE_EQ(Adf()->GetStopFreq(), 450.0);
+        for (int i = 0; i < 3; ++i)
+            range->AddWaterfallLine(std::vector<double>(64, -100.0 + i));
+        ASSERT_NE(waterfall->LivePage().count, 0) << "the waterfall took no line";
+
+        row.command();
+
+        const double start = Adf()->GetStartFreq();
+        const double stop = Adf()->GetStopFreq();
+        EXPECT_LE(start, row.freqMHz);
+        EXPECT_GE(stop, row.freqMHz);
+        EXPECT_DOUBLE_EQ(spec->GetXFrom(), start);
+        EXPECT_DOUBLE_EQ(spec->GetXTo(), stop);
+        EXPECT_DOUBLE_EQ(waterfall->GetXFrom(), start);
+        EXPECT_DOUBLE_EQ(waterfall->GetXTo(), stop);
+        if (row.moves)
+            EXPECT_EQ(waterfall->LivePage().count, 0) << "lines of the old sweep stayed";
+        else
+            EXPECT_NE(waterfall->LivePage().count, 0) << "the unchanged sweep's lines were dropped";
+    }
 }
 
 // Tool windows -------------------------------------------------------------------------------------
