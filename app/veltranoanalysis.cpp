@@ -72,6 +72,19 @@ double BandNameKHz(const QString& name)
     }
     return 0.0;
 }
+
+// The range spectrum and waterfall, shown or not, on start..stop; with `sweep`, the sweep moved there
+// too, through the view's one path, which restarts the waterfall on a new sweep.
+void ShowSweepWindow(CRangeView* view, double start, double stop, bool sweep)
+{
+    for (const QString& name : {QStringLiteral("Spec"), QStringLiteral("Waterfall")})
+    {
+        if (IGraphic* pane = view->GetGraphic(name))
+            pane->SetXWindow(start, stop);
+    }
+    if (sweep)
+        view->SweepRange(start, stop);
+}
 }  // namespace
 
 int Veltrano::PickBandwidth(double widthMHz)
@@ -118,6 +131,10 @@ void Veltrano::ShowFreqInRange(double freqMHz)
     if (freqMHz == 0.0)
         return;
     IGraphic* first = ui.m_pRangeGraphView->GetGraphicAt(0);
+    // Over the single range the spectrum's window is the one stored, shown or hidden under the waterfall.
+    const bool singleRange = ui.m_pRangeGraphView->IsSweepSpectrum(first);
+    if (singleRange)
+        first = ui.m_pRangeGraphView->GetGraphic(QStringLiteral("Spec"));
     if (!first)
         return;
     const double from = first->GetXFrom();
@@ -126,8 +143,13 @@ void Veltrano::ShowFreqInRange(double freqMHz)
         return;
     const double half = (to - from) * 0.5;
     first->SetXWindow(freqMHz - half, freqMHz + half);
-    if (g_DeviceThread.m_pAdf && g_DeviceThread.m_pAdf->IsEnabled())
-        ui.m_pRangeGraphView->SweepRange(first->GetXFrom(), first->GetXTo());
+    const double start = first->GetXFrom();
+    const double stop = first->GetXTo();
+    const bool sweeping = g_DeviceThread.m_pAdf && g_DeviceThread.m_pAdf->IsEnabled();
+    if (singleRange)
+        ShowSweepWindow(ui.m_pRangeGraphView, start, stop, sweeping);
+    else if (sweeping)
+        ui.m_pRangeGraphView->SweepRange(start, stop);
 }
 
 void Veltrano::ShowRecordedRange(double tuneHz, int bandwidthIndex, double start, double stop, bool clamp)
@@ -136,12 +158,7 @@ void Veltrano::ShowRecordedRange(double tuneHz, int bandwidthIndex, double start
     OnDeviceBandwidthChanged(bandwidthIndex);
     if (clamp)
         g_DeviceThread.m_pAdf->ClampScanRange(&start, &stop);
-    for (const QString& name : {QStringLiteral("Spec"), QStringLiteral("Waterfall")})
-    {
-        if (IGraphic* pane = ui.m_pRangeGraphView->GetGraphic(name))
-            pane->SetXWindow(start, stop);
-    }
-    ui.m_pRangeGraphView->SweepRange(start, stop);
+    ShowSweepWindow(ui.m_pRangeGraphView, start, stop, true);
 }
 
 void Veltrano::OnDataLoaded(double tuneHz, int bandwidthIndex, double start, double stop)

@@ -1049,10 +1049,7 @@ TEST_F(PaneCommandsTest, FrequencyIsBroughtIntoTheRangePaneOnlyFromOutside)
 // under the new sweep, on the spectrum's axis; a command that leaves the sweep keeps its lines.
 TEST_F(PaneCommandsTest, EveryCommandThatMovesTheSweepStartsTheRangeWaterfallAnewUnderItsAxis)
 {
-    g_Parameters.SetInt(QStringLiteral("RangeOptions"), QStringLiteral("WaterfallSpectrum"), 1);
-    window->OnRangeWaterfallButton();
     CRangeView* range = Form().m_pRangeGraphView;
-    ASSERT_EQ(range->GetPaneMode(), 2);
     IGraphic* spec = range->GetGraphic(QStringLiteral("Spec"));
     auto* waterfall = dynamic_cast<CQWaterfallGraphic*>(range->GetGraphic(QStringLiteral("Waterfall")));
     ASSERT_TRUE(spec && waterfall);
@@ -1079,32 +1076,41 @@ TEST_F(PaneCommandsTest, EveryCommandThatMovesTheSweepStartsTheRangeWaterfallAne
         {"a loaded recording of the same range", [&] { window->OnDataLoaded(300e6, band, 200.0, 450.0); },
          300.0, false},
     };
-    for (const auto& row : rows)
-    {
-        SCOPED_TRACE(row.what);
-        Adf()->SetEnabled(true);
-        range->SetXWindow(200.0, 450.0);
-        ASSERT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0);
-        ASSERT_DOUBLE_EQ(Adf()->GetStopFreq(), 450.0);
-        for (int i = 0; i < 3; ++i)
-            range->AddWaterfallLine(std::vector<double>(64, -100.0 + i));
-        ASSERT_NE(waterfall->LivePage().count, 0) << "the waterfall took no line";
+    // The spectrum above the waterfall, or the waterfall alone with the spectrum hidden.
+    for (const int waterfallSpectrum : {1, 0})
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE(row.what);
+            SCOPED_TRACE(waterfallSpectrum ? "spectrum above the waterfall" : "waterfall alone");
+            g_Parameters.SetInt(QStringLiteral("RangeOptions"), QStringLiteral("WaterfallSpectrum"),
+                                waterfallSpectrum);
+            window->OnRangeWaterfallButton();
+            ASSERT_EQ(range->GetPaneMode(), waterfallSpectrum ? 2 : 1);
+            Adf()->SetEnabled(true);
+            spec->SetXWindow(200.0, 450.0);
+            waterfall->SetXWindow(200.0, 450.0);
+            range->SetXWindow(200.0, 450.0);
+            ASSERT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0);
+            ASSERT_DOUBLE_EQ(Adf()->GetStopFreq(), 450.0);
+            for (int i = 0; i < 3; ++i)
+                range->AddWaterfallLine(std::vector<double>(64, -100.0 + i));
+            ASSERT_NE(waterfall->LivePage().count, 0) << "the waterfall took no line";
 
-        row.command();
+            row.command();
 
-        const double start = Adf()->GetStartFreq();
-        const double stop = Adf()->GetStopFreq();
-        EXPECT_LE(start, row.freqMHz);
-        EXPECT_GE(stop, row.freqMHz);
-        EXPECT_DOUBLE_EQ(spec->GetXFrom(), start);
-        EXPECT_DOUBLE_EQ(spec->GetXTo(), stop);
-        EXPECT_DOUBLE_EQ(waterfall->GetXFrom(), start);
-        EXPECT_DOUBLE_EQ(waterfall->GetXTo(), stop);
-        if (row.moves)
-            EXPECT_EQ(waterfall->LivePage().count, 0) << "lines of the old sweep stayed";
-        else
-            EXPECT_NE(waterfall->LivePage().count, 0) << "the unchanged sweep's lines were dropped";
-    }
+            const double start = Adf()->GetStartFreq();
+            const double stop = Adf()->GetStopFreq();
+            EXPECT_LE(start, row.freqMHz);
+            EXPECT_GE(stop, row.freqMHz);
+            EXPECT_DOUBLE_EQ(spec->GetXFrom(), start);
+            EXPECT_DOUBLE_EQ(spec->GetXTo(), stop);
+            EXPECT_DOUBLE_EQ(waterfall->GetXFrom(), start);
+            EXPECT_DOUBLE_EQ(waterfall->GetXTo(), stop);
+            if (row.moves)
+                EXPECT_EQ(waterfall->LivePage().count, 0) << "lines of the old sweep stayed";
+            else
+                EXPECT_NE(waterfall->LivePage().count, 0) << "the unchanged sweep's lines were dropped";
+        }
 }
 
 // Tool windows -------------------------------------------------------------------------------------
