@@ -38,12 +38,6 @@ constexpr double kBandOffsetMHz = 7000.0;
 constexpr double kSweepStartMHz = 5000.0;
 constexpr double kSweepEndMHz = 5500.0;
 
-bool WaitForSweeps(int count, int boundMs = 30000)
-{
-    const int32_t target = g_Cycle1Count.load() + count + 1;
-    return QTest::qWaitFor([target] { return g_Cycle1Count.load() >= target; }, boundMs);
-}
-
 class ConverterMonitoringTest : public testing::Test
 {
 protected:
