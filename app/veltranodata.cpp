@@ -115,7 +115,24 @@ void Veltrano::OnDeviceDataArrived()
                 IControlBits* bits = dev.m_pControlBits;
                 const int channel = bits ? bits->GetCurrentChannelIndex() : -1;
                 const double tuneHz = bits ? bits->GetTuneFreq() : 0.0;
+                double sweepStart = 0.0;
+                double sweepStop = 0.0;
+                if (dev.m_pAdf)
+                    dev.m_pAdf->GetScanRange(&sweepStart, &sweepStop);
                 dev.m_pMonitoring->ProcessSpectrum(dev.m_pRangeFft1, dev.m_pDdcFft1);
+                // A task's set-up sweeps over the task's ranges: the range panes show that sweep under
+                // its own axis from its first line. Over known ranges the device loop moves the range
+                // itself, block by block.
+                double taskStart = sweepStart;
+                double taskStop = sweepStop;
+                if (dev.m_pAdf && !(dev.m_pMultiAdf && dev.m_pMultiAdf->IsEnabled()))
+                    dev.m_pAdf->GetScanRange(&taskStart, &taskStop);
+                if (taskStart < taskStop && (taskStart != sweepStart || taskStop != sweepStop))
+                {
+                    if (IGraphic* spec = ui.m_pRangeGraphView->GetGraphic("Spec"))
+                        SetXEnds(*spec, taskStart, taskStop);
+                    ui.m_pRangeGraphView->RestartSweepWaterfall(taskStart, taskStop);
+                }
                 if (bits && bits->GetCurrentChannelIndex() == channel && bits->GetTuneFreq() != tuneHz)
                     ShowTune(bits->GetTuneFreq() / 1000000.0);
             }

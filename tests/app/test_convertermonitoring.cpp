@@ -154,4 +154,38 @@ TEST_F(ConverterMonitoringTest, BehindAConverterTheFirstEventTunesTheDeviceFrequ
     EXPECT_DOUBLE_EQ(stored("EndXValue"), kSweepEndMHz);
     EXPECT_TRUE(watch->IsRunning());
 }
+
+// A task's set-up sweeps the task's own range: the range spectrum and waterfall show that sweep under
+// its axis, and the waterfall's rows of the operator's range are not drawn under it.
+TEST_F(ConverterMonitoringTest, ATaskThatSweepsItsOwnRangeIsShownUnderItsAxis)
+{
+    view->SetXWindow(200.0, 450.0);
+    ExpectSweep(200.0, 450.0);
+    ASSERT_TRUE(WaitForSweeps(3));
+    IGraphic* spec = view->GetGraphic(QStringLiteral("Spec"));
+    IGraphic* waterfall = view->GetGraphic(QStringLiteral("Waterfall"));
+    ASSERT_TRUE(spec && waterfall);
+
+    IMonitoring* watch = g_DeviceThread.m_pMonitoring;
+    ASSERT_NE(watch, nullptr);
+    MONITORING_TASK task;
+    task.Enabled = true;
+    task.Name = L"own range";
+    task.Channel = g_DeviceThread.m_pControlBits->GetCurrentChannelIndex();
+    ASSERT_TRUE(task.Channel == 0 || task.Channel == 3);
+    task.Ranges = {{100.0, 150.0}};
+    // A threshold no demo signal reaches: no event retunes the receiver.
+    task.AbsThreshold = 100.0;
+    const int id = watch->AddTask(task);
+    watch->Start({}, 0);
+    ASSERT_TRUE(WaitForSweeps(3));
+    watch->Stop(0);
+    watch->RemoveTask(id);
+
+    ExpectSweep(100.0, 150.0);
+    EXPECT_DOUBLE_EQ(spec->GetXFrom(), 100.0);
+    EXPECT_DOUBLE_EQ(spec->GetXTo(), 150.0);
+    EXPECT_DOUBLE_EQ(waterfall->GetXFrom(), 100.0);
+    EXPECT_DOUBLE_EQ(waterfall->GetXTo(), 150.0);
+}
 }  // namespace
