@@ -131,8 +131,11 @@ void Veltrano::ShowFreqInRange(double freqMHz)
     if (freqMHz == 0.0)
         return;
     IGraphic* first = ui.m_pRangeGraphView->GetGraphicAt(0);
-    // Over the single range the spectrum's window is the one stored, shown or hidden under the waterfall.
-    const bool singleRange = ui.m_pRangeGraphView->IsSweepSpectrum(first);
+    // Over the single range the spectrum's window is the one stored, shown or hidden under the waterfall
+    // or the oscillogram, whose time axis is no frequency window.
+    const bool singleRange =
+        ui.m_pRangeGraphView->IsSweepSpectrum(first) ||
+        (first != nullptr && first == ui.m_pRangeGraphView->GetGraphic(QStringLiteral("Osc")));
     if (singleRange)
         first = ui.m_pRangeGraphView->GetGraphic(QStringLiteral("Spec"));
     if (!first)

@@ -1113,6 +1113,36 @@ TEST_F(PaneCommandsTest, EveryCommandThatMovesTheSweepStartsTheRangeWaterfallAne
         }
 }
 
+// With the oscillogram shown the sweep goes on under the hidden spectrum: a tune outside it moves the
+// sweep and the spectrum over the tune, and the oscillogram's time axis is no frequency window.
+TEST_F(PaneCommandsTest, ATuneOutsideTheSweepUnderTheOscillogramMovesTheSpectrumNotTheOscillogram)
+{
+    CRangeView* range = Form().m_pRangeGraphView;
+    IGraphic* spec = range->GetGraphic(QStringLiteral("Spec"));
+    IGraphic* osc = range->GetGraphic(QStringLiteral("Osc"));
+    ASSERT_TRUE(spec && osc);
+    BandCombo()->setCurrentIndex(12);
+    range->SetPaneMode(0);
+    Adf()->SetEnabled(true);
+    range->SetXWindow(200.0, 450.0);
+    ASSERT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0);
+    range->SetPaneMode(3);
+    ASSERT_EQ(range->GetGraphicAt(0), osc);
+    const double oscFrom = osc->GetXFrom();
+    const double oscTo = osc->GetXTo();
+
+    window->OnChangeDdcFreq(1000.0);
+
+    EXPECT_LE(Adf()->GetStartFreq(), 1000.0);
+    EXPECT_GE(Adf()->GetStopFreq(), 1000.0);
+    EXPECT_DOUBLE_EQ(Adf()->GetStopFreq() - Adf()->GetStartFreq(), 250.0);
+    EXPECT_DOUBLE_EQ(spec->GetXFrom(), Adf()->GetStartFreq());
+    EXPECT_DOUBLE_EQ(spec->GetXTo(), Adf()->GetStopFreq());
+    EXPECT_DOUBLE_EQ(osc->GetXFrom(), oscFrom);
+    EXPECT_DOUBLE_EQ(osc->GetXTo(), oscTo);
+    range->SetPaneMode(0);
+}
+
 // Tool windows -------------------------------------------------------------------------------------
 
 TEST_F(PaneCommandsTest, ToolButtonsToggleTheirWindowsAndOnlyShowingEndsOnlyDdc)
