@@ -301,6 +301,9 @@ protected:
 private:
     // What follows every tune: the stored frequency, the sweep over it and the DDC and demodulator axes.
     void FollowTune(double freqMHz);
+    // What follows a tune that must leave the sweep where it is (a running monitoring task's): the
+    // stored frequency and the DDC and demodulator axes.
+    void ShowTune(double freqMHz);
     // After a converter band's sweep was applied: once the device has pulled the tuning into it (a
     // tuning other than the one at the apply), FollowTune with it.
     void FollowSweepTune();

@@ -72,6 +72,19 @@ double BandNameKHz(const QString& name)
     }
     return 0.0;
 }
+
+// The range spectrum and waterfall, shown or not, on start..stop; with `sweep`, the sweep moved there
+// too, through the view's one path, which restarts the waterfall on a new sweep.
+void ShowSweepWindow(CRangeView* view, double start, double stop, bool sweep)
+{
+    for (const QString& name : {QStringLiteral("Spec"), QStringLiteral("Waterfall")})
+    {
+        if (IGraphic* pane = view->GetGraphic(name))
+            pane->SetXWindow(start, stop);
+    }
+    if (sweep)
+        view->SweepRange(start, stop);
+}
 }  // namespace
 
 int Veltrano::PickBandwidth(double widthMHz)
@@ -118,6 +131,13 @@ void Veltrano::ShowFreqInRange(double freqMHz)
     if (freqMHz == 0.0)
         return;
     IGraphic* first = ui.m_pRangeGraphView->GetGraphicAt(0);
+    // Over the single range the spectrum's window is the one stored, shown or hidden under the waterfall
+    // or the oscillogram, whose time axis is no frequency window.
+    const bool singleRange =
+        ui.m_pRangeGraphView->IsSweepSpectrum(first) ||
+        (first != nullptr && first == ui.m_pRangeGraphView->GetGraphic(QStringLiteral("Osc")));
+    if (singleRange)
+        first = ui.m_pRangeGraphView->GetGraphic(QStringLiteral("Spec"));
     if (!first)
         return;
     const double from = first->GetXFrom();
@@ -126,23 +146,22 @@ void Veltrano::ShowFreqInRange(double freqMHz)
         return;
     const double half = (to - from) * 0.5;
     first->SetXWindow(freqMHz - half, freqMHz + half);
-    if (g_DeviceThread.m_pAdf && g_DeviceThread.m_pAdf->IsEnabled())
-        g_DeviceThread.SetScanRange(first->GetXFrom(), first->GetXTo());
+    const double start = first->GetXFrom();
+    const double stop = first->GetXTo();
+    const bool sweeping = g_DeviceThread.m_pAdf && g_DeviceThread.m_pAdf->IsEnabled();
+    if (singleRange)
+        ShowSweepWindow(ui.m_pRangeGraphView, start, stop, sweeping);
+    else if (sweeping)
+        ui.m_pRangeGraphView->SweepRange(start, stop);
 }
 
 void Veltrano::ShowRecordedRange(double tuneHz, int bandwidthIndex, double start, double stop, bool clamp)
 {
     g_DeviceThread.m_pControlBits->SetTuneFreqAndBandwidth(tuneHz, bandwidthIndex);
     OnDeviceBandwidthChanged(bandwidthIndex);
-    IAdf4350* adf = g_DeviceThread.m_pAdf;
-    adf->SetScanRange(start, stop);
     if (clamp)
-        adf->ClampScanRange(&start, &stop);
-    for (const QString& name : {QStringLiteral("Spec"), QStringLiteral("Waterfall")})
-    {
-        if (IGraphic* pane = ui.m_pRangeGraphView->GetGraphic(name))
-            pane->SetXWindow(start, stop);
-    }
+        g_DeviceThread.m_pAdf->ClampScanRange(&start, &stop);
+    ShowSweepWindow(ui.m_pRangeGraphView, start, stop, true);
 }
 
 void Veltrano::OnDataLoaded(double tuneHz, int bandwidthIndex, double start, double stop)

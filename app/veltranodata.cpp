@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMutex>
 #include <QtGlobal>
+#include <algorithm>
 #include <exception>
 #include <mutex>
 #include <vector>
@@ -104,17 +105,36 @@ void Veltrano::OnDeviceDataArrived()
         {
             if (dev.m_pMonitoring && dev.m_pMonitoring->IsRunning())
             {
-                // The events found in this spectrum keep the correction it was measured under.
+                // The events found in this spectrum keep the correction and the converter offset it
+                // was measured under.
                 dev.m_pMonitoring->SetLevelCorrection(dev.LevelCorrectionDb());
+                dev.m_pMonitoring->SetFreqOffset(std::max(g_FreqOffset.load(), 0.0));
                 // The first event of a run tunes the receiver to it: the panes and the stored frequency
-                // follow that retune as they follow the operator's. A task's set-up that switched the
-                // channel (put back at Stop) is no retune of the channel the panes show.
+                // follow that retune, but the sweep is the task's and stays. A task's set-up that
+                // switched the channel (put back at Stop) is no retune of the channel the panes show.
                 IControlBits* bits = dev.m_pControlBits;
                 const int channel = bits ? bits->GetCurrentChannelIndex() : -1;
                 const double tuneHz = bits ? bits->GetTuneFreq() : 0.0;
+                double sweepStart = 0.0;
+                double sweepStop = 0.0;
+                if (dev.m_pAdf)
+                    dev.m_pAdf->GetScanRange(&sweepStart, &sweepStop);
                 dev.m_pMonitoring->ProcessSpectrum(dev.m_pRangeFft1, dev.m_pDdcFft1);
+                // A task's set-up sweeps over the task's ranges: the range panes show that sweep under
+                // its own axis from its first line. Over known ranges the device loop moves the range
+                // itself, block by block.
+                double taskStart = sweepStart;
+                double taskStop = sweepStop;
+                if (dev.m_pAdf && !(dev.m_pMultiAdf && dev.m_pMultiAdf->IsEnabled()))
+                    dev.m_pAdf->GetScanRange(&taskStart, &taskStop);
+                if (taskStart < taskStop && (taskStart != sweepStart || taskStop != sweepStop))
+                {
+                    if (IGraphic* spec = ui.m_pRangeGraphView->GetGraphic("Spec"))
+                        SetXEnds(*spec, taskStart, taskStop);
+                    ui.m_pRangeGraphView->RestartSweepWaterfall(taskStart, taskStop);
+                }
                 if (bits && bits->GetCurrentChannelIndex() == channel && bits->GetTuneFreq() != tuneHz)
-                    FollowTune(bits->GetTuneFreq() / 1000000.0);
+                    ShowTune(bits->GetTuneFreq() / 1000000.0);
             }
 
             int channelType = dev.GetChannelType();

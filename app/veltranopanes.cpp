@@ -341,9 +341,6 @@ void Veltrano::OnPulseSearchTuned(double freqMHz)
 void Veltrano::FollowTune(double freq)
 {
     IControlBits* bits = g_DeviceThread.m_pControlBits;
-    g_Parameters.SetDouble(QStringLiteral("Device"),
-                           g_DeviceThread.GetChannelPrefix() + QStringLiteral("DdcFreq"), freq);
-
     // A tuning outside the sweep moves the sweep over it, at its width and inside the channel.
     IAdf4350* adf = g_DeviceThread.m_pAdf;
     double sweepStart = 0.0;
@@ -368,15 +365,21 @@ void Veltrano::FollowTune(double freq)
                 stop = channel->GetUpperLimit();
             }
         }
-        adf->SetScanRange(start, stop);
+        ui.m_pRangeGraphView->SweepRange(start, stop);
     }
+    ShowTune(freq);
+    ShowFreqInRange(freq);
+}
 
+void Veltrano::ShowTune(double freq)
+{
+    g_Parameters.SetDouble(QStringLiteral("Device"),
+                           g_DeviceThread.GetChannelPrefix() + QStringLiteral("DdcFreq"), freq);
     ui.m_pDdcGraphView->ApplySpectrumXRange();
     ui.m_pDdcGraphView->ApplyOscXRange();
     ui.m_pDemodGraphView->ApplySpectrumXRange();
     ui.m_pDemodGraphView->ApplyOscXRange();
     ui.m_pRangeGraphView->update();
-    ShowFreqInRange(freq);
 }
 
 void Veltrano::SetDdcPaneMode(QPushButton* pressed, int graphMode)

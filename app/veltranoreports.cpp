@@ -381,7 +381,7 @@ void Veltrano::OnRecorderEnableDdcTuning(bool enable)
 void Veltrano::OnMonitoringAdfRangeChanged(double startMHz, double stopMHz)
 {
     if (g_DeviceThread.m_pAdf && g_DeviceThread.m_pAdf->IsEnabled())
-        g_DeviceThread.SetScanRange(startMHz, stopMHz);
+        ui.m_pRangeGraphView->SweepRange(startMHz, stopMHz);
 }
 
 // These answer buttons and reports that have no effect in this program: the connections name them,

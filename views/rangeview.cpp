@@ -370,11 +370,17 @@ void CRangeView::FollowScanRange()
     // Only an ordered window inside the channel is swept.
     if (last->IsXFixed() || !(last->GetXMin() <= from && from < to && to <= last->GetXLimit()))
         return;
+    SweepRange(from, to);
+}
+
+void CRangeView::SweepRange(double from, double to)
+{
     // The pair is read whole: the device thread clamps it.
     double start = 0.0;
     double stop = 0.0;
     g_DeviceThread.m_pAdf->GetScanRange(&start, &stop);
-    const bool changed = from != start || to != stop;
+    // An empty or reversed range is refused and changes nothing.
+    const bool changed = from < to && (from != start || to != stop);
     g_DeviceThread.SetScanRange(from, to);
     // The waterfall's rows of the old range would be drawn under the new axis.
     if (changed)
@@ -420,12 +426,12 @@ void CRangeView::ApplySpectrumXRange()
         pane->SetXLimits(min, max, limit);
         pane->SetXWindow(from, to);
     }
-    // While the synthesizer sweeps, it sweeps only the visible window.
-    if (m_bTuningEnabled && SweepEnabled())
-        g_DeviceThread.SetScanRange(m_pSpec->GetXFrom(), m_pSpec->GetXTo());
     m_pWaterfall->SetXLimits(min, max, limit);
     m_pWaterfall->SetXWindow(from, to);
     m_pWaterfall->ResetTimePosition();
+    // While the synthesizer sweeps, it sweeps only the visible window.
+    if (m_bTuningEnabled && SweepEnabled())
+        SweepRange(m_pSpec->GetXFrom(), m_pSpec->GetXTo());
     m_pMultiWaterfall->SetXLimits(min, max, limit);
     m_pMultiWaterfall->SetXWindow(from, to);
     m_pMultiWaterfall->ResetTimePosition();

@@ -82,6 +82,9 @@ public:
     // A new sweep range: "Waterfall" starts anew under the new window, so that every row it shows
     // was taken with the sweep its axis names; lines of sweeps begun before the change are left out.
     void RestartSweepWaterfall(double from, double to);
+    // Every change of the sweep's range, whichever command makes it: the synthesizer sweeps from..to,
+    // and a sweep that moved restarts "Waterfall" under the new window.
+    void SweepRange(double from, double to);
 
     // The oscillogram as shown, as a pane file of type "rod" (the pulse detector's save); false when
     // the file could not be written, which is then reported with its reason.

@@ -335,11 +335,12 @@ void CMonitoring::Step(TaskRecord& record, ICalcFft* rangeFft)
         event.signalFileName = task.SignalFileName;
         event.ident = result.ident;
         record.events.push_back(std::move(event));
-        // The first event of a run tunes the receiver to it (MHz to Hz); later ones leave it.
+        // The first event of a run tunes the receiver to it (MHz to Hz); later ones leave it. The
+        // event's frequency is the one shown, above the converter; the receiver sits below it.
         if (!record.tuned)
         {
             record.tuned = true;
-            m_pControlBits->SetTuneFreq(record.events.back().peakFreq * 1e6);
+            m_pControlBits->SetTuneFreq((record.events.back().peakFreq - m_freqOffsetMHz) * 1e6);
         }
     }
 }
@@ -348,6 +349,12 @@ void CMonitoring::SetLevelCorrection(double correctionDb)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_levelCorrectionDb = correctionDb;
+}
+
+void CMonitoring::SetFreqOffset(double offsetMHz)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_freqOffsetMHz = offsetMHz;
 }
 
 void CMonitoring::GetEvents(std::vector<MONITORING_EVENT>& out)

@@ -75,6 +75,7 @@ public:
     void SetLevelCorrection(double correctionDb) override;
     void GetEventsSince(uint64_t since, MONITORING_EVENT_CHANGES& out) override;
     uint64_t GetDroppedEventsCount() override;
+    void SetFreqOffset(double offsetMHz) override;
 
     // Id of the task that Start chose, -1 when none was enabled.
     int RunningTaskId() const { return m_currentTaskId; }
@@ -141,6 +142,7 @@ private:
 
     bool m_running = false;
     double m_levelCorrectionDb = 0.0;
+    double m_freqOffsetMHz = 0.0;
     bool m_firstStep = true;
     // Whether monitoring started the recording that Stop ends; the operator's own recording is not
     // monitoring's to stop.

@@ -63,16 +63,6 @@ struct SDemoTone
     }
 };
 
-// Waits until the device loop has processed `count` more sweeps, and one more, so that the window's
-// data tick, which runs while this waits, has had a sweep's time to take the last of them: the loop's
-// pace, not the wall clock, sets how long (a loaded machine sweeps more slowly). False when they did not
-// come within the bound.
-bool WaitForSweeps(int count, int boundMs = 30000)
-{
-    const int32_t target = g_Cycle1Count.load() + count + 1;
-    return QTest::qWaitFor([target] { return g_Cycle1Count.load() >= target; }, boundMs);
-}
-
 // The program in demo mode with the analysis window shown over a settled demo spectrum.
 class AnalysisDemoTest : public testing::Test
 {

@@ -27,6 +27,7 @@
 #include "globals.h"
 #include "iadf4350.h"
 #include "icalcfft.h"
+#include "icontrolbits.h"
 #include "isimplegraphic.h"
 #include "knownfreqranges2window.h"
 #include "optionswindow.h"
@@ -517,6 +518,19 @@ TEST_F(DemoViewsTest, ANewSweepRangeStartsTheRangeWaterfallAnewUnderItsAxis)
         Send(range, QEvent::MouseButtonRelease, axis, Qt::LeftButton, Qt::NoButton);
         EXPECT_EQ(prompt.Pending(), 0u);
     };
+    // A tune outside the zoomed sweep moves the sweep over it.
+    const auto tuneBand = [this]
+    {
+        auto* band = window->findChild<CDdcView*>(QStringLiteral("m_pDdcGraphView"));
+        ASSERT_NE(band, nullptr);
+        band->grab();
+        ASSERT_FALSE(band->GetTuneLabelBox().isEmpty()) << "the band pane shows no tune label";
+        CScriptedPrompt prompt;
+        prompt.RunDialog(TypeRange(QStringLiteral("1000"), QString()), QStringLiteral("ChangeBandFrequency"));
+        Click(band, band->GetTuneLabelBox().center());
+        EXPECT_EQ(prompt.Pending(), 0u);
+        EXPECT_NEAR(g_DeviceThread.m_pControlBits->GetTuneFreq() / 1e6, 1000.0, 0.01);
+    };
     const struct
     {
         const char* what;
@@ -524,6 +538,7 @@ TEST_F(DemoViewsTest, ANewSweepRangeStartsTheRangeWaterfallAnewUnderItsAxis)
         bool newRange;  // the sweep moves (the converter's at the next tick of the counters)
     } cases[] = {
         {"range dialog 200-450 MHz", rangeDialog, true},
+        {"1000 MHz typed into the band pane's frequency box", tuneBand, true},
         {"\"6-12 GHz\"", press("m_pLMX_Button"), true},
         // The second press closes the converter's window; the sweep stays where it is.
         {"\"6-12 GHz\" again", press("m_pLMX_Button"), false},

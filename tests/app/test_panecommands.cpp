@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSettings>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -47,6 +48,7 @@
 #include "templateswindow.h"
 #include "veltrano.h"
 #include "videowindow.h"
+#include "waterfallgraphic.h"
 
 namespace
 {
@@ -1041,6 +1043,104 @@ TEST_F(PaneCommandsTest, FrequencyIsBroughtIntoTheRangePaneOnlyFromOutside)
         EXPECT_DOUBLE_EQ(Adf()->GetStopFreq(), row.scanning ? row.freqMHz + 500.0 : 2000.0);
     }
     Adf()->SetEnabled(true);
+}
+
+// Every command that moves the sweep moves it through the one path: the range waterfall starts anew
+// under the new sweep, on the spectrum's axis; a command that leaves the sweep keeps its lines.
+TEST_F(PaneCommandsTest, EveryCommandThatMovesTheSweepStartsTheRangeWaterfallAnewUnderItsAxis)
+{
+    CRangeView* range = Form().m_pRangeGraphView;
+    IGraphic* spec = range->GetGraphic(QStringLiteral("Spec"));
+    auto* waterfall = dynamic_cast<CQWaterfallGraphic*>(range->GetGraphic(QStringLiteral("Waterfall")));
+    ASSERT_TRUE(spec && waterfall);
+    // The narrowest band: the device keeps the tuning where it was asked.
+    BandCombo()->setCurrentIndex(12);
+    const int band = Bits()->GetBandwidthIndex();
+    const struct
+    {
+        const char* what;
+        std::function<void()> command;
+        double freqMHz;  // what must lie in the sweep afterwards
+        bool moves;
+    } rows[] = {
+        {"a band tune outside the sweep", [&] { window->OnChangeDdcFreq(1000.0); }, 1000.0, true},
+        {"a band tune inside it", [&] { window->OnChangeDdcFreq(300.0); }, 300.0, false},
+        {"the pulse search's tune outside", [&] { window->OnPulseSearchTuned(1500.0); }, 1500.0, true},
+        {"the analysis window's frequency outside", [&] { window->OnAnalysisFreqChanged(2000.0, 0.01); },
+         2000.0, true},
+        {"the analysis window's frequency inside", [&] { window->OnAnalysisFreqChanged(400.0, 0.01); }, 400.0,
+         false},
+        {"a loaded recording of another range", [&] { window->OnDataLoaded(2500e6, band, 2400.0, 2650.0); },
+         2500.0, true},
+        {"the range pane's axis reset to the channel", [&] { range->ResetSpectrumXRange(); }, 1000.0, true},
+        {"a loaded recording of the same range", [&] { window->OnDataLoaded(300e6, band, 200.0, 450.0); },
+         300.0, false},
+    };
+    // The spectrum above the waterfall, or the waterfall alone with the spectrum hidden.
+    for (const int waterfallSpectrum : {1, 0})
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE(row.what);
+            SCOPED_TRACE(waterfallSpectrum ? "spectrum above the waterfall" : "waterfall alone");
+            g_Parameters.SetInt(QStringLiteral("RangeOptions"), QStringLiteral("WaterfallSpectrum"),
+                                waterfallSpectrum);
+            window->OnRangeWaterfallButton();
+            ASSERT_EQ(range->GetPaneMode(), waterfallSpectrum ? 2 : 1);
+            Adf()->SetEnabled(true);
+            spec->SetXWindow(200.0, 450.0);
+            waterfall->SetXWindow(200.0, 450.0);
+            range->SetXWindow(200.0, 450.0);
+            ASSERT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0);
+            ASSERT_DOUBLE_EQ(Adf()->GetStopFreq(), 450.0);
+            for (int i = 0; i < 3; ++i)
+                range->AddWaterfallLine(std::vector<double>(64, -100.0 + i));
+            ASSERT_NE(waterfall->LivePage().count, 0) << "the waterfall took no line";
+
+            row.command();
+
+            const double start = Adf()->GetStartFreq();
+            const double stop = Adf()->GetStopFreq();
+            EXPECT_LE(start, row.freqMHz);
+            EXPECT_GE(stop, row.freqMHz);
+            EXPECT_DOUBLE_EQ(spec->GetXFrom(), start);
+            EXPECT_DOUBLE_EQ(spec->GetXTo(), stop);
+            EXPECT_DOUBLE_EQ(waterfall->GetXFrom(), start);
+            EXPECT_DOUBLE_EQ(waterfall->GetXTo(), stop);
+            if (row.moves)
+                EXPECT_EQ(waterfall->LivePage().count, 0) << "lines of the old sweep stayed";
+            else
+                EXPECT_NE(waterfall->LivePage().count, 0) << "the unchanged sweep's lines were dropped";
+        }
+}
+
+// With the oscillogram shown the sweep goes on under the hidden spectrum: a tune outside it moves the
+// sweep and the spectrum over the tune, and the oscillogram's time axis is no frequency window.
+TEST_F(PaneCommandsTest, ATuneOutsideTheSweepUnderTheOscillogramMovesTheSpectrumNotTheOscillogram)
+{
+    CRangeView* range = Form().m_pRangeGraphView;
+    IGraphic* spec = range->GetGraphic(QStringLiteral("Spec"));
+    IGraphic* osc = range->GetGraphic(QStringLiteral("Osc"));
+    ASSERT_TRUE(spec && osc);
+    BandCombo()->setCurrentIndex(12);
+    range->SetPaneMode(0);
+    Adf()->SetEnabled(true);
+    range->SetXWindow(200.0, 450.0);
+    ASSERT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0);
+    range->SetPaneMode(3);
+    ASSERT_EQ(range->GetGraphicAt(0), osc);
+    const double oscFrom = osc->GetXFrom();
+    const double oscTo = osc->GetXTo();
+
+    window->OnChangeDdcFreq(1000.0);
+
+    EXPECT_LE(Adf()->GetStartFreq(), 1000.0);
+    EXPECT_GE(Adf()->GetStopFreq(), 1000.0);
+    EXPECT_DOUBLE_EQ(Adf()->GetStopFreq() - Adf()->GetStartFreq(), 250.0);
+    EXPECT_DOUBLE_EQ(spec->GetXFrom(), Adf()->GetStartFreq());
+    EXPECT_DOUBLE_EQ(spec->GetXTo(), Adf()->GetStopFreq());
+    EXPECT_DOUBLE_EQ(osc->GetXFrom(), oscFrom);
+    EXPECT_DOUBLE_EQ(osc->GetXTo(), oscTo);
+    range->SetPaneMode(0);
 }
 
 // Tool windows -------------------------------------------------------------------------------------

@@ -34,6 +34,16 @@ inline std::unique_ptr<Veltrano> StartDemoWindow()
     return window;
 }
 
+// Waits until the device loop has processed `count` more sweeps, and one more, so that the window's
+// data tick, which runs while this waits, has had a sweep's time to take the last of them: the loop's
+// pace, not the wall clock, sets how long (a loaded machine sweeps more slowly). False when they did not
+// come within the bound.
+inline bool WaitForSweeps(int count, int boundMs = 30000)
+{
+    const int32_t target = g_Cycle1Count.load() + count + 1;
+    return QTest::qWaitFor([target] { return g_Cycle1Count.load() >= target; }, boundMs);
+}
+
 // The range view of the window once its spectrum shows demo data; null when none came in time.
 inline CRangeView* WaitForRangeSpectrum(Veltrano& window, int timeoutMs = 3000)
 {

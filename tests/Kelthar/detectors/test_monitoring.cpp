@@ -470,6 +470,26 @@ TEST_F(MonitoringTest, OnlyTheFirstEventOfARunTunesTheReceiver)
     EXPECT_DOUBLE_EQ(bits.GetTuneFreq(), 180.0e6);
 }
 
+// Behind a converter band the results carry the band's offset, as the program shows them: the event
+// keeps it, the receiver is tuned below it, where the device sees the signal.
+TEST_F(MonitoringTest, TheFirstEventTunesTheReceiverWithoutTheConverterOffset)
+{
+    monitoring.AddTask(Task(L"a"));
+    monitoring.SetFreqOffset(7000.0);
+    monitoring.Start({}, 0);
+    StepAt(nowS, {Result(7129.0, 7130.5, 7132.0, -50.0)});
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_DOUBLE_EQ(Events().front().peakFreq, 7130.5);
+    EXPECT_DOUBLE_EQ(bits.GetTuneFreq(), 130.5e6);
+
+    // The band switched off: the next run's first event tunes to its frequency as it is.
+    monitoring.Stop(0);
+    monitoring.SetFreqOffset(0.0);
+    monitoring.Start({}, 0);
+    StepAt(nowS + 1, {Result(179.0, 180.0, 181.0, -50.0)});
+    EXPECT_DOUBLE_EQ(bits.GetTuneFreq(), 180.0e6);
+}
+
 TEST_F(MonitoringTest, TheFirstStepSetsTheTaskUpAndStopPutsTheOperatorsSettingsBack)
 {
     bits.SetCurrentChannel(5);
