@@ -1,7 +1,10 @@
 #include "recordingloader.h"
 
 #include <QDateTime>
-#include <QMutexLocker>
+#include <QMutex>
+
+#include <chrono>
+#include <mutex>
 
 #include "devicethread.h"
 #include "globals.h"
@@ -19,6 +22,8 @@ constexpr int kControlBitsId = 0;
 constexpr int kSynthesizerId = 1;
 constexpr int kRangeFftId = 5;
 constexpr int kRecorderId = 12;
+// Longer than the device loop holds the data lock for one block, far shorter than a connection attempt.
+constexpr int kDataLockWaitMs = 200;
 
 template <typename T>
 T* Interface(IKelthar* core, int id)
@@ -124,7 +129,11 @@ void ApplySynthesizer(IAdf4350* adf, const LIVE_SYNTHESIZER& state)
 LIVE_SETTINGS ReadLiveSettings(IChannel* live)
 {
     LIVE_SETTINGS settings;
-    QMutexLocker lock(&g_DataMutex);
+    // The device loop holds the data lock for each block (milliseconds) and across a connection attempt
+    // (up to the transceiver's timeout): a load waits out a block, not a connection. Past a block's time
+    // the values are read without the lock: they are the operator's choices, which the GUI writes
+    // without it, the synthesizer guards its own, and a connection rebuilds no channel.
+    const std::unique_lock<QMutex> lock(g_DataMutex, std::chrono::milliseconds(kDataLockWaitMs));
     if (g_DeviceThread.m_pRangeFft1)
     {
         settings.window = g_DeviceThread.m_pRangeFft1->GetWindow();

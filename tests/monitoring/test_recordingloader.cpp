@@ -7,14 +7,18 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMutexLocker>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "demorecording.h"
@@ -234,6 +238,53 @@ TEST_F(RecordingLoader, EveryBlockGivesALineAtItsTimeAndTheEntrysSecondTheSpectr
         EXPECT_LE(progress.at(n - 1).at(0).toInt(), progress.at(n).at(0).toInt());
     EXPECT_LT(progress.at(0).at(0).toInt(), progress.at(kBlocks - 1).at(0).toInt());
     EXPECT_EQ(progress.last().at(0).toInt(), 100);
+}
+
+// The device loop holds the data lock across a connection attempt, which can last as long as the
+// transceiver's timeout: a load meanwhile does not wait for it, and still replays with the live
+// window, averaging and level corrections.
+TEST_F(RecordingLoader, ALoadDuringAConnectionAttemptDoesNotWaitForItAndUsesTheLiveSettings)
+{
+    constexpr int kBlocks = 6;
+    ASSERT_EQ(WriteDemoRecording(m_path, kBlocks, kFirstMs, kStepMs), kBlocks);
+    const EXPECTED_REPLAY expected = ReplayLikeTheLivePair(m_path);
+    ASSERT_EQ(expected.lines.size(), static_cast<size_t>(kBlocks));
+
+    std::atomic<bool> held{false};
+    std::atomic<bool> connected{false};
+    std::thread device(
+        [&]
+        {
+            QMutexLocker lock(&g_DataMutex);
+            held = true;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+            while (!connected && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    while (!held)
+        std::this_thread::yield();
+
+    CRecordingLoader loader;
+    QSignalSpy lines(&loader, &CRecordingLoader::waterfallLineLoaded);
+    double tune = 0.0;
+    int band = 0;
+    double begin = 0.0;
+    double end = 0.0;
+    QElapsedTimer clock;
+    clock.start();
+    const bool opened = loader.Open(m_path, &tune, &band, &begin, &end);
+    if (opened)
+        loader.Load(kEntrySecond);
+    const qint64 loadMs = clock.elapsed();
+    connected = true;
+    device.join();
+
+    ASSERT_TRUE(opened);
+    EXPECT_LT(loadMs, 5000) << "the load waited for the connection attempt";
+    ASSERT_EQ(lines.count(), kBlocks);
+    for (int n = 0; n < kBlocks; ++n)
+        EXPECT_EQ(lines.at(n).at(1).value<std::vector<double>>(), expected.lines[static_cast<size_t>(n)])
+            << "line " << n;
 }
 
 // A recording of a scanned input replays with the live synthesizer's gathering and harmonic row, so its

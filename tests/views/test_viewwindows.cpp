@@ -6,11 +6,13 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMutexLocker>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -18,14 +20,19 @@
 #include <QStyleOptionDockWidget>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ddcwavwriterwindow.h"
 #include "filesizelimit.h"
 #include "freshprocess.h"
+#include "globals.h"
 #include "iddcwavwriter.h"
 #include "label2.h"
 #include "parameters.h"
@@ -463,6 +470,50 @@ TEST_F(SpectrumDialogTest, ReadOutOfThePanorama)
     EXPECT_EQ(top->text(), "+30 dB");
     EXPECT_EQ(Child<QLabel>(dialog, "m_pBottomLabel")->text(), "-100 dB");
     EXPECT_EQ(Child<QLabel>(dialog, "m_pBeginLabel_2")->text(), "6 GHz");
+}
+
+// The device loop holds the data lock across a connection attempt: the dialog's tick does not wait for
+// it and keeps the readout it has; once the lock is free, the next tick reads the panorama again.
+TEST_F(SpectrumDialogTest, ATickPassesABusyDataLockByAndReadsOnceItIsFree)
+{
+    CSpectrumDialog dialog;
+    dialog.m_nSweepStart = 6000;
+    dialog.m_nSweepEnd = 12000;
+    dialog.show();
+    std::fill(std::begin(g_LmxPanorama), std::end(g_LmxPanorama), 40.0);
+    g_LmxPanorama[504] = 95.0;
+    QLabel* readout = Child<QLabel>(dialog, "m_pMaxLabel");
+    dialog.OnTimer();
+    const QString before = readout->text();
+    ASSERT_TRUE(before.startsWith("Maximum:\n9000 MHz")) << before.toStdString();
+
+    std::atomic<bool> held{false};
+    std::atomic<bool> connected{false};
+    std::thread device(
+        [&]
+        {
+            QMutexLocker lock(&g_DataMutex);
+            g_LmxPanorama[504] = 40.0;
+            g_LmxPanorama[0] = 95.0;
+            held = true;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!connected && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    while (!held)
+        std::this_thread::yield();
+    QElapsedTimer clock;
+    clock.start();
+    dialog.OnTimer();
+    const qint64 tickMs = clock.elapsed();
+    const QString during = readout->text();
+    connected = true;
+    device.join();
+
+    EXPECT_LT(tickMs, 2000) << "the tick waited for the data lock";
+    EXPECT_EQ(during, before);
+    dialog.OnTimer();
+    EXPECT_TRUE(readout->text().startsWith("Maximum:\n6000 MHz")) << readout->text().toStdString();
 }
 
 // Green pixels of column x of a picture between rows `from` and `to`.
