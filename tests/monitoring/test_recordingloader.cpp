@@ -7,18 +7,15 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMutexLocker>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "demorecording.h"
@@ -28,6 +25,7 @@
 #include "icalcfft.h"
 #include "ichannel.h"
 #include "icontrolbits.h"
+#include "lockholder.h"
 #include "recorderloaderthread.h"
 #include "recordingloader.h"
 #include "scriptedcalc.h"
@@ -250,20 +248,7 @@ TEST_F(RecordingLoader, ALoadDuringAConnectionAttemptDoesNotWaitForItAndUsesTheL
     const EXPECTED_REPLAY expected = ReplayLikeTheLivePair(m_path);
     ASSERT_EQ(expected.lines.size(), static_cast<size_t>(kBlocks));
 
-    std::atomic<bool> held{false};
-    std::atomic<bool> connected{false};
-    std::thread device(
-        [&]
-        {
-            QMutexLocker lock(&g_DataMutex);
-            held = true;
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-            while (!connected && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        });
-    while (!held)
-        std::this_thread::yield();
-
+    CLockHolder device(g_DataMutex, std::chrono::seconds(15));
     CRecordingLoader loader;
     QSignalSpy lines(&loader, &CRecordingLoader::waterfallLineLoaded);
     double tune = 0.0;
@@ -276,8 +261,7 @@ TEST_F(RecordingLoader, ALoadDuringAConnectionAttemptDoesNotWaitForItAndUsesTheL
     if (opened)
         loader.Load(kEntrySecond);
     const qint64 loadMs = clock.elapsed();
-    connected = true;
-    device.join();
+    device.Release();
 
     ASSERT_TRUE(opened);
     EXPECT_LT(loadMs, 5000) << "the load waited for the connection attempt";

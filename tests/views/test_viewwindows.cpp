@@ -12,7 +12,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMutexLocker>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -20,13 +19,11 @@
 #include <QStyleOptionDockWidget>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ddcwavwriterwindow.h"
@@ -35,6 +32,7 @@
 #include "globals.h"
 #include "iddcwavwriter.h"
 #include "label2.h"
+#include "lockholder.h"
 #include "parameters.h"
 #include "scriptedprompt.h"
 #include "spectrumdialog.h"
@@ -487,28 +485,18 @@ TEST_F(SpectrumDialogTest, ATickPassesABusyDataLockByAndReadsOnceItIsFree)
     const QString before = readout->text();
     ASSERT_TRUE(before.startsWith("Maximum:\n9000 MHz")) << before.toStdString();
 
-    std::atomic<bool> held{false};
-    std::atomic<bool> connected{false};
-    std::thread device(
-        [&]
-        {
-            QMutexLocker lock(&g_DataMutex);
-            g_LmxPanorama[504] = 40.0;
-            g_LmxPanorama[0] = 95.0;
-            held = true;
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!connected && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        });
-    while (!held)
-        std::this_thread::yield();
+    CLockHolder device(g_DataMutex, std::chrono::seconds(10),
+                       []
+                       {
+                           g_LmxPanorama[504] = 40.0;
+                           g_LmxPanorama[0] = 95.0;
+                       });
     QElapsedTimer clock;
     clock.start();
     dialog.OnTimer();
     const qint64 tickMs = clock.elapsed();
     const QString during = readout->text();
-    connected = true;
-    device.join();
+    device.Release();
 
     EXPECT_LT(tickMs, 2000) << "the tick waited for the data lock";
     EXPECT_EQ(during, before);
