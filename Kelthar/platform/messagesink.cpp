@@ -197,16 +197,24 @@ void ReleaseMessages()
     if (t_holds == 0 || --t_holds > 0)
         return;
     // A wake that arrived while this thread held its messages was turned away: ask again. Inside the
-    // handler the delivery that is running takes them after the current one.
+    // handler the delivery that is running takes them after the current one. A handler without a wake
+    // (the standard-error one left once the application is gone) has no event loop to come back from:
+    // it takes them now.
     SinkState& sink = Sink();
     MessageWake wake;
+    bool deliverHere = false;
     {
         std::lock_guard<std::mutex> lock(sink.mutex);
         if (sink.handler && sink.handlerThread == std::this_thread::get_id() && !sink.delivering &&
             !sink.pending.empty())
+        {
             wake = sink.wake;
+            deliverHere = !wake;
+        }
     }
-    if (wake)
+    if (deliverHere)
+        DeliverPendingMessages();
+    else if (wake)
         wake();
 }
 

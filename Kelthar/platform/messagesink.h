@@ -57,7 +57,8 @@ KPLATFORM_API void DeliverPendingMessages();
 // that may want the same lock, on the same thread or through another thread that waits for it. While
 // a thread holds messages (calls nest), what it raises is queued and the handler's thread is woken, so
 // the handler's thread shows it from its event loop once the locked call has returned. When the last
-// hold of the handler's thread ends with messages pending, that thread is woken again. CMessageHold
+// hold of the handler's thread ends with messages pending, that thread is woken again (a handler
+// without a wake is handed them then). CMessageHold
 // (messagehold.h) pairs the two calls.
 KPLATFORM_API void HoldMessages();
 KPLATFORM_API void ReleaseMessages();

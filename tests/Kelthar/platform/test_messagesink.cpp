@@ -134,6 +134,20 @@ TEST_F(MessageSinkTest, HeldMessagesOnTheHandlerThreadWaitForItsEventLoopAndKeep
     EXPECT_EQ(kplatform::PendingMessageCount(), 0u);
 }
 
+// Once the application is gone, the handler left in its place writes to standard error and has no
+// event loop to wake: a message held on its thread comes out when the hold ends, not never.
+TEST_F(MessageSinkTest, HeldMessagesForAHandlerWithoutAWakeComeOutWhenTheHoldEnds)
+{
+    kplatform::SetMessageHandler([this](const Message& m) { m_received.push_back(Describe(m)); }, nullptr);
+    {
+        const kplatform::CMessageHold hold;
+        kplatform::ShowMessage("C", "The settings could not be saved", MessageIcon::Warning);
+        EXPECT_TRUE(m_received.empty());
+    }
+    EXPECT_EQ(m_received, std::vector<std::string>{"C|The settings could not be saved|1"});
+    EXPECT_EQ(kplatform::PendingMessageCount(), 0u);
+}
+
 // In standard-error mode a held message is still written at once: nothing waits for a handler.
 TEST_F(MessageSinkTest, HeldMessagesInStderrModeAreWrittenAtOnce)
 {
