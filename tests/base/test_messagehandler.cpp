@@ -13,6 +13,7 @@
 #include "boxanswerer.h"
 #include "globals.h"
 #include "guiwatchdog.h"
+#include "lockholder.h"
 #include "messagehandler.h"
 #include "messagesink.h"
 #include "parameters.h"
@@ -156,15 +157,6 @@ TEST_F(MessageHandler, InstallIsRefusedOffTheGuiThread)
     kplatform::ShowMessage("Delvane Veltrano", "still here", kplatform::MessageIcon::Information);
     EXPECT_EQ(prompt.Asked().size(), 1u);
 }
-// Waits, without serving events, until `done` or the bound has passed.
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound)
-{
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return done();
-}
-
 // "Default Parameters" with a settings folder that cannot be written: the failed save is reported with
 // the settings lock held. Meanwhile the device loop starts a connection: it holds the data lock and
 // reads its address from the settings. The box must open only after the lock was released, so that the

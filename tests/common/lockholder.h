@@ -8,6 +8,15 @@
 #include <functional>
 #include <thread>
 
+// Waits, polling and without serving events, until `done` or the bound has passed.
+inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound)
+{
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+}
+
 // Holds a mutex on a thread of its own, as the device loop holds the data lock across a connection
 // attempt: from construction, which returns once the lock is held, until Release, destruction or the
 // bound has passed. `whileHeld` runs on that thread just after the lock was taken.

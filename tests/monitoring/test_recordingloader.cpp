@@ -240,15 +240,6 @@ TEST_F(RecordingLoader, EveryBlockGivesALineAtItsTimeAndTheEntrysSecondTheSpectr
     EXPECT_EQ(progress.last().at(0).toInt(), 100);
 }
 
-// Waits, polling, until `done` or the bound has passed.
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound)
-{
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return done();
-}
-
 // The device loop holds the data lock across a connection attempt, which can last as long as the
 // transceiver's timeout, and sets the live values under it: a load meanwhile waits for the lock and then
 // replays with the values as they stand; a cancel (quitting) ends the wait without a replay.
