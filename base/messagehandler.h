@@ -7,9 +7,10 @@
 // Shows the device library's messages to the operator. The library reports through the platform
 // message sink from any thread, sometimes while the device thread holds g_DataMutex, and sometimes
 // before the application object exists. This handler receives them on the GUI thread only: a message
-// raised there is shown at once; one raised on another thread is queued by the sink and this object
-// is asked, through a queued call, to show it later, so the reporting thread never waits for the
-// operator. Messages queued before Install are shown by Install, in the order they were raised.
+// raised there is shown at once unless a lock was held (kplatform::CMessageHold), and then it is shown
+// from the event loop once the locked call has returned; one raised on another thread is queued by the
+// sink and this object is asked, through a queued call, to show it later, so the reporting thread never
+// waits for the operator. Messages queued before Install are shown by Install, in the order they were raised.
 //
 //   QApplication app(argc, argv);
 //   CMessageHandler::Install();

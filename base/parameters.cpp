@@ -13,6 +13,7 @@
 
 #include <utility>
 
+#include "messagehold.h"
 #include "messagesink.h"
 #include "settingsfilereader.h"
 #include "wholefile.h"
@@ -418,6 +419,7 @@ void CParameters::CheckStoredFile()
 void CParameters::SetDefaults()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    kplatform::CMessageHold hold;
     ClearSections();
     {
         // A plain key beside the document; the translator reads it at the next start.
@@ -457,6 +459,9 @@ void CParameters::Report(const QString& text)
         m_pFailures->append(text);
         return;
     }
+    // Every caller holds the settings lock, which the device loop may wait for while it holds the data
+    // lock: the box is shown from the event loop once the call has returned.
+    kplatform::CMessageHold hold;
     kplatform::ShowMessage(QCoreApplication::applicationName().toStdString(), text.toStdString(),
                            kplatform::MessageIcon::Warning);
 }
@@ -464,6 +469,7 @@ void CParameters::Report(const QString& text)
 bool CParameters::Save(QStringList* failures)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    kplatform::CMessageHold hold;
     // The caller shows what failed itself; restored however this save ends.
     QStringList* const previous = std::exchange(m_pFailures, failures);
     const bool saved = SaveLocked();

@@ -1,7 +1,11 @@
 #include "recordingloader.h"
 
 #include <QDateTime>
-#include <QMutexLocker>
+#include <QMutex>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
 
 #include "devicethread.h"
 #include "globals.h"
@@ -19,6 +23,8 @@ constexpr int kControlBitsId = 0;
 constexpr int kSynthesizerId = 1;
 constexpr int kRangeFftId = 5;
 constexpr int kRecorderId = 12;
+// How long one try for the data lock lasts before the load looks at its cancel flag again.
+constexpr int kDataLockTryMs = 100;
 
 template <typename T>
 T* Interface(IKelthar* core, int id)
@@ -121,10 +127,19 @@ void ApplySynthesizer(IAdf4350* adf, const LIVE_SYNTHESIZER& state)
     }
 }
 
-LIVE_SETTINGS ReadLiveSettings(IChannel* live)
+// False, with nothing read, when the load was cancelled while it waited for the data lock.
+bool ReadLiveSettings(IChannel* live, const std::atomic<bool>& cancelled, LIVE_SETTINGS* out)
 {
-    LIVE_SETTINGS settings;
-    QMutexLocker lock(&g_DataMutex);
+    LIVE_SETTINGS& settings = *out;
+    // The device loop holds the data lock for each block and across a connection attempt (up to the
+    // transceiver's timeout), and writes these values under it: the load waits for it, a try at a time,
+    // so that quitting (which cancels the load and waits for its thread) is never held up by a connection.
+    std::unique_lock<QMutex> lock(g_DataMutex, std::defer_lock);
+    while (!lock.try_lock_for(std::chrono::milliseconds(kDataLockTryMs)))
+    {
+        if (cancelled)
+            return false;
+    }
     if (g_DeviceThread.m_pRangeFft1)
     {
         settings.window = g_DeviceThread.m_pRangeFft1->GetWindow();
@@ -139,7 +154,7 @@ LIVE_SETTINGS ReadLiveSettings(IChannel* live)
             settings.bands[j] = first->GetDbmCorrection2(j);
     }
     settings.synthesizer = ReadLiveSynthesizer();
-    return settings;
+    return true;
 }
 
 void ApplyLevelCorrections(IControlBits* controlBits, const LIVE_SETTINGS& settings)
@@ -201,7 +216,10 @@ void CRecordingLoader::Load(qint64 timeSeconds)
     std::unique_ptr<ICalcFft> spectrumCalc(Interface<ICalcFft>(m_pCore.get(), kRangeFftId));
     std::unique_ptr<ICalcFft> lineCalc(Interface<ICalcFft>(m_pCore.get(), kRangeFftId));
     IChannel* live = g_DeviceThread.GetChannel(-1);
-    if (recorder && controlBits && spectrumCalc && lineCalc && live)
+    // A load cancelled while it waits for the live settings replays nothing.
+    LIVE_SETTINGS settings;
+    if (recorder && controlBits && spectrumCalc && lineCalc && live &&
+        ReadLiveSettings(live, m_bCancelled, &settings))
     {
         // The private core works with a copy of the live channel, its level corrections included, so
         // that a replayed block shows the levels the live one showed.
@@ -210,7 +228,6 @@ void CRecordingLoader::Load(qint64 timeSeconds)
         controlBits->AddChannel(live->GetType(), live->GetShortName(), live->GetName(),
                                 live->GetSampleRate());
         controlBits->SetCurrentChannel(live->GetType());
-        const LIVE_SETTINGS settings = ReadLiveSettings(live);
         ApplyLevelCorrections(controlBits, settings);
         void* synthesizer = nullptr;
         if (controlBits->GetInterface(kSynthesizerId, &synthesizer))

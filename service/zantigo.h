@@ -134,6 +134,9 @@ private:
     uint8_t m_SentBlock[sizeof(GENERATOR_PARAMS)] = {};
     // The last send failed: the block goes out again on the next tick, changed or not.
     bool m_bSendPending = false;
+    // A tick is running: a box it opens runs the event loop, and the timer's next tick (or a power
+    // change) then must not send from inside it.
+    bool m_bInTimer = false;
     std::unique_ptr<Ui::ZantigoClass> m_ui;
     QTimer m_Timer;
     QTimer m_PulseTimer;

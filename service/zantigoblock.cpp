@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QThread>
 
@@ -152,8 +153,9 @@ bool Zantigo::BuildParamBlock()
 
 void Zantigo::OnTimer()
 {
-    if (!isVisible() || !m_pCore)
+    if (!isVisible() || !m_pCore || m_bInTimer)
         return;
+    const QScopedValueRollback<bool> inTimer(m_bInTimer, true);
     // A block that did not change goes out again only after a failed send; its controls stay as they
     // are, so a list the operator is working in keeps its row.
     const bool changed = BuildParamBlock();

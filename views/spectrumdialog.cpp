@@ -1,10 +1,10 @@
 #include "spectrumdialog.h"
 
-#include <QMutexLocker>
 #include <QSettings>
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 
 #include "globals.h"
 #include "parameters.h"
@@ -134,10 +134,15 @@ void CSpectrumDialog::OnTimer()
 {
     if (!isVisible())
         return;
+    // The device loop holds the data lock across a connection attempt: a busy lock keeps the last
+    // copy until the next tick instead of freezing the window.
     {
-        QMutexLocker lock(&g_DataMutex);
-        std::copy(g_LmxPanorama, g_LmxPanorama + kLmxPanoramaSize, m_Current.begin());
-        std::copy(g_LmxPanorama2, g_LmxPanorama2 + kLmxPanoramaSize, m_Second.begin());
+        std::unique_lock<QMutex> lock(g_DataMutex, std::try_to_lock);
+        if (lock.owns_lock())
+        {
+            std::copy(g_LmxPanorama, g_LmxPanorama + kLmxPanoramaSize, m_Current.begin());
+            std::copy(g_LmxPanorama2, g_LmxPanorama2 + kLmxPanoramaSize, m_Second.begin());
+        }
     }
     m_ui->m_pGraphLabel->update();
     m_ui->m_pBeginLabel_2->setText(m_strBegin);

@@ -4,6 +4,7 @@
 
 #include "frontendcommands.h"
 #include "frontendupload.h"
+#include "messagehold.h"
 #include "messagesink.h"
 
 namespace
@@ -27,6 +28,8 @@ CFrontEndLink& CFrontEndLink::Instance()
 void CFrontEndLink::StartOnce(IFrontEndCommands& commands)
 {
     std::lock_guard<std::mutex> lock(m_startMutex);
+    // A core may be made on the GUI thread: what the start reports is shown once the lock is released.
+    kplatform::CMessageHold hold;
     if (m_started)
         return;
     m_started = true;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "generatorplan.h"
+#include "messagehold.h"
 #include "messagesink.h"
 #include "waveformbuilder.h"
 
@@ -21,6 +22,7 @@ bool IsOff(const uint8_t* block)
 void CGeneratorTransmit::Start()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    kplatform::CMessageHold hold;
     // A new link: its transmit stream gets a new chance.
     m_disabled = false;
     m_plainFft = std::make_unique<CPlainFft>(64, 0, 400, 0);
@@ -45,7 +47,10 @@ uint16_t CGeneratorTransmit::ApplyLevel()
 
 bool CGeneratorTransmit::SendParams(const uint8_t* block)
 {
+    // The window sends from the GUI thread: a refused value's box opened under this lock would run the
+    // window's timer, whose resend would wait here for ever.
     std::lock_guard<std::mutex> lock(m_mutex);
+    kplatform::CMessageHold hold;
     return SendLocked(block);
 }
 
@@ -151,6 +156,7 @@ bool CGeneratorTransmit::PowerDownLocked()
 bool CGeneratorTransmit::SetOn(bool on)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    kplatform::CMessageHold hold;
     if (!CSdrLink::Instance().IsUsable())
         return false;
     if (m_disabled)

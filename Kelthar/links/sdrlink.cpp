@@ -9,6 +9,7 @@
 #include "brokenpipe.h"
 #include "clock.h"
 #include "libiiobackend.h"
+#include "messagehold.h"
 #include "messagesink.h"
 #include "processstate.h"
 
@@ -187,6 +188,8 @@ void CSdrLink::TearDownLocked(int code, bool loud)
     }
     if (loud && code != 0 && !DeviceNotFoundReported())
     {
+        // Raised under the link's lock: shown once the caller is back in its event loop.
+        kplatform::CMessageHold hold;
         kplatform::ShowMessage(kCaption, "shutdown: " + std::to_string(code),
                                kplatform::MessageIcon::Information);
         ReportDeviceNotFound();
@@ -307,6 +310,9 @@ bool CSdrLink::WriteLongLong(IioChannel* channel, const char* attr, int64_t valu
     // the device-not-found text after it; the caller goes on with the next write.
     if (!DeviceNotFoundReported())
     {
+        // Under the link's lock, and often under the generator's: a box opened here would run the
+        // event loop, and a timer there that sends again would wait for a lock its own thread holds.
+        kplatform::CMessageHold hold;
         kplatform::ShowMessage(kCaption, "wr_ch_lli: " + std::to_string(value),
                                kplatform::MessageIcon::Information);
         ReportDeviceNotFound();
@@ -495,6 +501,8 @@ void CSdrLink::ReportDeviceNotFound()
 {
     if (TheCoreProcessState().deviceNotFoundReported.exchange(true))
         return;
+    // Every caller holds the link's lock.
+    kplatform::CMessageHold hold;
     kplatform::ShowMessage(kCaption, kDeviceNotFoundText, kplatform::MessageIcon::Error);
 }
 

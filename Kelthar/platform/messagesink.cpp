@@ -44,6 +44,9 @@ SinkState& Sink()
     return *state;
 }
 
+// How many holds this thread is inside (HoldMessages).
+thread_local int t_holds = 0;
+
 bool SameMessage(const Message& a, const Message& b)
 {
     return a.icon == b.icon && a.caption == b.caption && a.text == b.text;
@@ -102,7 +105,7 @@ void ShowMessage(const std::string& caption, const std::string& text, MessageIco
         }
         if (sink.handler && !toStderr)
         {
-            if (std::this_thread::get_id() == sink.handlerThread)
+            if (std::this_thread::get_id() == sink.handlerThread && t_holds == 0)
                 deliverHere = !sink.delivering;
             else if (queued)
                 wake = sink.wake;
@@ -147,7 +150,7 @@ void DeliverPendingMessages()
     SinkState& sink = Sink();
     std::unique_lock<std::mutex> lock(sink.mutex);
     const std::thread::id self = std::this_thread::get_id();
-    if (!sink.handler || sink.delivering || sink.handlerThread != self)
+    if (!sink.handler || sink.delivering || sink.handlerThread != self || t_holds > 0)
         return;
 
     sink.delivering = true;
@@ -181,6 +184,37 @@ void DeliverPendingMessages()
         wake = sink.wake;
     lock.unlock();
     if (wake)
+        wake();
+}
+
+void HoldMessages()
+{
+    ++t_holds;
+}
+
+void ReleaseMessages()
+{
+    if (t_holds == 0 || --t_holds > 0)
+        return;
+    // A wake that arrived while this thread held its messages was turned away: ask again. Inside the
+    // handler the delivery that is running takes them after the current one. A handler without a wake
+    // (the standard-error one left once the application is gone) has no event loop to come back from:
+    // it takes them now.
+    SinkState& sink = Sink();
+    MessageWake wake;
+    bool deliverHere = false;
+    {
+        std::lock_guard<std::mutex> lock(sink.mutex);
+        if (sink.handler && sink.handlerThread == std::this_thread::get_id() && !sink.delivering &&
+            !sink.pending.empty())
+        {
+            wake = sink.wake;
+            deliverHere = !wake;
+        }
+    }
+    if (deliverHere)
+        DeliverPendingMessages();
+    else if (wake)
         wake();
 }
 

@@ -36,8 +36,9 @@ using MessageWake = std::function<void()>;
 
 // What the library calls where a system message box would appear. It never waits for the operator:
 // the device thread may hold the data lock while it reports. In Handler mode a message is handed to
-// the handler at once when the caller is the handler's thread (and not already inside the handler);
-// otherwise it is queued, wake is called and the call returns. A message equal (caption, text and
+// the handler at once when the caller is the handler's thread (not already inside the handler, and
+// not holding messages, see HoldMessages); otherwise it is queued, wake is called and the call
+// returns. A message equal (caption, text and
 // icon) to one still pending, including the one being shown, is dropped, so a fault repeated on
 // every call shows one box.
 KPLATFORM_API void ShowMessage(const std::string& caption, const std::string& text, MessageIcon icon);
@@ -48,8 +49,19 @@ KPLATFORM_API void SetMessageHandler(MessageHandler handler, MessageWake wake);
 // Later messages queue until a handler is set again.
 KPLATFORM_API void ClearMessageHandler();
 // Hands every pending message to the handler, oldest first. Does nothing unless called on the
-// handler's thread, and nothing when called from inside the handler (the outer call goes on).
+// handler's thread, nothing when called from inside the handler (the outer call goes on) and nothing
+// while that thread holds messages.
 KPLATFORM_API void DeliverPendingMessages();
+
+// A thread that holds a lock must not open a box: the box's event loop runs timers and queued calls
+// that may want the same lock, on the same thread or through another thread that waits for it. While
+// a thread holds messages (calls nest), what it raises is queued and the handler's thread is woken, so
+// the handler's thread shows it from its event loop once the locked call has returned. When the last
+// hold of the handler's thread ends with messages pending, that thread is woken again (a handler
+// without a wake is handed them then). CMessageHold
+// (messagehold.h) pairs the two calls.
+KPLATFORM_API void HoldMessages();
+KPLATFORM_API void ReleaseMessages();
 
 // Starts as Stderr when KELTHAR_MESSAGES is "stderr", else Handler.
 KPLATFORM_API void SetMessageMode(MessageMode mode);

@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QMutexLocker>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
+#include "boxanswerer.h"
 #include "globals.h"
+#include "guiwatchdog.h"
+#include "lockholder.h"
 #include "messagehandler.h"
 #include "messagesink.h"
+#include "parameters.h"
 #include "scriptedprompt.h"
+#include "spectrumdialog.h"
+#include "tempdir.h"
 
 namespace
 {
@@ -147,5 +156,55 @@ TEST_F(MessageHandler, InstallIsRefusedOffTheGuiThread)
     prompt.Answer(QMessageBox::Ok, QStringLiteral("still here"));
     kplatform::ShowMessage("Delvane Veltrano", "still here", kplatform::MessageIcon::Information);
     EXPECT_EQ(prompt.Asked().size(), 1u);
+}
+// "Default Parameters" with a settings folder that cannot be written: the failed save is reported with
+// the settings lock held. Meanwhile the device loop starts a connection: it holds the data lock and
+// reads its address from the settings. The box must open only after the lock was released, so that the
+// loop gets its address while the box is open, and the converter spectrum's timer, running inside the
+// box, finds the data lock free or passes it by.
+TEST_F(MessageHandler, AFailedSavesBoxOpensAfterTheSettingsLockIsReleased)
+{
+    CTempDir dir;
+    const QString path = QString::fromStdString(dir.File("folder/settings.ini"));
+    ASSERT_TRUE(QDir().mkpath(path));  // a folder where the file should be: nothing can be written
+    CParameters parameters(path);
+    CSpectrumDialog dialog;
+    dialog.show();
+
+    std::atomic<bool> start{false};
+    std::atomic<bool> addressRead{false};
+    std::atomic<bool> connected{false};
+    std::thread device(
+        [&]
+        {
+            WaitFor([&] { return start.load(); }, std::chrono::seconds(30));
+            QMutexLocker lock(&g_DataMutex);
+            parameters.GetInt(QStringLiteral("PlutoSDR"), QStringLiteral("IP_Selection"), 0);
+            addressRead = true;
+            // The connection attempt, with the data lock held, lasts until the test is done.
+            WaitFor([&] { return connected.load(); }, std::chrono::seconds(30));
+        });
+
+    CBoxAnswerer answerer(
+        [&]
+        {
+            start = true;
+            EXPECT_TRUE(WaitFor([&] { return addressRead.load(); }, std::chrono::seconds(5)))
+                << "the device loop waited for the settings lock while the box was open";
+            dialog.OnTimer();
+        });
+    {
+        const CGuiWatchdog watchdog("the converter spectrum's timer inside the settings box",
+                                    std::chrono::seconds(20));
+        parameters.SetDefaults();
+        EXPECT_TRUE(ProcessEventsUntil([&] { return !answerer.Texts().isEmpty(); }));
+    }
+    start = true;
+    connected = true;
+    device.join();
+
+    ASSERT_EQ(answerer.Texts().size(), 1);
+    EXPECT_TRUE(answerer.Texts()[0].contains(path)) << answerer.Texts()[0].toStdString();
+    EXPECT_EQ(kplatform::PendingMessageCount(), 0u);
 }
 }  // namespace

@@ -6,7 +6,8 @@
 #include "messagesink.h"
 
 // Collects the library's message boxes on the test's thread for as long as it lives, then puts the
-// sink back to standard error.
+// sink back to standard error. Messages raised while a lock was held wait in the sink for the event
+// loop, as they do in the program: reading them delivers those first.
 class CMessageCapture
 {
 public:
@@ -23,15 +24,24 @@ public:
     CMessageCapture(const CMessageCapture&) = delete;
     CMessageCapture& operator=(const CMessageCapture&) = delete;
 
-    const std::vector<kplatform::Message>& Messages() const { return m_messages; }
+    const std::vector<kplatform::Message>& Messages() const
+    {
+        kplatform::DeliverPendingMessages();
+        return m_messages;
+    }
     std::vector<std::string> Texts() const
     {
+        kplatform::DeliverPendingMessages();
         std::vector<std::string> texts;
         for (const auto& m : m_messages)
             texts.push_back(m.text);
         return texts;
     }
-    void Clear() { m_messages.clear(); }
+    void Clear()
+    {
+        kplatform::DeliverPendingMessages();
+        m_messages.clear();
+    }
 
 private:
     std::vector<kplatform::Message> m_messages;

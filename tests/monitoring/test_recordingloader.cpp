@@ -12,9 +12,12 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "demorecording.h"
@@ -24,6 +27,7 @@
 #include "icalcfft.h"
 #include "ichannel.h"
 #include "icontrolbits.h"
+#include "lockholder.h"
 #include "recorderloaderthread.h"
 #include "recordingloader.h"
 #include "scriptedcalc.h"
@@ -234,6 +238,75 @@ TEST_F(RecordingLoader, EveryBlockGivesALineAtItsTimeAndTheEntrysSecondTheSpectr
         EXPECT_LE(progress.at(n - 1).at(0).toInt(), progress.at(n).at(0).toInt());
     EXPECT_LT(progress.at(0).at(0).toInt(), progress.at(kBlocks - 1).at(0).toInt());
     EXPECT_EQ(progress.last().at(0).toInt(), 100);
+}
+
+// The device loop holds the data lock across a connection attempt, which can last as long as the
+// transceiver's timeout, and sets the live values under it: a load meanwhile waits for the lock and then
+// replays with the values as they stand; a cancel (quitting) ends the wait without a replay.
+TEST_F(RecordingLoader, ALoadDuringAConnectionAttemptWaitsForTheDataLockAndACancelEndsTheWait)
+{
+    constexpr int kBlocks = 6;
+    ASSERT_EQ(WriteDemoRecording(m_path, kBlocks, kFirstMs, kStepMs), kBlocks);
+    CRecordingLoader loader;
+    std::atomic<int> lineCount{0};
+    std::vector<std::vector<double>> lines;  // the load's thread only, until it is joined
+    std::atomic<int> lastProgress{-1};
+    QObject::connect(&loader, &CRecordingLoader::waterfallLineLoaded,
+                     [&](qint64, const std::vector<double>& line)
+                     {
+                         lines.push_back(line);
+                         ++lineCount;
+                     });
+    QObject::connect(&loader, &CRecordingLoader::progress, [&](int percent) { lastProgress = percent; });
+    std::atomic<bool> done{false};
+    auto startLoad = [&]
+    {
+        done = false;
+        return std::thread(
+            [&]
+            {
+                double tune = 0.0;
+                int band = 0;
+                double begin = 0.0;
+                double end = 0.0;
+                if (loader.Open(m_path, &tune, &band, &begin, &end))
+                    loader.Load(kEntrySecond);
+                done = true;
+            });
+    };
+
+    {
+        CLockHolder device(g_DataMutex, std::chrono::seconds(15));
+        std::thread load = startLoad();
+        // Far longer than the loop holds the lock for one block: nothing is replayed while it is held.
+        EXPECT_FALSE(WaitFor([&] { return lineCount > 0 || done; }, std::chrono::seconds(1)))
+            << "the load went on without the data lock";
+        // What the connection leaves behind, written while the lock is held.
+        g_DeviceThread.m_pRangeFft1->SetWindow(1);
+        g_DeviceThread.m_pRangeFft1->SetAveraging(4);
+        g_DeviceThread.GetChannel(-1)->SetDbmCorrection(0, 12.5);
+        device.Release();
+        load.join();
+    }
+    const EXPECTED_REPLAY expected = ReplayLikeTheLivePair(m_path);
+    ASSERT_EQ(expected.lines.size(), static_cast<size_t>(kBlocks));
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kBlocks));
+    for (int n = 0; n < kBlocks; ++n)
+        EXPECT_EQ(lines[static_cast<size_t>(n)], expected.lines[static_cast<size_t>(n)]) << "line " << n;
+
+    lines.clear();
+    lineCount = 0;
+    {
+        CLockHolder device(g_DataMutex, std::chrono::seconds(15));
+        std::thread load = startLoad();
+        loader.SetCancelled(true);
+        EXPECT_TRUE(WaitFor([&] { return done.load(); }, std::chrono::seconds(5)))
+            << "a cancelled load still waited for the connection attempt";
+        device.Release();
+        load.join();
+    }
+    EXPECT_EQ(lineCount, 0);
+    EXPECT_EQ(lastProgress, 100);
 }
 
 // A recording of a scanned input replays with the live synthesizer's gathering and harmonic row, so its

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -18,6 +19,8 @@
 #include <QStyleOptionDockWidget>
 
 #include <algorithm>
+#include <chrono>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -26,8 +29,10 @@
 #include "ddcwavwriterwindow.h"
 #include "filesizelimit.h"
 #include "freshprocess.h"
+#include "globals.h"
 #include "iddcwavwriter.h"
 #include "label2.h"
+#include "lockholder.h"
 #include "parameters.h"
 #include "scriptedprompt.h"
 #include "spectrumdialog.h"
@@ -463,6 +468,40 @@ TEST_F(SpectrumDialogTest, ReadOutOfThePanorama)
     EXPECT_EQ(top->text(), "+30 dB");
     EXPECT_EQ(Child<QLabel>(dialog, "m_pBottomLabel")->text(), "-100 dB");
     EXPECT_EQ(Child<QLabel>(dialog, "m_pBeginLabel_2")->text(), "6 GHz");
+}
+
+// The device loop holds the data lock across a connection attempt: the dialog's tick does not wait for
+// it and keeps the readout it has; once the lock is free, the next tick reads the panorama again.
+TEST_F(SpectrumDialogTest, ATickPassesABusyDataLockByAndReadsOnceItIsFree)
+{
+    CSpectrumDialog dialog;
+    dialog.m_nSweepStart = 6000;
+    dialog.m_nSweepEnd = 12000;
+    dialog.show();
+    std::fill(std::begin(g_LmxPanorama), std::end(g_LmxPanorama), 40.0);
+    g_LmxPanorama[504] = 95.0;
+    QLabel* readout = Child<QLabel>(dialog, "m_pMaxLabel");
+    dialog.OnTimer();
+    const QString before = readout->text();
+    ASSERT_TRUE(before.startsWith("Maximum:\n9000 MHz")) << before.toStdString();
+
+    CLockHolder device(g_DataMutex, std::chrono::seconds(10),
+                       []
+                       {
+                           g_LmxPanorama[504] = 40.0;
+                           g_LmxPanorama[0] = 95.0;
+                       });
+    QElapsedTimer clock;
+    clock.start();
+    dialog.OnTimer();
+    const qint64 tickMs = clock.elapsed();
+    const QString during = readout->text();
+    device.Release();
+
+    EXPECT_LT(tickMs, 2000) << "the tick waited for the data lock";
+    EXPECT_EQ(during, before);
+    dialog.OnTimer();
+    EXPECT_TRUE(readout->text().startsWith("Maximum:\n6000 MHz")) << readout->text().toStdString();
 }
 
 // Green pixels of column x of a picture between rows `from` and `to`.

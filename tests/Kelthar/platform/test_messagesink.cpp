@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "messagehold.h"
 #include "messagesink.h"
 #include "tempdir.h"
 
@@ -102,6 +103,62 @@ TEST_F(MessageSinkTest, OnTheHandlerThreadTheHandlerIsCalledDirectly)
     EXPECT_EQ(m_received, std::vector<std::string>{"C|now|0"});
     EXPECT_EQ(kplatform::PendingMessageCount(), 0u);
     EXPECT_EQ(m_wakes, 0);
+}
+
+// A thread that holds a lock holds its messages: on the handler's thread they wait for the wake (its
+// event loop), nothing delivers them while a hold lasts, and once the last hold ends they come out
+// once each, in the order raised, before anything raised later.
+TEST_F(MessageSinkTest, HeldMessagesOnTheHandlerThreadWaitForItsEventLoopAndKeepTheirOrder)
+{
+    Record();
+    kplatform::ShowMessage("C", "before", MessageIcon::Information);
+    int wakesWhileHeld = 0;
+    {
+        const kplatform::CMessageHold outer;
+        {
+            const kplatform::CMessageHold inner;
+            kplatform::ShowMessage("C", "held 1", MessageIcon::Error);
+            kplatform::ShowMessage("C", "held 1", MessageIcon::Error);
+        }
+        kplatform::ShowMessage("C", "held 2", MessageIcon::Warning);
+        kplatform::DeliverPendingMessages();
+        EXPECT_EQ(m_received, std::vector<std::string>{"C|before|0"});
+        EXPECT_EQ(kplatform::PendingMessageCount(), 2u);
+        wakesWhileHeld = m_wakes;
+        EXPECT_GE(wakesWhileHeld, 1);
+    }
+    // The wake that found the thread holding was turned away: the end of the hold asks again.
+    EXPECT_GT(m_wakes, wakesWhileHeld);
+    kplatform::ShowMessage("C", "after", MessageIcon::Information);
+    EXPECT_EQ(m_received, (std::vector<std::string>{"C|before|0", "C|held 1|2", "C|held 2|1", "C|after|0"}));
+    EXPECT_EQ(kplatform::PendingMessageCount(), 0u);
+}
+
+// Once the application is gone, the handler left in its place writes to standard error and has no
+// event loop to wake: a message held on its thread comes out when the hold ends, not never.
+TEST_F(MessageSinkTest, HeldMessagesForAHandlerWithoutAWakeComeOutWhenTheHoldEnds)
+{
+    kplatform::SetMessageHandler([this](const Message& m) { m_received.push_back(Describe(m)); }, nullptr);
+    {
+        const kplatform::CMessageHold hold;
+        kplatform::ShowMessage("C", "The settings could not be saved", MessageIcon::Warning);
+        EXPECT_TRUE(m_received.empty());
+    }
+    EXPECT_EQ(m_received, std::vector<std::string>{"C|The settings could not be saved|1"});
+    EXPECT_EQ(kplatform::PendingMessageCount(), 0u);
+}
+
+// In standard-error mode a held message is still written at once: nothing waits for a handler.
+TEST_F(MessageSinkTest, HeldMessagesInStderrModeAreWrittenAtOnce)
+{
+    kplatform::SetMessageMode(MessageMode::Stderr);
+    testing::internal::CaptureStderr();
+    {
+        const kplatform::CMessageHold hold;
+        kplatform::ShowMessage("Delvane Veltrano", "wr_ch_lli: 5000000", MessageIcon::Information);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Delvane Veltrano: wr_ch_lli: 5000000\n");
+    }
+    EXPECT_EQ(kplatform::PendingMessageCount(), 0u);
 }
 
 // The device thread may hold the data lock while it reports, and the handler's thread may be
