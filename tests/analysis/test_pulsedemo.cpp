@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -19,8 +20,12 @@
 #include "devicethread.h"
 #include "globals.h"
 #include "iadf4350.h"
+#include "icontrolbits.h"
+#include "igraphic.h"
+#include "ipulsedetect.h"
 #include "isimplegraphic.h"
 #include "newsignalentrydialog.h"
+#include "parameters.h"
 #include "pulselogwindow.h"
 #include "pulsewindow.h"
 #include "rangeview.h"
@@ -116,6 +121,90 @@ TEST(PulseDemoTest, ASearchRunsOnTheDataTickAndAPulseGoesToTheArchiveWithItsImag
     const std::vector<double> last = *spec->GetData(1);
     EXPECT_TRUE(QTest::qWaitFor([spec, &last] { return *spec->GetData(1) != last; }, 3000))
         << "the spectrum does not run";
+
+    EXPECT_TRUE(window->close());
+    window.reset();
+    g_DeviceThread.Stop();
+}
+
+// The search tunes the receiver at its own steps and the operator's click tunes it in between; after
+// both the tune label's frequency (the receiver's), the stored one and the band pane's axis agree at
+// every step, also when a second search starts where the first one did and is stopped at once.
+TEST(PulseDemoTest, TheSearchsTunesAndTheOperatorsAreFollowedAlike)
+{
+    auto window = StartDemoWindow();
+    CRangeView* view = WaitForRangeSpectrum(*window);
+    ASSERT_NE(view, nullptr);
+    auto* pulse = window->findChild<CPulseWindow*>();
+    ASSERT_NE(pulse, nullptr);
+    auto* ddcView = window->findChild<CViewBase*>(QStringLiteral("m_pDdcGraphView"));
+    ASSERT_NE(ddcView, nullptr);
+    IGraphic* band = ddcView->GetGraphic(QStringLiteral("Spec"));
+    ASSERT_NE(band, nullptr);
+    IControlBits* bits = g_DeviceThread.m_pControlBits;
+    IPulseDetect* detector = g_DeviceThread.m_pPulseDetect;
+    const QString key = g_DeviceThread.GetChannelPrefix() + QStringLiteral("DdcFreq");
+    const auto tuned = [bits] { return bits->GetTuneFreq() / 1e6; };
+    const auto stored = [&key] { return g_Parameters.GetDouble(QStringLiteral("Device"), key, -1.0); };
+    // The device loop puts the tune on its own grid, a fraction of a hertz from the one asked for; the
+    // label shows ten hertz. The band pane is centred on the tune it was last set up for.
+    constexpr double kHertz = 1e-6;
+    const auto agree = [&]
+    {
+        return std::abs(stored() - tuned()) < kHertz &&
+               std::abs((band->GetXMin() + band->GetXMax()) / 2.0 - tuned()) < kHertz;
+    };
+    const auto expectAgree = [&]
+    {
+        EXPECT_NEAR(stored(), tuned(), kHertz);
+        EXPECT_NEAR((band->GetXMin() + band->GetXMax()) / 2.0, tuned(), kHertz);
+        // A plain retune there moves nothing: the pane already shows that tune.
+        const double from = band->GetXMin();
+        const double to = band->GetXMax();
+        window->OnChangeDdcFreq(tuned());
+        EXPECT_DOUBLE_EQ(band->GetXMin(), from);
+        EXPECT_DOUBLE_EQ(band->GetXMax(), to);
+    };
+    const auto searchFirstStep = [&]
+    {
+        pulse->Form().m_pStartButton->click();
+        ASSERT_TRUE(detector->IsRunning());
+        ASSERT_EQ(detector->GetCurrentFreq(), 500.0);
+        // Only the data tick feeds the detector, which tunes the receiver at its first block.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(tuned() - 500.0) < kHertz; }, 5000))
+            << "the search did not tune";
+    };
+
+    window->OnPulseButton();
+    ASSERT_TRUE(pulse->isVisible());
+    searchFirstStep();
+    EXPECT_TRUE(QTest::qWaitFor(agree, 2000));
+    {
+        SCOPED_TRACE("the search's first step");
+        expectAgree();
+    }
+    pulse->Form().m_pStopButton->click();
+
+    // A click on the range pane tunes the band receiver: the view hands the frequency under the pointer
+    // to the main window.
+    emit view->changeDdcFreq(100.05854);
+    ASSERT_NEAR(tuned(), 100.05854, kHertz);
+    {
+        SCOPED_TRACE("the click");
+        expectAgree();
+    }
+
+    // The second search starts where the first did: its tune is followed as well.
+    searchFirstStep();
+    EXPECT_TRUE(QTest::qWaitFor(agree, 2000));
+    pulse->Form().m_pStopButton->click();
+    window->OnPulseButton();
+    ASSERT_FALSE(pulse->isVisible());
+    {
+        SCOPED_TRACE("the second search, after the window closed");
+        EXPECT_NEAR(tuned(), 500.0, kHertz);
+        expectAgree();
+    }
 
     EXPECT_TRUE(window->close());
     window.reset();
