@@ -183,7 +183,14 @@ TEST(PulseDemoTest, TheSearchsTunesAndTheOperatorsAreFollowedAlike)
         SCOPED_TRACE("the search's first step");
         expectAgree();
     }
+    // The search steps on through its range as blocks arrive.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tuned() > 500.5; }, 5000)) << "the search did not step on";
+    EXPECT_TRUE(QTest::qWaitFor(agree, 2000));
     pulse->Form().m_pStopButton->click();
+    {
+        SCOPED_TRACE("a later step");
+        expectAgree();
+    }
 
     // A click on the range pane tunes the band receiver: the view hands the frequency under the pointer
     // to the main window.
@@ -202,6 +209,20 @@ TEST(PulseDemoTest, TheSearchsTunesAndTheOperatorsAreFollowedAlike)
     ASSERT_FALSE(pulse->isVisible());
     {
         SCOPED_TRACE("the second search, after the window closed");
+        EXPECT_NEAR(tuned(), 500.0, kHertz);
+        expectAgree();
+    }
+
+    // Opened again the window tunes to where the receiver is; a search that the closing ends leaves
+    // the panes where it left the receiver.
+    emit view->changeDdcFreq(100.05854);
+    window->OnPulseButton();
+    ASSERT_TRUE(pulse->isVisible());
+    searchFirstStep();
+    window->OnPulseButton();
+    ASSERT_FALSE(detector->IsRunning());
+    {
+        SCOPED_TRACE("a search ended by closing its window");
         EXPECT_NEAR(tuned(), 500.0, kHertz);
         expectAgree();
     }
