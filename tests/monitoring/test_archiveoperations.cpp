@@ -54,6 +54,18 @@ protected:
     }
 
     QString File(const QString& name) const { return m_dir.filePath(name); }
+    // An entry of channel 2 whose recording of four seconds is `path`, shown and selected.
+    void ShowRecordedEntry(ISignalRecorder* recorder, const QString& path, qint64 start)
+    {
+        ASSERT_TRUE(recorder->StartRecording(path.toStdWString(), start, 1e6, 2e6, false));
+        recorder->StopRecording(start + 4000);
+        ARCHIVE_SIGNAL_ENTRY entry;
+        entry.Channel = 2;
+        entry.SignalRecordingNo = m_archive->AddRecording(path.toStdWString());
+        const int id = m_archive->AddSignal(entry);
+        m_window->setVisible(true);
+        Select({id});
+    }
     // A new window over the same library archive, as after a restart whose file loads nothing more:
     // the tree then lists the groups added to the library directly.
     void Rebuild()
@@ -577,14 +589,7 @@ TEST_F(ArchiveWindowTest, ARecordingIsPlayedThroughItsWindowButNeverWhileOneIsRe
     m_window->m_pSignalRecorderWindow = &recorderWindow;
     const QString archived = File("archived.rec");
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
-    ASSERT_TRUE(recorder->StartRecording(archived.toStdWString(), start, 1e6, 2e6, false));
-    recorder->StopRecording(start + 4000);
-    ARCHIVE_SIGNAL_ENTRY entry;
-    entry.Channel = 2;
-    entry.SignalRecordingNo = m_archive->AddRecording(archived.toStdWString());
-    const int id = m_archive->AddSignal(entry);
-    m_window->setVisible(true);
-    Select({id});
+    ShowRecordedEntry(recorder, archived, start);
     QSignalSpy channels(m_window.get(), &CArchiveWindow::changeChannel);
     QSignalSpy started(&recorderWindow, &CSignalRecorderWindow::playbackStarted);
     QSignalSpy stopped(&recorderWindow, &CSignalRecorderWindow::playbackStopped);
@@ -642,14 +647,7 @@ TEST_F(ArchiveWindowTest, ARecordingIsNotPlayedWhileMonitoringRuns)
     m_window->m_pSignalRecorderWindow = &recorderWindow;
     const QString archived = File("archived.rec");
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
-    ASSERT_TRUE(recorder->StartRecording(archived.toStdWString(), start, 1e6, 2e6, false));
-    recorder->StopRecording(start + 4000);
-    ARCHIVE_SIGNAL_ENTRY entry;
-    entry.Channel = 2;
-    entry.SignalRecordingNo = m_archive->AddRecording(archived.toStdWString());
-    const int id = m_archive->AddSignal(entry);
-    m_window->setVisible(true);
-    Select({id});
+    ShowRecordedEntry(recorder, archived, start);
     QSignalSpy channels(m_window.get(), &CArchiveWindow::changeChannel);
     QSignalSpy started(&recorderWindow, &CSignalRecorderWindow::playbackStarted);
 
