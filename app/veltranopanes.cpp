@@ -371,7 +371,10 @@ void Veltrano::FollowTune(double freq)
     ui.m_pDemodGraphView->ApplySpectrumXRange();
     ui.m_pDemodGraphView->ApplyOscXRange();
     ui.m_pRangeGraphView->update();
-    ShowFreqInRange(freq);
+    // The oscillogram (the range pane while pulses are searched) reads time, not frequency: there is
+    // no frequency to bring into its view.
+    if (ui.m_pRangeGraphView->GetPaneMode() != 3)
+        ShowFreqInRange(freq);
 }
 
 void Veltrano::SetDdcPaneMode(QPushButton* pressed, int graphMode)

@@ -231,4 +231,76 @@ TEST(PulseDemoTest, TheSearchsTunesAndTheOperatorsAreFollowedAlike)
     window.reset();
     g_DeviceThread.Stop();
 }
+
+// While pulses are searched the range pane shows the oscillogram, whose axis is time: a tune the panes
+// follow (a step of the search, Step+, a click that tunes the band) leaves the part of the block the
+// operator zoomed to where it is.
+TEST(PulseDemoTest, AFollowedTuneLeavesTheOscillogramsTimeWindowAlone)
+{
+    auto window = StartDemoWindow();
+    CRangeView* view = WaitForRangeSpectrum(*window);
+    ASSERT_NE(view, nullptr);
+    auto* pulse = window->findChild<CPulseWindow*>();
+    ASSERT_NE(pulse, nullptr);
+    IControlBits* bits = g_DeviceThread.m_pControlBits;
+    const QString key = g_DeviceThread.GetChannelPrefix() + QStringLiteral("DdcFreq");
+    const auto stored = [&key] { return g_Parameters.GetDouble(QStringLiteral("Device"), key, -1.0); };
+
+    window->OnPulseButton();
+    ASSERT_TRUE(pulse->isVisible());
+    IGraphic* osc = view->GetGraphicAt(0);
+    ASSERT_NE(osc, nullptr);
+    ASSERT_EQ(osc, view->GetGraphic(QStringLiteral("Osc")));
+    // The search's stop resets the time axis to the block of the new clock divider: the zoom is made
+    // anew before each tune.
+    double from = 0.0;
+    double to = 0.0;
+    const auto zoom = [&]
+    {
+        const double span = osc->GetXMax() - osc->GetXMin();
+        osc->SetXWindow(osc->GetXMin() + span * 0.1, osc->GetXMin() + span * 0.3);
+        from = osc->GetXFrom();
+        to = osc->GetXTo();
+        ASSERT_GT(from, osc->GetXMin());
+        ASSERT_LT(to, osc->GetXMax());
+    };
+    const auto expectKept = [&]
+    {
+        EXPECT_DOUBLE_EQ(osc->GetXFrom(), from);
+        EXPECT_DOUBLE_EQ(osc->GetXTo(), to);
+    };
+
+    // Tuned below the search's range, so that only a followed step brings the stored frequency there.
+    emit view->changeDdcFreq(100.05854);
+    ASSERT_LT(stored(), 500.0);
+    pulse->Form().m_pStartButton->click();
+    zoom();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored() > 500.5; }, 5000))
+        << "no step of the search was followed";
+    {
+        SCOPED_TRACE("the search's steps");
+        expectKept();
+    }
+    pulse->Form().m_pStopButton->click();
+
+    zoom();
+    pulse->Form().m_pNextButton->click();
+    ASSERT_NEAR(stored(), bits->GetTuneFreq() / 1e6, 1e-6);
+    {
+        SCOPED_TRACE("Step+");
+        expectKept();
+    }
+    emit view->changeDdcFreq(200.05854);
+    ASSERT_NEAR(stored(), 200.05854, 1e-6);
+    {
+        SCOPED_TRACE("a tune of the band");
+        expectKept();
+    }
+
+    window->OnPulseButton();
+    ASSERT_FALSE(pulse->isVisible());
+    EXPECT_TRUE(window->close());
+    window.reset();
+    g_DeviceThread.Stop();
+}
 }  // namespace
