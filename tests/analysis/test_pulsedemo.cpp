@@ -45,6 +45,13 @@ std::vector<double> BurstBlock()
     return block;
 }
 
+// The band receiver's frequency stored for the channel shown, MHz; -1 when none is.
+double StoredDdcFreq()
+{
+    return g_Parameters.GetDouble(QStringLiteral("Device"),
+                                  g_DeviceThread.GetChannelPrefix() + QStringLiteral("DdcFreq"), -1.0);
+}
+
 TEST(PulseDemoTest, ASearchRunsOnTheDataTickAndAPulseGoesToTheArchiveWithItsImage)
 {
     auto window = StartDemoWindow();
@@ -143,11 +150,10 @@ TEST(PulseDemoTest, TheSearchsTunesAndTheOperatorsAreFollowedAlike)
     ASSERT_NE(band, nullptr);
     IControlBits* bits = g_DeviceThread.m_pControlBits;
     IPulseDetect* detector = g_DeviceThread.m_pPulseDetect;
-    const QString key = g_DeviceThread.GetChannelPrefix() + QStringLiteral("DdcFreq");
     const auto tuned = [bits] { return bits->GetTuneFreq() / 1e6; };
-    const auto stored = [&key] { return g_Parameters.GetDouble(QStringLiteral("Device"), key, -1.0); };
-    // The device loop puts the tune on its own grid, a fraction of a hertz from the one asked for; the
-    // label shows ten hertz. The band pane is centred on the tune it was last set up for.
+    const auto stored = StoredDdcFreq;
+    // The settings document keeps the frequency to the hertz (six decimals of MHz); the label shows ten
+    // hertz. The band pane is centred on the tune it was last set up for.
     constexpr double kHertz = 1e-6;
     const auto agree = [&]
     {
@@ -243,8 +249,7 @@ TEST(PulseDemoTest, AFollowedTuneLeavesTheOscillogramsTimeWindowAlone)
     auto* pulse = window->findChild<CPulseWindow*>();
     ASSERT_NE(pulse, nullptr);
     IControlBits* bits = g_DeviceThread.m_pControlBits;
-    const QString key = g_DeviceThread.GetChannelPrefix() + QStringLiteral("DdcFreq");
-    const auto stored = [&key] { return g_Parameters.GetDouble(QStringLiteral("Device"), key, -1.0); };
+    const auto stored = StoredDdcFreq;
 
     window->OnPulseButton();
     ASSERT_TRUE(pulse->isVisible());
