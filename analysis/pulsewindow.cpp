@@ -341,11 +341,6 @@ void CPulseWindow::OnTimer()
     const double freq = g_DeviceThread.m_pPulseDetect->GetCurrentFreq();
     ui.m_pFreqSlider->setValue(static_cast<int>(freq));
     ui.m_pCurrentFreqLabel->setText(MHzText(freq));
-    if (freq != m_dSearchFreq)
-    {
-        m_dSearchFreq = freq;
-        emit searchTuned(freq);
-    }
     ui.m_pStatusLabel->setText(tr("Searching for digital signals. %1 signals found so far...")
                                    .arg(g_DeviceThread.m_pPulseDetect->GetPulseCount()));
     emit triggerLevelChanged(g_DeviceThread.m_pPulseDetect->GetThresholdLevel());

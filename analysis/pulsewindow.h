@@ -61,8 +61,6 @@ signals:
     // The operator moved the detector to another frequency (MHz): the receiver is to be tuned there as
     // any tune is, with its stored frequency and axes.
     void tuneChanged(double freqMHz);
-    // The search moved the detector, which tunes the receiver itself, to another frequency (MHz).
-    void searchTuned(double freqMHz);
 
 public slots:
     void setTriggerLevel(double levelVolts);
@@ -95,7 +93,6 @@ private:
 
     QTimer m_Timer;
     bool m_bSavedOnlyDdc = false;
-    double m_dSearchFreq = -1.0;  // the search's frequency at the last poll
     // Set while the shown window holds the high-frequency input (synthesiser off, only-DDC on).
     bool m_bHoldsInput = false;
     QPointer<CPulseLogWindow> m_pLogWindow;

@@ -224,8 +224,6 @@ public slots:
 
     // Views.
     void OnChangeDdcFreq(double freqMHz);
-    // The pulse detector's search tuned the receiver itself: the stored frequency and the axes follow.
-    void OnPulseSearchTuned(double freqMHz);
     void OnRangeChangedTriggerLevel(double level);
     void OnSaveArchive();
     void OnRangeTriggerPause();

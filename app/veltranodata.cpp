@@ -142,7 +142,16 @@ void Veltrano::OnDeviceDataArrived()
             {
                 bool envelope = m_pPulseWindow->IsShowEnvelope();
                 if (dev.m_pPulseDetect->IsRunning())
+                {
+                    // The search tunes the receiver itself at its steps: the panes and the stored
+                    // frequency follow each of its tunes here, where it is made, as they follow the
+                    // operator's, so no tune in between can leave them behind.
+                    IControlBits* bits = dev.m_pControlBits;
+                    const double tuneHz = bits ? bits->GetTuneFreq() : 0.0;
                     dev.m_pPulseDetect->ProcessSamples(dev.m_RangeI);
+                    if (bits && bits->GetTuneFreq() != tuneHz)
+                        FollowTune(bits->GetTuneFreq() / 1000000.0);
+                }
                 else
                     m_pPulseWindow->ApplyTriggerSettings();
                 if (envelope)

@@ -147,7 +147,6 @@ void Veltrano::CreateDockWindows()
     connect(m_pPulseWindow, &CPulseWindow::closeViewPulse, this, &Veltrano::OnPulseCloseViewPulse);
     connect(m_pPulseWindow, &CPulseWindow::savePulse, this, &Veltrano::OnPulseSavePulse);
     connect(m_pPulseWindow, &CPulseWindow::tuneChanged, this, &Veltrano::OnChangeDdcFreq);
-    connect(m_pPulseWindow, &CPulseWindow::searchTuned, this, &Veltrano::OnPulseSearchTuned);
     // Pulses the log files in the archive reach the archive file as the views' entries do.
     connect(m_pPulseWindow->LogWindow(), &CPulseLogWindow::saveArchive, this, &Veltrano::OnSaveArchive);
 

@@ -333,11 +333,6 @@ void Veltrano::OnChangeDdcFreq(double freqMHz)
                });
 }
 
-void Veltrano::OnPulseSearchTuned(double freqMHz)
-{
-    RunCommand("OnPulseSearchTuned", [&] { FollowTune(freqMHz); });
-}
-
 void Veltrano::FollowTune(double freq)
 {
     IControlBits* bits = g_DeviceThread.m_pControlBits;

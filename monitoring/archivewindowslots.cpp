@@ -163,8 +163,10 @@ void CArchiveWindow::OnViewSignalRecordingButton()
             return;
         const QString path = QString::fromStdWString(m_pArchive->FindRecordingNo(entry.SignalRecordingNo));
         // Checking a file closes what the recorder has open: a recording running now (from a view or
-        // the monitoring) would lose its trailer and with it its length.
-        if (!m_pRecorder || !m_pSignalRecorderWindow || m_pRecorder->IsRecording())
+        // the monitoring) would lose its trailer and with it its length. While monitoring runs the
+        // played file would be watched as live signal, so nothing is played then either.
+        if (!m_pRecorder || !m_pSignalRecorderWindow || m_pRecorder->IsRecording() ||
+            m_pSignalRecorderWindow->IsPlaybackRefused())
         {
             Prompt().Warning(this, AppName(), tr("Unable to play back file!"));
             return;

@@ -39,6 +39,9 @@ public:
     virtual bool IsBusy() = 0;
     // A recording this window started that the library ended on its own (a write failed).
     virtual bool IsRecordingLost() { return false; }
+    // No playback may start now: what holds the recorder (a recording, monitoring) would be fed the
+    // played file.
+    virtual bool IsPlaybackRefused() const { return false; }
 
     // Hiding is refused while a run is on.
     void setVisible(bool visible) override;

@@ -5,6 +5,7 @@
 
 #include "devicethread.h"
 #include "globals.h"
+#include "imonitoring.h"
 #include "prompt.h"
 
 namespace
@@ -17,8 +18,11 @@ int64_t NowMs()
 }
 }  // namespace
 
-CSignalRecorderWindow::CSignalRecorderWindow(QWidget* parent, ISignalRecorder* recorder)
-    : CRecorderWindow(parent), m_pRecorder(recorder ? recorder : g_DeviceThread.m_pRecorder)
+CSignalRecorderWindow::CSignalRecorderWindow(QWidget* parent, ISignalRecorder* recorder,
+                                             IMonitoring* monitoring)
+    : CRecorderWindow(parent),
+      m_pRecorder(recorder ? recorder : g_DeviceThread.m_pRecorder),
+      m_pMonitoring(monitoring ? monitoring : g_DeviceThread.m_pMonitoring)
 {
 }
 
@@ -68,8 +72,20 @@ bool CSignalRecorderWindow::StartRecording(const QString& path, double freqBegin
     return true;
 }
 
+bool CSignalRecorderWindow::IsPlaybackRefused() const
+{
+    return (m_pRecorder && m_pRecorder->IsRecording()) || (m_pMonitoring && m_pMonitoring->IsRunning());
+}
+
 void CSignalRecorderWindow::StartPlayback(const QString& path, int length)
 {
+    // Monitoring reads every spectrum the device thread brings: a played file would be watched as
+    // live signal and its events stamped with the present time.
+    if (m_pMonitoring && m_pMonitoring->IsRunning())
+    {
+        SayRefused();
+        return;
+    }
     m_nElapsed = 0;
     m_nLength = length;
     if (!m_pRecorder || !m_pRecorder->OpenRecording(path.toStdWString(), NowMs(), false))

@@ -2,6 +2,7 @@
 
 #include "recorderwindow.h"
 
+class IMonitoring;
 class ISignalRecorder;
 
 // Records the device stream of a band into a recording file, and plays one back: while it plays, the
@@ -15,8 +16,9 @@ public:
     static constexpr quint64 kRefuseFreeSpace = 1000000;
     static constexpr quint64 kWarnFreeSpace = 1000000000;
 
-    // `recorder` is the device thread's signal recorder when null.
-    explicit CSignalRecorderWindow(QWidget* parent = nullptr, ISignalRecorder* recorder = nullptr);
+    // `recorder` and `monitoring` are the device thread's when null.
+    explicit CSignalRecorderWindow(QWidget* parent = nullptr, ISignalRecorder* recorder = nullptr,
+                                   IMonitoring* monitoring = nullptr);
     ~CSignalRecorderWindow() override;
 
     bool StartRecording(const QString& path, double freqBegin, double freqEnd, int stopSeconds) override;
@@ -25,6 +27,7 @@ public:
     bool IsFinished() override;
     bool IsBusy() override;
     bool IsRecordingLost() override;
+    bool IsPlaybackRefused() const override;
 
 public slots:
     // Monitoring is about to take the recorder: the window's playback ends as its Stop ends it.
@@ -40,6 +43,7 @@ private:
     void SayRefused();
 
     ISignalRecorder* m_pRecorder;
+    IMonitoring* m_pMonitoring;
     // This window started the recording that runs; set until Stop, even when the library ended it first.
     bool m_bRecording = false;
     // This window started the playback that runs; set until Stop, even when monitoring ended it first.

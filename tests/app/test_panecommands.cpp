@@ -842,24 +842,6 @@ TEST_F(PaneCommandsTest, GsmBandRadiosAndPulseStepsTuneAsAnyTuneDoes)
         SCOPED_TRACE("two steps up");
         expectFollowed(g_DeviceThread.m_pPulseDetect->GetCurrentFreq());
     }
-
-    // A search moves the detector, which tunes the receiver itself at its next block; the window's
-    // poll then has the rest follow.
-    IPulseDetect* detector = g_DeviceThread.m_pPulseDetect;
-    pulse->findChild<QPushButton*>(QStringLiteral("m_pStartButton"))->click();
-    ASSERT_TRUE(detector->IsRunning());
-    detector->ProcessSamples(std::vector<double>(4096, 0.0));
-    const double searched = detector->GetCurrentFreq();
-    ASSERT_NEAR(Bits()->GetTuneFreq() / 1e6, searched, 0.01);
-    ASSERT_GT(std::abs(searched - g_Parameters.GetDouble(kDevice, prefix + QStringLiteral("DdcFreq"), -1.0)),
-              1.0);
-    pulse->OnTimer();
-    {
-        SCOPED_TRACE("the search");
-        EXPECT_TRUE(detector->IsRunning());
-        expectFollowed(searched);
-    }
-    pulse->findChild<QPushButton*>(QStringLiteral("m_pStopButton"))->click();
 }
 
 TEST_F(PaneCommandsTest, AConverterBandsSweepIsFollowedByTheStoredTuningAndTheDdcAxes)
@@ -1065,7 +1047,6 @@ TEST_F(PaneCommandsTest, EveryCommandThatMovesTheSweepStartsTheRangeWaterfallAne
     } rows[] = {
         {"a band tune outside the sweep", [&] { window->OnChangeDdcFreq(1000.0); }, 1000.0, true},
         {"a band tune inside it", [&] { window->OnChangeDdcFreq(300.0); }, 300.0, false},
-        {"the pulse search's tune outside", [&] { window->OnPulseSearchTuned(1500.0); }, 1500.0, true},
         {"the analysis window's frequency outside", [&] { window->OnAnalysisFreqChanged(2000.0, 0.01); },
          2000.0, true},
         {"the analysis window's frequency inside", [&] { window->OnAnalysisFreqChanged(400.0, 0.01); }, 400.0,

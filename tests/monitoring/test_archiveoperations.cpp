@@ -28,6 +28,7 @@
 
 #include "archivewindow.h"
 #include "htmlreport.h"
+#include "imonitoring.h"
 #include "isignalrecorder.h"
 #include "isignalsarchive.h"
 #include "parameters.h"
@@ -53,6 +54,18 @@ protected:
     }
 
     QString File(const QString& name) const { return m_dir.filePath(name); }
+    // An entry of channel 2 whose recording of four seconds is `path`, shown and selected.
+    void ShowRecordedEntry(ISignalRecorder* recorder, const QString& path, qint64 start)
+    {
+        ASSERT_TRUE(recorder->StartRecording(path.toStdWString(), start, 1e6, 2e6, false));
+        recorder->StopRecording(start + 4000);
+        ARCHIVE_SIGNAL_ENTRY entry;
+        entry.Channel = 2;
+        entry.SignalRecordingNo = m_archive->AddRecording(path.toStdWString());
+        const int id = m_archive->AddSignal(entry);
+        m_window->setVisible(true);
+        Select({id});
+    }
     // A new window over the same library archive, as after a restart whose file loads nothing more:
     // the tree then lists the groups added to the library directly.
     void Rebuild()
@@ -576,14 +589,7 @@ TEST_F(ArchiveWindowTest, ARecordingIsPlayedThroughItsWindowButNeverWhileOneIsRe
     m_window->m_pSignalRecorderWindow = &recorderWindow;
     const QString archived = File("archived.rec");
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
-    ASSERT_TRUE(recorder->StartRecording(archived.toStdWString(), start, 1e6, 2e6, false));
-    recorder->StopRecording(start + 4000);
-    ARCHIVE_SIGNAL_ENTRY entry;
-    entry.Channel = 2;
-    entry.SignalRecordingNo = m_archive->AddRecording(archived.toStdWString());
-    const int id = m_archive->AddSignal(entry);
-    m_window->setVisible(true);
-    Select({id});
+    ShowRecordedEntry(recorder, archived, start);
     QSignalSpy channels(m_window.get(), &CArchiveWindow::changeChannel);
     QSignalSpy started(&recorderWindow, &CSignalRecorderWindow::playbackStarted);
     QSignalSpy stopped(&recorderWindow, &CSignalRecorderWindow::playbackStopped);
@@ -627,6 +633,60 @@ TEST_F(ArchiveWindowTest, ARecordingIsPlayedThroughItsWindowButNeverWhileOneIsRe
         m_window->OnViewSignalRecordingButton();
     }
     EXPECT_EQ(started.count(), 2);
+}
+
+// While monitoring runs an entry's recording is not played, whether monitoring records or only
+// watches: the played file would be monitored as live signal. Nothing is checked, no channel is
+// switched, and once monitoring has stopped the same entry plays.
+TEST_F(ArchiveWindowTest, ARecordingIsNotPlayedWhileMonitoringRuns)
+{
+    ISignalRecorder* recorder = m_core.Recorder();
+    std::unique_ptr<IMonitoring> monitoring(m_core.Get<IMonitoring>(16));
+    ASSERT_NE(monitoring, nullptr);
+    CSignalRecorderWindow recorderWindow(nullptr, recorder, monitoring.get());
+    m_window->m_pSignalRecorderWindow = &recorderWindow;
+    const QString archived = File("archived.rec");
+    const qint64 start = QDateTime::currentMSecsSinceEpoch();
+    ShowRecordedEntry(recorder, archived, start);
+    QSignalSpy channels(m_window.get(), &CArchiveWindow::changeChannel);
+    QSignalSpy started(&recorderWindow, &CSignalRecorderWindow::playbackStarted);
+
+    for (const bool records : {false, true})
+    {
+        SCOPED_TRACE(records);
+        MONITORING_TASK task;
+        task.Enabled = true;
+        task.Name = L"watch";
+        task.RecordSignal = records;
+        task.SignalFileName = File("watch.rec").toStdWString();
+        task.Ranges = {{100.0, 200.0}};
+        monitoring->RemoveAllTasks();
+        monitoring->AddTask(task);
+        recorder->SetIdle();
+        monitoring->Start({}, start);
+        ASSERT_TRUE(monitoring->IsRunning());
+        ASSERT_EQ(recorder->IsRecording(), records);
+        {
+            CScriptedPrompt prompt;
+            prompt.Answer(QMessageBox::Ok, QStringLiteral("Unable to play back file!"));
+            m_window->OnViewSignalRecordingButton();
+            EXPECT_EQ(prompt.Pending(), 0u);
+        }
+        EXPECT_EQ(channels.count(), 0);
+        EXPECT_EQ(started.count(), 0);
+        EXPECT_FALSE(recorder->IsPlaying());
+        EXPECT_EQ(recorder->IsRecording(), records);
+        EXPECT_EQ(recorderWindow.GetStatus(), QStringLiteral("Idle"));
+        monitoring->Stop(start + 1000);
+    }
+
+    recorder->SetIdle();
+    m_window->OnViewSignalRecordingButton();
+    EXPECT_TRUE(recorder->IsPlaying());
+    EXPECT_EQ(channels.count(), 1);
+    EXPECT_EQ(started.count(), 1);
+    recorderWindow.OnStopButton();
+    monitoring->RemoveAllTasks();
 }
 
 // Every operation on a row whose entry the library no longer holds, or on a group it no longer

@@ -201,9 +201,76 @@ TEST(SignalRecorderRuns, TheMainWindowEndsAPlaybackWhenMonitoringStarts)
     std::vector<uint8_t> block;
     EXPECT_FALSE(g_DeviceThread.m_pRecorder->ReadBlock(block));
     EXPECT_LT(g_DeviceThread.m_pRecorder->GetFileSize(), 0);
+
+    // While monitoring runs the window plays nothing again: the played file would be watched as live
+    // signal.
+    prompt.Answer(QMessageBox::Ok, kUnableToPlay);
+    signal->StartPlayback(played, 5);
+    EXPECT_EQ(prompt.Pending(), 0u);
+    EXPECT_EQ(signal->GetStatus(), QStringLiteral("Idle"));
+    EXPECT_EQ(stopped.count(), 1);
+    EXPECT_TRUE(g_DeviceThread.m_pRecorder->IsIdle());
     monitoring->OnStopButton();
     window.reset();
     EXPECT_EQ(prompt.Pending(), 0u);
+}
+
+// While monitoring runs the window plays nothing, whether monitoring records or only watches: its own
+// start and its play button are refused with the playback's message, and the recorder stays as
+// monitoring has it. After monitoring's stop the same file plays.
+TEST(SignalRecorderRuns, APlaybackAskedWhileMonitoringRunsIsRefused)
+{
+    for (const bool records : {false, true})
+    {
+        SCOPED_TRACE(records);
+        CScriptedPrompt prompt;
+        SRoomyVolume volume;
+        QTemporaryDir dir;
+        const QString played = dir.filePath(QStringLiteral("played.rec"));
+        WriteRecording(played, 3);
+        CPrivateCore core;
+        std::unique_ptr<IMonitoring> monitoring(core.Get<IMonitoring>(16));
+        ASSERT_NE(monitoring, nullptr);
+        ISignalRecorder* recorder = core.Recorder();
+        MONITORING_TASK task = RecordingTask(dir.filePath(QStringLiteral("watch.rec")));
+        task.RecordSignal = records;
+        monitoring->AddTask(task);
+        monitoring->Start({}, 1000);
+        ASSERT_TRUE(monitoring->IsRunning());
+        ASSERT_EQ(recorder->IsRecording(), records);
+
+        CSignalRecorderWindow window(nullptr, recorder, monitoring.get());
+        QSignalSpy started(&window, &CSignalRecorderWindow::playbackStarted);
+        prompt.Answer(QMessageBox::Ok, kUnableToPlay);
+        window.StartPlayback(played, 3);
+        EXPECT_EQ(prompt.Pending(), 0u);
+        EXPECT_EQ(started.count(), 0);
+        EXPECT_FALSE(recorder->IsPlaying());
+        EXPECT_EQ(recorder->IsRecording(), records);
+        EXPECT_FALSE(window.IsTicking());
+        EXPECT_EQ(window.GetStatus(), QStringLiteral("Idle"));
+
+        monitoring->Stop(2000);
+        recorder->SetIdle();
+        window.StartPlayback(played, 3);
+        ASSERT_EQ(window.GetStatus(), QStringLiteral("Playing"));
+        EXPECT_EQ(started.count(), 1);
+        window.OnStopButton();
+
+        // The play button replays the file through the same start.
+        recorder->SetIdle();
+        monitoring->Start({}, 3000);
+        ASSERT_TRUE(monitoring->IsRunning());
+        prompt.Answer(QMessageBox::Ok, kUnableToPlay);
+        window.OnPlayButton();
+        EXPECT_EQ(prompt.Pending(), 0u);
+        EXPECT_EQ(started.count(), 1);
+        EXPECT_FALSE(recorder->IsPlaying());
+        EXPECT_EQ(recorder->IsRecording(), records);
+        EXPECT_FALSE(window.IsTicking());
+        monitoring->Stop(4000);
+        recorder->SetIdle();
+    }
 }
 
 // A write that fails ends monitoring's recording whole: the window then plays a recording, and
