@@ -568,6 +568,12 @@ bool CParameters::TakeOverParameterFile(const QString& path, const QString& sour
     {
         error = in.errorString();
     }
+    // The request is answered by this refusal: left set, the save at the session's end would try the
+    // file again and report the same refusal a second time.
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue(kLoadFileKey, QString());
+    }
     Report(QCoreApplication::translate(
                "CParameters",
                "The parameter file %1 could not be loaded: %2. The current settings were saved instead.")

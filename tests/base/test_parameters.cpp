@@ -850,13 +850,16 @@ TEST_F(ParametersTest, AParameterFileTheDomCannotReadSafelyIsNotTakenOver)
         const QString parameterFile = Path("params/" + QString::fromStdString(input.name));
         WriteBytes(parameterFile, QByteArray::fromStdString(input.bytes));
         {
-            CParameters session(Path());
-            session.Load();
-            session.SetString("Session", "Name", QString::fromStdString(input.name));
-            // As the "Load Parameters" command asks for it during the session.
-            SetIniValue(Path(), "Parameters/LoadFile", parameterFile);
             CMessageCapture messages;
-            EXPECT_FALSE(session.Save());
+            {
+                CParameters session(Path());
+                session.Load();
+                session.SetString("Session", "Name", QString::fromStdString(input.name));
+                // As the "Load Parameters" command asks for it during the session.
+                SetIniValue(Path(), "Parameters/LoadFile", parameterFile);
+                EXPECT_FALSE(session.Save());
+            }
+            // Refused once: the save at the session's end neither tries the file again nor reports it twice.
             ASSERT_EQ(messages.Messages().size(), 1u);
             EXPECT_NE(messages.Messages()[0].text.find("The parameter file " + parameterFile.toStdString()),
                       std::string::npos)
