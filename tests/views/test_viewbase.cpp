@@ -331,10 +331,11 @@ TEST_F(ViewBaseTest, WaterfallRowsFromTheBufferFileArriveWithoutNewData)
     view.resize(view.width(), view.height() + 10);
     // Each paint reads a share of the rows, however long it takes on a loaded machine: the bound is
     // for a view that stopped asking.
-    QTest::qWaitFor([&waterfall]
-                    { return !waterfall.LivePage().rows.isEmpty() && waterfall.LivePage().fill.offset < 0; },
-                    60000);
-    EXPECT_LT(waterfall.LivePage().fill.offset, 0) << "rows still waiting for a paint";
+    const bool filled = QTest::qWaitFor(
+        [&waterfall] { return !waterfall.LivePage().rows.isEmpty() && waterfall.LivePage().fill.offset < 0; },
+        60000);
+    EXPECT_TRUE(filled) << "rows still waiting for a paint";
+    EXPECT_LT(waterfall.LivePage().fill.offset, 0);
     EXPECT_EQ(waterfall.LivePage().rows.size(), waterfall.GetRowCount());
 }
 
