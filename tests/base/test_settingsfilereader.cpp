@@ -7,7 +7,9 @@
 #include <QSettings>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -359,18 +361,45 @@ TEST_F(SettingsFileReaderTest, AnArrayLaidOutAsQSettingsNeverWritesItIsDamaged)
     }
 }
 
-// The fuzz corpus holds the files that once mattered to the settings loader.
-TEST_F(SettingsFileReaderTest, TheFuzzCorpusReadsAsQSettingsReadsIt)
+// The fuzz corpus holds the files that once mattered to the settings loader. The generated inputs are
+// files of several megabytes each: each is a test of its own, the stored files one test together.
+const std::vector<std::string> kGeneratedCorpusInputs = {
+    "nesting-100000.ini",       "unclosed-200000.ini",
+    "entity-element-60000.ini", "entity-reference-60000.ini",
+    "utf7-60000.ini",           "declared-late-100000.ini",
+    "attributes-80000.ini",     "entity-multiplied-300000.ini"};
+const std::string kStoredCorpus = "stored";
+
+class SettingsFileReaderCorpusTest : public SettingsFileReaderTest,
+                                     public testing::WithParamInterface<std::string>
+{
+};
+
+TEST_P(SettingsFileReaderCorpusTest, TheFuzzCorpusReadsAsQSettingsReadsIt)
 {
     const std::vector<std::pair<QString, QByteArray>> corpus = CorpusFiles();
     QStringList files;
     for (const auto& [name, bytes] : corpus)
         files << name;
     ASSERT_GT(files.size(), 5) << SETTINGS_CORPUS;
+    // Every generated input has its test here.
+    ASSERT_EQ(GeneratedInputs::For("settings").size(), kGeneratedCorpusInputs.size());
     // Files that QSettings cannot read without ending the process; the reader keeps them aside.
     const QStringList stopQSettings = {"variant-value-huge-list.ini"};
+    const bool stored = GetParam() == kStoredCorpus;
+    const QStringList generated = []
+    {
+        QStringList names;
+        for (const std::string& name : kGeneratedCorpusInputs)
+            names << QString::fromStdString(name);
+        return names;
+    }();
+    int checked = 0;
     for (const auto& [name, bytes] : corpus)
     {
+        if (stored ? generated.contains(name) : name.toStdString() != GetParam())
+            continue;
+        ++checked;
         SCOPED_TRACE(name.toStdString());
         if (stopQSettings.contains(name))
         {
@@ -381,9 +410,30 @@ TEST_F(SettingsFileReaderTest, TheFuzzCorpusReadsAsQSettingsReadsIt)
         WriteBytes(path, bytes);
         ExpectSameAsQSettings(path);
     }
-    for (const QString& name : stopQSettings)
-        EXPECT_TRUE(files.contains(name)) << name.toStdString();
+    EXPECT_GT(checked, 0) << GetParam();
+    if (stored)
+    {
+        for (const QString& name : stopQSettings)
+            EXPECT_TRUE(files.contains(name)) << name.toStdString();
+    }
 }
+
+// Each named after its input ("nesting_100000"), so that a failure says which one.
+INSTANTIATE_TEST_SUITE_P(Corpus, SettingsFileReaderCorpusTest,
+                         testing::ValuesIn(
+                             []
+                             {
+                                 std::vector<std::string> parts = {kStoredCorpus};
+                                 parts.insert(parts.end(), kGeneratedCorpusInputs.begin(),
+                                              kGeneratedCorpusInputs.end());
+                                 return parts;
+                             }()),
+                         [](const testing::TestParamInfo<std::string>& info)
+                         {
+                             std::string name = info.param.substr(0, info.param.rfind('.'));
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 TEST(SettingsFileReader, AStoredDocumentIsTakenWithItsRootAndNothingElse)
 {
