@@ -799,6 +799,31 @@ const std::vector<std::string> kGeneratedSettingsInputs = {
     "utf7-60000.ini",           "declared-late-100000.ini",
     "attributes-80000.ini",     "entity-multiplied-300000.ini"};
 
+// Each named after its input ("nesting_100000"), so that a failure says which one.
+std::string InputTestName(const testing::TestParamInfo<std::string>& info)
+{
+    std::string name = info.param.substr(0, info.param.rfind('.'));
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+// The generated input of that name; the list above is checked to hold every one of them.
+GeneratedInputs::Input GeneratedSettingsInput(const std::string& wanted)
+{
+    const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("settings");
+    std::vector<std::string> names;
+    for (const GeneratedInputs::Input& each : inputs)
+        names.push_back(each.name);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> listed = kGeneratedSettingsInputs;
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(names, listed) << "every generated input has its test here";
+    const auto input =
+        std::find_if(inputs.begin(), inputs.end(),
+                     [&wanted](const GeneratedInputs::Input& each) { return each.name == wanted; });
+    return input == inputs.end() ? GeneratedInputs::Input{} : *input;
+}
+
 class ParametersSessionDeepFileTest : public ParametersSessionTest,
                                       public testing::WithParamInterface<std::string>
 {
@@ -806,15 +831,9 @@ class ParametersSessionDeepFileTest : public ParametersSessionTest,
 
 TEST_P(ParametersSessionDeepFileTest, AFileNestedDeeperThanTheDocumentIsKeptAsideReportedAndTheDefaultsServe)
 {
-    const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("settings");
-    // Every generated input has its test here.
-    ASSERT_EQ(inputs.size(), kGeneratedSettingsInputs.size());
-    const std::string& wanted = GetParam();
-    const auto input =
-        std::find_if(inputs.begin(), inputs.end(),
-                     [&wanted](const GeneratedInputs::Input& each) { return each.name == wanted; });
-    ASSERT_NE(input, inputs.end());
-    const QByteArray deep = QByteArray::fromStdString(input->bytes);
+    const GeneratedInputs::Input input = GeneratedSettingsInput(GetParam());
+    ASSERT_EQ(input.name, GetParam());
+    const QByteArray deep = QByteArray::fromStdString(input.bytes);
     ASSERT_GT(deep.size(), 1000000);
     const QString folder = QFileInfo(SettingsFile()).absolutePath();
     QDir(folder).removeRecursively();
@@ -830,50 +849,49 @@ TEST_P(ParametersSessionDeepFileTest, AFileNestedDeeperThanTheDocumentIsKeptAsid
     EXPECT_TRUE(StoredDocument(SettingsFile()).contains("<Width Value=\"1024\"/>"));
 }
 
-// Each named after its input ("nesting_100000"), so that a failure says which one.
 INSTANTIATE_TEST_SUITE_P(GeneratedSettings, ParametersSessionDeepFileTest,
-                         testing::ValuesIn(kGeneratedSettingsInputs),
-                         [](const testing::TestParamInfo<std::string>& info)
-                         {
-                             std::string name = info.param.substr(0, info.param.rfind('.'));
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+                         testing::ValuesIn(kGeneratedSettingsInputs), InputTestName);
 
-TEST_F(ParametersTest, AParameterFileTheDomCannotReadSafelyIsNotTakenOver)
+// Each generated input as a parameter file, a test of its own: each works through several megabytes.
+class ParametersRefusedFileTest : public ParametersTest, public testing::WithParamInterface<std::string>
+{
+};
+
+TEST_P(ParametersRefusedFileTest, AParameterFileTheDomCannotReadSafelyIsNotTakenOver)
 {
     // The generated deep documents as parameter files: ones whose elements only an entity or the
     // encoding makes, and the plain deep ones. Taken over, each would end or reset every later start.
-    for (const GeneratedInputs::Input& input : GeneratedInputs::For("settings"))
+    const GeneratedInputs::Input input = GeneratedSettingsInput(GetParam());
+    ASSERT_EQ(input.name, GetParam());
+    const QString parameterFile = Path("params/" + QString::fromStdString(input.name));
+    WriteBytes(parameterFile, QByteArray::fromStdString(input.bytes));
     {
-        SCOPED_TRACE(input.name);
-        const QString parameterFile = Path("params/" + QString::fromStdString(input.name));
-        WriteBytes(parameterFile, QByteArray::fromStdString(input.bytes));
+        CMessageCapture messages;
         {
-            CMessageCapture messages;
-            {
-                CParameters session(Path());
-                session.Load();
-                session.SetString("Session", "Name", QString::fromStdString(input.name));
-                // As the "Load Parameters" command asks for it during the session.
-                SetIniValue(Path(), "Parameters/LoadFile", parameterFile);
-                EXPECT_FALSE(session.Save());
-            }
-            // Refused once: the save at the session's end neither tries the file again nor reports it twice.
-            ASSERT_EQ(messages.Messages().size(), 1u);
-            EXPECT_NE(messages.Messages()[0].text.find("The parameter file " + parameterFile.toStdString()),
-                      std::string::npos)
-                << messages.Messages()[0].text;
+            CParameters session(Path());
+            session.Load();
+            session.SetString("Session", "Name", QString::fromStdString(input.name));
+            // As the "Load Parameters" command asks for it during the session.
+            SetIniValue(Path(), "Parameters/LoadFile", parameterFile);
+            EXPECT_FALSE(session.Save());
         }
-        EXPECT_EQ(ReadBytes(parameterFile), QByteArray::fromStdString(input.bytes)) << "left as it is";
-        // The settings file holds this session's settings and reads at the next start.
-        CParameters next(Path());
-        next.Load();
-        EXPECT_EQ(next.GetString("Session", "Name", "<missing>"), QString::fromStdString(input.name));
-        EXPECT_EQ(IniValue(Path(), "Parameters/LoadFile").toString(), QString());
-        EXPECT_TRUE(QDir(m_dir.Path().c_str()).entryList({"settings.ini.bad-*"}, QDir::Files).isEmpty());
+        // Refused once: the save at the session's end neither tries the file again nor reports it twice.
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_NE(messages.Messages()[0].text.find("The parameter file " + parameterFile.toStdString()),
+                  std::string::npos)
+            << messages.Messages()[0].text;
     }
+    EXPECT_EQ(ReadBytes(parameterFile), QByteArray::fromStdString(input.bytes)) << "left as it is";
+    // The settings file holds this session's settings and reads at the next start.
+    CParameters next(Path());
+    next.Load();
+    EXPECT_EQ(next.GetString("Session", "Name", "<missing>"), QString::fromStdString(input.name));
+    EXPECT_EQ(IniValue(Path(), "Parameters/LoadFile").toString(), QString());
+    EXPECT_TRUE(QDir(m_dir.Path().c_str()).entryList({"settings.ini.bad-*"}, QDir::Files).isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(GeneratedSettings, ParametersRefusedFileTest,
+                         testing::ValuesIn(kGeneratedSettingsInputs), InputTestName);
 
 // The report of a parameter file that is not taken over says what is wrong with it, in the file's terms.
 TEST_F(ParametersTest, ARefusedParameterFileIsReportedWithWhatIsWrongInIt)
