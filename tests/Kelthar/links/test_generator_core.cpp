@@ -32,6 +32,19 @@ using testing::IsEmpty;
 
 namespace
 {
+// gcc says so by a macro, clang by a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // The transmit settings as Configure writes them, in order.
 std::vector<std::string> TransmitSettings(int gainDb, int64_t rateHz, int64_t loHz, int powerDown)
 {
@@ -506,7 +519,10 @@ TEST_F(GeneratorDaemonTest, ATransmitFailureLeavesTheTransmitterPoweredDownAndOf
 // come out of it working.
 TEST_F(GeneratorDaemonTest, BurstsBuiltWhileTheDeviceThreadLosesAndReconnectsTheTransceiver)
 {
-    constexpr int kRounds = 200;
+    // Without the sanitizers a freed buffer shows only when a write lands on memory already reused,
+    // which takes many rounds; the address sanitizer sees the first write, within the first rounds,
+    // and there each round costs several times as much.
+    constexpr int kRounds = kAddressSanitizer ? 20 : 200;
     // Every attempt of the device thread may build a new link at once.
     std::atomic<uint64_t> nowMs{0};
     CSdrLink::Instance().SetClock([&nowMs] { return nowMs += CSdrLink::kRetryIntervalMs; });
