@@ -56,94 +56,98 @@ SStart RunStart(const QString& dataHome, const QString& tempFolder = QString())
 // std::bad_alloc when it decodes it, and it decodes every value of a file it opens.
 const QByteArray kHugeListValue = "@Variant(\\0\\0\\0\\v2\\0\\0\\0<)";
 
-TEST(ProgramStartTest, AValueQSettingsCannotDecodeIsDroppedOnceAndEverythingElseIsKept)
+// Where the value sits: a plain section the program reads, the parameter requests, the document's
+// own array and a section nobody reads. Each is a test of its own: each starts the program four times.
+class ProgramStartHugeValueTest : public testing::TestWithParam<const char*>
 {
-    // Where the value sits: a plain section the program reads, the parameter requests, the document's
-    // own array and a section nobody reads.
-    for (const char* section : {"Global", "Parameters", "configuration_xml", "Hostile"})
+};
+
+TEST_P(ProgramStartHugeValueTest, AValueQSettingsCannotDecodeIsDroppedOnceAndEverythingElseIsKept)
+{
+    const char* section = GetParam();
+    // The same settings twice, one of them with the value: the program must start on it as on
+    // the other.
+    CTempDir dir;
+    const QString homes[] = {QString::fromStdString(dir.Path()) + "/clean",
+                             QString::fromStdString(dir.Path()) + "/hostile"};
+    QByteArray planted;
+    for (const QString& home : homes)
     {
-        SCOPED_TRACE(section);
-        // The same settings twice, one of them with the value: the program must start on it as on
-        // the other.
-        CTempDir dir;
-        const QString homes[] = {QString::fromStdString(dir.Path()) + "/clean",
-                                 QString::fromStdString(dir.Path()) + "/hostile"};
-        QByteArray planted;
-        for (const QString& home : homes)
-        {
-            const QString folder = home + "/Tarvolen/Delvane Veltrano";
-            const QString path = folder + "/settings.ini";
-            ASSERT_TRUE(QDir().mkpath(folder));
-            {
-                CParameters stored(path);
-                stored.Load();
-                const QString rect = QStringLiteral("mainWindow2");
-                stored.SetInt(rect, "Left", 10);
-                stored.SetInt(rect, "Top", 20);
-                stored.SetInt(rect, "Right", 709);
-                stored.SetInt(rect, "Bottom", 519);
-                stored.SetInt(rect, "CheckSum", 10 + 20 + 709 + 519);
-                ASSERT_TRUE(stored.Save());
-                QSettings settings(path, QSettings::IniFormat);
-                settings.setValue("Global/Language", "ru");
-                settings.sync();
-            }
-            if (home != homes[1])
-                continue;
-            planted = ReadBytes(path);
-            const QByteArray header = "[" + QByteArray(section) + "]\n";
-            if (planted.contains(header))
-                planted.replace(header, header + "Huge=" + kHugeListValue + "\n");
-            else
-                planted += "\n" + header + "Huge=" + kHugeListValue + "\n";
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(planted);
-        }
-
-        for (int run = 0; run < 2; ++run)
-        {
-            SCOPED_TRACE(run);
-            const SStart clean = RunStart(homes[0]);
-            const SStart start = RunStart(homes[1]);
-            ASSERT_TRUE(clean.finished && start.finished) << start.errors.constData();
-            EXPECT_EQ(start.exitCode, 0) << start.errors.constData();
-            EXPECT_TRUE(start.output.endsWith(" ru")) << start.output.toStdString();
-            EXPECT_EQ(start.output, clean.output) << "the stored size and language are in force";
-            EXPECT_EQ(start.errors.count("Delvane Veltrano: Some settings could not be read"),
-                      run == 0 ? 1 : 0)
-                << start.errors.constData();
-        }
-
-        const QString folder = homes[1] + "/Tarvolen/Delvane Veltrano";
+        const QString folder = home + "/Tarvolen/Delvane Veltrano";
         const QString path = folder + "/settings.ini";
-        const QStringList copies = QDir(folder).entryList({"settings.ini.bad-*"}, QDir::Files);
-        ASSERT_EQ(copies.size(), 1) << copies.join(", ").toStdString();
-        EXPECT_EQ(ReadBytes(folder + "/" + copies[0]), planted) << "the file as it was";
-
-        EXPECT_FALSE(ReadBytes(path).contains("@Variant"));
-        EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("Global/Language").toString(), "ru");
-        CParameters hostile(path);
-        hostile.Load();
-        CParameters clean(homes[0] + "/Tarvolen/Delvane Veltrano/settings.ini");
-        clean.Load();
-        // The stored rectangle is kept, and every section of the document is there (values the
-        // session changes as it runs, counters and states, may differ between two runs).
-        for (const char* key : {"Left", "Top", "Right", "Bottom", "CheckSum"})
-            EXPECT_EQ(hostile.GetString("mainWindow2", key, "<missing>"),
-                      clean.GetString("mainWindow2", key, "?"))
-                << key;
-        QStringList hostileSections;
-        QStringList cleanSections;
-        for (QDomElement e = hostile.documentElement().firstChildElement(); !e.isNull();
-             e = e.nextSiblingElement())
-            hostileSections << e.tagName();
-        for (QDomElement e = clean.documentElement().firstChildElement(); !e.isNull();
-             e = e.nextSiblingElement())
-            cleanSections << e.tagName();
-        EXPECT_EQ(hostileSections, cleanSections);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        {
+            CParameters stored(path);
+            stored.Load();
+            const QString rect = QStringLiteral("mainWindow2");
+            stored.SetInt(rect, "Left", 10);
+            stored.SetInt(rect, "Top", 20);
+            stored.SetInt(rect, "Right", 709);
+            stored.SetInt(rect, "Bottom", 519);
+            stored.SetInt(rect, "CheckSum", 10 + 20 + 709 + 519);
+            ASSERT_TRUE(stored.Save());
+            QSettings settings(path, QSettings::IniFormat);
+            settings.setValue("Global/Language", "ru");
+            settings.sync();
+        }
+        if (home != homes[1])
+            continue;
+        planted = ReadBytes(path);
+        const QByteArray header = "[" + QByteArray(section) + "]\n";
+        if (planted.contains(header))
+            planted.replace(header, header + "Huge=" + kHugeListValue + "\n");
+        else
+            planted += "\n" + header + "Huge=" + kHugeListValue + "\n";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(planted);
     }
+
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run);
+        const SStart clean = RunStart(homes[0]);
+        const SStart start = RunStart(homes[1]);
+        ASSERT_TRUE(clean.finished && start.finished) << start.errors.constData();
+        EXPECT_EQ(start.exitCode, 0) << start.errors.constData();
+        EXPECT_TRUE(start.output.endsWith(" ru")) << start.output.toStdString();
+        EXPECT_EQ(start.output, clean.output) << "the stored size and language are in force";
+        EXPECT_EQ(start.errors.count("Delvane Veltrano: Some settings could not be read"), run == 0 ? 1 : 0)
+            << start.errors.constData();
+    }
+
+    const QString folder = homes[1] + "/Tarvolen/Delvane Veltrano";
+    const QString path = folder + "/settings.ini";
+    const QStringList copies = QDir(folder).entryList({"settings.ini.bad-*"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1) << copies.join(", ").toStdString();
+    EXPECT_EQ(ReadBytes(folder + "/" + copies[0]), planted) << "the file as it was";
+
+    EXPECT_FALSE(ReadBytes(path).contains("@Variant"));
+    EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("Global/Language").toString(), "ru");
+    CParameters hostile(path);
+    hostile.Load();
+    CParameters clean(homes[0] + "/Tarvolen/Delvane Veltrano/settings.ini");
+    clean.Load();
+    // The stored rectangle is kept, and every section of the document is there (values the
+    // session changes as it runs, counters and states, may differ between two runs).
+    for (const char* key : {"Left", "Top", "Right", "Bottom", "CheckSum"})
+        EXPECT_EQ(hostile.GetString("mainWindow2", key, "<missing>"),
+                  clean.GetString("mainWindow2", key, "?"))
+            << key;
+    QStringList hostileSections;
+    QStringList cleanSections;
+    for (QDomElement e = hostile.documentElement().firstChildElement(); !e.isNull();
+         e = e.nextSiblingElement())
+        hostileSections << e.tagName();
+    for (QDomElement e = clean.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        cleanSections << e.tagName();
+    EXPECT_EQ(hostileSections, cleanSections);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sections, ProgramStartHugeValueTest,
+                         testing::Values("Global", "Parameters", "configuration_xml", "Hostile"),
+                         [](const testing::TestParamInfo<const char*>& info)
+                         { return std::string(info.param); });
 
 constexpr int kPathMax = 4096;  // with its terminating zero
 
