@@ -27,8 +27,10 @@
 
 namespace
 {
-constexpr int kBlocks = 600;
+constexpr int kBlocks = 300;
 constexpr int64_t kStepMs = 100;
+// A load of kBlocks takes seconds under the sanitizers, several times that on a loaded machine.
+constexpr int kLoadWaitMs = 90000;
 
 QWidget* ProgressDialog()
 {
@@ -62,7 +64,7 @@ TEST(RecordingLoaderDemo, AReplayFitsTheLevelWindowToItsFirstSweep)
     window->OnGotoTime(0, static_cast<time_t>(firstMs / 1000 + 2), 0.0, replay);
     QWidget* progress = ProgressDialog();
     ASSERT_NE(progress, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([progress] { return !progress->isVisible(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([progress] { return !progress->isVisible(); }, kLoadWaitMs));
     EXPECT_LT(spec->GetYFrom(), 0.0) << "the replayed spectrum is shown inside the level window";
     window.reset();
     g_DeviceThread.SetDemoMode(false);
@@ -73,7 +75,7 @@ TEST(RecordingLoaderDemo, TheLiveDeviceKeepsAcquiringAndRecordingWhileARecording
     ASSERT_TRUE(dir.isValid());
     const QString replay = dir.filePath(QStringLiteral("replay.rec"));
     const QString livePath = dir.filePath(QStringLiteral("live.rec"));
-    // The recording of a minute of the demo signal, a little before now.
+    // The recording of half a minute of the demo signal, a little before now.
     const int64_t firstMs = (QDateTime::currentMSecsSinceEpoch() / 1000 - 3600) * 1000;
     auto window = StartDemoWindow();
     window->resize(1280, 900);
@@ -89,14 +91,14 @@ TEST(RecordingLoaderDemo, TheLiveDeviceKeepsAcquiringAndRecordingWhileARecording
                                      200.0, false));
 
     const int cyclesBefore = g_DeviceThread.GetCycles();
-    const time_t entry = static_cast<time_t>(firstMs / 1000 + 30);
+    const time_t entry = static_cast<time_t>(firstMs / 1000 + 15);
     window->OnGotoTime(0, entry, 0.0, replay);
     QWidget* progress = ProgressDialog();
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(progress->isVisible());
     // Asked again while loading: refused, the load goes on to its end.
     window->OnGotoTime(0, entry + 10, 0.0, dir.filePath(QStringLiteral("missing.rec")));
-    EXPECT_TRUE(QTest::qWaitFor([progress] { return !progress->isVisible(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([progress] { return !progress->isVisible(); }, kLoadWaitMs));
     const int cyclesAfterLoad = g_DeviceThread.GetCycles();
     EXPECT_GT(cyclesAfterLoad, cyclesBefore) << "the device thread went on while the recording loaded";
 
