@@ -27,8 +27,8 @@ namespace
 constexpr qint64 kRoomBytes = 256LL * 1024 * 1024;
 constexpr int kPoints = 32768;
 constexpr qint64 kHourLines = 3600LL * 1000 / CQWaterfallGraphicBase::kLinePeriodMs;
-// The short pass: two minutes, past the floor and well into the time left to memory.
-constexpr qint64 kShortPassLines = 120LL * 1000 / CQWaterfallGraphicBase::kLinePeriodMs;
+// The short pass: a minute, past the floor (about 25 s) and past the lines the history's budget holds.
+constexpr qint64 kShortPassLines = 60LL * 1000 / CQWaterfallGraphicBase::kLinePeriodMs;
 
 void BM_RangeWaterfallBufferHour(benchmark::State& state)
 {
