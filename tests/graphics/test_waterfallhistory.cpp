@@ -7,9 +7,10 @@
 
 #include <cmath>
 #include <limits>
-
+#include <ostream>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -327,27 +328,47 @@ qint64 HistoryBytes(const WaterfallPage& page)
     return bytes;
 }
 
-TEST(WaterfallHistory, MemoryStaysWithinTheBudgetAtAnyTimeScale)
+// Each time scale is a test of its own: each pushes thousands of 32768-point lines.
+struct SBudgetCase
+{
+    int msPerRow;
+    int lines;
+};
+
+void PrintTo(const SBudgetCase& c, std::ostream* os)
+{
+    *os << c.lines << " lines at " << c.msPerRow << " ms a row";
+}
+
+class WaterfallHistoryBudgetTest : public testing::TestWithParam<SBudgetCase>
+{
+};
+
+TEST_P(WaterfallHistoryBudgetTest, MemoryStaysWithinTheBudgetAtAnyTimeScale)
 {
     const std::vector<double> line(32768, -90.0);
-    for (const auto& [msPerRow, lines] : {std::pair{10000, 10000}, std::pair{200, 3000}, std::pair{25, 3000}})
+    const auto [msPerRow, lines] = GetParam();
+    WaterfallProbe w(1893, 1053);  // a full-HD plot
+    w.SetTimeScale(msPerRow);
+    qint64 peak = 0;
+    for (int i = 0; i < lines; ++i)
     {
-        WaterfallProbe w(1893, 1053);  // a full-HD plot
-        w.SetTimeScale(msPerRow);
-        qint64 peak = 0;
-        for (int i = 0; i < lines; ++i)
-        {
-            w.AddLines(1, line);
-            if (i % 500 == 499)
-                peak = std::max(peak, HistoryBytes(w.page));
-        }
-        peak = std::max(peak, HistoryBytes(w.page));
-        EXPECT_LE(peak, CQWaterfallGraphicBase::kHistoryBudgetBytes) << msPerRow;
-        // And still a useful history, not an empty one.
-        EXPECT_GE(w.page.lines.size(), w.GetLinesPerRow()) << msPerRow;
-        EXPECT_EQ(w.GetWindowEnd(), w.GetRangeEnd());
+        w.AddLines(1, line);
+        if (i % 500 == 499)
+            peak = std::max(peak, HistoryBytes(w.page));
     }
+    peak = std::max(peak, HistoryBytes(w.page));
+    EXPECT_LE(peak, CQWaterfallGraphicBase::kHistoryBudgetBytes);
+    // And still a useful history, not an empty one.
+    EXPECT_GE(w.page.lines.size(), w.GetLinesPerRow());
+    EXPECT_EQ(w.GetWindowEnd(), w.GetRangeEnd());
 }
+
+INSTANTIATE_TEST_SUITE_P(Budget, WaterfallHistoryBudgetTest,
+                         testing::Values(SBudgetCase{10000, 10000}, SBudgetCase{200, 3000},
+                                         SBudgetCase{25, 3000}),
+                         [](const testing::TestParamInfo<SBudgetCase>& info)
+                         { return "MsPerRow" + std::to_string(info.param.msPerRow); });
 
 TEST(WaterfallHistory, AnHourLongGapIsFilledInBoundedTime)
 {

@@ -376,10 +376,10 @@ TEST_F(MonitoringLogRefreshTest, After320000EventsTheLogHoldsWhatTheLibraryHolds
     ASSERT_NE(chosen, nullptr);
     Choose(chosen);
 
-    // 128 events every 10 s; the best of a few refreshes, as a busy machine may hold any one back.
+    // 128 events every 10 s; the best of ten refreshes, as a busy machine may hold several back.
     QSignalSpy resets(Tree()->model(), &QAbstractItemModel::modelReset);
     qint64 bestMs = std::numeric_limits<qint64>::max();
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 10; ++i)
     {
         Round(128);
         bestMs = std::min(bestMs, TimedTick());

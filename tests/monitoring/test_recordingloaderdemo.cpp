@@ -30,7 +30,7 @@ namespace
 constexpr int kBlocks = 300;
 constexpr int64_t kStepMs = 100;
 // A load of kBlocks takes seconds under the sanitizers, several times that on a loaded machine.
-constexpr int kLoadWaitMs = 90000;
+constexpr int kLoadWaitMs = 60000;
 
 QWidget* ProgressDialog()
 {
