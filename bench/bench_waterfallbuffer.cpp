@@ -94,14 +94,15 @@ BENCHMARK(BM_RangeWaterfallBufferHour)->Iterations(1)->Unit(benchmark::kMillisec
 // resize: memory holds some 60 rows' lines, the buffer file the other 450 rows, 3,600 records of
 // 256 KB. Timed: the paints until the whole screen is drawn again. Counters: the paints it took, the
 // first of them (which reads back the lines memory keeps), the longest (what the GUI waits at once)
-// and the rows drawn.
+// and the rows drawn. The short pass draws a pane of 245 rows, whose older rows still come from the file.
 void BM_RangeWaterfallRedrawFromBufferFile(benchmark::State& state)
 {
+    const int height = BenchShortPass() ? 272 : 540;
     QTemporaryDir dir;
     CQWaterfallGraphic g;
     qint64 nowMs = 1'700'000'000'000;
     g.SetClock([&nowMs] { return nowMs; });
-    g.SetRect(QRect(0, 0, 1920, 540));
+    g.SetRect(QRect(0, 0, 1920, height));
     g.SetFixedXRange(0.0, 100.0);
     g.SetYWindow(-120.0, -20.0);
     g.SetTimeScale(200);
@@ -111,14 +112,16 @@ void BM_RangeWaterfallRedrawFromBufferFile(benchmark::State& state)
         return;
     }
     std::vector<double> levels(kPoints);
-    for (int i = 0; i < 4200; ++i)
+    // The screen's rows of 8 lines, and a few more.
+    const int lines = BenchShortPass() ? g.GetRowCount() * 8 + 96 : 4200;
+    for (int i = 0; i < lines; ++i)
     {
         for (size_t k = 0; k < levels.size(); ++k)
             levels[k] = -100.0 + 6.0 * std::sin(static_cast<double>(k + static_cast<size_t>(i)) * 0.37);
         nowMs += CQWaterfallGraphicBase::kLinePeriodMs;
         g.AddLine(levels);
     }
-    QImage image(1920, 541, QImage::Format_RGB32);
+    QImage image(1920, height + 1, QImage::Format_RGB32);
     int paints = 0;
     double firstMs = 0.0;
     double longestMs = 0.0;
@@ -126,7 +129,7 @@ void BM_RangeWaterfallRedrawFromBufferFile(benchmark::State& state)
     for (auto _ : state)
     {
         width = width == 1920 ? 1919 : 1920;  // a new plot size every time
-        g.SetRect(QRect(0, 0, width, 540));
+        g.SetRect(QRect(0, 0, width, height));
         paints = 0;
         longestMs = 0.0;
         do
@@ -147,6 +150,8 @@ void BM_RangeWaterfallRedrawFromBufferFile(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(g.LivePage().rows.size());
     if (g.LivePage().rows.size() != g.GetRowCount())
         state.SkipWithError("rows of the screen stayed black");
+    else if (paints < 2)
+        state.SkipWithError("no row came back from the buffer file");
 }
 BENCHMARK(BM_RangeWaterfallRedrawFromBufferFile)
     ->Iterations(BenchIterations(3))

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "sanitizerbuild.h"
 #include "waterfallgraphic.h"
 
 namespace
@@ -275,17 +276,18 @@ TEST(WaterfallPane, DamagedBufferFileLeavesTheShownHistoryAlone)
 // A screen of 513 range waterfall rows of 32768 points at 200 ms a row holds more lines than the
 // history budget keeps in memory: after every full redraw the rows beyond what memory holds come
 // back from the buffer file, over as many paints as that takes, each row the maximum of its own
-// lines, and the history stays within its budget.
+// lines, and the history stays within its budget. Under the address sanitizer a screen of 245 rows
+// (its last time label still beside rows read back) walks the same paths at half the cost.
 TEST(WaterfallPane, EveryScreenRowIsRedrawnFromTheBufferFile)
 {
     constexpr int kPoints = 32768;
     constexpr int kPlotW = 300;
-    constexpr int kRows = 513;
-    constexpr int kLines = 4200;  // 513 rows of 8 lines, and a few more
+    constexpr int kRows = kAddressSanitizer ? 245 : 513;
+    constexpr int kLines = kRows * 8 + 96;  // the rows of 8 lines, and a few more
     Pane p;
     QTemporaryDir dir;
     ASSERT_TRUE(p.g.SetBufferFile(true, dir.filePath("range.rwb")));
-    p.g.SetRect(QRect(0, 0, kPlotW + 27, 500 + 27));
+    p.g.SetRect(QRect(0, 0, kPlotW + 27, kRows - 13 + 27));
     p.g.SetTimeScale(200);
     // Line i (oldest first) is level(i) at every point.
     auto level = [](int i) { return -120.0 + (i * 37) % 100; };
@@ -340,6 +342,10 @@ TEST(WaterfallPane, EveryScreenRowIsRedrawnFromTheBufferFile)
         {
             EXPECT_EQ(paints, 1) << step.what;
         }
+        else
+        {
+            EXPECT_GT(paints, 1) << step.what << ": rows came back from the buffer file";
+        }
 
         ASSERT_EQ(p.g.GetRowCount(), kRows) << step.what;
         const int lpr = p.g.GetLinesPerRow();
@@ -360,9 +366,14 @@ TEST(WaterfallPane, EveryScreenRowIsRedrawnFromTheBufferFile)
         EXPECT_LE(p.g.GetWindowStart(),
                   rows.last()->timeMs - (lpr - 1) * CQWaterfallGraphicBase::kLinePeriodMs)
             << step.what;
-        // The last label cell, 13 cells of 35 pixels below the strip's top, stands beside a row read back.
+        // The last label cell, whole cells of 35 pixels below the strip's top (13 on 513 rows), stands
+        // beside a row read back.
         const QRect strip = p.g.GetYAxisRect();
-        const int labelY = strip.top() + 13 * 35;
+        const int labelY = strip.top() + (strip.height() - 36) / 35 * 35;
+        if (!kAddressSanitizer)
+        {
+            EXPECT_EQ(labelY, strip.top() + 13 * 35);
+        }
         const int labelRow = labelY - p.g.GetPlotRect().top();
         ASSERT_LT(labelRow, rows.size());
         EXPECT_GT(InkInStrip(image, labelY, 35), 0) << step.what << ": no time beside the oldest rows";

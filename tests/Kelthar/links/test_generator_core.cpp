@@ -20,6 +20,7 @@
 #include "kelthar_core.h"
 #include "messagecapture.h"
 #include "recordingfrontend.h"
+#include "sanitizerbuild.h"
 #include "sdrlink.h"
 
 // The generator through the core: the in-process transceiver records every write and keeps what is
@@ -32,19 +33,6 @@ using testing::IsEmpty;
 
 namespace
 {
-// gcc says so by a macro, clang by a feature test.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 // The transmit settings as Configure writes them, in order.
 std::vector<std::string> TransmitSettings(int gainDb, int64_t rateHz, int64_t loHz, int powerDown)
 {
