@@ -52,6 +52,23 @@ SStart RunStart(const QString& dataHome, const QString& tempFolder = QString())
     return start;
 }
 
+// Settings as a session leaves them: a stored main-window rectangle, and Russian as the language.
+void WriteStoredSettings(const QString& path)
+{
+    CParameters stored(path);
+    stored.Load();
+    const QString rect = QStringLiteral("mainWindow2");
+    stored.SetInt(rect, "Left", 10);
+    stored.SetInt(rect, "Top", 20);
+    stored.SetInt(rect, "Right", 709);
+    stored.SetInt(rect, "Bottom", 519);
+    stored.SetInt(rect, "CheckSum", 10 + 20 + 709 + 519);
+    ASSERT_TRUE(stored.Save());
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue("Global/Language", "ru");
+    settings.sync();
+}
+
 // A value in QDataStream form whose list count asks for gigabytes: QSettings ends the process with
 // std::bad_alloc when it decodes it, and it decodes every value of a file it opens.
 const QByteArray kHugeListValue = "@Variant(\\0\\0\\0\\v2\\0\\0\\0<)";
@@ -76,20 +93,7 @@ TEST_P(ProgramStartHugeValueTest, AValueQSettingsCannotDecodeIsDroppedOnceAndEve
         const QString folder = home + "/Tarvolen/Delvane Veltrano";
         const QString path = folder + "/settings.ini";
         ASSERT_TRUE(QDir().mkpath(folder));
-        {
-            CParameters stored(path);
-            stored.Load();
-            const QString rect = QStringLiteral("mainWindow2");
-            stored.SetInt(rect, "Left", 10);
-            stored.SetInt(rect, "Top", 20);
-            stored.SetInt(rect, "Right", 709);
-            stored.SetInt(rect, "Bottom", 519);
-            stored.SetInt(rect, "CheckSum", 10 + 20 + 709 + 519);
-            ASSERT_TRUE(stored.Save());
-            QSettings settings(path, QSettings::IniFormat);
-            settings.setValue("Global/Language", "ru");
-            settings.sync();
-        }
+        ASSERT_NO_FATAL_FAILURE(WriteStoredSettings(path));
         if (home != homes[1])
             continue;
         planted = ReadBytes(path);
@@ -178,20 +182,7 @@ TEST(ProgramStartTest, ADamagedSettingsFileThatCannotBeRewrittenStillStartsThePr
     const QString clean = QString::fromStdString(dir.Path()) + "/clean";
     const QString cleanPath = clean + "/Tarvolen/Delvane Veltrano/settings.ini";
     ASSERT_TRUE(QDir().mkpath(QFileInfo(cleanPath).absolutePath()));
-    {
-        CParameters stored(cleanPath);
-        stored.Load();
-        const QString rect = QStringLiteral("mainWindow2");
-        stored.SetInt(rect, "Left", 10);
-        stored.SetInt(rect, "Top", 20);
-        stored.SetInt(rect, "Right", 709);
-        stored.SetInt(rect, "Bottom", 519);
-        stored.SetInt(rect, "CheckSum", 10 + 20 + 709 + 519);
-        ASSERT_TRUE(stored.Save());
-        QSettings settings(cleanPath, QSettings::IniFormat);
-        settings.setValue("Global/Language", "ru");
-        settings.sync();
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteStoredSettings(cleanPath));
     QByteArray planted = ReadBytes(cleanPath);
     planted.replace("[Global]\n", "[Global]\nHuge=" + kHugeListValue + "\n");
     ASSERT_TRUE(planted.contains(kHugeListValue));
