@@ -376,6 +376,7 @@ TEST(WaterfallPane, EveryScreenRowIsRedrawnFromTheBufferFile)
         }
         const int labelRow = labelY - p.g.GetPlotRect().top();
         ASSERT_LT(labelRow, rows.size());
+        EXPECT_GE(labelRow, p.g.LivePage().lines.size() / lpr) << step.what << ": a row memory keeps";
         EXPECT_GT(InkInStrip(image, labelY, 35), 0) << step.what << ": no time beside the oldest rows";
         // That label gives the time of the row drawn beside it, as the strip would draw its text.
         QImage expected(image.size(), QImage::Format_RGB32);
