@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <ctime>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -150,14 +151,21 @@ protected:
         Tree()->setCurrentItem(row);
         row->setSelected(true);
     }
-    // The autorefresh's tick, with the sort and the paint it leaves to the event loop.
+    // The autorefresh's tick, with the sort and the paint it leaves to the event loop: the processor
+    // time of this (the GUI) thread, in milliseconds. On a machine busy with other work the wall clock
+    // would also count the time the thread waited for a processor.
     qint64 TimedTick()
     {
-        QElapsedTimer clock;
-        clock.start();
+        const qint64 start = ThreadCpuUs();
         m_window->OnRefreshTimer();
         QCoreApplication::processEvents();
-        return clock.elapsed();
+        return (ThreadCpuUs() - start) / 1000;
+    }
+    static qint64 ThreadCpuUs()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<qint64>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
     }
 
     QTemporaryDir m_dir;
@@ -376,7 +384,7 @@ TEST_F(MonitoringLogRefreshTest, After320000EventsTheLogHoldsWhatTheLibraryHolds
     ASSERT_NE(chosen, nullptr);
     Choose(chosen);
 
-    // 128 events every 10 s; the best of ten refreshes, as a busy machine may hold several back.
+    // 128 events every 10 s; the best of ten refreshes.
     QSignalSpy resets(Tree()->model(), &QAbstractItemModel::modelReset);
     qint64 bestMs = std::numeric_limits<qint64>::max();
     for (int i = 0; i < 10; ++i)
