@@ -164,7 +164,7 @@ protected:
     static qint64 ThreadCpuUs()
     {
         timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        EXPECT_EQ(clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now), 0);
         return static_cast<qint64>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
     }
 
