@@ -243,7 +243,12 @@ Finding Check(const QString& text, int maxDepth)
 
 Finding CheckMarkup(const QByteArray& text)
 {
-    return BytesCheck(text, std::numeric_limits<int>::max(), false);
+    return CheckMarkup(text, std::numeric_limits<int>::max());
+}
+
+Finding CheckMarkup(const QByteArray& text, int maxDepth)
+{
+    return BytesCheck(text, maxDepth, false);
 }
 
 bool WithinDepth(const QByteArray& text, int maxDepth)

@@ -44,6 +44,10 @@ Finding Check(const QString& text, int maxDepth);
 // a document type itself, which needs the declarations, encodings and attribute counts judged before
 // it reads the text.
 Finding CheckMarkup(const QByteArray& text);
+// The same with no element deeper than `maxDepth` levels. A reader that does not recurse still keeps
+// every open element, a hundred bytes or so each: a text of millions of levels costs it gigabytes, and
+// the markup never shows fewer levels than a reader of a text without a document type opens.
+Finding CheckMarkup(const QByteArray& text, int maxDepth);
 
 // True when Check finds nothing.
 bool WithinDepth(const QByteArray& text, int maxDepth);

@@ -280,3 +280,36 @@ TEST(XmlNesting, RefusesAnElementOfTensOfThousandsOfAttributesQuickly)
     EXPECT_EQ(XmlNesting::CheckMarkup(text), XmlNesting::Finding::TooManyAttributes);
     EXPECT_LT(timer.elapsed(), 2000);
 }
+
+// The markup scan alone to a depth, for a reader that does not recurse but keeps each open level: it
+// counts as the whole check does, and stops at the first level too deep, however many follow.
+TEST(XmlNesting, ChecksTheMarkupAloneToADepth)
+{
+    using XmlNesting::Finding;
+    const struct
+    {
+        const char* what;
+        QByteArray text;
+        int depth;  // the smallest limit the text passes
+    } cases[] = {
+        {"a root", "<r/>", 1},
+        {"root and items", "<r><i a=\"1\"/><i/></r>", 2},
+        {"markup in comments, data and instructions",
+         "<r><!-- <a><b> --><![CDATA[<a><b>]]><?pi <a><b> ?></r>", 1},
+        {"an unclosed text", Nested(5, false), 5},
+        {"UTF-16LE with its mark", Encoded("UTF-16LE", "\xEF\xBB\xBF<r><i><j/></i></r>"), 3},
+        {"nesting behind a declaration the parser does not apply",
+         "<?xml version=\"1.0\" encoding=\"UTF-16\"" + QByteArray(1100, ' ') + "?>" + Nested(9), 9},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(XmlNesting::CheckMarkup(c.text, c.depth), Finding::None);
+        EXPECT_EQ(XmlNesting::CheckMarkup(c.text, c.depth - 1), Finding::TooDeep);
+        EXPECT_EQ(XmlNesting::CheckMarkup(c.text), Finding::None);
+    }
+    // What refuses a text at any depth still does.
+    EXPECT_EQ(XmlNesting::CheckMarkup("<!DOCTYPE r><r/>", 8), Finding::DocumentType);
+    EXPECT_EQ(XmlNesting::CheckMarkup("<r><i" + Attributes(XmlNesting::kMaxAttributes + 1) + "/></r>", 8),
+              Finding::TooManyAttributes);
+}

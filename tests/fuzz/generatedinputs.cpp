@@ -134,7 +134,12 @@ std::vector<Input> For(const std::string& target)
     if (target == "archive")
         return Documents({"SignalsArchive", ".xml", {"SignalEntries", "SignalEntry"}, "Comment"});
     if (target == "signallist")
-        return Documents({"Zantigo_Signal_List", ".xml", {"Item"}, "title"});
+    {
+        std::vector<Input> inputs = Documents({"Zantigo_Signal_List", ".xml", {"Item"}, "title"});
+        inputs.push_back({"namespaces-40x40000.xml", NamespacedSignalList(40, 40000)});
+        inputs.push_back({"namespaces-5x200000.xml", NamespacedSignalList(5, 200000)});
+        return inputs;
+    }
     if (target == "settings")
     {
         std::vector<Input> inputs = Documents({"Veltrano", ".ini", {"Section", "Key"}, "Value"});
@@ -143,6 +148,19 @@ std::vector<Input> For(const std::string& target)
         return inputs;
     }
     return {};
+}
+
+std::string NamespacedSignalList(int levels, int names, bool declaring)
+{
+    std::string declarations;
+    for (int i = 0; i < 256; ++i)
+    {
+        const std::string number = std::to_string(1000 + i).substr(1);
+        declarations += std::string(declaring ? " xmlns:p" : " xmlnsXp") + number + "=\"u\"";
+    }
+    return "<Zantigo_Signal_List xmlns:p999=\"u\"><Item title=\"t\" data=\"0" + Repeated(",0", 223) + "\">" +
+           Repeated("<d" + declarations + ">", levels) + Repeated("<p999:a/>", names) +
+           Repeated("</d>", levels) + "</Item></Zantigo_Signal_List>";
 }
 
 std::string SettingsFile(const std::string& document)
