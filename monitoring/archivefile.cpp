@@ -122,7 +122,8 @@ struct Contents
 
 // Reads the whole document before anything goes into the archive, so that a file broken near its end
 // loads nothing. The stream reader does not recurse per level of nesting, as a DOM parse does: however
-// deep a damaged file nests, it cannot overflow the stack and end the program at start. Elements are matched
+// deep a damaged file nests, it cannot overflow the stack and end the program at start (the markup
+// check has bounded the depth before, as the reader keeps each open level). Elements are matched
 // by their names as written (no namespaces), the lists by name, their elements whatever their names. Any
 // other content under an archive's top element (elements, attributes of the top element and the lists,
 // text, comments, processing instructions) is noted as untaken, an unknown element once with all it holds.
@@ -413,8 +414,9 @@ CArchiveFile::LoadResult CArchiveFile::Load(ISignalsArchive& archive, const QStr
         return LoadResult::Unreadable;
     }
     // Judged before the reader sees the text: an element of tens of thousands of attributes would hold
-    // the reader for minutes, comparing each with every earlier one.
-    const XmlNesting::Finding finding = XmlNesting::CheckMarkup(text);
+    // the reader for minutes, comparing each with every earlier one, and millions of levels would make
+    // it hold gigabytes.
+    const XmlNesting::Finding finding = XmlNesting::CheckMarkup(text, kMaxDepth);
     if (finding != XmlNesting::Finding::None)
     {
         AddProblem(error, XmlNesting::Describe(finding));

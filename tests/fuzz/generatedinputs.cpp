@@ -106,6 +106,10 @@ constexpr int kAttributes = 80000;
 // 900 KB that expand to 1.2 billion letters, taken into one value.
 constexpr int kMultipliedUses = 300000;
 
+// A reader that does not recurse still keeps every open element: five million levels (35 MB) held one
+// in 770 MB.
+constexpr int kMillionsDeep = 5000000;
+
 std::vector<GeneratedInputs::Input> Documents(const Format& format)
 {
     const std::string& root = format.root;
@@ -132,7 +136,12 @@ std::vector<Input> For(const std::string& target)
     if (target == "regionfile")
         return Documents({"KnownFreqRanges", ".xml", {"Range"}, "Name"});
     if (target == "archive")
-        return Documents({"SignalsArchive", ".xml", {"SignalEntries", "SignalEntry"}, "Comment"});
+    {
+        std::vector<Input> inputs =
+            Documents({"SignalsArchive", ".xml", {"SignalEntries", "SignalEntry"}, "Comment"});
+        inputs.push_back({"nesting-5000000.xml", Nested("SignalsArchive", kMillionsDeep)});
+        return inputs;
+    }
     if (target == "signallist")
     {
         std::vector<Input> inputs = Documents({"Zantigo_Signal_List", ".xml", {"Item"}, "title"});

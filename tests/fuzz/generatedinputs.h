@@ -8,9 +8,9 @@
 // writes its markup as other letters, or behind a declared encoding the parser does not apply; an
 // element of tens of thousands of attributes; entities that multiply a short file into gigabytes.
 // They are generated rather than stored: each is a few lines here and up to a megabyte
-// (megabytes as a settings file) on disk, and a fuzzing engine handed them as seeds spends its time
-// reading them instead of mutating the small ones. Elements that each declare hundreds of namespaces
-// show what resolving names costs.
+// (megabytes as a settings file, 35 as an archive nested millions deep) on disk, and a fuzzing engine
+// handed them as seeds spends its time reading them instead of mutating the small ones. Elements that
+// each declare hundreds of namespaces show what resolving names costs.
 namespace GeneratedInputs
 {
 struct Input
