@@ -31,6 +31,13 @@ std::vector<Input> For(const std::string& target);
 // same size and shape whose names cost nothing to resolve).
 std::string NamespacedSignalList(int levels, int names, bool declaring = true);
 
+// `document` (ASCII) behind a declaration written in single bytes that names UTF-16, and in UTF-16
+// itself. A stream reader handed the bytes reads the declaration in UTF-8, then decodes the whole text
+// again in UTF-16 and reads on from the character it had reached, twice as many bytes in: what it reads
+// is neither the text read in UTF-8 nor the text read in UTF-16, where a comment opened between the
+// two hides the document from each.
+std::string SwitchedMidway(const std::string& document);
+
 // A "settings.ini" whose document array holds `document`, one signed byte per entry, as QSettings
 // writes it, with the defaults code of the program.
 std::string SettingsFile(const std::string& document);

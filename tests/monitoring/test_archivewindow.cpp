@@ -363,12 +363,13 @@ TEST_F(ArchiveTest, ADeeplyNestedFileIsReadWithoutExhaustingTheStack)
 
 // The generated files of the fuzz replay, among them entities that multiply a 900 KB file into a comment
 // of gigabytes, an entry of 80,000 attributes (a quarter of a minute for a reader that compares each
-// with every earlier one) and five million levels (gigabytes for a reader that keeps each): each is
-// refused in time proportional to the file, and nothing of it taken.
+// with every earlier one) and five million levels (gigabytes for a reader that keeps each), also behind
+// a declaration that switches the reader's encoding midway: each is refused in time proportional to the
+// file, and nothing of it taken.
 TEST_F(ArchiveTest, GeneratedFilesAreRefusedOrReadQuicklyWithoutExpandingEntities)
 {
     const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("archive");
-    ASSERT_EQ(inputs.size(), 9u);
+    ASSERT_EQ(inputs.size(), 11u);
     for (const GeneratedInputs::Input& input : inputs)
     {
         SCOPED_TRACE(input.name);
@@ -386,11 +387,13 @@ TEST_F(ArchiveTest, GeneratedFilesAreRefusedOrReadQuicklyWithoutExpandingEntitie
         EXPECT_EQ(Entries(archive).size(), 0u);
         EXPECT_EQ(Read(), text);
     }
-    // What each of the two is found to be.
+    // What each is found to be.
     for (const auto& expected : {std::make_pair("attributes-80000.xml", "too many attributes"),
                                  std::make_pair("entity-multiplied-300000.xml", "document type declaration"),
                                  std::make_pair("nesting-100000.xml", "nesting too deep"),
-                                 std::make_pair("nesting-5000000.xml", "nesting too deep")})
+                                 std::make_pair("nesting-5000000.xml", "nesting too deep"),
+                                 std::make_pair("switched-nesting-100000.xml", "nesting too deep"),
+                                 std::make_pair("switched-attributes-80000.xml", "too many attributes")})
     {
         const auto input =
             std::find_if(inputs.begin(), inputs.end(),
