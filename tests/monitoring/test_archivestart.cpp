@@ -10,6 +10,9 @@
 
 #include <time.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -207,4 +210,102 @@ TEST_F(ArchiveStartTest, AStartThatRunsOutOfMemoryLoadingKeepsTheFile)
     }
     EXPECT_EQ(Read(), text);
     EXPECT_FALSE(QFile::exists(Path() + QStringLiteral(".bak")));
+}
+
+// Above zero, the size beyond which an allocation through operator new fails, as it does when memory
+// runs out: a load meets it where it would meet the end of memory with a file of large values. Not in a
+// build with the address sanitizer, which keeps its own operator new.
+static std::atomic<std::size_t> g_newFailsAbove{0};
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELTRANO_OWN_OPERATOR_NEW 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELTRANO_OWN_OPERATOR_NEW 0
+#endif
+#endif
+#ifndef VELTRANO_OWN_OPERATOR_NEW
+#define VELTRANO_OWN_OPERATOR_NEW 1
+#endif
+
+namespace
+{
+// Allocations above `size` fail for as long as it lives.
+class CNewFailsAbove
+{
+public:
+    explicit CNewFailsAbove(std::size_t size) { g_newFailsAbove = size; }
+    ~CNewFailsAbove() { g_newFailsAbove = 0; }
+    CNewFailsAbove(const CNewFailsAbove&) = delete;
+    CNewFailsAbove& operator=(const CNewFailsAbove&) = delete;
+};
+}  // namespace
+
+#if VELTRANO_OWN_OPERATOR_NEW
+void* operator new(std::size_t size)
+{
+    const std::size_t limit = g_newFailsAbove.load(std::memory_order_relaxed);
+    if (limit != 0 && size > limit)
+        throw std::bad_alloc();
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+#endif
+
+// Memory runs out in the middle of the entries, at one whose comment is too large to hold: the copy
+// set aside names the files of every entry that did not load, and deleting a loaded entry that shares
+// them must leave them, as it does for an entry the archive refuses.
+TEST_F(ArchiveStartTest, AStartThatRunsOutOfMemoryAmidTheEntriesKeepsTheFilesTheyName)
+{
+    if (!VELTRANO_OWN_OPERATOR_NEW)
+        GTEST_SKIP() << "the address sanitizer keeps its own operator new";
+    const QString recording = m_dir.filePath(QStringLiteral("shared.rec"));
+    {
+        QFile file(recording);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write("recording"), 9);
+    }
+    // Eight million letters: 16 MB as the reader's text, 32 MB as the archive's.
+    const QByteArray text =
+        "<SignalsArchive><UserGroups/><SignalEntries>"
+        "<SignalEntry Index=\"1\" GroupIndex=\"0\" SignalRecordingFile=\"shared.rec\"/>"
+        "<SignalEntry Index=\"2\" GroupIndex=\"0\" SignalRecordingFile=\"shared.rec\" Comment=\"" +
+        QByteArray(8 * 1024 * 1024, 'x') +
+        "\"/>"
+        "<SignalEntry Index=\"3\" GroupIndex=\"0\" SignalRecordingFile=\"shared.rec\"/>"
+        "</SignalEntries></SignalsArchive>";
+    Write(text);
+    ISignalsArchive& archive = *m_core.Archive();
+    archive.SetFolder(m_dir.path().toStdWString());
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Ok, QStringLiteral("Failed to load the archive!"));
+    std::unique_ptr<CArchiveWindow> window;
+    {
+        const CNewFailsAbove limit(24 * 1024 * 1024);
+        window = std::make_unique<CArchiveWindow>(nullptr, &archive, Path());
+    }
+    ASSERT_EQ(prompt.Asked().size(), 1u);
+    EXPECT_TRUE(prompt.Asked()[0].text.contains(QLatin1String("std::bad_alloc")))
+        << prompt.Asked()[0].text.left(300).toStdString();
+    ASSERT_FALSE(window->GetSetAsidePath().isEmpty());
+    EXPECT_TRUE(ReadFile(window->GetSetAsidePath()) == text);
+    EXPECT_TRUE(window->IsSaveHeld());
+    const std::vector<ARCHIVE_SIGNAL_ENTRY> loaded = Entries(archive);
+    ASSERT_FALSE(loaded.empty());
+    ASSERT_EQ(loaded.front().Index, 1);
+    archive.DeleteSignal(1);
+    EXPECT_TRUE(QFile::exists(recording));
+    window.reset();
+    EXPECT_TRUE(Read() == text);
 }
