@@ -487,21 +487,24 @@ CArchiveFile::LoadResult CArchiveFile::Load(ISignalsArchive& archive, const QStr
             AddProblem(error, QStringLiteral("entry %1: %2").arg(entry.Index).arg(refusal));
             continue;
         }
-        entry.Timestamp = e.Value(QStringLiteral("Timestamp")).toLongLong();
-        entry.FreqBegin = e.Value(QStringLiteral("FreqBegin")).toDouble();
-        entry.FreqEnd = e.Value(QStringLiteral("FreqEnd")).toDouble();
-        entry.FreqPeak = e.Value(QStringLiteral("FreqPeak")).toDouble();
-        entry.Level = e.Value(QStringLiteral("Level")).toDouble();
-        entry.Excess = e.Value(QStringLiteral("Excess")).toDouble();
-        entry.Comment = e.Text(QStringLiteral("Comment"));
-        entry.RangeImageFile = e.Text(QStringLiteral("RangeImageFile"));
-        entry.DdcImageFile = e.Text(QStringLiteral("DdcImageFile"));
-        entry.DemodImageFile = e.Text(QStringLiteral("DemodImageFile"));
-        entry.SoundRecordingFile = e.Text(QStringLiteral("SoundRecordingFile"));
-        entry.Channel = e.Value(QStringLiteral("Channel")).toInt();
-        entry.Source = e.Value(QStringLiteral("Source")).toInt();
         try
         {
+            // Its values are taken in here too: one too large to hold refuses this entry as the
+            // archive's refusal does, and the entries after it still load, rather than ending the load
+            // with none of the files of what did not load kept in use.
+            entry.Timestamp = e.Value(QStringLiteral("Timestamp")).toLongLong();
+            entry.FreqBegin = e.Value(QStringLiteral("FreqBegin")).toDouble();
+            entry.FreqEnd = e.Value(QStringLiteral("FreqEnd")).toDouble();
+            entry.FreqPeak = e.Value(QStringLiteral("FreqPeak")).toDouble();
+            entry.Level = e.Value(QStringLiteral("Level")).toDouble();
+            entry.Excess = e.Value(QStringLiteral("Excess")).toDouble();
+            entry.Comment = e.Text(QStringLiteral("Comment"));
+            entry.RangeImageFile = e.Text(QStringLiteral("RangeImageFile"));
+            entry.DdcImageFile = e.Text(QStringLiteral("DdcImageFile"));
+            entry.DemodImageFile = e.Text(QStringLiteral("DemodImageFile"));
+            entry.SoundRecordingFile = e.Text(QStringLiteral("SoundRecordingFile"));
+            entry.Channel = e.Value(QStringLiteral("Channel")).toInt();
+            entry.Source = e.Value(QStringLiteral("Source")).toInt();
             entry.SignalRecordingNo = archive.AddRecording(e.Text(QStringLiteral("SignalRecordingFile")));
             lastId = archive.AddSignal(std::move(entry));
             anyEntry = true;
