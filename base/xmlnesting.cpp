@@ -220,9 +220,22 @@ XmlNesting::Finding BytesCheck(const QByteArray& text, int maxDepth, bool read)
         QTextCodec* named = QTextCodec::codecForName(declared.toLatin1());
         if (named != nullptr && named->mibEnum() != codec->mibEnum())
         {
-            const Finding finding = DecodedCheck(named->toUnicode(text), maxDepth, read);
+            const QString renamed = named->toUnicode(text);
+            const Finding finding = DecodedCheck(renamed, maxDepth, read);
             if (finding != Finding::None)
                 return finding;
+            // A stream reader handed the bytes goes over to the named encoding at the declaration's
+            // end, wherever that lies: it decodes the whole text again and reads on from the character
+            // it had reached. What it reads is then neither reading whole, and a comment opened in each
+            // could hide from both what it reads.
+            const int end = decoded.indexOf(QLatin1String("?>"));
+            if (!read && end >= 0)
+            {
+                const Finding switched =
+                    MarkupCheck(decoded.left(end + 2) + renamed.midRef(end + 2), maxDepth);
+                if (switched != Finding::None)
+                    return switched;
+            }
         }
     }
     return DecodedCheck(decoded, maxDepth, read);
@@ -243,7 +256,12 @@ Finding Check(const QString& text, int maxDepth)
 
 Finding CheckMarkup(const QByteArray& text)
 {
-    return BytesCheck(text, std::numeric_limits<int>::max(), false);
+    return CheckMarkup(text, std::numeric_limits<int>::max());
+}
+
+Finding CheckMarkup(const QByteArray& text, int maxDepth)
+{
+    return BytesCheck(text, maxDepth, false);
 }
 
 bool WithinDepth(const QByteArray& text, int maxDepth)

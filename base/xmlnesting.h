@@ -42,8 +42,13 @@ Finding Check(const QByteArray& text, int maxDepth);
 Finding Check(const QString& text, int maxDepth);
 // The markup scan alone, both readings, at any depth: for a reader that does not recurse and stops at
 // a document type itself, which needs the declarations, encodings and attribute counts judged before
-// it reads the text.
+// it reads the text. Such a reader, handed the bytes, reads on in the declared encoding from the
+// character after the declaration of the first reading: that text is judged as well.
 Finding CheckMarkup(const QByteArray& text);
+// The same with no element deeper than `maxDepth` levels. A reader that does not recurse still keeps
+// every open element, a hundred bytes or so each: a text of millions of levels costs it gigabytes, and
+// the markup never shows fewer levels than a reader of a text without a document type opens.
+Finding CheckMarkup(const QByteArray& text, int maxDepth);
 
 // True when Check finds nothing.
 bool WithinDepth(const QByteArray& text, int maxDepth);

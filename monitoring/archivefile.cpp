@@ -122,7 +122,8 @@ struct Contents
 
 // Reads the whole document before anything goes into the archive, so that a file broken near its end
 // loads nothing. The stream reader does not recurse per level of nesting, as a DOM parse does: however
-// deep a damaged file nests, it cannot overflow the stack and end the program at start. Elements are matched
+// deep a damaged file nests, it cannot overflow the stack and end the program at start (the markup
+// check has bounded the depth before, as the reader keeps each open level). Elements are matched
 // by their names as written (no namespaces), the lists by name, their elements whatever their names. Any
 // other content under an archive's top element (elements, attributes of the top element and the lists,
 // text, comments, processing instructions) is noted as untaken, an unknown element once with all it holds.
@@ -413,8 +414,9 @@ CArchiveFile::LoadResult CArchiveFile::Load(ISignalsArchive& archive, const QStr
         return LoadResult::Unreadable;
     }
     // Judged before the reader sees the text: an element of tens of thousands of attributes would hold
-    // the reader for minutes, comparing each with every earlier one.
-    const XmlNesting::Finding finding = XmlNesting::CheckMarkup(text);
+    // the reader for minutes, comparing each with every earlier one, and millions of levels would make
+    // it hold gigabytes.
+    const XmlNesting::Finding finding = XmlNesting::CheckMarkup(text, kMaxDepth);
     if (finding != XmlNesting::Finding::None)
     {
         AddProblem(error, XmlNesting::Describe(finding));
@@ -485,21 +487,24 @@ CArchiveFile::LoadResult CArchiveFile::Load(ISignalsArchive& archive, const QStr
             AddProblem(error, QStringLiteral("entry %1: %2").arg(entry.Index).arg(refusal));
             continue;
         }
-        entry.Timestamp = e.Value(QStringLiteral("Timestamp")).toLongLong();
-        entry.FreqBegin = e.Value(QStringLiteral("FreqBegin")).toDouble();
-        entry.FreqEnd = e.Value(QStringLiteral("FreqEnd")).toDouble();
-        entry.FreqPeak = e.Value(QStringLiteral("FreqPeak")).toDouble();
-        entry.Level = e.Value(QStringLiteral("Level")).toDouble();
-        entry.Excess = e.Value(QStringLiteral("Excess")).toDouble();
-        entry.Comment = e.Text(QStringLiteral("Comment"));
-        entry.RangeImageFile = e.Text(QStringLiteral("RangeImageFile"));
-        entry.DdcImageFile = e.Text(QStringLiteral("DdcImageFile"));
-        entry.DemodImageFile = e.Text(QStringLiteral("DemodImageFile"));
-        entry.SoundRecordingFile = e.Text(QStringLiteral("SoundRecordingFile"));
-        entry.Channel = e.Value(QStringLiteral("Channel")).toInt();
-        entry.Source = e.Value(QStringLiteral("Source")).toInt();
         try
         {
+            // Its values are taken in here too: one too large to hold refuses this entry as the
+            // archive's refusal does, and the entries after it still load, rather than ending the load
+            // with none of the files of what did not load kept in use.
+            entry.Timestamp = e.Value(QStringLiteral("Timestamp")).toLongLong();
+            entry.FreqBegin = e.Value(QStringLiteral("FreqBegin")).toDouble();
+            entry.FreqEnd = e.Value(QStringLiteral("FreqEnd")).toDouble();
+            entry.FreqPeak = e.Value(QStringLiteral("FreqPeak")).toDouble();
+            entry.Level = e.Value(QStringLiteral("Level")).toDouble();
+            entry.Excess = e.Value(QStringLiteral("Excess")).toDouble();
+            entry.Comment = e.Text(QStringLiteral("Comment"));
+            entry.RangeImageFile = e.Text(QStringLiteral("RangeImageFile"));
+            entry.DdcImageFile = e.Text(QStringLiteral("DdcImageFile"));
+            entry.DemodImageFile = e.Text(QStringLiteral("DemodImageFile"));
+            entry.SoundRecordingFile = e.Text(QStringLiteral("SoundRecordingFile"));
+            entry.Channel = e.Value(QStringLiteral("Channel")).toInt();
+            entry.Source = e.Value(QStringLiteral("Source")).toInt();
             entry.SignalRecordingNo = archive.AddRecording(e.Text(QStringLiteral("SignalRecordingFile")));
             lastId = archive.AddSignal(std::move(entry));
             anyEntry = true;

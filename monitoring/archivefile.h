@@ -12,6 +12,13 @@ class QSaveFile;
 class CArchiveFile
 {
 public:
+    // The deepest element an archive file may hold. The archive is three levels deep (the archive, its
+    // two lists, their groups and entries); what else an archive holds is passed over and reported,
+    // so a few levels more are still read. A file nested deeper is unreadable: refused before it is
+    // read, it cannot make the reader hold one open element per level, gigabytes for a file of
+    // millions of levels.
+    static constexpr int kMaxDepth = 8;
+
     enum class LoadResult
     {
         Missing,     // no file: a first start

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QStandardPaths>
 
+#include <exception>
 #include <vector>
 
 #include "archivefile.h"
@@ -162,7 +163,19 @@ void CArchiveWindow::LoadArchive()
     }
 
     QString error;
-    const CArchiveFile::LoadResult result = CArchiveFile::Load(*m_pArchive, m_strArchiveFile, &error);
+    CArchiveFile::LoadResult result = CArchiveFile::LoadResult::Partial;
+    try
+    {
+        result = CArchiveFile::Load(*m_pArchive, m_strArchiveFile, &error);
+    }
+    catch (const std::exception& ex)
+    {
+        // Memory for a file too large to hold, or the library failing mid-way: the start goes on with
+        // whatever loaded, and the file is one that did not load completely.
+        if (!error.isEmpty())
+            error += QLatin1Char('\n');
+        error += QString::fromUtf8(ex.what());
+    }
     if (result == CArchiveFile::LoadResult::Partial || result == CArchiveFile::LoadResult::Unreadable)
     {
         // What did not load is still in the file: keep a copy, and leave the file alone until the

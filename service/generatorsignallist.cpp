@@ -117,10 +117,15 @@ CGeneratorSignalList::Error CGeneratorSignalList::Read(const QByteArray& bytes, 
 {
     signalList->clear();
     // Judged before the reader sees the text: an item of tens of thousands of attributes would hold the
-    // reader for seconds, comparing each with every earlier one.
-    if (XmlNesting::CheckMarkup(bytes) != XmlNesting::Finding::None)
+    // reader for seconds, comparing each with every earlier one, and millions of levels would make it
+    // hold gigabytes.
+    if (XmlNesting::CheckMarkup(bytes, kMaxDepth) != XmlNesting::Finding::None)
         return Error::Content;
     QXmlStreamReader reader(bytes);
+    // A list has no namespaces: names are matched as written. Resolving them would cost, for every
+    // prefixed name, a walk over every namespace declared around it, and each element may declare
+    // hundreds.
+    reader.setNamespaceProcessing(false);
     QVector<Signal> list;
     Error result = Error::Content;
     bool rootSeen = false;

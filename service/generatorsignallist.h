@@ -39,6 +39,11 @@ public:
     // takes at least 450 bytes of the file.
     static constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 
+    // The deepest element a list file may hold. A list is two levels deep, the root and its items;
+    // whatever an item holds is passed over, so a few levels more are allowed. A file nested deeper is
+    // no list: refused before it is read, it cannot make the reader hold one open element per level.
+    static constexpr int kMaxDepth = 8;
+
     static constexpr const char* kRootName = "Zantigo_Signal_List";
     static constexpr const char* kItemName = "Item";
 
@@ -56,8 +61,8 @@ public:
     {
         None,
         File,     // the file cannot be opened or read, or is above kMaxFileSize
-        Content,  // not XML, an element of more attributes than XmlNesting allows, or its first node is
-                  // not the element Zantigo_Signal_List
+        Content,  // not XML, an element of more attributes than XmlNesting allows or deeper than
+                  // kMaxDepth, or its first node is not the element Zantigo_Signal_List
         Data      // an item whose data is not 224 numbers, or whose block fails IsValidBlock
     };
 

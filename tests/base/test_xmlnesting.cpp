@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QTextCodec>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -279,4 +280,118 @@ TEST(XmlNesting, RefusesAnElementOfTensOfThousandsOfAttributesQuickly)
     EXPECT_EQ(XmlNesting::Check(QString::fromLatin1(text), 2), XmlNesting::Finding::TooManyAttributes);
     EXPECT_EQ(XmlNesting::CheckMarkup(text), XmlNesting::Finding::TooManyAttributes);
     EXPECT_LT(timer.elapsed(), 2000);
+}
+
+// The markup scan alone to a depth, for a reader that does not recurse but keeps each open level: it
+// counts as the whole check does, and stops at the first level too deep, however many follow.
+TEST(XmlNesting, ChecksTheMarkupAloneToADepth)
+{
+    using XmlNesting::Finding;
+    const struct
+    {
+        const char* what;
+        QByteArray text;
+        int depth;  // the smallest limit the text passes
+    } cases[] = {
+        {"a root", "<r/>", 1},
+        {"root and items", "<r><i a=\"1\"/><i/></r>", 2},
+        {"markup in comments, data and instructions",
+         "<r><!-- <a><b> --><![CDATA[<a><b>]]><?pi <a><b> ?></r>", 1},
+        {"an unclosed text", Nested(5, false), 5},
+        {"UTF-16LE with its mark", Encoded("UTF-16LE", "\xEF\xBB\xBF<r><i><j/></i></r>"), 3},
+        {"nesting behind a declaration the parser does not apply",
+         "<?xml version=\"1.0\" encoding=\"UTF-16\"" + QByteArray(1100, ' ') + "?>" + Nested(9), 9},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(XmlNesting::CheckMarkup(c.text, c.depth), Finding::None);
+        EXPECT_EQ(XmlNesting::CheckMarkup(c.text, c.depth - 1), Finding::TooDeep);
+        EXPECT_EQ(XmlNesting::CheckMarkup(c.text), Finding::None);
+    }
+    // What refuses a text at any depth still does.
+    EXPECT_EQ(XmlNesting::CheckMarkup("<!DOCTYPE r><r/>", 8), Finding::DocumentType);
+    EXPECT_EQ(XmlNesting::CheckMarkup("<r><i" + Attributes(XmlNesting::kMaxAttributes + 1) + "/></r>", 8),
+              Finding::TooManyAttributes);
+}
+
+namespace
+{
+// `ascii` in the encoding named, without a byte order mark.
+QByteArray Unmarked(QTextCodec* codec, const QByteArray& ascii)
+{
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    const QString text = QString::fromLatin1(ascii);
+    return codec->fromUnicode(text.constData(), text.size(), &state);
+}
+
+// `body` behind a declaration in single bytes that names `encoding`, a comment opened in each of the
+// two encodings between them: read whole in either, the text holds nothing past the declaration. The
+// body starts at the character of the named reading that follows the declaration in the first.
+QByteArray SwitchedMidway(const char* encoding, const QByteArray& body)
+{
+    QTextCodec* codec = QTextCodec::codecForName(encoding);
+    const int width = Unmarked(codec, "<").size();
+    const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"" + QByteArray(encoding) + "\"?>";
+    QByteArray text = declaration + "<!--";
+    while (text.size() % width != 0)
+        text += ' ';
+    text += Unmarked(codec, "<!--");
+    while (codec->toUnicode(text).size() < declaration.size())
+        text += Unmarked(codec, " ");
+    EXPECT_EQ(codec->toUnicode(text).size(), declaration.size());
+    return text + Unmarked(codec, body);
+}
+
+struct StreamReading
+{
+    int depth = 0;
+    int attributes = 0;  // the most of one element
+};
+
+// What a stream reader handed the bytes opens, as the archive's reader reads them.
+StreamReading StreamRead(const QByteArray& text)
+{
+    QXmlStreamReader reader(text);
+    reader.setNamespaceProcessing(false);
+    StreamReading reading;
+    int depth = 0;
+    while (!reader.atEnd())
+    {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement)
+        {
+            reading.depth = std::max(reading.depth, ++depth);
+            reading.attributes = std::max(reading.attributes, static_cast<int>(reader.attributes().size()));
+        }
+        else if (token == QXmlStreamReader::EndElement)
+        {
+            --depth;
+        }
+    }
+    return reading;
+}
+}  // namespace
+
+// A stream reader handed the bytes reads the declaration in the encoding they begin in, then decodes
+// the whole text again in the encoding it names and reads on from the character it had reached: what
+// it reads is neither reading whole, and the markup check judges it too.
+TEST(XmlNesting, ChecksTheMarkupAsAStreamReaderThatSwitchesEncodingReadsIt)
+{
+    using XmlNesting::Finding;
+    const int most = XmlNesting::kMaxAttributes;
+    for (const char* encoding : {"UTF-16", "UTF-32"})
+    {
+        SCOPED_TRACE(encoding);
+        const QByteArray deep = SwitchedMidway(encoding, "<r>" + Nested(50) + "</r>");
+        ASSERT_EQ(StreamRead(deep).depth, 51);
+        EXPECT_EQ(XmlNesting::CheckMarkup(deep, 8), Finding::TooDeep);
+        const QByteArray wide = SwitchedMidway(encoding, "<r><i" + Attributes(most + 1) + "/></r>");
+        ASSERT_EQ(StreamRead(wide).attributes, most + 1);
+        EXPECT_EQ(XmlNesting::CheckMarkup(wide), Finding::TooManyAttributes);
+        // Within the bounds, the same shape passes.
+        const QByteArray shallow = SwitchedMidway(encoding, "<r><i" + Attributes(most) + "/></r>");
+        ASSERT_EQ(StreamRead(shallow).depth, 2);
+        EXPECT_EQ(XmlNesting::CheckMarkup(shallow, 2), Finding::None);
+    }
 }

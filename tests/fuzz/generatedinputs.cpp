@@ -49,6 +49,21 @@ std::string DeclaredLate(const std::string& root, int levels)
     return "<?xml version=\"1.0\" encoding=\"UTF-16\"" + std::string(1100, ' ') + "?>" + Nested(root, levels);
 }
 
+// `text` (ASCII) in UTF-16 of the host's byte order, which is what a UTF-16 codec reads without a mark.
+std::string Utf16(const std::string& text)
+{
+    const unsigned short one = 1;
+    const bool little = *reinterpret_cast<const unsigned char*>(&one) == 1;
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (const char c : text)
+    {
+        out += little ? c : '\0';
+        out += little ? '\0' : c;
+    }
+    return out;
+}
+
 // Where a format keeps its values: the elements from below the root down to one that holds them (an
 // archive's entry, a template's item, a settings key), and the attribute that holds text.
 struct Format
@@ -106,6 +121,10 @@ constexpr int kAttributes = 80000;
 // 900 KB that expand to 1.2 billion letters, taken into one value.
 constexpr int kMultipliedUses = 300000;
 
+// A reader that does not recurse still keeps every open element: five million levels (35 MB) held one
+// in 770 MB.
+constexpr int kMillionsDeep = 5000000;
+
 std::vector<GeneratedInputs::Input> Documents(const Format& format)
 {
     const std::string& root = format.root;
@@ -132,9 +151,25 @@ std::vector<Input> For(const std::string& target)
     if (target == "regionfile")
         return Documents({"KnownFreqRanges", ".xml", {"Range"}, "Name"});
     if (target == "archive")
-        return Documents({"SignalsArchive", ".xml", {"SignalEntries", "SignalEntry"}, "Comment"});
+    {
+        std::vector<Input> inputs =
+            Documents({"SignalsArchive", ".xml", {"SignalEntries", "SignalEntry"}, "Comment"});
+        inputs.push_back({"nesting-5000000.xml", Nested("SignalsArchive", kMillionsDeep)});
+        inputs.push_back(
+            {"switched-nesting-100000.xml", SwitchedMidway(Nested("SignalsArchive", kDeep - 1))});
+        inputs.push_back(
+            {"switched-attributes-80000.xml",
+             SwitchedMidway(ManyAttributes(
+                 {"SignalsArchive", ".xml", {"SignalEntries", "SignalEntry"}, "Comment"}, kAttributes))});
+        return inputs;
+    }
     if (target == "signallist")
-        return Documents({"Zantigo_Signal_List", ".xml", {"Item"}, "title"});
+    {
+        std::vector<Input> inputs = Documents({"Zantigo_Signal_List", ".xml", {"Item"}, "title"});
+        inputs.push_back({"namespaces-40x40000.xml", NamespacedSignalList(40, 40000)});
+        inputs.push_back({"namespaces-5x200000.xml", NamespacedSignalList(5, 200000)});
+        return inputs;
+    }
     if (target == "settings")
     {
         std::vector<Input> inputs = Documents({"Veltrano", ".ini", {"Section", "Key"}, "Value"});
@@ -143,6 +178,33 @@ std::vector<Input> For(const std::string& target)
         return inputs;
     }
     return {};
+}
+
+std::string NamespacedSignalList(int levels, int names, bool declaring)
+{
+    std::string declarations;
+    for (int i = 0; i < 256; ++i)
+    {
+        const std::string number = std::to_string(1000 + i).substr(1);
+        declarations += std::string(declaring ? " xmlns:p" : " xmlnsXp") + number + "=\"u\"";
+    }
+    return "<Zantigo_Signal_List xmlns:p999=\"u\"><Item title=\"t\" data=\"0" + Repeated(",0", 223) + "\">" +
+           Repeated("<d" + declarations + ">", levels) + Repeated("<p999:a/>", names) +
+           Repeated("</d>", levels) + "</Item></Zantigo_Signal_List>";
+}
+
+std::string SwitchedMidway(const std::string& document)
+{
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
+    // Read in UTF-8 after the declaration, a comment that never ends; read in UTF-16 from the first
+    // byte, the same a little further on.
+    std::string text = declaration + "<!--";
+    if (text.size() % 2 != 0)
+        text += ' ';
+    text += Utf16("<!--");
+    // The reader goes on at the character after the declaration, in UTF-16: twice as many bytes in.
+    text += std::string(2 * declaration.size() - text.size(), ' ');
+    return text + Utf16(document);
 }
 
 std::string SettingsFile(const std::string& document)

@@ -8,8 +8,9 @@
 // writes its markup as other letters, or behind a declared encoding the parser does not apply; an
 // element of tens of thousands of attributes; entities that multiply a short file into gigabytes.
 // They are generated rather than stored: each is a few lines here and up to a megabyte
-// (megabytes as a settings file) on disk, and a fuzzing engine handed them as seeds spends its time
-// reading them instead of mutating the small ones.
+// (megabytes as a settings file, 35 as an archive nested millions deep) on disk, and a fuzzing engine
+// handed them as seeds spends its time reading them instead of mutating the small ones. Elements that
+// each declare hundreds of namespaces show what resolving names costs.
 namespace GeneratedInputs
 {
 struct Input
@@ -22,6 +23,20 @@ struct Input
 // "signallist"); none for any other. Each is a whole file as the operator could hand it over, under the
 // format's own root.
 std::vector<Input> For(const std::string& target);
+
+// A signal list of one item (a block of zeros) that holds `levels` elements inside one another, each
+// declaring 256 namespace prefixes, around `names` elements of a prefix only the root declares: a
+// reader that resolves namespaces walks every declaration around each such name. When not
+// `declaring`, the nested elements carry the same text as plain attributes instead (a file of the
+// same size and shape whose names cost nothing to resolve).
+std::string NamespacedSignalList(int levels, int names, bool declaring = true);
+
+// `document` (ASCII) behind a declaration written in single bytes that names UTF-16, and in UTF-16
+// itself. A stream reader handed the bytes reads the declaration in UTF-8, then decodes the whole text
+// again in UTF-16 and reads on from the character it had reached, twice as many bytes in: what it reads
+// is neither the text read in UTF-8 nor the text read in UTF-16, where a comment opened between the
+// two hides the document from each.
+std::string SwitchedMidway(const std::string& document);
 
 // A "settings.ini" whose document array holds `document`, one signed byte per entry, as QSettings
 // writes it, with the defaults code of the program.

@@ -327,16 +327,25 @@ TEST_F(ArchiveTest, ADeeplyNestedFileIsReadWithoutExhaustingTheStack)
     const QByteArray close = QByteArray("</a>").repeated(depth);
     const QByteArray head = "<SignalsArchive><UserGroups><UserGroup Index=\"4\" Name=\"A\">";
     const QByteArray tail = "</UserGroup></UserGroups></SignalsArchive>";
+    // A group holds the levels below the third.
+    const auto inGroup = [&](int levels)
+    { return head + QByteArray("<a>").repeated(levels) + QByteArray("</a>").repeated(levels) + tail; };
     struct Case
     {
         const char* name;
         QByteArray text;
         CArchiveFile::LoadResult result;
         const char* groups;
+        const char* report;
     } cases[] = {
         // The group loads; what it holds is not read, which a save would lose.
-        {"closed", head + open + close + tail, CArchiveFile::LoadResult::Partial, "4"},
-        {"never closed", head + open, CArchiveFile::LoadResult::Unreadable, ""},
+        {"as deep as an archive may go", inGroup(CArchiveFile::kMaxDepth - 3),
+         CArchiveFile::LoadResult::Partial, "4", "<a> was not read"},
+        // Deeper, the file is no archive and nothing of it is taken.
+        {"a level deeper", inGroup(CArchiveFile::kMaxDepth - 2), CArchiveFile::LoadResult::Unreadable, "",
+         "nesting too deep"},
+        {"closed", head + open + close + tail, CArchiveFile::LoadResult::Unreadable, "", "nesting too deep"},
+        {"never closed", head + open, CArchiveFile::LoadResult::Unreadable, "", "nesting too deep"},
     };
     for (const Case& c : cases)
     {
@@ -348,16 +357,19 @@ TEST_F(ArchiveTest, ADeeplyNestedFileIsReadWithoutExhaustingTheStack)
         QString error;
         EXPECT_EQ(CArchiveFile::Load(archive, Path(), &error), c.result);
         EXPECT_EQ(GroupIds(archive), c.groups);
+        EXPECT_TRUE(error.contains(QLatin1String(c.report))) << error.toStdString();
     }
 }
 
 // The generated files of the fuzz replay, among them entities that multiply a 900 KB file into a comment
-// of gigabytes and an entry of 80,000 attributes (a quarter of a minute for a reader that compares each
-// with every earlier one): each is refused in time proportional to the file, and nothing of it taken.
+// of gigabytes, an entry of 80,000 attributes (a quarter of a minute for a reader that compares each
+// with every earlier one) and five million levels (gigabytes for a reader that keeps each), also behind
+// a declaration that switches the reader's encoding midway: each is refused in time proportional to the
+// file, and nothing of it taken.
 TEST_F(ArchiveTest, GeneratedFilesAreRefusedOrReadQuicklyWithoutExpandingEntities)
 {
     const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("archive");
-    ASSERT_EQ(inputs.size(), 8u);
+    ASSERT_EQ(inputs.size(), 11u);
     for (const GeneratedInputs::Input& input : inputs)
     {
         SCOPED_TRACE(input.name);
@@ -371,16 +383,17 @@ TEST_F(ArchiveTest, GeneratedFilesAreRefusedOrReadQuicklyWithoutExpandingEntitie
         timer.start();
         const CArchiveFile::LoadResult result = CArchiveFile::Load(archive, Path(), &error);
         EXPECT_LT(timer.elapsed(), 3000);
-        // Only the closed nesting is an archive, whose unknown content is not read.
-        const bool nested = input.name.rfind("nesting-", 0) == 0;
-        EXPECT_EQ(result, nested ? CArchiveFile::LoadResult::Partial : CArchiveFile::LoadResult::Unreadable)
-            << error.left(200).toStdString();
+        EXPECT_EQ(result, CArchiveFile::LoadResult::Unreadable) << error.left(200).toStdString();
         EXPECT_EQ(Entries(archive).size(), 0u);
         EXPECT_EQ(Read(), text);
     }
-    // What each of the two is found to be.
+    // What each is found to be.
     for (const auto& expected : {std::make_pair("attributes-80000.xml", "too many attributes"),
-                                 std::make_pair("entity-multiplied-300000.xml", "document type declaration")})
+                                 std::make_pair("entity-multiplied-300000.xml", "document type declaration"),
+                                 std::make_pair("nesting-100000.xml", "nesting too deep"),
+                                 std::make_pair("nesting-5000000.xml", "nesting too deep"),
+                                 std::make_pair("switched-nesting-100000.xml", "nesting too deep"),
+                                 std::make_pair("switched-attributes-80000.xml", "too many attributes")})
     {
         const auto input =
             std::find_if(inputs.begin(), inputs.end(),
@@ -584,6 +597,12 @@ TEST_F(ArchiveTest, ADamagedFileIsKeptAsideAndNotOverwrittenUntilAChange)
          "<SignalEntry Index=\"1\" GroupIndex=\"4\"" +
              Attributes(80000) + "/></SignalEntries></SignalsArchive>",
          0, "too many attributes"},
+        {"an entry holding 100,000 levels",
+         "<SignalsArchive><UserGroups><UserGroup Index=\"4\" Name=\"A\"/></UserGroups><SignalEntries>"
+         "<SignalEntry Index=\"1\" GroupIndex=\"4\">" +
+             QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000) +
+             "</SignalEntry></SignalEntries></SignalsArchive>",
+         0, "nesting too deep"},
     };
     // Every copy, checked again at the end: several are made within the same second.
     std::vector<std::pair<QString, QByteArray>> copies;

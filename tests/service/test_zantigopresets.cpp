@@ -790,6 +790,12 @@ TEST_F(ZantigoPresets, ARefusedSignalListChangesNothing)
         {"an empty file", QByteArray(), "File content error!"},
         {"an item of 300 attributes", ListFile({DataOf(good)}).replace("<Item ", "<Item " + Attributes(300)),
          "File content error!"},
+        {"an item nested deeper than a list goes",
+         ListFile({DataOf(good)})
+             .replace("\"/>", "\">" + QByteArray("<a>").repeated(CGeneratorSignalList::kMaxDepth - 1) +
+                                  QByteArray("</a>").repeated(CGeneratorSignalList::kMaxDepth - 1) +
+                                  "</Item>"),
+         "File content error!"},
     };
 
     CGeneratorCore core;
@@ -955,12 +961,14 @@ TEST(ZantigoSignalList, ReadsWhatItWritesAndRefusesAllOfABadFile)
 }
 
 // The fuzz replay's generated files, among them an item of 80,000 attributes (half a minute for a
-// reader that compares each with every earlier one) and entities that multiply into gigabytes: each is
-// refused in time proportional to the file, the attributes as a file that is no signal list.
+// reader that compares each with every earlier one), entities that multiply into gigabytes and
+// elements that each declare 256 namespaces, forty levels deep: each is refused in time proportional to
+// the file, as a file that is no signal list. The same declarations within a list's depth are passed
+// over as an item's content, and its one signal read.
 TEST(ZantigoSignalList, GeneratedFilesAreRefusedQuickly)
 {
     const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("signallist");
-    ASSERT_EQ(inputs.size(), 8u);
+    ASSERT_EQ(inputs.size(), 10u);
     for (const GeneratedInputs::Input& input : inputs)
     {
         SCOPED_TRACE(input.name);
@@ -970,9 +978,13 @@ TEST(ZantigoSignalList, GeneratedFilesAreRefusedQuickly)
         const CGeneratorSignalList::Error error =
             CGeneratorSignalList::Read(QByteArray::fromStdString(input.bytes), &reread);
         EXPECT_LT(timer.elapsed(), 2000);
-        // Only the closed nesting is a well-formed list, of one item without data.
-        const bool nested = input.name.rfind("nesting-", 0) == 0;
-        EXPECT_EQ(error, nested ? CGeneratorSignalList::Error::Data : CGeneratorSignalList::Error::Content);
+        if (input.name == "namespaces-5x200000.xml")
+        {
+            EXPECT_EQ(error, CGeneratorSignalList::Error::None);
+            EXPECT_EQ(reread, QVector<Signal>({{QStringLiteral("t"), Block{}}}));
+            continue;
+        }
+        EXPECT_EQ(error, CGeneratorSignalList::Error::Content);
         EXPECT_TRUE(reread.isEmpty());
     }
 }

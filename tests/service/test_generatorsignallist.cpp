@@ -1,0 +1,95 @@
+// The generator's signal-list reader on lists that name things with namespaces, or hold content in
+// their items: names are read as written, in time that follows the file's size.
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+#include <time.h>
+
+#include "generatedinputs.h"
+#include "generatorsignallist.h"
+#include "sanitizerbuild.h"
+
+namespace
+{
+using Block = CGeneratorSignalList::Block;
+using Signal = CGeneratorSignalList::Signal;
+
+qint64 ThreadCpuMs()
+{
+    timespec now{};
+    EXPECT_EQ(clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now), 0);
+    return static_cast<qint64>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+}  // namespace
+
+// A list has no namespaces. Resolving each prefixed name walked every declaration around it: an item
+// holding five levels of 256 declarations around 400,000 such names took seconds, where the same file
+// with plain attributes in their place takes milliseconds. Both read alike and in like time.
+TEST(ZantigoSignalList, NamesAreReadAsWrittenWhateverTheyDeclare)
+{
+    const int names = kAddressSanitizer ? 100000 : 400000;
+    const QByteArray declaring = QByteArray::fromStdString(GeneratedInputs::NamespacedSignalList(5, names));
+    const QByteArray plain =
+        QByteArray::fromStdString(GeneratedInputs::NamespacedSignalList(5, names, false));
+    ASSERT_EQ(declaring.size(), plain.size());
+    ASSERT_TRUE(declaring.contains(" xmlns:p255=") && !plain.contains(" xmlns:p255="));
+    const QVector<Signal> expected = {{QStringLiteral("t"), Block{}}};
+    qint64 spent[2] = {};
+    const QByteArray* files[2] = {&plain, &declaring};
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        QVector<Signal> read;
+        const qint64 start = ThreadCpuMs();
+        EXPECT_EQ(CGeneratorSignalList::Read(*files[i], &read), CGeneratorSignalList::Error::None);
+        spent[i] = ThreadCpuMs() - start;
+        EXPECT_EQ(read, expected);
+    }
+    EXPECT_LT(spent[1], 3 * spent[0] + 250) << "plain " << spent[0] << " ms, declaring " << spent[1] << " ms";
+}
+
+// Lists within the format read as they always did: names as written, an item's content passed over to
+// the deepest level a list may hold.
+TEST(ZantigoSignalList, ListsWithinTheFormatReadAsBefore)
+{
+    // Band 0 at 433 MHz, a byte no control writes set apart.
+    Block block{};
+    block[0] = 1;
+    block[12] = 0x68;
+    block[13] = 0x9B;
+    block[14] = 0x06;
+    block[220] = 5;
+    ASSERT_TRUE(CGeneratorSignalList::IsValidBlock(block.data()));
+    const QByteArray data = CGeneratorSignalList::DataText(block).toUtf8();
+    const QByteArray item = "<Item title=\"a\" data=\"" + data + "\"/>";
+    const int inside = CGeneratorSignalList::kMaxDepth - 2;
+    const struct
+    {
+        const char* what;
+        QByteArray text;
+    } cases[] = {
+        {"as the program writes it", CGeneratorSignalList::Write({{QStringLiteral("a"), block}})},
+        {"a default namespace on the root",
+         "<Zantigo_Signal_List xmlns=\"urn:x\">" + item + "</Zantigo_Signal_List>"},
+        {"a prefixed attribute besides the item's own",
+         "<Zantigo_Signal_List><Item xmlns:v=\"urn:v\" v:note=\"x\" title=\"a\" data=\"" + data +
+             "\"/></Zantigo_Signal_List>"},
+        {"a prefixed item", "<Zantigo_Signal_List xmlns:v=\"urn:v\"><v:Item title=\"a\" data=\"" + data +
+                                "\"/></Zantigo_Signal_List>"},
+        {"content to the deepest level", "<Zantigo_Signal_List><Item title=\"a\" data=\"" + data + "\">" +
+                                             QByteArray("<b>").repeated(inside) +
+                                             QByteArray("</b>").repeated(inside) +
+                                             "</Item></Zantigo_Signal_List>"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        QVector<Signal> read;
+        EXPECT_EQ(CGeneratorSignalList::Read(c.text, &read), CGeneratorSignalList::Error::None);
+        EXPECT_EQ(read, QVector<Signal>({{QStringLiteral("a"), block}}));
+    }
+}
