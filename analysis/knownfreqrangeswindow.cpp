@@ -173,6 +173,9 @@ void CKnownFreqRangesWindow::FillTree()
         row->setText(8, averaging.isEmpty() ? QString::number(range->Averaging) : averaging);
         row->setData(8, Qt::UserRole, range->Averaging);
     }
+    // A list at the most a region file holds takes no more: saved, it would be refused whole at the
+    // next start.
+    ui.m_pAddButton->setEnabled(m_pDetector->GetRangeCount() < KnownFreqRegionFile::kMaxRanges);
 }
 
 void CKnownFreqRangesWindow::LoadRegion()
@@ -267,7 +270,7 @@ void CKnownFreqRangesWindow::OnCountryComboChanged(int index)
 
 void CKnownFreqRangesWindow::OnAddButton()
 {
-    if (!m_pDetector)
+    if (!m_pDetector || m_pDetector->GetRangeCount() >= KnownFreqRegionFile::kMaxRanges)
         return;
     CInputKnownFreqRange dialog(0);
     if (Prompt().Exec(dialog) != QDialog::Accepted)

@@ -14,7 +14,16 @@ class QSaveFile;
 // save and a reload exactly.
 namespace KnownFreqRegionFile
 {
-// Parses a file's bytes. False when they are no well-formed XML or have no root element; otherwise
+// The most ranges a region file may hold: the window and the detector take every one. The detector
+// builds each range a channel raster of up to CKnownFreqDetect::kMaxChannels channels (2.4 MB), and
+// each range the operator selects ("Select mobile" takes any number at once) gets two 32768-point
+// calculators of the multi-range sweep (3 MB) and a column of the range pane. A hundred ranges keep
+// that under 550 MB and each column several pixels wide; the band plans the program knows hold 13 to
+// 42 ranges, and a list typed in range by range stays far below.
+constexpr int kMaxRanges = 100;
+
+// Parses a file's bytes. False when they are no well-formed XML, have no root element or give it more
+// than kMaxRanges children (refused whole, before any range is built); otherwise
 // true, with the ranges in file order: every element child of the root is a range, whatever its name.
 // A missing attribute reads as empty or 0, a number that does not parse as 0; a range with a
 // non-finite number or a start above its end is left out and counted in *refused (when given). A range

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +36,7 @@
 #include "messagecapture.h"
 #include "parameters.h"
 #include "programstart.h"
+#include "sanitizerbuild.h"
 #include "scriptedprompt.h"
 
 namespace
@@ -141,6 +143,30 @@ QTreeWidget* TreeOf(QWidget& window)
 {
     return window.findChild<QTreeWidget*>(QStringLiteral("m_pTreeWidget"));
 }
+
+// A region file of `count` ranges named "R<n>", 100 + n to 100.5 + n MHz, after `first` (an element
+// taken as a range too).
+QByteArray RangesFile(int count, const QByteArray& first = QByteArray())
+{
+    QByteArray text = "<KnownFreqRanges>" + first;
+    for (int n = 0; n < count; ++n)
+        text += QStringLiteral("<Range Name=\"R%1\" StartFreq=\"%2\" EndFreq=\"%3\"/>")
+                    .arg(n)
+                    .arg(100 + n)
+                    .arg(100.5 + n)
+                    .toUtf8();
+    return text + "</KnownFreqRanges>";
+}
+
+// A root of `count` empty children, each a range of nothing but zeros.
+QByteArray Children(int count)
+{
+    return "<KnownFreqRanges>" + QByteArray("<b/>").repeated(count) + "</KnownFreqRanges>";
+}
+
+// An attribute the DOM parser takes and a reader that does not recurse stops at: a character reference
+// to a control character.
+const QByteArray kStopsTheFirstCount = "<Range Name=\"&#1;\" StartFreq=\"1\" EndFreq=\"2\"/>";
 }  // namespace
 
 TEST_F(KnownFreqWindowsTest, RangeDialogChecksInOrderAndDerivesTheEndChannel)
@@ -743,12 +769,12 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowStartsOnFilesNestedDeeperThanRegionFi
 {
     // The fuzz replay's generated cases: 100,000 nested elements, 200,000 never closed, and 60,000
     // levels that only an entity (as markup or as a character reference) or the UTF-7 encoding makes,
-    // 100,000 behind a declared encoding the parser does not apply, an element of 80,000 attributes and
-    // entities that multiply into gigabytes.
+    // 100,000 behind a declared encoding the parser does not apply, an element of 80,000 attributes,
+    // entities that multiply into gigabytes, and a root of 100,000 empty children.
     const QString russia = CKnownFreqRangesWindow::RegionFilePath(0);
     const QDir folder = QFileInfo(russia).absoluteDir();
     const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("regionfile");
-    ASSERT_EQ(inputs.size(), 8u);
+    ASSERT_EQ(inputs.size(), 9u);
     for (const GeneratedInputs::Input& input : inputs)
     {
         SCOPED_TRACE(input.name);
@@ -765,6 +791,161 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowStartsOnFilesNestedDeeperThanRegionFi
         EXPECT_EQ(Read(folder.filePath(aside.front())), deep);
         ASSERT_TRUE(QFile::remove(folder.filePath(aside.front())));
     }
+}
+
+// The file reader takes every child of the root as a range, up to the most the window and the detector
+// hold; a file of more is refused whole, whatever its children are called and wherever the count
+// first stops.
+TEST(KnownFreqRegionFile, RefusesAFileOfMoreRangesThanTheWindowHoldsWhole)
+{
+    const int most = KnownFreqRegionFile::kMaxRanges;
+    const struct
+    {
+        const char* what;
+        QByteArray text;
+        int ranges;        // -1: refused
+        double lastStart;  // of the last range read
+    } cases[] = {
+        {"the most", RangesFile(most), most, 100.0 + (most - 1)},
+        {"the most, as empty children", Children(most), most, 0.0},
+        {"the most, the first stopping the first count", RangesFile(most - 1, kStopsTheFirstCount), most,
+         100.0 + (most - 2)},
+        {"one more", RangesFile(most + 1), -1, 0.0},
+        {"one more, as empty children", Children(most + 1), -1, 0.0},
+        {"100,000 empty children", Children(100000), -1, 0.0},
+        {"one more, the first stopping the first count", RangesFile(most, kStopsTheFirstCount), -1, 0.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<KNOWN_FREQ_RANGE> ranges(3);
+        int refused = -1;
+        const bool read = KnownFreqRegionFile::Parse(c.text, &ranges, &refused);
+        if (c.ranges < 0)
+        {
+            EXPECT_FALSE(read);
+            EXPECT_TRUE(ranges.empty());
+            continue;
+        }
+        ASSERT_TRUE(read);
+        EXPECT_EQ(refused, 0);
+        ASSERT_EQ(ranges.size(), static_cast<size_t>(c.ranges));
+        EXPECT_EQ(ranges.back().StartFreq, c.lastStart);
+    }
+}
+
+// The regional window refuses such a file whole wherever it reads one (the first region at start, the
+// window hidden; another region on a switch), quickly and with nothing built from it: the message of a
+// file it cannot read, the file kept as it was and a copy aside. A file of the most ranges loads.
+TEST_F(KnownFreqWindowsTest, RegionalWindowRefusesAFileOfMoreRangesThanItHoldsWholeAndKeepsIt)
+{
+    const int most = KnownFreqRegionFile::kMaxRanges;
+    IKnownFreqDetect* detector = g_DeviceThread.m_pKnownFreq1;
+    const struct
+    {
+        const char* what;
+        QByteArray text;
+        bool loads;
+    } cases[] = {
+        {"the most", RangesFile(most), true},
+        {"one more", RangesFile(most + 1), false},
+        {"100,000 empty children", Children(100000), false},
+    };
+    for (const int region : {0, 1})
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.what) + " in region " + std::to_string(region));
+            const QString path = CKnownFreqRangesWindow::RegionFilePath(region);
+            const QDir folder = QFileInfo(path).absoluteDir();
+            const QStringList pattern{QFileInfo(path).fileName() + QStringLiteral(".bad-*")};
+            for (const QString& name : folder.entryList(pattern, QDir::Files))
+                ASSERT_TRUE(QFile::remove(folder.filePath(name)));
+            PlainKeys().setValue(QStringLiteral("KnownFreqRanges/Country"), 0);
+            Write(CKnownFreqRangesWindow::RegionFilePath(0), RangesFile(2));
+            Write(path, c.text);
+
+            CMessageCapture messages;
+            QElapsedTimer timer;
+            timer.start();
+            CKnownFreqRangesWindow window;
+            if (region != 0)
+                window.Form().m_pCountryCombo->setCurrentIndex(region);
+            const qint64 elapsedMs = timer.elapsed();
+            const QStringList aside = folder.entryList(pattern, QDir::Files);
+            EXPECT_EQ(Read(path), c.text) << "written by the load";
+            if (c.loads)
+            {
+                EXPECT_EQ(TreeOf(window)->topLevelItemCount(), most);
+                EXPECT_EQ(detector->GetRangeCount(), most);
+                EXPECT_EQ(detector->GetRange(most - 1)->EndFreq, 100.5 + (most - 1));
+                EXPECT_TRUE(aside.isEmpty());
+                EXPECT_TRUE(messages.Texts().empty());
+                continue;
+            }
+            EXPECT_EQ(TreeOf(window)->topLevelItemCount(), 0);
+            EXPECT_EQ(detector->GetRangeCount(), 0);
+            EXPECT_LT(elapsedMs, kAddressSanitizer ? 4000 : 1000);
+            EXPECT_EQ(aside.size(), 1);
+            if (aside.size() != 1)
+                continue;
+            EXPECT_EQ(Read(folder.filePath(aside[0])), c.text);
+            EXPECT_EQ(messages.Texts(),
+                      std::vector<std::string>{
+                          QStringLiteral(
+                              "Some regional ranges could not be read. The file as it was is kept as %1.")
+                              .arg(folder.filePath(aside[0]))
+                              .toStdString()});
+            // The operator's first change saves over it; the copy aside keeps what was there.
+            window.OnDefaultsButton();
+            EXPECT_EQ(Read(path).count("<Range "), region == 0 ? 15 : 13);
+            EXPECT_EQ(Read(folder.filePath(aside[0])), c.text);
+        }
+    }
+}
+
+// A list at the most a region file holds takes no more ranges, so what the window saves is read whole
+// at the next start; a range fewer and it takes one again.
+TEST_F(KnownFreqWindowsTest, RegionalWindowAtTheMostRangesAddsNoneAndItsFileLoadsAgain)
+{
+    const int most = KnownFreqRegionFile::kMaxRanges;
+    const QString russia = CKnownFreqRangesWindow::RegionFilePath(0);
+    Write(russia, RangesFile(most));
+    IKnownFreqDetect* detector = g_DeviceThread.m_pKnownFreq1;
+    {
+        CKnownFreqRangesWindow window;
+        ASSERT_EQ(detector->GetRangeCount(), most);
+        EXPECT_FALSE(window.Form().m_pAddButton->isEnabled());
+        {
+            // Asks nothing: the scripted prompt fails on any dialog.
+            CScriptedPrompt prompt;
+            window.OnAddButton();
+        }
+        EXPECT_EQ(detector->GetRangeCount(), most);
+        EXPECT_EQ(Read(russia), RangesFile(most));
+
+        QTreeWidget* tree = TreeOf(window);
+        tree->setCurrentItem(tree->topLevelItem(0));
+        window.OnDeleteButton();
+        EXPECT_TRUE(window.Form().m_pAddButton->isEnabled());
+        CScriptedPrompt prompt;
+        ScriptDialog(prompt,
+                     [](const Ui::CInputKnownFreqRange& form)
+                     {
+                         Type(form.m_pNameEdit, QStringLiteral("Last"));
+                         Type(form.m_pStartFreqEdit, QStringLiteral("900"));
+                         Type(form.m_pEndFreqEdit, QStringLiteral("901"));
+                     });
+        window.OnAddButton();
+        EXPECT_EQ(detector->GetRangeCount(), most);
+        EXPECT_FALSE(window.Form().m_pAddButton->isEnabled());
+    }
+    // The next start reads what the window wrote.
+    CMessageCapture messages;
+    CKnownFreqRangesWindow window;
+    ASSERT_EQ(TreeOf(window)->topLevelItemCount(), most);
+    EXPECT_EQ(TreeOf(window)->topLevelItem(most - 1)->text(1), QStringLiteral("Last"));
+    EXPECT_TRUE(messages.Texts().empty());
 }
 
 TEST_F(KnownFreqWindowsTest, RegionalWindowReportsAFileItCannotWriteOnceAndKeepsTheOldOne)

@@ -49,6 +49,13 @@ std::string DeclaredLate(const std::string& root, int levels)
     return "<?xml version=\"1.0\" encoding=\"UTF-16\"" + std::string(1100, ' ') + "?>" + Nested(root, levels);
 }
 
+// The root holding `count` empty children: every child is a record of the formats that take each
+// child of the root whatever its name, at four bytes each.
+std::string Children(const std::string& root, int count)
+{
+    return "<" + root + ">" + Repeated("<b/>", count) + "</" + root + ">";
+}
+
 // Where a format keeps its values: the elements from below the root down to one that holds them (an
 // archive's entry, a template's item, a settings key), and the attribute that holds text.
 struct Format
@@ -130,7 +137,11 @@ std::vector<Input> For(const std::string& target)
     if (target == "templatefile")
         return Documents({"Templates", ".xml", {"Item"}, "StartFreq"});
     if (target == "regionfile")
-        return Documents({"KnownFreqRanges", ".xml", {"Range"}, "Name"});
+    {
+        std::vector<Input> inputs = Documents({"KnownFreqRanges", ".xml", {"Range"}, "Name"});
+        inputs.push_back({"children-100000.xml", Children("KnownFreqRanges", 100000)});
+        return inputs;
+    }
     if (target == "archive")
         return Documents({"SignalsArchive", ".xml", {"SignalEntries", "SignalEntry"}, "Comment"});
     if (target == "signallist")
