@@ -135,7 +135,11 @@ namespace GeneratedInputs
 std::vector<Input> For(const std::string& target)
 {
     if (target == "templatefile")
-        return Documents({"Templates", ".xml", {"Item"}, "StartFreq"});
+    {
+        std::vector<Input> inputs = Documents({"Templates", ".xml", {"Item"}, "StartFreq"});
+        inputs.push_back({"children-500000.xml", Children("Templates", 500000)});
+        return inputs;
+    }
     if (target == "regionfile")
     {
         std::vector<Input> inputs = Documents({"KnownFreqRanges", ".xml", {"Range"}, "Name"});
