@@ -41,9 +41,8 @@ bool Parse(const QByteArray& data, std::vector<KNOWN_FREQ_RANGE>* ranges, int* r
     ranges->clear();
     if (refused)
         *refused = 0;
-    // Too many ranges are refused before the DOM is built (once the markup check has refused what would
-    // cost any reader more than the text's length), and again by the DOM's count where the reader that
-    // counted first stopped early at something the DOM parser takes.
+    // Too many ranges are refused from the markup before the DOM is built (once the markup check has
+    // refused what would cost any reader more than the text's length), and counted again in what it built.
     QDomDocument document;
     if (!XmlNesting::WithinDepth(data, kDepth) || XmlChildCount::MoreThan(data, kMaxRanges) ||
         !document.setContent(data))

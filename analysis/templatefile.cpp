@@ -37,9 +37,8 @@ QString Text(double value)
 std::vector<ARCHIVE_SIGNAL_ENTRY> CTemplateFile::Read(const QByteArray& text, int maxRanges)
 {
     std::vector<ARCHIVE_SIGNAL_ENTRY> ranges;
-    // Too many items are refused before the DOM is built (once the markup check has refused what would
-    // cost any reader more than the text's length), and again by the DOM's count where the reader that
-    // counted first stopped early at something the DOM parser takes.
+    // Too many items are refused from the markup before the DOM is built (once the markup check has
+    // refused what would cost any reader more than the text's length), and counted again in what it built.
     QDomDocument document;
     if (!XmlNesting::WithinDepth(text, kDepth) || XmlChildCount::MoreThan(text, maxRanges) ||
         !document.setContent(text))

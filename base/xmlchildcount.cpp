@@ -1,37 +1,17 @@
 #include "xmlchildcount.h"
 
 #include <QDomElement>
-#include <QXmlStreamReader>
+
+#include "xmlnesting.h"
 
 namespace XmlChildCount
 {
 bool MoreThan(const QByteArray& text, int limit)
 {
-    QXmlStreamReader reader(text);
-    // The formats have no namespaces, and the DOM parser is handed them without: a prefix nobody
-    // declared must not stop the count.
-    reader.setNamespaceProcessing(false);
-    int depth = 0;
-    int children = 0;
-    while (!reader.atEnd())
-    {
-        switch (reader.readNext())
-        {
-            case QXmlStreamReader::DTD:
-                // Its entities are the depth check's to refuse; none is expanded here.
-                return false;
-            case QXmlStreamReader::StartElement:
-                if (++depth == 2 && ++children > limit)
-                    return true;
-                break;
-            case QXmlStreamReader::EndElement:
-                --depth;
-                break;
-            default:
-                break;
-        }
-    }
-    return false;
+    // Counted from the markup, which a reader that stops at the first error would leave unread where
+    // the DOM parser goes on (a control character, an attribute given twice, an undefined entity, an
+    // encoding declared too late to apply).
+    return XmlNesting::RootChildren(text, limit) > limit;
 }
 
 bool MoreThan(const QDomElement& parent, int limit)

@@ -9,16 +9,14 @@ class QDomElement;
 // child of its root as a record should know that there are too many before it parses the text.
 namespace XmlChildCount
 {
-// True when the document element of the text holds more than `limit` child elements among those a
-// reader that does not recurse finds before its first error or a document type declaration. It reads
-// only as far as the child past the limit, so a text of a million children is refused at the cost of
-// `limit` of them. False says nothing about the rest of a text it stopped in: the DOM parser takes
-// some texts this reader stops at (an undefined entity, a character reference to a control
-// character), so a reader counts what its parser built too (the overload below). Run it on a text
-// the markup check (XmlNesting) passed: it reads every attribute of the elements it meets, and checks
-// each against the earlier ones of its element.
+// True when the document element of the text holds more than `limit` child elements, counted from
+// the markup (XmlNesting::RootChildren) as far as the child past the limit, so a text of a million
+// children is refused at the cost of `limit` of them. It never counts fewer children than the DOM
+// parser builds, wherever a stricter reader would stop. Run it on a text the markup check (XmlNesting)
+// passed.
 bool MoreThan(const QByteArray& text, int limit);
 
-// True when the element has more than `limit` child elements; counts no further.
+// True when the element has more than `limit` child elements; counts no further. What the parser
+// built, counted again.
 bool MoreThan(const QDomElement& parent, int limit);
 }  // namespace XmlChildCount
