@@ -904,6 +904,45 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowRefusesAFileOfMoreRangesThanItHoldsWh
     }
 }
 
+// A region file read in part or not at all stays as it was until the operator changes the list: looking
+// at another region and back writes nothing over it (its copy aside would be all that is left of a list
+// too long to read), and the first change saves the list shown.
+TEST_F(KnownFreqWindowsTest, RegionalWindowKeepsAFileItCouldNotReadWholeAcrossARegionSwitch)
+{
+    const QString russia = CKnownFreqRangesWindow::RegionFilePath(0);
+    const struct
+    {
+        const char* what;
+        QByteArray text;
+        int shown;
+    } cases[] = {
+        {"more ranges than a region file holds", RangesFile(KnownFreqRegionFile::kMaxRanges + 1), 0},
+        {"not well-formed", "<KnownFreqRanges><Range Name=\"cut", 0},
+        {"read in part", RangesFile(2, "<Range Name=\"NaN\" StartFreq=\"nan\" EndFreq=\"1\"/>"), 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PlainKeys().setValue(QStringLiteral("KnownFreqRanges/Country"), 0);
+        Write(russia, c.text);
+        CMessageCapture messages;
+        CKnownFreqRangesWindow window;
+        ASSERT_EQ(TreeOf(window)->topLevelItemCount(), c.shown);
+        window.Form().m_pCountryCombo->setCurrentIndex(1);
+        EXPECT_EQ(TreeOf(window)->topLevelItemCount(), 13);
+        EXPECT_TRUE(Read(russia) == c.text) << "written over by the switch: " << Read(russia).left(60).data();
+        window.Form().m_pCountryCombo->setCurrentIndex(0);
+        EXPECT_EQ(TreeOf(window)->topLevelItemCount(), c.shown);
+        EXPECT_TRUE(Read(russia) == c.text) << Read(russia).left(60).data();
+        EXPECT_EQ(messages.Texts().size(), 1u);
+
+        window.OnDefaultsButton(1);
+        EXPECT_EQ(Read(russia).count("<Range "), 15);
+        window.Form().m_pCountryCombo->setCurrentIndex(2);
+        EXPECT_EQ(Read(russia).count("<Range "), 15);
+    }
+}
+
 // A list at the most a region file holds takes no more ranges, so what the window saves is read whole
 // at the next start; a range fewer and it takes one again.
 TEST_F(KnownFreqWindowsTest, RegionalWindowAtTheMostRangesAddsNoneAndItsFileLoadsAgain)
