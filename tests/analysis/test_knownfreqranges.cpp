@@ -770,11 +770,12 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowStartsOnFilesNestedDeeperThanRegionFi
     // The fuzz replay's generated cases: 100,000 nested elements, 200,000 never closed, and 60,000
     // levels that only an entity (as markup or as a character reference) or the UTF-7 encoding makes,
     // 100,000 behind a declared encoding the parser does not apply, an element of 80,000 attributes,
-    // entities that multiply into gigabytes, and a root of 100,000 empty children.
+    // entities that multiply into gigabytes, and a root of 100,000 empty children, also behind a first
+    // child that stops a stricter reader.
     const QString russia = CKnownFreqRangesWindow::RegionFilePath(0);
     const QDir folder = QFileInfo(russia).absoluteDir();
     const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("regionfile");
-    ASSERT_EQ(inputs.size(), 9u);
+    ASSERT_EQ(inputs.size(), 10u);
     for (const GeneratedInputs::Input& input : inputs)
     {
         SCOPED_TRACE(input.name);
