@@ -14,12 +14,10 @@ class QSaveFile;
 // save and a reload exactly.
 namespace KnownFreqRegionFile
 {
-// The most ranges a region file may hold: the window and the detector take every one. The detector
-// builds each range a channel raster of up to CKnownFreqDetect::kMaxChannels channels (2.4 MB), and
-// each range the operator selects ("Select mobile" takes any number at once) gets two 32768-point
-// calculators of the multi-range sweep (3 MB) and a column of the range pane. A hundred ranges keep
-// that under 550 MB and each column several pixels wide; the band plans the program knows hold 13 to
-// 42 ranges, and a list typed in range by range stays far below.
+// The most ranges a region file may hold: the window and the detector take every one, and the detector
+// builds each range a channel raster of up to CKnownFreqDetect::kMaxChannels channels of 24 bytes
+// (2.4 MB), so a hundred ranges cap the rasters at about 240 MB. The regions' defaults hold 15, 13 and
+// no ranges, and the window disables "Add..." at this many, so it never writes a file it would refuse.
 constexpr int kMaxRanges = 100;
 
 // Parses a file's bytes. False when they are no well-formed XML, have no root element or give it more
