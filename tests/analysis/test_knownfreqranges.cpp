@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +37,7 @@
 #include "programstart.h"
 #include "sanitizerbuild.h"
 #include "scriptedprompt.h"
+#include "threadcputimer.h"
 
 namespace
 {
@@ -867,12 +867,11 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowRefusesAFileOfMoreRangesThanItHoldsWh
             Write(path, c.text);
 
             CMessageCapture messages;
-            QElapsedTimer timer;
-            timer.start();
+            const CThreadCpuTimer timer;
             CKnownFreqRangesWindow window;
             if (region != 0)
                 window.Form().m_pCountryCombo->setCurrentIndex(region);
-            const qint64 elapsedMs = timer.elapsed();
+            const qint64 elapsedMs = timer.ElapsedMs();
             const QStringList aside = folder.entryList(pattern, QDir::Files);
             EXPECT_EQ(Read(path), c.text) << "written by the load";
             if (c.loads)
@@ -886,7 +885,7 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowRefusesAFileOfMoreRangesThanItHoldsWh
             }
             EXPECT_EQ(TreeOf(window)->topLevelItemCount(), 0);
             EXPECT_EQ(detector->GetRangeCount(), 0);
-            EXPECT_LT(elapsedMs, kAddressSanitizer ? 4000 : 1000);
+            EXPECT_LT(elapsedMs, kAddressSanitizer ? 4000 : 150);
             EXPECT_EQ(aside.size(), 1);
             if (aside.size() != 1)
                 continue;

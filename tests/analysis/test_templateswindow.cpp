@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -34,6 +33,7 @@
 #include "tempdir.h"
 #include "templatefile.h"
 #include "templateswindow.h"
+#include "threadcputimer.h"
 
 // The templates window over the library's real templates object and archive, with its files in a
 // temporary folder. Each test runs in its own process on a fresh settings document and library core.
@@ -669,10 +669,9 @@ TEST_F(TemplatesWindowTest, TheTemplatesTakeNoMoreRangesThanOneFileHoldsAndTheir
         window->OnAddButton();
         window->OnFromArchiveButton();
         window->OnLoadButton();
-        QElapsedTimer timer;
-        timer.start();
+        const CThreadCpuTimer timer;
         window->OnLoadButton();
-        EXPECT_LT(timer.elapsed(), kAddressSanitizer ? 4000 : 1000);
+        EXPECT_LT(timer.ElapsedMs(), kAddressSanitizer ? 4000 : 1000);
         EXPECT_EQ(prompt.Pending(), 0u);
     }
     ASSERT_EQ(templates->GetCount(), 4);
