@@ -173,6 +173,9 @@ void CKnownFreqRangesWindow::FillTree()
         row->setText(8, averaging.isEmpty() ? QString::number(range->Averaging) : averaging);
         row->setData(8, Qt::UserRole, range->Averaging);
     }
+    // A list at the most a region file holds takes no more: saved, it would be refused whole at the
+    // next start.
+    ui.m_pAddButton->setEnabled(m_pDetector->GetRangeCount() < KnownFreqRegionFile::kMaxRanges);
 }
 
 void CKnownFreqRangesWindow::LoadRegion()
@@ -194,13 +197,15 @@ void CKnownFreqRangesWindow::LoadRegion()
     {
         std::vector<KNOWN_FREQ_RANGE> ranges;
         int refused = 0;
-        if (!KnownFreqRegionFile::Parse(file.readAll(), &ranges, &refused) || refused > 0)
+        m_bReadInPart = !KnownFreqRegionFile::Parse(file.readAll(), &ranges, &refused) || refused > 0;
+        if (m_bReadInPart)
             ReportKeptAside(KeepAside(path));
         for (const KNOWN_FREQ_RANGE& range : ranges)
             m_pDetector->AddRange(range);
         FillTree();
         return;
     }
+    m_bReadInPart = false;
     AddDefaults();
     FillTree();
     SaveRegion();
@@ -223,6 +228,7 @@ void CKnownFreqRangesWindow::SaveRegion()
 {
     if (!m_pDetector)
         return;
+    m_bReadInPart = false;
     std::vector<KNOWN_FREQ_RANGE> ranges;
     for (int i = 0; i < m_pDetector->GetRangeCount(); ++i)
     {
@@ -258,7 +264,9 @@ void CKnownFreqRangesWindow::OnCountryComboChanged(int index)
 {
     if (index < 0 || index >= kRegionCount || !m_pDetector)
         return;
-    if (index != m_nRegion)
+    // Every change has been saved already; a list read in part is not written over its file by a
+    // look at another region.
+    if (index != m_nRegion && !m_bReadInPart)
         SaveRegion();
     m_nRegion = index;
     m_pDetector->ClearRanges();
@@ -267,7 +275,7 @@ void CKnownFreqRangesWindow::OnCountryComboChanged(int index)
 
 void CKnownFreqRangesWindow::OnAddButton()
 {
-    if (!m_pDetector)
+    if (!m_pDetector || m_pDetector->GetRangeCount() >= KnownFreqRegionFile::kMaxRanges)
         return;
     CInputKnownFreqRange dialog(0);
     if (Prompt().Exec(dialog) != QDialog::Accepted)

@@ -71,4 +71,7 @@ private:
     int m_nRegion = 0;
     CSaveFailureNotice m_SaveFailure;
     bool m_bReadReported = false;
+    // The list shown is not what the region's file holds (it was read in part or not at all) and the
+    // operator has not changed it since: the file stays as it was until a change saves the list.
+    bool m_bReadInPart = false;
 };

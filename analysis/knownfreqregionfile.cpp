@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "wholefile.h"
+#include "xmlchildcount.h"
 #include "xmlnesting.h"
 
 namespace
@@ -40,11 +41,14 @@ bool Parse(const QByteArray& data, std::vector<KNOWN_FREQ_RANGE>* ranges, int* r
     ranges->clear();
     if (refused)
         *refused = 0;
+    // Too many ranges are refused from the markup before the DOM is built (once the markup check has
+    // refused what would cost any reader more than the text's length), and counted again in what it built.
     QDomDocument document;
-    if (!XmlNesting::WithinDepth(data, kDepth) || !document.setContent(data))
+    if (!XmlNesting::WithinDepth(data, kDepth) || XmlChildCount::MoreThan(data, kMaxRanges) ||
+        !document.setContent(data))
         return false;
     const QDomElement root = document.documentElement();
-    if (root.isNull())
+    if (root.isNull() || XmlChildCount::MoreThan(root, kMaxRanges))
         return false;
     for (QDomElement element = root.firstChildElement(); !element.isNull();
          element = element.nextSiblingElement())

@@ -14,7 +14,14 @@ class QSaveFile;
 // save and a reload exactly.
 namespace KnownFreqRegionFile
 {
-// Parses a file's bytes. False when they are no well-formed XML or have no root element; otherwise
+// The most ranges a region file may hold: the window and the detector take every one, and the detector
+// builds each range a channel raster of up to CKnownFreqDetect::kMaxChannels channels of 24 bytes
+// (2.4 MB), so a hundred ranges cap the rasters at about 240 MB. The regions' defaults hold 15, 13 and
+// no ranges, and the window disables "Add..." at this many, so it never writes a file it would refuse.
+constexpr int kMaxRanges = 100;
+
+// Parses a file's bytes. False when they are no well-formed XML, have no root element or give it more
+// than kMaxRanges children (refused whole, before any range is built); otherwise
 // true, with the ranges in file order: every element child of the root is a range, whatever its name.
 // A missing attribute reads as empty or 0, a number that does not parse as 0; a range with a
 // non-finite number or a start above its end is left out and counted in *refused (when given). A range

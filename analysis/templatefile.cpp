@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "xmlchildcount.h"
 #include "xmlnesting.h"
 
 namespace
@@ -33,15 +34,20 @@ QString Text(double value)
 }
 }  // namespace
 
-std::vector<ARCHIVE_SIGNAL_ENTRY> CTemplateFile::Read(const QByteArray& text)
+std::vector<ARCHIVE_SIGNAL_ENTRY> CTemplateFile::Read(const QByteArray& text, int maxRanges)
 {
     std::vector<ARCHIVE_SIGNAL_ENTRY> ranges;
+    // Too many items are refused from the markup before the DOM is built (once the markup check has
+    // refused what would cost any reader more than the text's length), and counted again in what it built.
     QDomDocument document;
-    if (!XmlNesting::WithinDepth(text, kDepth) || !document.setContent(text))
+    if (!XmlNesting::WithinDepth(text, kDepth) || XmlChildCount::MoreThan(text, maxRanges) ||
+        !document.setContent(text))
         return ranges;
     // The document element, not the first node: a declaration or a comment may come first.
-    for (QDomElement item = document.documentElement().firstChildElement(); !item.isNull();
-         item = item.nextSiblingElement())
+    const QDomElement root = document.documentElement();
+    if (XmlChildCount::MoreThan(root, maxRanges))
+        return ranges;
+    for (QDomElement item = root.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
     {
         ARCHIVE_SIGNAL_ENTRY range;
         range.FreqBegin = Number(item, kStart);

@@ -14,11 +14,19 @@
 class CTemplateFile
 {
 public:
+    // The most ranges the templates hold together, and so the most a file may hold: every range of
+    // every template is read on each data tick (the known-frequency detector gets a copy of the enabled
+    // ones, the range view compares them all with what it last drew), about 80 ns a range, and the
+    // templates window shows each in its tree, rebuilt after every change. Ten thousand keep the tick's
+    // share under a millisecond of its 10 ms; templates made by hand hold tens of ranges.
+    static constexpr int kMaxRanges = 10000;
+
     // The ranges of a file's text, in file order: every element child of the document element counts,
     // whatever its name; a missing attribute or one that is not a number reads as 0.0 MHz, and an item
-    // with a number that is not finite is skipped. Text that does not parse gives no range. Each range
-    // is an archive entry with only its bounds set.
-    static std::vector<ARCHIVE_SIGNAL_ENTRY> Read(const QByteArray& text);
+    // with a number that is not finite is skipped. Text that does not parse gives no range, and so does
+    // text of more than `maxRanges` items (refused whole, before any range is built). Each range is an
+    // archive entry with only its bounds set.
+    static std::vector<ARCHIVE_SIGNAL_ENTRY> Read(const QByteArray& text, int maxRanges = kMaxRanges);
 
     // The file's text for the given ranges: UTF-8 without a declaration, one space of indentation per
     // level, the bounds as the shortest text that reads back to the same number.

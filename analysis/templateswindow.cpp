@@ -8,6 +8,9 @@
 #include <QStandardPaths>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <limits>
+
 #include "devicethread.h"
 #include "fromarchivedialog.h"
 #include "globals.h"
@@ -107,7 +110,10 @@ void CTemplatesWindow::FillTree()
     ui.m_pTreeWidget->clear();
     ITemplates* templates = Templates();
     if (!templates)
+    {
+        UpdateAddButton();
         return;
+    }
     const bool kilohertz = ShowsKilohertz();
     const double scale = kilohertz ? 1000.0 : 1.0;
     const QString unit = kilohertz ? tr("kHz") : tr("MHz");
@@ -134,6 +140,21 @@ void CTemplatesWindow::FillTree()
         }
     }
     ui.m_pTreeWidget->expandAll();
+    UpdateAddButton();
+}
+
+int CTemplatesWindow::HeldRanges()
+{
+    ITemplates* templates = Templates();
+    size_t held = 0;
+    for (int i = 0; templates && i < templates->GetCount(); ++i)
+        held += templates->Get(i).entries.size();
+    return static_cast<int>(std::min<size_t>(held, std::numeric_limits<int>::max()));
+}
+
+void CTemplatesWindow::UpdateAddButton()
+{
+    ui.m_pAddButton->setEnabled(HeldRanges() < CTemplateFile::kMaxRanges);
 }
 
 void CTemplatesWindow::OnChangedParams()
@@ -183,6 +204,11 @@ void CTemplatesWindow::WarnTooManyTemplates()
 bool CTemplatesWindow::AddToUnnamedTemplate(const std::vector<ARCHIVE_SIGNAL_ENTRY>& ranges)
 {
     ITemplates* templates = Templates();
+    // The templates together hold no more ranges than one template file may: "Save..." writes them all
+    // into one file, which would otherwise load as a template without ranges. An addition past that is
+    // refused whole and silently: the archive keeps its entries, and "Add..." is disabled before it.
+    if (static_cast<size_t>(HeldRanges()) + ranges.size() > static_cast<size_t>(CTemplateFile::kMaxRanges))
+        return false;
     // Looked at before GetFreeIndex, which would append a fifteenth place that the library then
     // refuses to fill.
     const int before = templates->GetCount();
@@ -210,6 +236,8 @@ bool CTemplatesWindow::AddToUnnamedTemplate(const std::vector<ARCHIVE_SIGNAL_ENT
 
 void CTemplatesWindow::OnAddButton()
 {
+    if (HeldRanges() >= CTemplateFile::kMaxRanges)
+        return;
     for (;;)
     {
         CInputRangeDialog dialog(QStringLiteral("TemplateRange"), this);
@@ -290,6 +318,7 @@ void CTemplatesWindow::OnClearButton()
 {
     Templates()->Clear();
     ui.m_pTreeWidget->clear();
+    UpdateAddButton();
     OnChangedParams();
 }
 
@@ -359,7 +388,9 @@ void CTemplatesWindow::OnLoadButton()
     TEMPLATE_ITEM item;
     item.enabled = true;
     item.name = CTemplateFile::TemplateName(path).toStdWString();
-    item.entries = CTemplateFile::Read(file.readAll());
+    // A file of more ranges than the templates can still take loads as one that does not parse: the
+    // templates saved together must load again.
+    item.entries = CTemplateFile::Read(file.readAll(), CTemplateFile::kMaxRanges - HeldRanges());
     if (Templates()->Add(item))
         FillTree();
     else

@@ -62,9 +62,14 @@ private:
     // The library index of the template a range row belongs to.
     static int TemplateOfRange(const QTreeWidgetItem* row);
     // Appends the ranges to the unnamed template and switches it on; refused with the operator told
-    // when the library holds its 14 templates already, and then nothing changes.
+    // when the library holds its 14 templates already, and silently when the templates would hold more
+    // ranges together than a template file may; then nothing changes.
     bool AddToUnnamedTemplate(const std::vector<ARCHIVE_SIGNAL_ENTRY>& ranges);
     void WarnTooManyTemplates();
+    // The ranges of all templates together, which a template file saved from them holds.
+    static int HeldRanges();
+    // "Add..." takes no range past the most the templates hold together.
+    void UpdateAddButton();
     // The folder of the template files, as last chosen.
     static QString TemplatesFolder();
     static void StoreTemplatesFolder(const QString& path);

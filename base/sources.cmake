@@ -39,6 +39,8 @@ target_sources(veltrano_gui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/wholefile.h
   ${CMAKE_CURRENT_LIST_DIR}/xmlnesting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xmlnesting.h
+  ${CMAKE_CURRENT_LIST_DIR}/xmlchildcount.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xmlchildcount.h
   ${CMAKE_CURRENT_LIST_DIR}/archivegroupcombo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/archivegroupcombo.h
   ${CMAKE_CURRENT_LIST_DIR}/fromarchivedialog.cpp

@@ -156,6 +156,52 @@ XmlNesting::Finding MarkupCheck(const QString& text, int maxDepth)
     return Finding::None;
 }
 
+// The child elements of the document element in the markup, found as MarkupCheck finds elements: the
+// scan goes on where a parser would stop, so it never finds fewer than a parser builds. It stops at the
+// child past `limit`.
+int MarkupRootChildren(const QString& text, int limit)
+{
+    int depth = 0;
+    int children = 0;
+    int i = 0;
+    while ((i = text.indexOf(QLatin1Char('<'), i)) >= 0)
+    {
+        if (Starts(text, i, QLatin1String("<!--")))
+        {
+            i = After(text, i + 4, QLatin1String("-->"));
+        }
+        else if (Starts(text, i, QLatin1String("<![CDATA[")))
+        {
+            i = After(text, i + 9, QLatin1String("]]>"));
+        }
+        else if (Starts(text, i, QLatin1String("<?")))
+        {
+            i = After(text, i + 2, QLatin1String("?>"));
+        }
+        else if (Starts(text, i, QLatin1String("<!")))
+        {
+            // A declaration, which the markup check refuses before anyone counts.
+            i = After(text, i + 2, QLatin1String(">"));
+        }
+        else if (Starts(text, i, QLatin1String("</")))
+        {
+            depth = std::max(0, depth - 1);
+            i = After(text, i + 2, QLatin1String(">"));
+        }
+        else
+        {
+            if (depth == 1 && ++children > limit)
+                return children;
+            bool empty = false;
+            int attributes = 0;
+            i = PastTag(text, i + 1, &empty, &attributes);
+            if (!empty)
+                ++depth;
+        }
+    }
+    return children;
+}
+
 // The depth as a parser that does not recurse reads it. It stops at the first error, where the DOM
 // parser stops too; the markup count covers what lies beyond. Run only on a text whose markup passed,
 // so that no element holds more attributes than the parser can check cheaply.
@@ -262,6 +308,22 @@ Finding CheckMarkup(const QByteArray& text)
 Finding CheckMarkup(const QByteArray& text, int maxDepth)
 {
     return BytesCheck(text, maxDepth, false);
+}
+
+int RootChildren(const QByteArray& text, int limit)
+{
+    // Both readings of the text, as BytesCheck judges them: the parser builds from one of them.
+    QTextCodec* codec = FirstCodec(text);
+    const QString decoded = codec->toUnicode(text);
+    int children = MarkupRootChildren(decoded, limit);
+    const QString declared = DeclaredEncoding(decoded);
+    if (children <= limit && !declared.isEmpty() && IsKnownEncoding(declared))
+    {
+        QTextCodec* named = QTextCodec::codecForName(declared.toLatin1());
+        if (named != nullptr && named->mibEnum() != codec->mibEnum())
+            children = std::max(children, MarkupRootChildren(named->toUnicode(text), limit));
+    }
+    return children;
 }
 
 bool WithinDepth(const QByteArray& text, int maxDepth)

@@ -50,6 +50,11 @@ Finding CheckMarkup(const QByteArray& text);
 // the markup never shows fewer levels than a reader of a text without a document type opens.
 Finding CheckMarkup(const QByteArray& text, int maxDepth);
 
+// How many child elements the document element of the text holds, counted from the markup of both
+// readings that Check judges: it goes on where a parser stops, so it never counts fewer than the DOM
+// parser builds. It counts no further than one past `limit`. Run it on a text that Check passed.
+int RootChildren(const QByteArray& text, int limit);
+
 // True when Check finds nothing.
 bool WithinDepth(const QByteArray& text, int maxDepth);
 bool WithinDepth(const QString& text, int maxDepth);

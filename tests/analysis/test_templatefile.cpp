@@ -34,6 +34,26 @@ std::ostream& operator<<(std::ostream& out, const Range& r)
 {
     return out << r.begin << ".." << r.end;
 }
+
+// A template file of `count` items from n to n + 0.5 MHz, after `first` (an element read as an item
+// too).
+QByteArray ItemsFile(int count, const QByteArray& first = QByteArray())
+{
+    QByteArray text = "<Templates>" + first;
+    for (int n = 0; n < count; ++n)
+        text += "<Item StartFreq=\"" + QByteArray::number(n) + "\" EndFreq=\"" + QByteArray::number(n + 0.5) +
+                "\"/>";
+    return text + "</Templates>";
+}
+
+QByteArray Children(int count)
+{
+    return "<Templates>" + QByteArray("<b/>").repeated(count) + "</Templates>";
+}
+
+// An attribute the DOM parser takes and a reader that does not recurse stops at: a character reference
+// to a control character.
+const QByteArray kStopsTheFirstCount = "<Item Name=\"&#1;\" StartFreq=\"-1\" EndFreq=\"-0.5\"/>";
 }  // namespace
 
 TEST(TemplateFile, ReadsEveryElementChildOfTheDocumentElement)
@@ -98,6 +118,48 @@ TEST(TemplateFile, ReadsEveryElementChildOfTheDocumentElement)
     EXPECT_TRUE(ok);
     EXPECT_TRUE(std::isinf(QStringLiteral("inf").toDouble(&ok)));
     EXPECT_TRUE(ok);
+}
+
+// A file of more items than the templates hold together gives no range, as one that does not parse,
+// whatever its children are called and wherever the first count stops; so does one of more than the
+// room the caller names.
+TEST(TemplateFile, GivesNoRangeForMoreItemsThanTheTemplatesHold)
+{
+    const int most = CTemplateFile::kMaxRanges;
+    const struct
+    {
+        const char* what;
+        QByteArray text;
+        int room;
+        int ranges;        // 0: refused
+        double lastBegin;  // of the last range read
+    } cases[] = {
+        {"the most", ItemsFile(most), most, most, most - 1.0},
+        {"the most, as empty children", Children(most), most, most, 0.0},
+        {"the most, the first stopping the first count", ItemsFile(most - 1, kStopsTheFirstCount), most, most,
+         most - 2.0},
+        {"one more", ItemsFile(most + 1), most, 0, 0.0},
+        {"one more, as empty children", Children(most + 1), most, 0, 0.0},
+        {"500,000 empty children", Children(500000), most, 0, 0.0},
+        {"one more, the first stopping the first count", ItemsFile(most, kStopsTheFirstCount), most, 0, 0.0},
+        {"as many as the room", ItemsFile(3), 3, 3, 2.0},
+        {"one more than the room", ItemsFile(3), 2, 0, 0.0},
+        {"no room", ItemsFile(1), 0, 0, 0.0},
+        {"no room for an empty root", "<Templates/>", 0, 0, 0.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::vector<ARCHIVE_SIGNAL_ENTRY> ranges = CTemplateFile::Read(c.text, c.room);
+        ASSERT_EQ(ranges.size(), static_cast<size_t>(c.ranges));
+        if (c.ranges > 0)
+        {
+            EXPECT_EQ(ranges.back().FreqBegin, c.lastBegin);
+        }
+    }
+    // The room left out is the most.
+    EXPECT_EQ(CTemplateFile::Read(ItemsFile(most)).size(), static_cast<size_t>(most));
+    EXPECT_TRUE(CTemplateFile::Read(Children(most + 1)).empty());
 }
 
 TEST(TemplateFile, ReadRangesAreBareEntries)

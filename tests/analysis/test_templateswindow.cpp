@@ -28,9 +28,12 @@
 #include "parameters.h"
 #include "programstart.h"
 #include "rangedialogscript.h"
+#include "sanitizerbuild.h"
 #include "scriptedprompt.h"
 #include "tempdir.h"
+#include "templatefile.h"
 #include "templateswindow.h"
+#include "threadcputimer.h"
 
 // The templates window over the library's real templates object and archive, with its files in a
 // temporary folder. Each test runs in its own process on a fresh settings document and library core.
@@ -577,10 +580,11 @@ TEST_F(TemplatesWindowTest, FilesNestedDeeperThanTemplatesLoadAsTemplatesWithout
     Build();
     // The fuzz replay's generated cases: 100,000 nested elements, 200,000 never closed, and 60,000
     // levels that only an entity (as markup or as a character reference) or the UTF-7 encoding makes,
-    // 100,000 behind a declared encoding the parser does not apply, an element of 80,000 attributes and
-    // entities that multiply into gigabytes.
+    // 100,000 behind a declared encoding the parser does not apply, an element of 80,000 attributes,
+    // entities that multiply into gigabytes, and a root of 500,000 empty children, also behind a first
+    // child that stops a stricter reader.
     const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("templatefile");
-    ASSERT_EQ(inputs.size(), 8u);
+    ASSERT_EQ(inputs.size(), 10u);
     for (const GeneratedInputs::Input& input : inputs)
     {
         QFile file(File(input.name.c_str()));
@@ -610,4 +614,92 @@ TEST_F(TemplatesWindowTest, FilesNestedDeeperThanTemplatesLoadAsTemplatesWithout
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll().toStdString(), inputs[i].bytes);
     }
+}
+
+// The templates together take no more ranges than one template file may hold, so that "Save..." writes
+// a file that loads again: "Add..." is disabled at the most, an archive group past it is refused, and a
+// file past it loads as one that does not parse, quickly and with the file as it was.
+TEST_F(TemplatesWindowTest, TheTemplatesTakeNoMoreRangesThanOneFileHoldsAndTheirFileLoadsAgain)
+{
+    const int most = CTemplateFile::kMaxRanges;
+    // Writes the file of `items` copies of `item`; its text.
+    const auto write = [this](const char* name, int items, const QByteArray& item)
+    {
+        const QByteArray text = "<Templates>" + item.repeated(items) + "</Templates>";
+        QFile file(File(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(text) == text.size()) << name;
+        return text;
+    };
+    const auto read = [this](const char* name)
+    {
+        QFile file(File(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    write("big.xml", most - 1, "<Item StartFreq=\"100\" EndFreq=\"101\"/>");
+    const QByteArray one = write("one.xml", 1, "<Item StartFreq=\"200\" EndFreq=\"201\"/>");
+    const QByteArray children = write("children.xml", 500000, "<b/>");
+    ISignalsArchive* archive = g_DeviceThread.m_pArchive;
+    const int group = archive->AddUserGroup(-1, L"one");
+    ARCHIVE_SIGNAL_ENTRY entry;
+    entry.GroupIndex = group;
+    entry.FreqBegin = 300e6;
+    entry.FreqEnd = 301e6;
+    archive->AddSignal(entry);
+    const double lo = g_DeviceThread.GetMinFreq(-1);
+    Build();
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerOpenFile(File("big.xml"))
+            .RunDialog(TypeRange(QString::number(lo + 1.0), QString::number(lo + 2.0)));
+        window->OnLoadButton();
+        EXPECT_TRUE(window->Form().m_pAddButton->isEnabled());
+        window->OnAddButton();
+        EXPECT_EQ(prompt.Pending(), 0u);
+    }
+    ASSERT_EQ(templates->GetCount(), 2);
+    EXPECT_EQ(templates->Get(0).entries.size() + templates->Get(1).entries.size(), static_cast<size_t>(most));
+    EXPECT_FALSE(window->Form().m_pAddButton->isEnabled());
+
+    // At the most: no dialog, the archive's group is refused without a word, files load without ranges.
+    {
+        CScriptedPrompt prompt;
+        prompt.RunDialog(PickGroup(group, false))
+            .AnswerOpenFile(File("one.xml"))
+            .AnswerOpenFile(File("children.xml"));
+        window->OnAddButton();
+        window->OnFromArchiveButton();
+        window->OnLoadButton();
+        const CThreadCpuTimer timer;
+        window->OnLoadButton();
+        EXPECT_LT(timer.ElapsedMs(), kAddressSanitizer ? 4000 : 1000);
+        EXPECT_EQ(prompt.Pending(), 0u);
+    }
+    ASSERT_EQ(templates->GetCount(), 4);
+    EXPECT_EQ(templates->Get(1).entries.size(), 1u);
+    for (int i : {2, 3})
+        EXPECT_TRUE(templates->Get(i).entries.empty()) << i;
+    EXPECT_EQ(templates->Get(2).name, L"one");
+    EXPECT_EQ(templates->Get(3).name, L"children");
+    EXPECT_EQ(read("one.xml"), one);
+    EXPECT_EQ(read("children.xml"), children);
+
+    // What they hold together is saved as one file, which loads again whole.
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerSaveFile(File("all.xml"));
+        window->OnSaveButton();
+        EXPECT_EQ(prompt.Pending(), 0u);
+    }
+    window->OnClearButton();
+    EXPECT_TRUE(window->Form().m_pAddButton->isEnabled());
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerOpenFile(File("all.xml"));
+        window->OnLoadButton();
+    }
+    ASSERT_EQ(templates->GetCount(), 1);
+    EXPECT_EQ(templates->Get(0).name, L"all");
+    EXPECT_EQ(templates->Get(0).entries.size(), static_cast<size_t>(most));
+    EXPECT_EQ(Ranges(0).back(), (std::pair<double, double>{lo + 1.0, lo + 2.0}));
+    EXPECT_FALSE(window->Form().m_pAddButton->isEnabled());
 }

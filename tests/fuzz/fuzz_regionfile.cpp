@@ -1,6 +1,7 @@
 // Hands arbitrary bytes to the regional window's file reader and checks what it promises: no crash,
-// every range it returns has finite numbers and a start not above its end, and what it read is written
-// and read back to the same ranges, the second writing byte-identical to the first.
+// no more ranges than a region file may hold, every range it returns has finite numbers and a start not
+// above its end, and what it read is written and read back to the same ranges, the second writing
+// byte-identical to the first.
 
 #include <QByteArray>
 
@@ -36,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(ranges.empty());
         return 0;
     }
+    Check(ranges.size() <= static_cast<size_t>(KnownFreqRegionFile::kMaxRanges));
     for (const KNOWN_FREQ_RANGE& range : ranges)
     {
         Check(std::isfinite(range.StartFreq) && std::isfinite(range.EndFreq) && std::isfinite(range.Band) &&

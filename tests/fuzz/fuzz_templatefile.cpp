@@ -1,6 +1,6 @@
-// Hands arbitrary bytes to the template file's reader and checks what it promises: no crash, every
-// range it returns has finite bounds, and what it read is written and read back to the same ranges,
-// the second writing byte-identical to the first.
+// Hands arbitrary bytes to the template file's reader and checks what it promises: no crash, no more
+// ranges than a template file may hold, every range it returns has finite bounds, and what it read is
+// written and read back to the same ranges, the second writing byte-identical to the first.
 
 #include <QByteArray>
 
@@ -36,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<int>(size));
     const std::vector<ARCHIVE_SIGNAL_ENTRY> ranges = CTemplateFile::Read(input);
+    Check(ranges.size() <= static_cast<size_t>(CTemplateFile::kMaxRanges));
     for (const ARCHIVE_SIGNAL_ENTRY& range : ranges)
         Check(std::isfinite(range.FreqBegin) && std::isfinite(range.FreqEnd));
 

@@ -64,6 +64,17 @@ std::string Utf16(const std::string& text)
     return out;
 }
 
+// The root holding `count` empty children after `first`: every child is a record of the formats that
+// take each child of the root whatever its name, at four bytes each.
+std::string Children(const std::string& root, int count, const std::string& first = std::string())
+{
+    return "<" + root + ">" + first + Repeated("<b/>", count) + "</" + root + ">";
+}
+
+// A first child that the DOM parser takes and a reader that does not recurse stops at: whatever counts
+// the children before the parser must go on past it.
+const char kStopsAStricterReader[] = "<b a=\"&#1;\"/>";
+
 // Where a format keeps its values: the elements from below the root down to one that holds them (an
 // archive's entry, a template's item, a settings key), and the attribute that holds text.
 struct Format
@@ -147,9 +158,21 @@ namespace GeneratedInputs
 std::vector<Input> For(const std::string& target)
 {
     if (target == "templatefile")
-        return Documents({"Templates", ".xml", {"Item"}, "StartFreq"});
+    {
+        std::vector<Input> inputs = Documents({"Templates", ".xml", {"Item"}, "StartFreq"});
+        inputs.push_back({"children-500000.xml", Children("Templates", 500000)});
+        inputs.push_back(
+            {"children-stopped-500000.xml", Children("Templates", 500000, kStopsAStricterReader)});
+        return inputs;
+    }
     if (target == "regionfile")
-        return Documents({"KnownFreqRanges", ".xml", {"Range"}, "Name"});
+    {
+        std::vector<Input> inputs = Documents({"KnownFreqRanges", ".xml", {"Range"}, "Name"});
+        inputs.push_back({"children-100000.xml", Children("KnownFreqRanges", 100000)});
+        inputs.push_back(
+            {"children-stopped-100000.xml", Children("KnownFreqRanges", 100000, kStopsAStricterReader)});
+        return inputs;
+    }
     if (target == "archive")
     {
         std::vector<Input> inputs =

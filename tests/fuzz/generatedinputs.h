@@ -6,7 +6,9 @@
 // The fuzz inputs that are mechanical and large: a document nested tens of thousands of levels deep,
 // written out, left unclosed, built by an entity used over and over, hidden behind an encoding that
 // writes its markup as other letters, or behind a declared encoding the parser does not apply; an
-// element of tens of thousands of attributes; entities that multiply a short file into gigabytes.
+// element of tens of thousands of attributes; entities that multiply a short file into gigabytes; a
+// root of hundreds of thousands of empty children, each a record of a format that takes them all, also
+// behind a first child that stops a reader stricter than the parser.
 // They are generated rather than stored: each is a few lines here and up to a megabyte
 // (megabytes as a settings file, 35 as an archive nested millions deep) on disk, and a fuzzing engine
 // handed them as seeds spends its time reading them instead of mutating the small ones. Elements that
