@@ -66,21 +66,33 @@ CQDockWindow::~CQDockWindow() = default;
 
 void CQDockWindow::setVisible(bool visible)
 {
-    QDockWidget::setVisible(visible);
-    // Shown before its main window (restored open at start, or opened by a start argument), the dock
-    // is mapped before the window it belongs to: the window manager then takes it for a window of its
-    // own, and the main window covers it at every click. It is shown once more after the main window.
+    // Shown before its main window (restored open at start, or opened by a start argument), a floating
+    // dock is held off the screen until the main window is on it, and then put there once. Mapped before
+    // the window it belongs to, the window manager would take it for a window of its own, which the main
+    // window covers at every click. Mapped first and then taken off and put back, it would be put back
+    // while the window manager may still be withdrawing it, and could stay off the screen while the
+    // program, and whatever follows its visibility reports, takes it for shown.
     QWidget* parent = parentWidget();
-    m_bShowAfterParent = visible && parent != nullptr && !parent->isVisible();
+    const bool beforeParent = visible && parent != nullptr && !parent->isVisible();
+    // Decided as a hidden dock is shown, and undone as it is hidden: a dock hidden again before its main
+    // window came goes on the screen when it is next shown.
+    if (!visible || isHidden())
+        setAttribute(Qt::WA_DontShowOnScreen, beforeParent && isFloating());
+    QDockWidget::setVisible(visible);
+    m_bShowAfterParent = beforeParent;
     RaiseIfFloating();
 }
 
-void CQDockWindow::ShowAgainInFront()
+void CQDockWindow::PutOnScreenInFront()
 {
-    if (!isVisible() || !isFloating())
+    if (!testAttribute(Qt::WA_DontShowOnScreen))
         return;
-    // The same window shown again, not a change of the operator's: no visibility report, and none of
-    // what the subclasses do when they are shown or hidden.
+    setAttribute(Qt::WA_DontShowOnScreen, false);
+    if (!isVisible())
+        return;
+    // Shown all along, it goes on the screen only as it is shown: hidden and shown once more, with
+    // nothing on the screen to take off. No change of the operator's: no visibility report, and none
+    // of what the subclasses do when they are shown or hidden.
     const QSignalBlocker blocker(this);
     QDockWidget::setVisible(false);
     QDockWidget::setVisible(true);
@@ -98,8 +110,8 @@ void CQDockWindow::RaiseIfFloating()
 bool CQDockWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // A dock restored floating at start is shown before the main window: the main window, shown
-    // later, would come up over it. Once the main window is on the screen, the dock is shown again
-    // as its tool window.
+    // later, would come up over it. Once the main window is on the screen, the dock held off it goes
+    // there as its tool window.
     if (watched == parentWidget() && event->type() == QEvent::Show)
     {
         RaiseIfFloating();
@@ -107,7 +119,7 @@ bool CQDockWindow::eventFilter(QObject* watched, QEvent* event)
         {
             m_bShowAfterParent = false;
             QMetaObject::invokeMethod(
-                this, [this] { ShowAgainInFront(); }, Qt::QueuedConnection);
+                this, [this] { PutOnScreenInFront(); }, Qt::QueuedConnection);
         }
     }
     return QDockWidget::eventFilter(watched, event);

@@ -33,9 +33,9 @@ protected:
 
 private:
     void RaiseIfFloating();
-    void ShowAgainInFront();
+    void PutOnScreenInFront();
 
     QString m_settingsName;
-    // Shown while the main window was not: shown again once the main window is.
+    // Shown while the main window was not: put on the screen once the main window is.
     bool m_bShowAfterParent = false;
 };

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -45,6 +46,7 @@
 #include "oscillogramgraphic.h"
 #include "parameters.h"
 #include "programstart.h"
+#include "pulsewindow.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
 #include "settingsfilereader.h"
@@ -461,6 +463,81 @@ TEST_F(MainWindowTest, WindowsLeftOpenComeBackInFrontOfTheMainWindow)
         ASSERT_NE(writer, nullptr);
         window.findChild<QPushButton*>(QStringLiteral("m_pDdcWavWriteButton"))->click();
         EXPECT_EQ(writer->isVisible(), c.visible == 0);
+    }
+}
+
+TEST_F(MainWindowTest, APulseStartPutsItsWindowOnTheScreenOnceAfterTheMainWindowWithThePulseMode)
+{
+    // The pulse mode locks the band panes and the sweep commands, and only the pulse window itself leaves
+    // it (its button is hidden): a start that enters the mode puts the window on the screen, once, after
+    // the main window, and never takes it off again. Taken off and put back in one turn, the window
+    // could still be being withdrawn by the window manager when it is put back, and stay off the screen
+    // with the mode on. What the window system is asked is logged in order: each putting on the screen
+    // (+) and taking off it (-) of the main window (M) and of the pulse window (P).
+    struct ScreenLog : QObject
+    {
+        QString log;
+        void Follow(QWindow* window, QChar name)
+        {
+            connect(window, &QWindow::visibleChanged, this,
+                    [this, name](bool on)
+                    { log += QString(name) + (on ? QLatin1Char('+') : QLatin1Char('-')); });
+        }
+    };
+    const struct
+    {
+        const char* startWindow;
+        int storedVisible;  // the pulse window's stored "Visible": a start never opens it from there
+        int storedFloating;
+        bool pulse;
+    } cases[] = {
+        {"Pulse", 0, 0, true},
+        {"Pulse", 1, 1, true},
+        {"", 1, 1, false},
+        {"Templates", 1, 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << '"' << c.startWindow << "\" " << c.storedVisible << c.storedFloating);
+        g_Parameters.SetInt(QStringLiteral("PulseWindow"), QStringLiteral("Visible"), c.storedVisible);
+        g_Parameters.SetInt(QStringLiteral("PulseWindow"), QStringLiteral("Floating"), c.storedFloating);
+        ASSERT_TRUE(g_Parameters.Save());
+        Veltrano window(0, QLatin1String(c.startWindow));
+        auto* pulse = window.findChild<CPulseWindow*>();
+        ASSERT_NE(pulse, nullptr);
+        const auto onScreen = [pulse] { return pulse->windowHandle() && pulse->windowHandle()->isVisible(); };
+        EXPECT_FALSE(onScreen()) << "on the screen before its main window";
+        auto* pulseButton = window.findChild<QPushButton*>(QStringLiteral("m_pPulseButton"));
+        auto* bandPane = window.findChild<QWidget*>(QStringLiteral("m_pDdcPane"));
+        ASSERT_NE(pulseButton, nullptr);
+        ASSERT_NE(bandPane, nullptr);
+        const auto inPulseMode = [pulseButton, bandPane]
+        { return pulseButton->isChecked() && !bandPane->isEnabled(); };
+
+        ScreenLog screen;
+        screen.Follow(window.windowHandle(), QLatin1Char('M'));
+        if (pulse->windowHandle())
+            screen.Follow(pulse->windowHandle(), QLatin1Char('P'));
+        Veltrano::RestoreGeometry(&window);
+        window.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(screen.log.toStdString(), c.pulse ? "M+P+" : "M+");
+        EXPECT_EQ(onScreen(), c.pulse);
+        EXPECT_EQ(inPulseMode(), c.pulse);
+        if (!c.pulse)
+            continue;
+
+        // Closed by its own close button, the window leaves the screen and the mode with it; the
+        // window's command brings both back.
+        screen.log.clear();
+        ASSERT_TRUE(pulse->close());
+        EXPECT_FALSE(onScreen());
+        EXPECT_FALSE(inPulseMode());
+        window.OnPulseButton();
+        EXPECT_TRUE(onScreen());
+        EXPECT_TRUE(inPulseMode());
+        EXPECT_EQ(screen.log.toStdString(), "P-P+");
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QToolBox>
+#include <QWindow>
 #include <limits>
 #include <vector>
 
@@ -316,6 +317,73 @@ TEST_F(DockWindowTest, AFloatingDockShownBeforeItsMainWindowIsShownAgainAfterItW
             EXPECT_EQ(reports.count(), 0);
         }
         EXPECT_EQ(dock.m_visibleCalls, restoreCalls);
+    }
+}
+
+TEST_F(DockWindowTest, AFloatingDockShownBeforeItsMainWindowGoesOnTheScreenOnceAfterIt)
+{
+    // What the window system is asked, in order: each putting on the screen (+) and taking off it (-) of
+    // the main window (M) and of the dock (D). A dock shown before its main window goes on the screen
+    // once, after the main window. Put there first and then taken off and put back, it would be put
+    // back while the window manager may still be withdrawing it, and could stay off the screen while
+    // the program, and what follows the dock's reports, take it for shown.
+    struct ScreenLog : QObject
+    {
+        QString log;
+        void Follow(QWindow* window, QChar name)
+        {
+            connect(window, &QWindow::visibleChanged, this,
+                    [this, name](bool on)
+                    { log += QString(name) + (on ? QLatin1Char('+') : QLatin1Char('-')); });
+        }
+    };
+    const struct
+    {
+        const char* name;
+        bool hiddenBeforeMain;  // shown, then hidden again before the main window is (a channel switch)
+        const char* expected;   // at the main window's showing, then at two toggles of the dock
+    } cases[] = {
+        {"ScreenShownBeforeMain", false,
+         "M+D+"
+         "D-D+"},
+        {"ScreenHiddenBeforeMain", true,
+         "M+"
+         "D+D-"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_mainWindow.hide();
+        RemoveSections({c.name});
+        StoreState(c.name, QRect(200, 150, 420, 310), 1, 1);
+        CRecordingDock dock(c.name, &m_mainWindow);
+        dock.RestoreState();
+        if (c.hiddenBeforeMain)
+            dock.hide();
+        QWindow* handle = dock.windowHandle();
+        ASSERT_NE(handle, nullptr);
+        EXPECT_FALSE(handle->isVisible()) << "on the screen before its main window";
+
+        ScreenLog screen;
+        screen.Follow(m_mainWindow.windowHandle(), QLatin1Char('M'));
+        screen.Follow(handle, QLatin1Char('D'));
+        QSignalSpy reports(&dock, &QDockWidget::visibilityChanged);
+        m_mainWindow.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(reports.count(), 0);
+        EXPECT_EQ(dock.isVisible(), !c.hiddenBeforeMain);
+        EXPECT_EQ(handle->isVisible(), dock.isVisible());
+
+        // Closed and opened again by the operator, the dock goes off and on the screen with each, and
+        // reports each.
+        for (int toggle = 0; toggle < 2; ++toggle)
+        {
+            dock.setVisible(!dock.isVisible());
+            EXPECT_EQ(handle->isVisible(), dock.isVisible()) << toggle;
+            ASSERT_FALSE(reports.isEmpty());
+            EXPECT_EQ(reports.takeLast().at(0).toBool(), dock.isVisible()) << toggle;
+        }
+        EXPECT_EQ(screen.log.toStdString(), c.expected);
     }
 }
 
