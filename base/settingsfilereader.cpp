@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <array>
+#include <iterator>
 #include <optional>
 
 #include "xmlnesting.h"
@@ -686,9 +687,15 @@ CSettingsFileReader::Array CSettingsFileReader::ReadArray(const QByteArray& file
         }
     }
 
+    // QSettings writes the size after the entries: a file cut anywhere in the array (a full disk, an
+    // interrupted copy) keeps entries and loses the size, or keeps fewer entries than it names. Taken
+    // for a first start, it would be replaced by the defaults; only a file without entries is one.
     if (size == 0)
-        return {Verdict::Empty, {}};
+        return {entries.isEmpty() ? Verdict::Empty : Verdict::Damaged, {}};
     if (size < 0 || size > file.size() / kMinBytesPerEntry)
+        return {Verdict::Damaged, {}};
+    const QMap<int, int>& read = entries;
+    if (std::distance(read.begin(), read.upperBound(size)) < size)
         return {Verdict::Damaged, {}};
 
     QByteArray bytes(size, '\0');
