@@ -12,6 +12,7 @@
 #include <iterator>
 #include <optional>
 
+#include "domwriter.h"
 #include "xmlnesting.h"
 
 // The INI rules below are those of QSettings (Qt 5.15), step for step: a file it wrote must give the very
@@ -717,9 +718,9 @@ CSettingsFileReader::Result CSettingsFileReader::Read(const QByteArray& file)
     // document does: a processing instruction is written with a line break after it, which a text that
     // follows takes in at the next load, one more at every save. Such a file is kept aside as it is
     // rather than changed a little at every start.
-    const QByteArray saved = document.toByteArray(1);
+    const QByteArray saved = DomWriter::ToByteArray(document, 1);
     QDomDocument reloaded;
-    if (!reloaded.setContent(saved, false) || reloaded.toByteArray(1) != saved)
+    if (!reloaded.setContent(saved, false) || DomWriter::ToByteArray(reloaded, 1) != saved)
         return {Verdict::Damaged, QDomDocument()};
     return {Verdict::Document, document};
 }

@@ -53,8 +53,8 @@ public:
     // fewer entries than the size, are an array cut short: Damaged.
     static Array ReadArray(const QByteArray& file);
     // The stored document; Damaged also when the array does not parse as XML, has another root, or
-    // holds a document whose serialisation (QDomDocument::toByteArray(1), as the program saves it) does
-    // not read back as the same serialisation.
+    // holds a document whose serialisation (DomWriter::ToByteArray with indent 1, as the program saves
+    // it) does not read back as the same serialisation.
     static Result Read(const QByteArray& file);
 
     // The file without the lines whose value QSettings would decode from QDataStream form

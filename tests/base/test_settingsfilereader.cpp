@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "generatedinputs.h"
+#include "sanitizerbuild.h"
 #include "settingsfilereader.h"
 #include "tempdir.h"
+#include "threadtime.h"
 #include "xmlnesting.h"
 
 namespace
@@ -514,6 +516,39 @@ TEST_F(SettingsFileReaderTest, AFileCutShortInTheArrayIsDamagedAndOneCutBeforeIt
             ASSERT_STREQ(VerdictName(Reader::ReadArray(cut).verdict), VerdictName(Verdict::Damaged));
         }
     }
+}
+
+// A value of characters the writer escapes: the reader saves the document twice to check that it reads
+// back as itself. An escape that moved the rest of the value every time spent the square of its length:
+// 300,000 quotes (a settings file of 3.5 MB) held every start for five seconds, against one for as
+// many letters.
+TEST(SettingsFileReaderCost, AValueOfQuotesReadsAsQuicklyAsOneOfLetters)
+{
+    const int length = kAddressSanitizer ? 100000 : 300000;
+    const auto file = [length](char c)
+    {
+        return QByteArray::fromStdString(GeneratedInputs::SettingsFile(
+            "<Veltrano><S><K Value='" + std::string(static_cast<size_t>(length), c) + "'/></S></Veltrano>"));
+    };
+    const QByteArray quotes = file('"');
+    const QByteArray letters = file('x');
+    for (const auto& [bytes, c] : {std::make_pair(quotes, '"'), std::make_pair(letters, 'x')})
+    {
+        const Reader::Result result = Reader::Read(bytes);
+        ASSERT_EQ(result.verdict, Verdict::Document);
+        EXPECT_EQ(
+            result.document.documentElement().firstChildElement().firstChildElement().attribute("Value"),
+            QString(length, QLatin1Char(c)));
+    }
+
+    const double lettersSeconds = LeastThreadSeconds(3, [&] { Reader::Read(letters); });
+    // Reading the quotes saves six characters for each, twice, and parses that once more.
+    const double bound = 3 * lettersSeconds + 0.1;
+    const double quotesSeconds = LeastThreadSeconds(
+        3, [&] { Reader::Read(quotes); }, bound);
+    EXPECT_LT(quotesSeconds, bound) << "quotes " << quotesSeconds << " s, letters " << lettersSeconds << " s";
+    RecordProperty("quotes_ms", static_cast<int>(quotesSeconds * 1000));
+    RecordProperty("letters_ms", static_cast<int>(lettersSeconds * 1000));
 }
 
 TEST(SettingsFileReader, AStoredDocumentIsTakenWithItsRootAndNothingElse)

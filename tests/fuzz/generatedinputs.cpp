@@ -106,6 +106,27 @@ constexpr int kAttributes = 80000;
 // 900 KB that expand to 1.2 billion letters, taken into one value.
 constexpr int kMultipliedUses = 300000;
 
+// One value of `count` times `unit`, characters the format's writer must escape: '"' alone, or the
+// references that bring in '<', '&', tab, line feed, carriage return and '"', one character each. A
+// writer that moves the rest of a value at each escape spends the square of its length on it.
+std::string EscapedValue(const Format& format, const std::string& unit, int count)
+{
+    const std::string quote = unit == "\"" ? "'" : "\"";
+    return WithItem(format, format.attribute + "=" + quote + Repeated(unit, count) + quote);
+}
+
+std::vector<GeneratedInputs::Input> EscapedFiles(const Format& format, int quotes, int references)
+{
+    // Each reference counts for one character of the value.
+    const std::string cycle = "&lt;&amp;&#9;&#10;&#13;&quot;";
+    const int cycles = references / 6;
+    return {
+        {"escaped-quotes-" + std::to_string(quotes) + format.extension, EscapedValue(format, "\"", quotes)},
+        {"escaped-references-" + std::to_string(cycles * 6) + format.extension,
+         EscapedValue(format, cycle, cycles)},
+    };
+}
+
 std::vector<GeneratedInputs::Input> Documents(const Format& format)
 {
     const std::string& root = format.root;
@@ -138,6 +159,21 @@ std::vector<Input> For(const std::string& target)
     if (target == "settings")
     {
         std::vector<Input> inputs = Documents({"Veltrano", ".ini", {"Section", "Key"}, "Value"});
+        for (Input& input : inputs)
+            input.bytes = SettingsFile(input.bytes);
+        return inputs;
+    }
+    return {};
+}
+
+std::vector<Input> Escaped(const std::string& target)
+{
+    if (target == "regionfile")
+        return EscapedFiles({"KnownFreqRanges", ".xml", {"Range"}, "Name"}, 1000000, 240000);
+    if (target == "settings")
+    {
+        std::vector<Input> inputs =
+            EscapedFiles({"Veltrano", ".ini", {"Section", "Key"}, "Value"}, 300000, 60000);
         for (Input& input : inputs)
             input.bytes = SettingsFile(input.bytes);
         return inputs;
