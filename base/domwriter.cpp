@@ -123,11 +123,34 @@ private:
     std::vector<signed char> m_encodable;
 };
 
+// The blanks Qt's pattern takes around the '=': ASCII ones only, not every character QChar calls a
+// space.
+bool IsPatternBlank(QChar c)
+{
+    const ushort u = c.unicode();
+    return u == ' ' || (u >= 0x9 && u <= 0xD);
+}
+
+// Whether the text is well-formed UTF-16: Qt's pattern matcher finds nothing at all in one that is not.
+bool IsWellFormedUtf16(const QString& text)
+{
+    for (int i = 0; i < text.size(); ++i)
+    {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            return false;
+    }
+    return true;
+}
+
 // The encoding an XML declaration names, found as Qt's writer finds it: the first "encoding" that
 // blanks, '=', blanks and a name in double or single quotes follow. Each quote's last position settles
 // at once whether a quote opened at a candidate closes, so the search stays linear.
 QString DeclaredEncoding(const QString& data)
 {
+    if (!IsWellFormedUtf16(data))
+        return QString();
     const QLatin1String key("encoding");
     const int size = data.size();
     const int lastDouble = data.lastIndexOf(QLatin1Char('"'));
@@ -135,12 +158,12 @@ QString DeclaredEncoding(const QString& data)
     for (int at = data.indexOf(key); at >= 0; at = data.indexOf(key, at + 1))
     {
         int i = at + key.size();
-        while (i < size && data.at(i).isSpace())
+        while (i < size && IsPatternBlank(data.at(i)))
             ++i;
         if (i >= size || data.at(i) != QLatin1Char('='))
             continue;
         ++i;
-        while (i < size && data.at(i).isSpace())
+        while (i < size && IsPatternBlank(data.at(i)))
             ++i;
         if (i >= size)
             continue;

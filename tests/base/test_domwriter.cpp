@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,17 @@ QDomDocument Built(const std::function<void(QDomDocument&, QDomElement&)>& add)
     QDomElement root = document.createElement(QStringLiteral("r"));
     document.appendChild(root);
     add(document, root);
+    return document;
+}
+
+// A document whose XML declaration is `declaration`, with a root attribute Latin-1 cannot carry.
+QDomDocument Declared(const QString& declaration)
+{
+    QDomDocument document;
+    document.appendChild(document.createProcessingInstruction(QStringLiteral("xml"), declaration));
+    QDomElement root = document.createElement(QStringLiteral("r"));
+    root.setAttribute(QStringLiteral("a"), QStringLiteral("\u0100"));
+    document.appendChild(root);
     return document;
 }
 
@@ -265,6 +277,18 @@ std::vector<Case> HandMadeCases()
              return document;
          },
          {QStringLiteral("&#x5d;&#x5d;>")}},
+        {"blanks beyond ASCII around '=' hide the encoding",
+         [] { return Declared(QStringLiteral("version=\"1.0\" encoding\u3000=\u00a0\"ISO-8859-1\"")); },
+         {QStringLiteral("a=\"\u0100\"")}},
+        {"line separators around '=' hide it too",
+         [] { return Declared(QStringLiteral("version=\"1.0\" encoding\u2028=\u0085\"ISO-8859-1\"")); },
+         {QStringLiteral("a=\"\u0100\"")}},
+        {"a vertical tab and a form feed around '=' do not",
+         [] { return Declared(QStringLiteral("version=\"1.0\" encoding\u000b=\u000c\"ISO-8859-1\"")); },
+         {QStringLiteral("a=\"&#x100;\"")}},
+        {"half a surrogate pair anywhere in the declaration hides the encoding",
+         [] { return Declared(QStringLiteral("version=\"1.0\" encoding=\"ISO-8859-1\" ") + QChar(0xD800)); },
+         {QStringLiteral("a=\"\u0100\"")}},
         {"a declaration after another node names nothing",
          []
          {
@@ -414,6 +438,223 @@ TEST(DomWriter, WritesEveryKindOfNodeAndTextAsQtsWriterDoes)
             EXPECT_TRUE(written.contains(shown)) << "Qt's writer gave " << written.left(3000).toStdString();
         ExpectWrittenAsQDomWritesIt(document);
     }
+}
+
+// Documents built at random through the DOM calls the program and Qt's parser use (elements with and
+// without namespaces, attributes set by name, by namespace and by node, removed and set again, text,
+// CDATA, comments, instructions, entity references, fragments, imported and moved nodes, a document
+// type, an XML declaration naming an encoding with blanks of every kind around its '='), from a fixed
+// seed: each written as Qt writes it. The pieces of text hold what the writer escapes or cannot always
+// encode.
+class CRandomDocument
+{
+public:
+    explicit CRandomDocument(unsigned seed) : m_random(seed) {}
+
+    QDomDocument Make()
+    {
+        QDomDocument document;
+        if (Below(3) == 0)
+            document = QDomDocument(
+                QDomImplementation().createDocumentType(Below(3) != 0 ? QStringLiteral("r") : QString(),
+                                                        Below(2) != 0 ? QString() : QStringLiteral("p"),
+                                                        Below(2) != 0 ? QString() : QStringLiteral("s'")));
+        if (Below(2) != 0)
+            document.appendChild(document.createProcessingInstruction(QStringLiteral("xml"), Declaration()));
+        std::vector<QDomNode> made;
+        Fill(document, document, 0, &made);
+        for (int moves = Below(4); moves > 0 && made.size() > 1; --moves)
+        {
+            QDomNode node = made[Below(static_cast<int>(made.size()))];
+            QDomNode target = made[Below(static_cast<int>(made.size()))];
+            bool inside = false;
+            for (QDomNode up = target; !up.isNull(); up = up.parentNode())
+                inside = inside || up == node;
+            if (target.isElement() && !inside)
+                target.appendChild(node);
+        }
+        if (Below(4) == 0)
+            document.normalize();
+        return document;
+    }
+
+private:
+    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+
+    template <typename T>
+    const T& Pick(const std::vector<T>& items)
+    {
+        return items[static_cast<size_t>(Below(static_cast<int>(items.size())))];
+    }
+
+    QString Text()
+    {
+        static const std::vector<QString> pieces = {
+            QStringLiteral("a"),      QStringLiteral("<"),      QStringLiteral(">"),
+            QStringLiteral("&"),      QStringLiteral("\""),     QStringLiteral("'"),
+            QStringLiteral("]"),      QStringLiteral("]]>"),    QStringLiteral("\t"),
+            QStringLiteral("\n"),     QStringLiteral("\r"),     QStringLiteral("-"),
+            QStringLiteral("?>"),     QStringLiteral("\u00e9"), QStringLiteral("\u0100"),
+            QStringLiteral("\u20ac"), QStringLiteral("\u65e5"), QStringLiteral("\U0001F600"),
+            QString(QChar(0xD800)),   QString(QChar(0xDC00)),   QString(QChar(0)),
+            QString(QChar(0x1)),      QString(QChar(0x85)),     QString(QChar(0xFFFE))};
+        QString text;
+        for (int n = Below(6); n > 0; --n)
+            text += Pick(pieces);
+        return text;
+    }
+
+    QString Name()
+    {
+        static const std::vector<QString> names = {QStringLiteral("a"),   QStringLiteral("b"),
+                                                   QStringLiteral("p:a"), QStringLiteral("q:b"),
+                                                   QStringLiteral("p:c"), QStringLiteral("Value")};
+        return Pick(names);
+    }
+
+    QString Namespace()
+    {
+        switch (Below(4))
+        {
+            case 0:
+                return QString();
+            case 1:
+                return QStringLiteral("");
+            case 2:
+                return QStringLiteral("urn:p");
+            default:
+                return Text();
+        }
+    }
+
+    QString Declaration()
+    {
+        static const std::vector<QString> blanks = {QString(),
+                                                    QStringLiteral(" "),
+                                                    QStringLiteral("\t"),
+                                                    QStringLiteral("\n"),
+                                                    QStringLiteral("\v"),
+                                                    QStringLiteral("\f"),
+                                                    QStringLiteral("\u00a0"),
+                                                    QStringLiteral("\u0085"),
+                                                    QStringLiteral("\u2028"),
+                                                    QStringLiteral("\u3000")};
+        static const std::vector<QString> encodings = {
+            QStringLiteral("UTF-8"),     QStringLiteral("ISO-8859-1"),
+            QStringLiteral("UTF-16"),    QStringLiteral("KOI8-R"),
+            QStringLiteral("Shift_JIS"), QStringLiteral("US-ASCII"),
+            QStringLiteral("x-none"),    QString()};
+        const QString quote = Below(2) != 0 ? QStringLiteral("\"") : QStringLiteral("'");
+        QString declaration = QStringLiteral("version=\"1.0\" encoding") + Pick(blanks) + QLatin1Char('=') +
+                              Pick(blanks) + quote + Pick(encodings) + quote;
+        if (Below(6) == 0)
+            declaration += Text();
+        return declaration;
+    }
+
+    void SetAttributes(QDomDocument& document, QDomElement& element)
+    {
+        for (int n = Below(5); n > 0; --n)
+        {
+            switch (Below(5))
+            {
+                case 0:
+                    element.setAttribute(Name(), Text());
+                    break;
+                case 1:
+                    element.setAttributeNS(Namespace(), Name(), Text());
+                    break;
+                case 2:
+                {
+                    QDomAttr attribute = document.createAttribute(Name());
+                    attribute.setValue(Text());
+                    element.setAttributeNode(attribute);
+                    break;
+                }
+                case 3:
+                {
+                    QDomAttr attribute = document.createAttributeNS(Namespace(), Name());
+                    attribute.setValue(Text());
+                    element.setAttributeNodeNS(attribute);
+                    break;
+                }
+                default:
+                    element.removeAttribute(Name());
+                    break;
+            }
+        }
+    }
+
+    QDomNode Node(QDomDocument& document, int depth, std::vector<QDomNode>* made)
+    {
+        switch (Below(depth > 4 ? 7 : 10))
+        {
+            case 0:
+                return document.createTextNode(Text());
+            case 1:
+                return document.createCDATASection(Text());
+            case 2:
+                return document.createComment(Text());
+            case 3:
+                return document.createProcessingInstruction(
+                    Below(5) != 0 ? QStringLiteral("pi") : QStringLiteral("xml"), Text());
+            case 4:
+                return document.createEntityReference(QStringLiteral("e"));
+            case 5:
+            {
+                QDomDocumentFragment fragment = document.createDocumentFragment();
+                fragment.appendChild(document.createTextNode(Text()));
+                fragment.appendChild(document.createElement(QStringLiteral("f")));
+                return fragment;
+            }
+            case 6:
+            {
+                QDomDocument other;
+                QDomElement element = other.createElement(QStringLiteral("o"));
+                element.setAttribute(QStringLiteral("k"), Text());
+                element.appendChild(other.createTextNode(Text()));
+                return document.importNode(element, Below(2) != 0);
+            }
+            default:
+            {
+                QDomElement element = Below(2) != 0 ? document.createElement(Name())
+                                                    : document.createElementNS(Namespace(), Name());
+                SetAttributes(document, element);
+                Fill(document, element, depth + 1, made);
+                return element;
+            }
+        }
+    }
+
+    void Fill(QDomDocument& document, QDomNode parent, int depth, std::vector<QDomNode>* made)
+    {
+        for (int n = Below(5); n > 0; --n)
+        {
+            const QDomNode child = Node(document, depth, made);
+            made->push_back(child);
+            if (Below(8) == 0 && parent.hasChildNodes())
+                parent.insertBefore(child, parent.firstChild());
+            else
+                parent.appendChild(child);
+        }
+    }
+
+    std::mt19937 m_random;
+};
+
+TEST(DomWriter, WritesDocumentsBuiltAtRandomAsQtsWriterDoes)
+{
+    constexpr unsigned kDocuments = 3000;
+    int escapedByTheirEncoding = 0;
+    for (unsigned seed = 0; seed < kDocuments && !HasFailure(); ++seed)
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const QDomDocument document = CRandomDocument(seed).Make();
+        escapedByTheirEncoding += document.toString(1).contains(QLatin1String("&#x100;"));
+        ExpectWrittenAsQDomWritesIt(document);
+    }
+    // The declarations do change what is written, so the encodings are tried.
+    EXPECT_GT(escapedByTheirEncoding, 10);
 }
 
 // What keeps an input of a corpus from Qt's writer, or empty: a parser that recurses as deep as the text
