@@ -855,13 +855,14 @@ TEST_F(ParametersSessionTest, ARunThatNeverLoadedWritesNothing)
 // that only an entity (as markup or as a character reference) or the UTF-7 encoding makes, and 100,000
 // behind a declared encoding the parser does not apply, an element of 80,000 attributes and entities
 // that multiply into gigabytes, each as the whole array of a settings file (or of a parameter file
-// taken over at the last save). Each is a session, and a test, of its own: a session
-// works through a file of several megabytes.
+// taken over at the last save), and a file of megabytes cut in the middle of its array. Each is a
+// session, and a test, of its own: a session works through a file of several megabytes.
 const std::vector<std::string> kGeneratedSettingsInputs = {
     "nesting-100000.ini",       "unclosed-200000.ini",
     "entity-element-60000.ini", "entity-reference-60000.ini",
     "utf7-60000.ini",           "declared-late-100000.ini",
-    "attributes-80000.ini",     "entity-multiplied-300000.ini"};
+    "attributes-80000.ini",     "entity-multiplied-300000.ini",
+    "array-cut-half.ini"};
 
 // Each named after its input ("nesting_100000"), so that a failure says which one.
 std::string InputTestName(const testing::TestParamInfo<std::string>& info)

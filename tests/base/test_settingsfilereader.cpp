@@ -400,7 +400,8 @@ const std::vector<std::string> kGeneratedCorpusInputs = {
     "nesting-100000.ini",       "unclosed-200000.ini",
     "entity-element-60000.ini", "entity-reference-60000.ini",
     "utf7-60000.ini",           "declared-late-100000.ini",
-    "attributes-80000.ini",     "entity-multiplied-300000.ini"};
+    "attributes-80000.ini",     "entity-multiplied-300000.ini",
+    "array-cut-half.ini"};
 const std::string kStoredCorpus = "stored";
 
 class SettingsFileReaderCorpusTest : public SettingsFileReaderTest,

@@ -97,6 +97,9 @@ std::string Multiplied(const Format& format, int uses)
            WithItem(format, format.attribute + "=\"" + Repeated("&d;", uses) + "\"");
 }
 
+// The length of the one value of the settings document whose file is cut short: a file of megabytes.
+constexpr int kCutValue = 200000;
+
 // Deep enough for the DOM parser's recursion to end the process on an ordinary stack.
 constexpr int kDeep = 100000;
 constexpr int kUnclosed = 200000;
@@ -161,6 +164,11 @@ std::vector<Input> For(const std::string& target)
         std::vector<Input> inputs = Documents({"Veltrano", ".ini", {"Section", "Key"}, "Value"});
         for (Input& input : inputs)
             input.bytes = SettingsFile(input.bytes);
+        // A well-formed document's file cut in the middle of its array, as an interrupted copy or a
+        // full disk leaves it: the entries of its first half and no size, which QSettings writes last.
+        const std::string whole = SettingsFile("<Veltrano><Section><Key Value=\"" +
+                                               std::string(kCutValue, 'x') + "\"/></Section></Veltrano>");
+        inputs.push_back({"array-cut-half.ini", whole.substr(0, whole.size() / 2)});
         return inputs;
     }
     return {};
