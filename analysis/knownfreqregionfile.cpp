@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "domwriter.h"
 #include "wholefile.h"
 #include "xmlchildcount.h"
 #include "xmlnesting.h"
@@ -93,7 +94,7 @@ QByteArray Serialize(const std::vector<KNOWN_FREQ_RANGE>& ranges)
         element.setAttribute(QStringLiteral("Averaging"), QString::number(range.Averaging));
         root.appendChild(element);
     }
-    return document.toString(1).toUtf8();
+    return DomWriter::ToByteArray(document, 1);
 }
 
 void (*s_pBeforeCommit)(QSaveFile& file) = nullptr;

@@ -13,6 +13,7 @@
 
 #include <utility>
 
+#include "domwriter.h"
 #include "messagehold.h"
 #include "messagesink.h"
 #include "settingsfilereader.h"
@@ -512,7 +513,7 @@ bool CParameters::SaveLocked()
 
 bool CParameters::WriteDocument(const QString& path)
 {
-    const QByteArray bytes = toByteArray(1);
+    const QByteArray bytes = DomWriter::ToByteArray(*this, 1);
     QSettings settings(path, QSettings::IniFormat);
     settings.setAtomicSyncRequired(true);
     // Entries of a longer earlier document would stay behind the new size otherwise.

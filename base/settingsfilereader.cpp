@@ -9,8 +9,10 @@
 #include <QVariant>
 
 #include <array>
+#include <iterator>
 #include <optional>
 
+#include "domwriter.h"
 #include "xmlnesting.h"
 
 // The INI rules below are those of QSettings (Qt 5.15), step for step: a file it wrote must give the very
@@ -686,9 +688,15 @@ CSettingsFileReader::Array CSettingsFileReader::ReadArray(const QByteArray& file
         }
     }
 
+    // QSettings writes the size after the entries: a file cut anywhere in the array (a full disk, an
+    // interrupted copy) keeps entries and loses the size, or keeps fewer entries than it names. Taken
+    // for a first start, it would be replaced by the defaults; only a file without entries is one.
     if (size == 0)
-        return {Verdict::Empty, {}};
+        return {entries.isEmpty() ? Verdict::Empty : Verdict::Damaged, {}};
     if (size < 0 || size > file.size() / kMinBytesPerEntry)
+        return {Verdict::Damaged, {}};
+    const QMap<int, int>& read = entries;
+    if (std::distance(read.begin(), read.upperBound(size)) < size)
         return {Verdict::Damaged, {}};
 
     QByteArray bytes(size, '\0');
@@ -710,9 +718,9 @@ CSettingsFileReader::Result CSettingsFileReader::Read(const QByteArray& file)
     // document does: a processing instruction is written with a line break after it, which a text that
     // follows takes in at the next load, one more at every save. Such a file is kept aside as it is
     // rather than changed a little at every start.
-    const QByteArray saved = document.toByteArray(1);
+    const QByteArray saved = DomWriter::ToByteArray(document, 1);
     QDomDocument reloaded;
-    if (!reloaded.setContent(saved, false) || reloaded.toByteArray(1) != saved)
+    if (!reloaded.setContent(saved, false) || DomWriter::ToByteArray(reloaded, 1) != saved)
         return {Verdict::Damaged, QDomDocument()};
     return {Verdict::Document, document};
 }

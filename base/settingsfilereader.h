@@ -30,8 +30,8 @@ public:
 
     enum class Verdict
     {
-        Empty,     // no array, or one of size 0: the defaults take over
-        Damaged,   // an array that cannot be ours: the file is kept aside
+        Empty,     // no array: no entry, and a size that reads 0 or none: the defaults take over
+        Damaged,   // an array that cannot be ours, or one cut short: the file is kept aside
         Document,  // an array holding a document under the root kRootName that saves as itself
     };
 
@@ -47,12 +47,14 @@ public:
         QDomDocument document;  // null unless the verdict is Document
     };
 
-    // The stored array: Document means a size in range and its bytes (entries that are missing read as
-    // 0, as QSettings gives them); whether they parse is Read's business.
+    // The stored array: Document means a size in range with every entry up to it, and their bytes;
+    // whether they parse is Read's business. Entries beyond the size (left by an older, longer
+    // document) are not read. Entries with a size that reads as 0 (none, or one cut to nothing), or
+    // fewer entries than the size, are an array cut short: Damaged.
     static Array ReadArray(const QByteArray& file);
     // The stored document; Damaged also when the array does not parse as XML, has another root, or
-    // holds a document whose serialisation (QDomDocument::toByteArray(1), as the program saves it) does
-    // not read back as the same serialisation.
+    // holds a document whose serialisation (DomWriter::ToByteArray with indent 1, as the program saves
+    // it) does not read back as the same serialisation.
     static Result Read(const QByteArray& file);
 
     // The file without the lines whose value QSettings would decode from QDataStream form

@@ -3,6 +3,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 
+#include "domwriter.h"
 #include "wholefile.h"
 
 void (*CMonitoringTasksFile::s_pBeforeCommit)(QSaveFile& file) = nullptr;
@@ -53,7 +54,7 @@ QByteArray CMonitoringTasksFile::ToBytes(const std::vector<MONITORING_TASK>& tas
         root.appendChild(element);
     }
     document.appendChild(root);
-    return document.toString(1).toUtf8();
+    return DomWriter::ToByteArray(document, 1);
 }
 
 bool CMonitoringTasksFile::Save(const QString& path, const std::vector<MONITORING_TASK>& tasks,

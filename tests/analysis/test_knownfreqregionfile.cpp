@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <QTreeWidget>
 
@@ -29,6 +30,7 @@
 #include "sanitizerbuild.h"
 #include "scriptedprompt.h"
 #include "threadcputimer.h"
+#include "threadtime.h"
 
 namespace
 {
@@ -585,6 +587,51 @@ TEST(KnownFreqRegionFile, WritesRoundTripNumbersAndReadsThemBack)
     QString error;
     EXPECT_FALSE(KnownFreqRegionFile::Save(QStringLiteral("/nonexistent-folder/x.xml"), {range}, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// Every edit of the regional window saves its list. A name of characters the writer escapes cost the
+// square of its length when each escape moved the rest of the name: a million quotes held the save for
+// half a minute. Each costs about what a name of as many letters costs, and reads back as it was.
+TEST(KnownFreqRegionFile, ANameOfEscapedCharactersSavesAsQuicklyAsOneOfLetters)
+{
+    const int length = kAddressSanitizer ? 500000 : 1000000;
+    const wchar_t escaped[] = {L'"', L'<', L'&', L'\t', L'\n', L'\r'};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("regionfreq_test.xml"));
+    const auto rangeNamed = [](wchar_t c, int length)
+    {
+        KNOWN_FREQ_RANGE range{};
+        range.Name = std::wstring(static_cast<size_t>(length), c);
+        range.StartFreq = 900;
+        range.EndFreq = 960;
+        return range;
+    };
+    const std::vector<KNOWN_FREQ_RANGE> letters = {rangeNamed(L'x', length)};
+    const double lettersSeconds = LeastThreadSeconds(3, [&] { KnownFreqRegionFile::Save(path, letters); });
+    // Each character is written as a reference of up to six characters, in memory the allocator fetches
+    // afresh at each save, which costs more here than the writing. Escapes that each moved the rest of
+    // the name cost hundreds of times the letters' time.
+    const double bound = 40 * lettersSeconds + 0.05;
+    RecordProperty("letters_ms", static_cast<int>(lettersSeconds * 1000));
+    for (const wchar_t c : escaped)
+    {
+        SCOPED_TRACE(static_cast<int>(c));
+        const std::vector<KNOWN_FREQ_RANGE> name = {rangeNamed(c, length)};
+        const double escapedSeconds = LeastThreadSeconds(
+            3, [&] { ASSERT_TRUE(KnownFreqRegionFile::Save(path, name)); }, bound);
+        EXPECT_LT(escapedSeconds, bound)
+            << "escaped " << escapedSeconds << " s, letters " << lettersSeconds << " s";
+        RecordProperty("code_" + std::to_string(static_cast<int>(c)) + "_ms",
+                       static_cast<int>(escapedSeconds * 1000));
+
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        std::vector<KNOWN_FREQ_RANGE> back;
+        ASSERT_TRUE(KnownFreqRegionFile::Parse(file.readAll(), &back));
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_TRUE(back[0].Name == name[0].Name);
+    }
 }
 
 TEST_F(KnownFreqWindowsTest, RegionalWindowReadsAListSavedUnderTheTranslatedNameOnce)

@@ -388,6 +388,70 @@ TEST_F(ParametersTest, AnUnreadableDocumentIsKeptAsideReportedAndReplacedByTheDe
     }
 }
 
+// A settings file the program wrote, cut short as an interrupted copy or a full disk leaves it:
+// QSettings writes the array's size after its entries, so a cut anywhere in the array loses it. The
+// start keeps the file aside byte for byte, says so, and goes on from the defaults; a file cut before
+// the array holds nothing of the document and is a first start. As a parameter file it is refused.
+TEST_F(ParametersTest, ASettingsFileCutShortIsKeptAsideReportedAndTheDefaultsServe)
+{
+    const QString written = Path("written/settings.ini");
+    {
+        CParameters session(written);
+        session.Load();
+        for (int i = 0; i < 500; ++i)
+            session.SetString(QString("Window%1").arg(i % 20), QString("Key%1").arg(i), QString::number(i));
+        ASSERT_TRUE(session.Save());
+    }
+    const QByteArray whole = ReadBytes(written);
+    const int arrayAt = whole.indexOf("[configuration_xml]");
+    ASSERT_GT(whole.size(), 142000);
+    ASSERT_GT(whole.lastIndexOf("size="), 140000) << "the size is the file's last line";
+    const struct
+    {
+        int length;
+        bool kept;
+    } cuts[] = {{70000, true}, {140000, true}, {arrayAt, false}};
+    for (const auto& c : cuts)
+    {
+        SCOPED_TRACE(c.length);
+        const QString folder = Path(QString("cut%1").arg(c.length));
+        WriteBytes(folder + "/settings.ini", whole.left(c.length));
+        CMessageCapture messages;
+        {
+            CParameters parameters(folder + "/settings.ini");
+            parameters.Load();
+            EXPECT_EQ(parameters.toByteArray(1), DefaultDocument());
+        }
+        EXPECT_EQ(StoredDocument(folder + "/settings.ini"), DefaultDocument());
+        const QStringList kept = QDir(folder).entryList({"settings.ini.bad-*"}, QDir::Files);
+        ASSERT_EQ(kept.size(), c.kept ? 1 : 0);
+        ASSERT_EQ(messages.Messages().size(), c.kept ? 1u : 0u);
+        if (c.kept)
+        {
+            EXPECT_EQ(ReadBytes(folder + "/" + kept[0]), whole.left(c.length));
+            EXPECT_EQ(messages.Messages()[0].text,
+                      "The settings could not be read and were reset to the defaults. "
+                      "The damaged file was kept as " +
+                          (folder + "/" + kept[0]).toStdString() + ".");
+        }
+    }
+
+    const QString parameterFile = Path("params/cut.ini");
+    WriteBytes(parameterFile, whole.left(70000));
+    CParameters session(Path());
+    session.Load();
+    session.SetString("Session", "Name", "mine");
+    SetIniValue(Path(), "Parameters/LoadFile", parameterFile);
+    CMessageCapture messages;
+    EXPECT_FALSE(session.Save());
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"The parameter file " + parameterFile.toStdString() +
+                                       " could not be loaded: error triggered by consumer. The "
+                                       "current settings were saved instead."});
+    EXPECT_EQ(ReadBytes(parameterFile), whole.left(70000));
+    EXPECT_EQ(StoredDocument(Path()), session.toByteArray(1)) << "the session's own settings were saved";
+}
+
 // The bytes this process has read and written through files so far (the kernel's count, whatever
 // reads them: QFile, QSettings or a copy).
 std::pair<qint64, qint64> FileTraffic()
@@ -791,13 +855,14 @@ TEST_F(ParametersSessionTest, ARunThatNeverLoadedWritesNothing)
 // that only an entity (as markup or as a character reference) or the UTF-7 encoding makes, and 100,000
 // behind a declared encoding the parser does not apply, an element of 80,000 attributes and entities
 // that multiply into gigabytes, each as the whole array of a settings file (or of a parameter file
-// taken over at the last save). Each is a session, and a test, of its own: a session
-// works through a file of several megabytes.
+// taken over at the last save), and a file of megabytes cut in the middle of its array. Each is a
+// session, and a test, of its own: a session works through a file of several megabytes.
 const std::vector<std::string> kGeneratedSettingsInputs = {
     "nesting-100000.ini",       "unclosed-200000.ini",
     "entity-element-60000.ini", "entity-reference-60000.ini",
     "utf7-60000.ini",           "declared-late-100000.ini",
-    "attributes-80000.ini",     "entity-multiplied-300000.ini"};
+    "attributes-80000.ini",     "entity-multiplied-300000.ini",
+    "array-cut-half.ini"};
 
 // Each named after its input ("nesting_100000"), so that a failure says which one.
 std::string InputTestName(const testing::TestParamInfo<std::string>& info)

@@ -8,14 +8,17 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "generatedinputs.h"
+#include "sanitizerbuild.h"
 #include "settingsfilereader.h"
 #include "tempdir.h"
+#include "threadtime.h"
 #include "xmlnesting.h"
 
 namespace
@@ -62,16 +65,37 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
+// The entries "<n>/b" of the array that QSettings finds, n counted from 1 and written as QSettings
+// writes a number.
+QList<int> EntriesThroughQSettings(QSettings& settings)
+{
+    QList<int> entries;
+    settings.beginGroup("configuration_xml");
+    for (const QString& group : settings.childGroups())
+    {
+        bool number = false;
+        const int n = group.toInt(&number);
+        if (number && n > 0 && QString::number(n) == group && settings.contains(group + "/b"))
+            entries << n;
+    }
+    settings.endGroup();
+    return entries;
+}
+
 // The array as the loader read it through QSettings before it read the file's bytes itself: the size
-// bounded by the file's length, then every entry through the settings object. Every file of a call
-// must be new to the process, as QSettings keeps what it read of a path.
+// bounded by the file's length, then every entry through the settings object; an array cut short
+// (entries without a size, fewer entries than the size) is damaged. Every file of a call must be new
+// to the process, as QSettings keeps what it read of a path.
 Reader::Array ReadThroughQSettings(const QString& path)
 {
     QSettings settings(path, QSettings::IniFormat);
     const int size = settings.value("configuration_xml/size").toInt();
+    const QList<int> entries = EntriesThroughQSettings(settings);
     if (size == 0)
-        return {Verdict::Empty, {}};
+        return {entries.isEmpty() ? Verdict::Empty : Verdict::Damaged, {}};
     if (size < 0 || size > QFileInfo(path).size() / Reader::kMinBytesPerEntry)
+        return {Verdict::Damaged, {}};
+    if (std::count_if(entries.begin(), entries.end(), [size](int n) { return n <= size; }) < size)
         return {Verdict::Damaged, {}};
     QByteArray bytes(size, '\0');
     settings.beginReadArray("configuration_xml");
@@ -270,7 +294,8 @@ TEST_F(SettingsFileReaderTest, HandEditedFilesWithTheArrayInItsSectionReadAsQSet
          Verdict::Document},
         {"values that are no numbers",
          "[configuration_xml]\n1\\b=60\n2\\b=V\n3\\b=47, 48\n4\\b=@Invalid()\nsize=4\n", Verdict::Document},
-        {"a missing entry", "[configuration_xml]\n1\\b=60\n2\\b=86\n4\\b=62\nsize=4\n", Verdict::Document},
+        // An array cut short: the loader keeps it aside rather than starting afresh over it.
+        {"a missing entry", "[configuration_xml]\n1\\b=60\n2\\b=86\n4\\b=62\nsize=4\n", Verdict::Damaged},
         {"entries beyond the size and entry 0",
          "[configuration_xml]\n0\\b=1\n1\\b=60\n2\\b=86\n3\\b=47\n4\\b=62\n5\\b=1\nsize=4\n",
          Verdict::Document},
@@ -282,7 +307,10 @@ TEST_F(SettingsFileReaderTest, HandEditedFilesWithTheArrayInItsSectionReadAsQSet
          "3\\b=47\n4\\b=62\nsize=4\n",
          Verdict::Document},
         {"escaped header and keys",
-         "[configuration%5Fxml]\n%31\\b=60\n%U0032\\b=86\n3%5Cb=47\n4\\b=62\nsize=4\n", Verdict::Document},
+         "[configuration%5Fxml]\n%31\\b=60\n%U0032\\b=86\n3%2Fb=47\n4\\b=62\nsize=4\n", Verdict::Document},
+        // An escaped backslash is no separator: entry 3 is missing, and the array is cut short.
+        {"an escaped backslash in a key",
+         "[configuration%5Fxml]\n%31\\b=60\n%U0032\\b=86\n3%5Cb=47\n4\\b=62\nsize=4\n", Verdict::Damaged},
         {"a byte order mark", "\xEF\xBB\xBF[configuration_xml]\n1\\b=60\n2\\b=86\n3\\b=47\n4\\b=62\nsize=4\n",
          Verdict::Document},
         {"a quote that spans lines",
@@ -295,13 +323,18 @@ TEST_F(SettingsFileReaderTest, HandEditedFilesWithTheArrayInItsSectionReadAsQSet
          Verdict::Document},
         {"lines without '='", "[configuration_xml]\n1\\b\njunk\n1\\b=60\n2\\b=86\n3\\b=47\n4\\b=62\nsize=4\n",
          Verdict::Document},
-        {"no size", "[configuration_xml]\n1\\b=60\n", Verdict::Empty},
-        {"size zero", "[configuration_xml]\n1\\b=60\nsize=0\n", Verdict::Empty},
-        {"size no number", "[configuration_xml]\n1\\b=60\nsize=four\n", Verdict::Empty},
+        {"no size", "[configuration_xml]\n1\\b=60\n", Verdict::Damaged},
+        {"size zero", "[configuration_xml]\n1\\b=60\nsize=0\n", Verdict::Damaged},
+        {"size no number", "[configuration_xml]\n1\\b=60\nsize=four\n", Verdict::Damaged},
+        {"size cut to nothing", "[configuration_xml]\n1\\b=60\nsize=", Verdict::Damaged},
+        {"a size and no entry", "[configuration_xml]\nsize=4\n", Verdict::Damaged},
+        {"no entry and a size of zero", "[configuration_xml]\nsize=0\n", Verdict::Empty},
+        {"only entry 0", "[configuration_xml]\n0\\b=60\n", Verdict::Empty},
         {"negative size", "[configuration_xml]\n1\\b=60\nsize=-5\n", Verdict::Damaged},
         {"size beyond the file", "[configuration_xml]\n1\\b=60\nsize=99999999\n", Verdict::Damaged},
         {"[General] is not the array's", "[General]\nsize=4\n[configuration_xml]\n1\\b=60\nsize=0\n",
-         Verdict::Empty},
+         Verdict::Damaged},
+        {"[General] holds no array", "[General]\nsize=4\n1\\b=60\n", Verdict::Empty},
         {"nothing but text", "just some words\nand more\n", Verdict::Empty},
         {"binary bytes", QByteArray("\0\x01\xFF\xFE=[]\"\\;", 11), Verdict::Empty},
     };
@@ -367,7 +400,8 @@ const std::vector<std::string> kGeneratedCorpusInputs = {
     "nesting-100000.ini",       "unclosed-200000.ini",
     "entity-element-60000.ini", "entity-reference-60000.ini",
     "utf7-60000.ini",           "declared-late-100000.ini",
-    "attributes-80000.ini",     "entity-multiplied-300000.ini"};
+    "attributes-80000.ini",     "entity-multiplied-300000.ini",
+    "array-cut-half.ini"};
 const std::string kStoredCorpus = "stored";
 
 class SettingsFileReaderCorpusTest : public SettingsFileReaderTest,
@@ -434,6 +468,89 @@ INSTANTIATE_TEST_SUITE_P(Corpus, SettingsFileReaderCorpusTest,
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+// QSettings writes the array's size after its entries, and the array's section last: a file cut
+// anywhere in the array (an interrupted copy, a full disk) has entries and no size, or a size cut
+// short. Such a file is damaged, for the loader to keep aside; one cut before any entry holds nothing
+// of the document and is a first start; the whole file is the document.
+TEST_F(SettingsFileReaderTest, AFileCutShortInTheArrayIsDamagedAndOneCutBeforeItIsAFirstStart)
+{
+    QByteArray document = "<Veltrano>\n";
+    for (int i = 0; i < 150; ++i)
+        document += " <S" + QByteArray::number(i) + ">\n  <K Value=\"" + QByteArray::number(i * 37) +
+                    "\"/>\n </S" + QByteArray::number(i) + ">\n";
+    document += "</Veltrano>\n";
+    const QString path = NewPath();
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue("Global/Language", "ru_RU");
+        settings.setValue("Parameters/DefaultCode", 65476558);
+        settings.setValue("Parameters/LoadFile", "");
+        WriteArray(settings, document);
+    }
+    const QByteArray whole = ReadBytes(path);
+    // Where the first entry's '=' is: a file cut before it holds no entry yet.
+    const int firstEquals = whole.indexOf("\n1\\b=") + 4;
+    ASSERT_EQ(whole.at(firstEquals), '=');
+    const int sizeAt = whole.lastIndexOf("size=");
+    ASSERT_GT(whole.indexOf("[configuration_xml]"), whole.indexOf("[Parameters]")) << "the array comes last";
+    ASSERT_TRUE(whole.endsWith("size=" + QByteArray::number(document.size()) + "\n"));
+    const int sizeEnd = whole.size() - 1;
+    ASSERT_EQ(Reader::Read(whole).verdict, Verdict::Document);
+
+    // Every cut around the array's first entry and its size, and every 29th byte between.
+    std::vector<int> cuts;
+    for (int n = 0; n <= whole.size(); ++n)
+        if (n % 29 == 0 || std::abs(n - firstEquals) < 30 || n >= sizeAt - 30)
+            cuts.push_back(n);
+    for (const int n : cuts)
+    {
+        SCOPED_TRACE("cut to " + std::to_string(n) + " of " + std::to_string(whole.size()));
+        const QByteArray cut = whole.left(n);
+        const Verdict expected =
+            n <= firstEquals ? Verdict::Empty : (n < sizeEnd ? Verdict::Damaged : Verdict::Document);
+        const Reader::Result result = Reader::Read(cut);
+        ASSERT_STREQ(VerdictName(result.verdict), VerdictName(expected));
+        // Before its size line the array itself is judged cut short.
+        if (n > firstEquals && n < sizeAt)
+        {
+            ASSERT_STREQ(VerdictName(Reader::ReadArray(cut).verdict), VerdictName(Verdict::Damaged));
+        }
+    }
+}
+
+// A value of characters the writer escapes: the reader saves the document twice to check that it reads
+// back as itself. An escape that moved the rest of the value every time spent the square of its length:
+// 300,000 quotes (a settings file of 3.5 MB) held every start for five seconds, against one for as
+// many letters.
+TEST(SettingsFileReaderCost, AValueOfQuotesReadsAsQuicklyAsOneOfLetters)
+{
+    const int length = kAddressSanitizer ? 100000 : 300000;
+    const auto file = [length](char c)
+    {
+        return QByteArray::fromStdString(GeneratedInputs::SettingsFile(
+            "<Veltrano><S><K Value='" + std::string(static_cast<size_t>(length), c) + "'/></S></Veltrano>"));
+    };
+    const QByteArray quotes = file('"');
+    const QByteArray letters = file('x');
+    for (const auto& [bytes, c] : {std::make_pair(quotes, '"'), std::make_pair(letters, 'x')})
+    {
+        const Reader::Result result = Reader::Read(bytes);
+        ASSERT_EQ(result.verdict, Verdict::Document);
+        EXPECT_EQ(
+            result.document.documentElement().firstChildElement().firstChildElement().attribute("Value"),
+            QString(length, QLatin1Char(c)));
+    }
+
+    const double lettersSeconds = LeastThreadSeconds(3, [&] { Reader::Read(letters); });
+    // Reading the quotes saves six characters for each, twice, and parses that once more.
+    const double bound = 3 * lettersSeconds + 0.1;
+    const double quotesSeconds = LeastThreadSeconds(
+        3, [&] { Reader::Read(quotes); }, bound);
+    EXPECT_LT(quotesSeconds, bound) << "quotes " << quotesSeconds << " s, letters " << lettersSeconds << " s";
+    RecordProperty("quotes_ms", static_cast<int>(quotesSeconds * 1000));
+    RecordProperty("letters_ms", static_cast<int>(lettersSeconds * 1000));
+}
 
 TEST(SettingsFileReader, AStoredDocumentIsTakenWithItsRootAndNothingElse)
 {

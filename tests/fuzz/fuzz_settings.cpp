@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "domwriter.h"
 #include "settingsfilereader.h"
 
 namespace
@@ -80,12 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     Check(result.document.documentElement().tagName() == Reader::kRootName);
-    const QByteArray document = result.document.toByteArray(1);
+    const QByteArray document = DomWriter::ToByteArray(result.document, 1);
     for (const QByteArray& lineEnd : {QByteArray("\n"), QByteArray("\r\n")})
     {
         const Reader::Result reloaded = Reader::Read(StoredFile(document, lineEnd));
         Check(reloaded.verdict == Reader::Verdict::Document);
-        Check(reloaded.document.toByteArray(1) == document);
+        Check(DomWriter::ToByteArray(reloaded.document, 1) == document);
     }
     return 0;
 }

@@ -123,6 +123,9 @@ std::string Multiplied(const Format& format, int uses)
            WithItem(format, format.attribute + "=\"" + Repeated("&d;", uses) + "\"");
 }
 
+// The length of the one value of the settings document whose file is cut short: a file of megabytes.
+constexpr int kCutValue = 200000;
+
 // Deep enough for the DOM parser's recursion to end the process on an ordinary stack.
 constexpr int kDeep = 100000;
 constexpr int kUnclosed = 200000;
@@ -135,6 +138,27 @@ constexpr int kMultipliedUses = 300000;
 // A reader that does not recurse still keeps every open element: five million levels (35 MB) held one
 // in 770 MB.
 constexpr int kMillionsDeep = 5000000;
+
+// One value of `count` times `unit`, characters the format's writer must escape: '"' alone, or the
+// references that bring in '<', '&', tab, line feed, carriage return and '"', one character each. A
+// writer that moves the rest of a value at each escape spends the square of its length on it.
+std::string EscapedValue(const Format& format, const std::string& unit, int count)
+{
+    const std::string quote = unit == "\"" ? "'" : "\"";
+    return WithItem(format, format.attribute + "=" + quote + Repeated(unit, count) + quote);
+}
+
+std::vector<GeneratedInputs::Input> EscapedFiles(const Format& format, int quotes, int references)
+{
+    // Each reference counts for one character of the value.
+    const std::string cycle = "&lt;&amp;&#9;&#10;&#13;&quot;";
+    const int cycles = references / 6;
+    return {
+        {"escaped-quotes-" + std::to_string(quotes) + format.extension, EscapedValue(format, "\"", quotes)},
+        {"escaped-references-" + std::to_string(cycles * 6) + format.extension,
+         EscapedValue(format, cycle, cycles)},
+    };
+}
 
 std::vector<GeneratedInputs::Input> Documents(const Format& format)
 {
@@ -196,6 +220,26 @@ std::vector<Input> For(const std::string& target)
     if (target == "settings")
     {
         std::vector<Input> inputs = Documents({"Veltrano", ".ini", {"Section", "Key"}, "Value"});
+        for (Input& input : inputs)
+            input.bytes = SettingsFile(input.bytes);
+        // A well-formed document's file cut in the middle of its array, as an interrupted copy or a
+        // full disk leaves it: the entries of its first half and no size, which QSettings writes last.
+        const std::string whole = SettingsFile("<Veltrano><Section><Key Value=\"" +
+                                               std::string(kCutValue, 'x') + "\"/></Section></Veltrano>");
+        inputs.push_back({"array-cut-half.ini", whole.substr(0, whole.size() / 2)});
+        return inputs;
+    }
+    return {};
+}
+
+std::vector<Input> Escaped(const std::string& target)
+{
+    if (target == "regionfile")
+        return EscapedFiles({"KnownFreqRanges", ".xml", {"Range"}, "Name"}, 1000000, 240000);
+    if (target == "settings")
+    {
+        std::vector<Input> inputs =
+            EscapedFiles({"Veltrano", ".ini", {"Section", "Key"}, "Value"}, 300000, 60000);
         for (Input& input : inputs)
             input.bytes = SettingsFile(input.bytes);
         return inputs;

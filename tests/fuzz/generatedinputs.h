@@ -8,7 +8,8 @@
 // writes its markup as other letters, or behind a declared encoding the parser does not apply; an
 // element of tens of thousands of attributes; entities that multiply a short file into gigabytes; a
 // root of hundreds of thousands of empty children, each a record of a format that takes them all, also
-// behind a first child that stops a reader stricter than the parser.
+// behind a first child that stops a reader stricter than the parser; a value of hundreds of thousands of
+// characters that writing escapes.
 // They are generated rather than stored: each is a few lines here and up to a megabyte
 // (megabytes as a settings file, 35 as an archive nested millions deep) on disk, and a fuzzing engine
 // handed them as seeds spends its time reading them instead of mutating the small ones. Elements that
@@ -39,6 +40,12 @@ std::string NamespacedSignalList(int levels, int names, bool declaring = true);
 // is neither the text read in UTF-8 nor the text read in UTF-16, where a comment opened between the
 // two hides the document from each.
 std::string SwitchedMidway(const std::string& document);
+
+// Files as the program itself could write them, for the readers whose files it writes through a DOM
+// ("settings", "regionfile"; none for any other): one value of hundreds of thousands of characters that
+// writing escapes, '"' alone or all of '<', '&', '"', tab, line feed and carriage return. Reading and
+// saving them must cost in proportion to the file.
+std::vector<Input> Escaped(const std::string& target);
 
 // A "settings.ini" whose document array holds `document`, one signed byte per entry, as QSettings
 // writes it, with the defaults code of the program.

@@ -1,6 +1,6 @@
 // Replays a fuzz target's corpus without the fuzzing engine, so every build runs the inputs that once
 // mattered (and the seeds) through the parser under the ordinary compiler. "--generated <target>" adds
-// the large mechanical inputs of that target, which are generated rather than stored.
+// the large mechanical inputs of that target, damaged and escaped, which are generated rather than stored.
 
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "generatedinputs.h"
@@ -30,7 +31,9 @@ int main(int argc, char** argv)
     {
         if (std::string(argv[i]) == "--generated" && i + 1 < argc)
         {
-            const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For(argv[++i]);
+            std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For(argv[++i]);
+            for (GeneratedInputs::Input& input : GeneratedInputs::Escaped(argv[i]))
+                inputs.push_back(std::move(input));
             if (inputs.empty())
             {
                 std::fprintf(stderr, "no generated inputs for %s\n", argv[i]);

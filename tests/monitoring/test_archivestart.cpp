@@ -8,8 +8,6 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include <time.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -22,6 +20,7 @@
 #include "privatecore.h"
 #include "sanitizerbuild.h"
 #include "scriptedprompt.h"
+#include "threadcputimer.h"
 #include "ui_archivewindow.h"
 
 namespace
@@ -65,13 +64,6 @@ protected:
     CPrivateCore m_core;
 };
 
-qint64 ThreadCpuMs()
-{
-    timespec now{};
-    EXPECT_EQ(clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now), 0);
-    return static_cast<qint64>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
 // A line of /proc/self/status in kilobytes ("VmHWM", "VmRSS"); -1 when it cannot be read.
 qint64 StatusKb(const char* key)
 {
@@ -104,10 +96,10 @@ TEST_F(ArchiveStartTest, AnArchiveMillionsDeepIsSetAsideAtStartQuicklyAndInLittl
     const bool reset = peak.open(QIODevice::WriteOnly) && peak.write("5") == 1;
     peak.close();
     const qint64 before = StatusKb(reset ? "VmRSS" : "VmHWM");
-    const qint64 cpu = ThreadCpuMs();
+    const CThreadCpuTimer cpu;
     {
         CArchiveWindow window(nullptr, m_core.Archive(), Path());
-        EXPECT_LT(ThreadCpuMs() - cpu, 1500);
+        EXPECT_LT(cpu.ElapsedMs(), 1500);
         if (!kAddressSanitizer)
         {
             // The sanitizer keeps freed memory aside, which no bound on the reader holds.

@@ -7,23 +7,16 @@
 #include <QString>
 #include <QVector>
 
-#include <time.h>
-
 #include "generatedinputs.h"
 #include "generatorsignallist.h"
 #include "sanitizerbuild.h"
+#include "threadcputimer.h"
 
 namespace
 {
 using Block = CGeneratorSignalList::Block;
 using Signal = CGeneratorSignalList::Signal;
 
-qint64 ThreadCpuMs()
-{
-    timespec now{};
-    EXPECT_EQ(clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now), 0);
-    return static_cast<qint64>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 }  // namespace
 
 // A list has no namespaces. Resolving each prefixed name walked every declaration around it: an item
@@ -44,9 +37,9 @@ TEST(ZantigoSignalList, NamesAreReadAsWrittenWhateverTheyDeclare)
     {
         SCOPED_TRACE(i);
         QVector<Signal> read;
-        const qint64 start = ThreadCpuMs();
+        const CThreadCpuTimer timer;
         EXPECT_EQ(CGeneratorSignalList::Read(*files[i], &read), CGeneratorSignalList::Error::None);
-        spent[i] = ThreadCpuMs() - start;
+        spent[i] = timer.ElapsedMs();
         EXPECT_EQ(read, expected);
     }
     EXPECT_LT(spent[1], 3 * spent[0] + 250) << "plain " << spent[0] << " ms, declaring " << spent[1] << " ms";
