@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "domwriter.h"
 #include "generatedinputs.h"
 #include "settingsfilereader.h"
@@ -642,6 +646,17 @@ private:
     std::mt19937 m_random;
 };
 
+// Qt's DOM leaks nodes on some of these calls (normalize(), attributes of one name set by node and by
+// namespace), which nothing of the program makes: under the leak checker what Qt allocates while the
+// document is built is not counted, what the writer allocates is.
+QDomDocument MadeUncounted(unsigned seed)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const __lsan::ScopedDisabler qtLeaks;
+#endif
+    return CRandomDocument(seed).Make();
+}
+
 TEST(DomWriter, WritesDocumentsBuiltAtRandomAsQtsWriterDoes)
 {
     constexpr unsigned kDocuments = 3000;
@@ -649,7 +664,7 @@ TEST(DomWriter, WritesDocumentsBuiltAtRandomAsQtsWriterDoes)
     for (unsigned seed = 0; seed < kDocuments && !HasFailure(); ++seed)
     {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const QDomDocument document = CRandomDocument(seed).Make();
+        const QDomDocument document = MadeUncounted(seed);
         escapedByTheirEncoding += document.toString(1).contains(QLatin1String("&#x100;"));
         ExpectWrittenAsQDomWritesIt(document);
     }
