@@ -108,12 +108,15 @@ int PastTag(const QString& text, int from, bool* empty, int* attributes)
     return text.size();
 }
 
-// The text judged from the markup alone, on any text, well-formed or not: it goes on where a parser
-// would stop at the first error. A declaration ("<!DOCTYPE", "<!ENTITY", ...) refuses the text. Each
-// character is looked at a bounded number of times.
-XmlNesting::Finding MarkupCheck(const QString& text, int maxDepth)
+// Walks the markup of any text, well-formed or not, going on where a parser would stop at the first
+// error: comments, CDATA sections and processing instructions are passed over, an end tag closes one
+// level (a stray one closes nothing). `element(level, attributes)` is called at each element's start
+// tag with its level (the document element is level 1) and the count of its attributes, and stops the
+// walk by returning false; so does a declaration ("<!DOCTYPE", "<!ENTITY", ...), for which the walk
+// returns false. Each character is looked at a bounded number of times.
+template <typename Element>
+bool WalkMarkup(const QString& text, Element element)
 {
-    using XmlNesting::Finding;
     int depth = 0;
     int i = 0;
     while ((i = text.indexOf(QLatin1Char('<'), i)) >= 0)
@@ -132,7 +135,7 @@ XmlNesting::Finding MarkupCheck(const QString& text, int maxDepth)
         }
         else if (Starts(text, i, QLatin1String("<!")))
         {
-            return Finding::DocumentType;
+            return false;
         }
         else if (Starts(text, i, QLatin1String("</")))
         {
@@ -142,64 +145,46 @@ XmlNesting::Finding MarkupCheck(const QString& text, int maxDepth)
         else
         {
             // An element, empty or not, lies one level below the open ones.
-            if (depth + 1 > maxDepth)
-                return Finding::TooDeep;
             bool empty = false;
             int attributes = 0;
             i = PastTag(text, i + 1, &empty, &attributes);
-            if (attributes > XmlNesting::kMaxAttributes)
-                return Finding::TooManyAttributes;
+            if (!element(depth + 1, attributes))
+                return true;
             if (!empty)
                 ++depth;
         }
     }
-    return Finding::None;
+    return true;
+}
+
+// The text judged from the markup alone: a declaration refuses it, as does an element deeper than
+// `maxDepth` or of more attributes than the parsers check cheaply.
+XmlNesting::Finding MarkupCheck(const QString& text, int maxDepth)
+{
+    using XmlNesting::Finding;
+    Finding finding = Finding::None;
+    const bool declarationFree = WalkMarkup(text,
+                                            [&finding, maxDepth](int level, int attributes)
+                                            {
+                                                if (level > maxDepth)
+                                                    finding = Finding::TooDeep;
+                                                else if (attributes > XmlNesting::kMaxAttributes)
+                                                    finding = Finding::TooManyAttributes;
+                                                return finding == Finding::None;
+                                            });
+    return declarationFree ? finding : Finding::DocumentType;
 }
 
 // The child elements of the document element in the markup, found as MarkupCheck finds elements: the
-// scan goes on where a parser would stop, so it never finds fewer than a parser builds. It stops at the
-// child past `limit`.
+// walk goes on where a parser would stop, so it never finds fewer than a parser builds. It stops at the
+// child past `limit`. A declaration, which the markup check refuses before anyone counts, counts as
+// that child: what lies behind it is not known.
 int MarkupRootChildren(const QString& text, int limit)
 {
-    int depth = 0;
     int children = 0;
-    int i = 0;
-    while ((i = text.indexOf(QLatin1Char('<'), i)) >= 0)
-    {
-        if (Starts(text, i, QLatin1String("<!--")))
-        {
-            i = After(text, i + 4, QLatin1String("-->"));
-        }
-        else if (Starts(text, i, QLatin1String("<![CDATA[")))
-        {
-            i = After(text, i + 9, QLatin1String("]]>"));
-        }
-        else if (Starts(text, i, QLatin1String("<?")))
-        {
-            i = After(text, i + 2, QLatin1String("?>"));
-        }
-        else if (Starts(text, i, QLatin1String("<!")))
-        {
-            // A declaration, which the markup check refuses before anyone counts.
-            i = After(text, i + 2, QLatin1String(">"));
-        }
-        else if (Starts(text, i, QLatin1String("</")))
-        {
-            depth = std::max(0, depth - 1);
-            i = After(text, i + 2, QLatin1String(">"));
-        }
-        else
-        {
-            if (depth == 1 && ++children > limit)
-                return children;
-            bool empty = false;
-            int attributes = 0;
-            i = PastTag(text, i + 1, &empty, &attributes);
-            if (!empty)
-                ++depth;
-        }
-    }
-    return children;
+    const bool declarationFree =
+        WalkMarkup(text, [&children, limit](int level, int) { return level != 2 || ++children <= limit; });
+    return declarationFree ? children : std::max(children, limit + 1);
 }
 
 // The depth as a parser that does not recurse reads it. It stops at the first error, where the DOM
