@@ -48,6 +48,7 @@
 #include "programstart.h"
 #include "pulsewindow.h"
 #include "rangeview.h"
+#include "screenlog.h"
 #include "scriptedprompt.h"
 #include "settingsfilereader.h"
 #include "spectrumdialog.h"
@@ -474,16 +475,6 @@ TEST_F(MainWindowTest, APulseStartPutsItsWindowOnTheScreenOnceAfterTheMainWindow
     // could still be being withdrawn by the window manager when it is put back, and stay off the screen
     // with the mode on. What the window system is asked is logged in order: each putting on the screen
     // (+) and taking off it (-) of the main window (M) and of the pulse window (P).
-    struct ScreenLog : QObject
-    {
-        QString log;
-        void Follow(QWindow* window, QChar name)
-        {
-            connect(window, &QWindow::visibleChanged, this,
-                    [this, name](bool on)
-                    { log += QString(name) + (on ? QLatin1Char('+') : QLatin1Char('-')); });
-        }
-    };
     const struct
     {
         const char* startWindow;
@@ -515,7 +506,7 @@ TEST_F(MainWindowTest, APulseStartPutsItsWindowOnTheScreenOnceAfterTheMainWindow
         const auto inPulseMode = [pulseButton, bandPane]
         { return pulseButton->isChecked() && !bandPane->isEnabled(); };
 
-        ScreenLog screen;
+        CScreenLog screen;
         screen.Follow(window.windowHandle(), QLatin1Char('M'));
         if (pulse->windowHandle())
             screen.Follow(pulse->windowHandle(), QLatin1Char('P'));

@@ -14,6 +14,7 @@
 #include "docktoolboxwindow.h"
 #include "dockwindow.h"
 #include "parameters.h"
+#include "screenlog.h"
 
 namespace
 {
@@ -327,16 +328,6 @@ TEST_F(DockWindowTest, AFloatingDockShownBeforeItsMainWindowGoesOnTheScreenOnceA
     // once, after the main window. Put there first and then taken off and put back, it would be put
     // back while the window manager may still be withdrawing it, and could stay off the screen while
     // the program, and what follows the dock's reports, take it for shown.
-    struct ScreenLog : QObject
-    {
-        QString log;
-        void Follow(QWindow* window, QChar name)
-        {
-            connect(window, &QWindow::visibleChanged, this,
-                    [this, name](bool on)
-                    { log += QString(name) + (on ? QLatin1Char('+') : QLatin1Char('-')); });
-        }
-    };
     const struct
     {
         const char* name;
@@ -364,7 +355,7 @@ TEST_F(DockWindowTest, AFloatingDockShownBeforeItsMainWindowGoesOnTheScreenOnceA
         ASSERT_NE(handle, nullptr);
         EXPECT_FALSE(handle->isVisible()) << "on the screen before its main window";
 
-        ScreenLog screen;
+        CScreenLog screen;
         screen.Follow(m_mainWindow.windowHandle(), QLatin1Char('M'));
         screen.Follow(handle, QLatin1Char('D'));
         QSignalSpy reports(&dock, &QDockWidget::visibilityChanged);
