@@ -129,8 +129,7 @@ void Veltrano::OnDeviceDataArrived()
                     dev.m_pAdf->GetScanRange(&taskStart, &taskStop);
                 if (taskStart < taskStop && (taskStart != sweepStart || taskStop != sweepStop))
                 {
-                    if (IGraphic* spec = ui.m_pRangeGraphView->GetGraphic("Spec"))
-                        SetXEnds(*spec, taskStart, taskStop);
+                    ui.m_pRangeGraphView->ShowFrequencyWindow(taskStart, taskStop, false);
                     ui.m_pRangeGraphView->RestartSweepWaterfall(taskStart, taskStop);
                 }
                 if (bits && bits->GetCurrentChannelIndex() == channel && bits->GetTuneFreq() != tuneHz)
@@ -329,13 +328,11 @@ void Veltrano::ApplySpectrumDialogRange(bool secondBand)
     m_dAppliedFreqOffset = offset;
     if (adf)
         adf->SetScanRange(start, end);
-    if (IGraphic* spec = ui.m_pRangeGraphView->GetGraphic("Spec"))
-        SetXEnds(*spec, start, end);
-    // The waterfall follows a new sweep from its first line on; the rows of an unchanged one stay.
+    // The range panes show the converter's sweep; the waterfall follows a new sweep from its first line
+    // on, and the rows of an unchanged one stay.
+    ui.m_pRangeGraphView->ShowFrequencyWindow(start, end, false);
     if (changed)
         ui.m_pRangeGraphView->RestartSweepWaterfall(start, end);
-    else if (IGraphic* waterfall = ui.m_pRangeGraphView->GetGraphic("Waterfall"))
-        SetXEnds(*waterfall, start, end);
     // The device pulls the tuning into the new sweep when it next takes it; the poll then has the
     // stored frequency and the DDC and demodulator axes follow.
     m_bFollowSweepTune = true;

@@ -162,7 +162,9 @@ void CViewBase::ShowTwoPanes(QString top, QString bottom)
     b->ShowXScrollBar(true);
     a->SetRect(QRect(whole.left(), whole.top(), whole.width(), h));
     b->SetRect(QRect(whole.left(), whole.top() + h, whole.width(), h));
-    b->SetXWindow(a->GetXFrom(), a->GetXTo());
+    // A replay in the range waterfall keeps the range it was recorded with.
+    if (!IsSweepSpectrum(b) || ShowsLiveSweep(b))
+        b->SetXWindow(a->GetXFrom(), a->GetXTo());
     b->SetYWindow(a->GetYFrom(), a->GetYTo());
     m_Shown = {a, b};
 }

@@ -106,7 +106,8 @@ public:
     virtual void SetWaterfallBuffer(bool on, QString path);
     void ClearWaterfall();
     void ResetWaterfallTime();
-    void CloseLoadedData();
+    // Every pane back to live data, the replay page of the waterfall included.
+    virtual void CloseLoadedData();
     void SetInfoText(const QString& text, bool unused);
     QString GetInfoText() const { return m_InfoText; }
 
@@ -255,8 +256,11 @@ public:
                           IGraphic* osc, bool band);
 
     // --- Mouse and wheel. Whether the X range of `pane` may change now (not fixed; not while a
-    // paused pane or loaded data meet a running sweep, unless the view zooms while paused).
+    // paused pane, loaded data or a replay meet a running sweep, unless the view zooms while paused).
     bool CanZoomPane(IGraphic* pane);
+    // Whether a shown pane of the sweep's points holds data of a span of its own (a file, an archive
+    // image, held data, a replay), which a zoom under a running sweep would draw under another axis.
+    bool ShowsOwnSpan();
     // Asks once per view, before an X change that resets a waterfall; false leaves the change undone.
     bool ConfirmWaterfallReset();
     // Speed of an edge drag in an axis cell: 0.01 at the cell's outer end up to 9.01 (X) or 0.91 (Y)
