@@ -108,9 +108,11 @@ void Veltrano::OnAnalysisFreqChanged(double freqMHz, double widthMHz)
     RunCommand("OnAnalysisFreqChanged",
                [&]
                {
-                   g_DeviceThread.m_pControlBits->SetTuneFreq(freqMHz * 1000000.0);
+                   IControlBits* bits = g_DeviceThread.m_pControlBits;
+                   bits->SetTuneFreq(freqMHz * 1000000.0);
                    OnDeviceBandwidthChanged(PickBandwidth(widthMHz));
-                   ShowFreqInRange(freqMHz);
+                   // Followed as any tune: the stored frequency, the band pane and the sweep.
+                   FollowTune(bits->GetTuneFreq() / 1000000.0);
                });
 }
 

@@ -531,6 +531,56 @@ TEST_F(RangeWindowTest, AReplayedWaterfallKeepsTheRecordingsRangeThroughATuneOut
     }
 }
 
+// One wheel notch towards the operator on the range spectrum: the new sweep may leave the band
+// receiver below its start, where the device raises it to the start, or above its end, where it stays.
+// Either way the receiver (the tune label), the band pane's centre and the stored frequency name one
+// frequency once the device took the sweep.
+TEST_F(RangeWindowTest, AWheelZoomLeavesTheTuneTheBandPaneAndTheStoredFrequencyTogether)
+{
+    const struct
+    {
+        const char* what;
+        const char* tune;
+        bool belowTheSweep;
+    } cases[] = {
+        {"tune below the new sweep", "100", true},
+        {"tune above the new sweep", "5900", false},
+    };
+    ShowLayout(Layout::SpectrumAboveWaterfall);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        range->ResetAxes();
+        ExpectSweptWindow();
+        TuneFromBandPane(QLatin1String(c.tune));
+        ExpectTuneAgrees();
+        range->grab();
+        const QRect plot = spec->GetPlotRect();
+        const int x = plot.left() + static_cast<int>((1130.0 - spec->GetXFrom()) / spec->GetXPerPixel());
+        ASSERT_TRUE(plot.contains(QPoint(x, plot.center().y())));
+        {
+            CScriptedPrompt prompt;
+            if (!resetConfirmed)
+                prompt.Answer(QMessageBox::Yes, kResetQuestion);
+            resetConfirmed = true;
+            Wheel(range, QPoint(x, plot.center().y()), -120);
+            EXPECT_EQ(prompt.Pending(), 0u);
+        }
+        const double start = adf->GetStartFreq();
+        const double stop = adf->GetStopFreq();
+        ASSERT_TRUE(c.belowTheSweep ? start > 100.0 : stop < 5900.0)
+            << "the notch left the tune inside " << start << " .. " << stop;
+        ExpectSweptWindow();
+        // The device takes the new sweep with its next block.
+        ASSERT_TRUE(WaitForSweeps(3));
+        if (c.belowTheSweep)
+            EXPECT_NEAR(ReceiverMHz(), start, kHertz) << "the device raises the receiver to the sweep";
+        else
+            EXPECT_NEAR(ReceiverMHz(), 5900.0, 0.01) << "a receiver above the sweep stays";
+        ExpectTuneAgrees();
+    }
+}
+
 // The pulse window opened at start (/w=Pulse) on a session that ended sweeping 5000-5500 MHz tuned
 // inside it: a search started and stopped, Step+ and the window closed leave the receiver, the band
 // pane and the stored frequency on the tune of Step+, and the spectrum on the window swept.

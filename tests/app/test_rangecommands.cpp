@@ -1,0 +1,314 @@
+// Every command that moves the range pane's frequency window or the band receiver's tune, tried in the
+// three layouts of the single range (spectrum alone, waterfall alone, spectrum above waterfall), in-process
+// with the real library and the device loop stopped: afterwards the spectrum and the waterfall, shown or
+// hidden, show one window, which is the one stored and swept; and once the device has taken the sweep
+// (one block built), the receiver, the band pane's centre and the stored frequency name one frequency.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QString>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ddcview.h"
+#include "devicethread.h"
+#include "dockwindow.h"
+#include "globals.h"
+#include "iadf4350.h"
+#include "ichannel.h"
+#include "icontrolbits.h"
+#include "igraphic.h"
+#include "monitoring2window.h"
+#include "parameters.h"
+#include "programstart.h"
+#include "rangedialogscript.h"
+#include "rangeview.h"
+#include "scriptedprompt.h"
+#include "spectrumdialog.h"
+#include "veltrano.h"
+#include "viewinput.h"
+#include "waterfallgraphic.h"
+
+namespace
+{
+class CCommandWindow : public Veltrano
+{
+public:
+    CCommandWindow() : Veltrano(0, QString()) {}
+    using Veltrano::ui;
+};
+
+enum class Layout
+{
+    SpectrumAlone,
+    WaterfallAlone,
+    SpectrumAboveWaterfall
+};
+
+class RangeCommandsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LoadProgramStartState();
+        g_DeviceThread.SetDemoMode(false);
+        Bits()->Init();
+        window = std::make_unique<CCommandWindow>();
+        // The device loop would take the sweep at its own time: here the test builds the block.
+        g_DeviceThread.Stop();
+        window->show();
+        for (CQDockWindow* dock : window->findChildren<CQDockWindow*>())
+            if (dock->isVisible())
+                dock->hide();
+        range = window->ui.m_pRangeGraphView;
+        spec = range->GetGraphic(QStringLiteral("Spec"));
+        waterfall = dynamic_cast<CQWaterfallGraphic*>(range->GetGraphic(QStringLiteral("Waterfall")));
+        bandSpec = window->ui.m_pDdcGraphView->GetGraphic(QStringLiteral("Spec"));
+        ASSERT_TRUE(spec && waterfall && bandSpec);
+        // The narrowest band: the device keeps the tuning where it is asked.
+        window->OnDeviceBandwidthChanged(12);
+        // The view asks once before a change that resets a waterfall; asked and answered here.
+        ShowLayout(Layout::WaterfallAlone);
+        range->grab();
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Yes,
+                      QStringLiteral("The waterfall will be reset. Do you want to continue?"));
+        Wheel(range, waterfall->GetXLabelRect(0).center(), -120);
+        ASSERT_EQ(prompt.Pending(), 0u);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        Bits()->Init();
+    }
+
+    static IControlBits* Bits() { return g_DeviceThread.m_pControlBits; }
+    static IAdf4350* Adf() { return g_DeviceThread.m_pAdf; }
+
+    void ShowLayout(Layout layout)
+    {
+        if (layout == Layout::SpectrumAlone)
+        {
+            window->OnRangeSpectrumButton();
+            ASSERT_EQ(range->GetPaneMode(), 0);
+            return;
+        }
+        const bool above = layout == Layout::SpectrumAboveWaterfall;
+        g_Parameters.SetInt(QStringLiteral("RangeOptions"), QStringLiteral("WaterfallSpectrum"),
+                            above ? 1 : 0);
+        window->OnRangeWaterfallButton();
+        ASSERT_EQ(range->GetPaneMode(), above ? 2 : 1);
+    }
+
+    // The first shown frequency pane, where the operator's mouse acts.
+    IGraphic* Shown() const { return range->GetGraphicAt(0); }
+
+    // One window, the one stored and swept; and once the device took the sweep, one frequency.
+    void ExpectOneWindowAndOneFrequency()
+    {
+        const double from = spec->GetXFrom();
+        const double to = spec->GetXTo();
+        EXPECT_LT(from, to);
+        EXPECT_DOUBLE_EQ(waterfall->GetXFrom(), from);
+        EXPECT_DOUBLE_EQ(waterfall->GetXTo(), to);
+        EXPECT_DOUBLE_EQ(Adf()->GetStartFreq(), from);
+        EXPECT_DOUBLE_EQ(Adf()->GetStopFreq(), to);
+        range->OnTimer();
+        const QString group = QStringLiteral("RangeSpectrum");
+        EXPECT_NEAR(g_Parameters.GetDouble(group, CViewBase::ChannelKey(QStringLiteral("StartXValue")), -1.0),
+                    from, 1e-6);
+        EXPECT_NEAR(g_Parameters.GetDouble(group, CViewBase::ChannelKey(QStringLiteral("EndXValue")), -1.0),
+                    to, 1e-6);
+
+        Bits()->LoadFir();
+        window->OnCountersTimer();
+        const double tuned = Bits()->GetTuneFreq() / 1e6;
+        EXPECT_NEAR(
+            g_Parameters.GetDouble(QStringLiteral("Device"),
+                                   g_DeviceThread.GetChannelPrefix() + QStringLiteral("DdcFreq"), -1.0),
+            tuned, 1e-6);
+        EXPECT_NEAR((bandSpec->GetXMin() + bandSpec->GetXMax()) / 2.0, tuned, 1e-6);
+    }
+
+    static double StoredDdcFreq()
+    {
+        return g_Parameters.GetDouble(QStringLiteral("Device"),
+                                      g_DeviceThread.GetChannelPrefix() + QStringLiteral("DdcFreq"), -1.0);
+    }
+
+    std::unique_ptr<CCommandWindow> window;
+    CRangeView* range = nullptr;
+    IGraphic* spec = nullptr;
+    CQWaterfallGraphic* waterfall = nullptr;
+    IGraphic* bandSpec = nullptr;
+};
+
+TEST_F(RangeCommandsTest, EveryCommandLeavesOneWindowAndOneFrequencyInEveryLayout)
+{
+    IChannel* input = Bits()->GetChannel(-1);
+    ASSERT_NE(input, nullptr);
+    const double channelStart = input->GetStartFreq();
+    const double channelStop = input->GetStopFreq();
+    const double channelViewStop = input->GetViewStopFreq();
+    const int band = Bits()->GetBandwidthIndex();
+    const auto axisDialog = [this]
+    {
+        range->grab();
+        CScriptedPrompt prompt;
+        prompt.RunDialog(TypeRange(QStringLiteral("250"), QStringLiteral("400")));
+        const QPoint axis = Shown()->GetXLabelRect(0).center();
+        Send(range, QEvent::MouseButtonDblClick, axis, Qt::LeftButton, Qt::LeftButton);
+        Send(range, QEvent::MouseButtonRelease, axis, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(prompt.Pending(), 0u);
+    };
+    const auto menuStart = [this]
+    {
+        QAction action;
+        action.setData(260.0);
+        QObject::connect(&action, &QAction::triggered, range, &CViewBase::OnXMinMenuValueSelected);
+        action.trigger();
+    };
+    const auto oscillogramZoom = [this]
+    {
+        const int mode = range->GetPaneMode();
+        window->OnRangeOscButton();
+        IGraphic* osc = range->GetGraphicAt(0);
+        const double span = osc->GetXMax() - osc->GetXMin();
+        range->SetXWindow(osc->GetXMin() + span / 4.0, osc->GetXMin() + span * 3.0 / 4.0);
+        if (mode == 0)
+            window->OnRangeSpectrumButton();
+        else
+            window->OnRangeWaterfallButton();
+    };
+    const auto monitoring = [this]
+    {
+        auto* watch = window->findChild<CMonitoring2Window*>();
+        ASSERT_NE(watch, nullptr);
+        window->OnMonitoring2Button(0);
+        EXPECT_DOUBLE_EQ(watch->GetStartFreq(), spec->GetXFrom());
+        EXPECT_DOUBLE_EQ(watch->GetEndFreq(), spec->GetXTo());
+        window->OnMonitoring2Button(0);
+    };
+    const auto converter = [this]
+    {
+        auto* dialog = window->findChild<CSpectrumDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        window->findChild<QPushButton*>(QStringLiteral("m_pLMX_Button"))->click();
+        ASSERT_TRUE(dialog->isVisible());
+        dialog->m_nF0_Start = 4500;
+        dialog->m_nF0_End = 5000;
+        dialog->m_nApply = 1;
+        window->OnCountersTimer();
+        dialog->hide();
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> command;
+    } commands[] = {
+        {"a wheel notch in the plot", [this] { Wheel(range, Shown()->GetPlotRect().center(), -120); }},
+        {"a wheel notch on the axis' start",
+         [this] { Wheel(range, Shown()->GetXLabelRect(0).center(), 120); }},
+        {"a drag of the axis' start",
+         [this]
+         {
+             const QPoint cell = Shown()->GetXLabelRect(0).center();
+             Drag(range, cell, cell + QPoint(30, 0));
+         }},
+        {"a pan in the plot",
+         [this]
+         {
+             const QPoint centre = Shown()->GetPlotRect().center();
+             Drag(range, centre, centre - QPoint(40, 0));
+         }},
+        {"the range dialog", axisDialog},
+        {"a start value from the menu", menuStart},
+        {"the axis reset", [this] { window->OnRangeResetButton(); }},
+        {"the first band button", [this] { window->OnRange1Button(); }},
+        {"a tune inside the sweep", [this] { window->OnChangeDdcFreq(300.0); }},
+        {"a tune above the sweep", [this] { window->OnChangeDdcFreq(1000.0); }},
+        {"a tune below the sweep", [this] { window->OnChangeDdcFreq(100.0); }},
+        {"an analysis result outside", [this] { window->OnAnalysisFreqChanged(2000.0, 0.01); }},
+        {"a recording loaded", [&] { window->OnDataLoaded(2500e6, band, 2400.0, 2650.0); }},
+        {"a signal playback", [&] { window->OnSignalPlaybackStarted(700e6, band, 650.0, 800.0); }},
+        {"monitoring started", monitoring},
+        {"a converter band's sweep", converter},
+        {"the oscillogram zoomed between", oscillogramZoom},
+        {"the channel set up again",
+         [this] { window->SetCurrentChannel(g_DeviceThread.GetChannelType(), 0.0, true); }},
+    };
+    for (Layout layout : {Layout::SpectrumAlone, Layout::WaterfallAlone, Layout::SpectrumAboveWaterfall})
+    {
+        for (const auto& c : commands)
+        {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(layout == Layout::SpectrumAlone    ? "spectrum alone"
+                         : layout == Layout::WaterfallAlone ? "waterfall alone"
+                                                            : "spectrum above waterfall");
+            Adf()->SetEnabled(true);
+            ShowLayout(layout);
+            window->OnChangeDdcFreq(300.0);
+            range->SetXWindow(200.0, 450.0);
+            ASSERT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0);
+            ASSERT_DOUBLE_EQ(Adf()->GetStopFreq(), 450.0);
+
+            c.command();
+
+            ExpectOneWindowAndOneFrequency();
+            // The band buttons narrow the channel: the next command starts on the whole one again.
+            IChannel* channel = Bits()->GetChannel(-1);
+            channel->SetStartFreq(channelStart);
+            channel->SetStopFreq(channelStop);
+            channel->SetViewStopFreq(channelViewStop);
+            Adf()->SetFreqLimits(channelStart, channelStop);
+            range->ApplyAxisSettings();
+        }
+    }
+}
+
+// A result of the analysis window tunes as any tune does: the stored frequency, the band pane and the
+// sweep follow at once, so the set-up of a channel switch and back tunes the receiver where the result
+// did.
+TEST_F(RangeCommandsTest, AnAnalysisResultsTuneIsStoredAndSurvivesAChannelSwitchAndBack)
+{
+    const int type = g_DeviceThread.GetChannelType();
+    // Another input when the device has one; the set-up of the same input otherwise, which is what the
+    // way back runs.
+    const int other = g_DeviceThread.HasChannel(1) && type != 1 ? 1 : type;
+    const struct
+    {
+        const char* what;
+        double freqMHz;
+    } rows[] = {{"inside the sweep", 300.0}, {"outside the sweep", 2500.0}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        window->OnChangeDdcFreq(100.0);
+        ShowLayout(Layout::SpectrumAlone);
+        Adf()->SetEnabled(true);
+        range->SetXWindow(200.0, 450.0);
+        ASSERT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0);
+
+        window->OnAnalysisFreqChanged(row.freqMHz, 0.01);
+
+        const double tuned = Bits()->GetTuneFreq() / 1e6;
+        ASSERT_NEAR(tuned, row.freqMHz, 0.01);
+        EXPECT_DOUBLE_EQ(StoredDdcFreq(), tuned);
+        EXPECT_NEAR((bandSpec->GetXMin() + bandSpec->GetXMax()) / 2.0, tuned, 1e-6) << "the band pane stayed";
+        EXPECT_LE(Adf()->GetStartFreq(), tuned);
+        EXPECT_GE(Adf()->GetStopFreq(), tuned);
+
+        window->SetCurrentChannel(other, 0.0, true);
+        window->SetCurrentChannel(type, 0.0, true);
+        EXPECT_NEAR(Bits()->GetTuneFreq() / 1e6, tuned, 1e-6) << "the channel set-up tuned elsewhere";
+    }
+}
+}  // namespace
