@@ -457,6 +457,14 @@ void CRangeView::CloseLoadedData()
     RestoreLiveWindows(window);
 }
 
+void CRangeView::ResetWaterfallTime()
+{
+    const std::pair<double, double> window = GetFrequencyWindow();
+    CViewBase::ResetWaterfallTime();
+    m_pWaterfall->ShowLiveData();
+    RestoreLiveWindows(window);
+}
+
 void CRangeView::SweepRange(double from, double to)
 {
     IAdf4350* adf = g_DeviceThread.m_pAdf;

@@ -99,6 +99,9 @@ public:
     void ShowFrequencyWindow(double from, double to, bool sweep);
     // Back to live data: the panes that held data of their own span show the window again.
     void CloseLoadedData() override;
+    // A go-to-time leaves the replay shown: the waterfall shows the window again, and the recording
+    // replayed next brings its own range as the first one did.
+    void ResetWaterfallTime() override;
 
     // The oscillogram as shown, as a pane file of type "rod" (the pulse detector's save); false when
     // the file could not be written, which is then reported with its reason.

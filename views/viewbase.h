@@ -105,7 +105,8 @@ public:
     // the same path is kept as it is.
     virtual void SetWaterfallBuffer(bool on, QString path);
     void ClearWaterfall();
-    void ResetWaterfallTime();
+    // The replay page of the waterfall emptied for a go-to-time.
+    virtual void ResetWaterfallTime();
     // Every pane back to live data, the replay page of the waterfall included.
     virtual void CloseLoadedData();
     void SetInfoText(const QString& text, bool unused);

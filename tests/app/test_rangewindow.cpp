@@ -278,6 +278,26 @@ protected:
         return read;
     }
 
+    // The archive's "go to time" one second into the recording at `path`, replayed to its end.
+    void GoToTime(const QString& path, int64_t firstMs)
+    {
+        window->OnGotoTime(0, static_cast<time_t>(firstMs / 1000 + 1), 0.0, path);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return waterfall->IsShowingLoadedData() && waterfall->LoadedPage().count > 0; }, 60000))
+            << "the replay did not reach the waterfall";
+        ASSERT_TRUE(QTest::qWaitFor(
+            []
+            {
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    if (qstrcmp(widget->metaObject()->className(), "CProgressDialog") == 0 &&
+                        widget->isVisible())
+                        return false;
+                return true;
+            },
+            60000))
+            << "the replay did not end";
+    }
+
     std::unique_ptr<Veltrano> window;
     CRangeView* range = nullptr;
     IGraphic* spec = nullptr;
@@ -494,21 +514,7 @@ TEST_F(RangeWindowTest, AReplayedWaterfallKeepsTheRecordingsRangeThroughATuneOut
     {
         SCOPED_TRACE(LayoutName(layout));
         ShowLayout(layout);
-        window->OnGotoTime(0, static_cast<time_t>(firstMs / 1000 + 1), 0.0, replay);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] { return waterfall->IsShowingLoadedData() && waterfall->LoadedPage().count > 0; }, 60000))
-            << "the replay did not reach the waterfall";
-        ASSERT_TRUE(QTest::qWaitFor(
-            []
-            {
-                for (QWidget* widget : QApplication::topLevelWidgets())
-                    if (qstrcmp(widget->metaObject()->className(), "CProgressDialog") == 0 &&
-                        widget->isVisible())
-                        return false;
-                return true;
-            },
-            60000))
-            << "the replay did not end";
+        GoToTime(replay, firstMs);
         ASSERT_DOUBLE_EQ(waterfall->GetXFrom(), 250.0);
         ASSERT_DOUBLE_EQ(waterfall->GetXTo(), 350.0);
         const std::vector<double> read = Readouts(waterfall);
@@ -525,6 +531,45 @@ TEST_F(RangeWindowTest, AReplayedWaterfallKeepsTheRecordingsRangeThroughATuneOut
         EXPECT_FALSE(waterfall->IsShowingLoadedData());
         EXPECT_DOUBLE_EQ(waterfall->GetXFrom(), adf->GetStartFreq());
         EXPECT_DOUBLE_EQ(waterfall->GetXTo(), adf->GetStopFreq());
+        // The replay paused the panes; the next layout runs live again.
+        window->OnRangePauseButton();
+        window->OnDdcPauseButton();
+    }
+}
+
+// Another archive entry's recording replayed while the first replay is still shown: the waterfall shows
+// the new recording's rows over the new recording's range, in either waterfall layout.
+TEST_F(RangeWindowTest, ASecondReplayIsShownOverItsOwnRecordingsRange)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const int64_t firstMs = (QDateTime::currentMSecsSinceEpoch() / 1000 - 3600) * 1000;
+    IControlBits* bits = g_DeviceThread.m_pControlBits;
+    const struct
+    {
+        QString path;
+        double from;
+        double to;
+    } recordings[] = {{dir.filePath(QStringLiteral("first.rec")), 250.0, 350.0},
+                      {dir.filePath(QStringLiteral("second.rec")), 600.0, 700.0}};
+    for (const auto& r : recordings)
+        ASSERT_EQ(WriteDemoRecording(r.path, 40, firstMs, 100, r.from, r.to, bits->GetTuneFreq(),
+                                     bits->GetBandwidthIndex()),
+                  40);
+    for (Layout layout : {Layout::WaterfallAlone, Layout::SpectrumAboveWaterfall})
+    {
+        SCOPED_TRACE(LayoutName(layout));
+        ShowLayout(layout);
+        for (const auto& r : recordings)
+        {
+            SCOPED_TRACE(r.path.toStdString());
+            GoToTime(r.path, firstMs);
+            EXPECT_DOUBLE_EQ(waterfall->GetXFrom(), r.from);
+            EXPECT_DOUBLE_EQ(waterfall->GetXTo(), r.to);
+            const std::vector<double> read = Readouts(waterfall);
+            EXPECT_NEAR(read[1], (r.from + r.to) / 2.0, 1.0) << "the replay is read under another axis";
+        }
+        range->CloseLoadedData();
         // The replay paused the panes; the next layout runs live again.
         window->OnRangePauseButton();
         window->OnDdcPauseButton();
