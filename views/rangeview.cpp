@@ -407,6 +407,10 @@ void CRangeView::PlaceFrequencyWindow(IGraphic* first, double from, double to)
 
 void CRangeView::ShowFrequencyWindow(double from, double to, bool sweep)
 {
+    // Analysis markers hold the spectrum against the operator's zoom, not against a command's sweep:
+    // end by end, the spectrum takes the window as a pane with no markers would.
+    if (m_pSpec->IsXFixed() && ShowsLiveSweep(m_pSpec))
+        SetXEnds(*m_pSpec, from, to);
     PlaceFrequencyWindow(nullptr, from, to);
     if (sweep)
         SweepRange(m_dWindowFrom, m_dWindowTo);

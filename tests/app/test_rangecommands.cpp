@@ -22,6 +22,7 @@
 #include "dockwindow.h"
 #include "globals.h"
 #include "iadf4350.h"
+#include "ianalysis.h"
 #include "ichannel.h"
 #include "icontrolbits.h"
 #include "igraphic.h"
@@ -270,6 +271,71 @@ TEST_F(RangeCommandsTest, EveryCommandLeavesOneWindowAndOneFrequencyInEveryLayou
             channel->SetViewStopFreq(channelViewStop);
             Adf()->SetFreqLimits(channelStart, channelStop);
             range->ApplyAxisSettings();
+        }
+    }
+}
+
+// While the analysis window's results are marked on the range spectrum the operator cannot zoom it, but a
+// command that moves the sweep is not held by them: the spectrum and the waterfall show the command's
+// range, which is the one swept and stored.
+TEST_F(RangeCommandsTest, AnalysisMarkersDoNotHoldTheWindowAgainstACommandsSweep)
+{
+    const int band = Bits()->GetBandwidthIndex();
+    const struct
+    {
+        const char* what;
+        std::function<void()> command;
+        double from;
+        double to;
+    } commands[] = {
+        {"a recording loaded", [&] { window->OnDataLoaded(2500e6, band, 2400.0, 2650.0); }, 2400.0, 2650.0},
+        {"a signal playback", [&] { window->OnSignalPlaybackStarted(700e6, band, 650.0, 800.0); }, 650.0,
+         800.0},
+        {"a monitoring task's range", [this] { window->OnMonitoringAdfRangeChanged(600.0, 900.0); }, 600.0,
+         900.0},
+        {"a converter band's sweep",
+         [this]
+         {
+             auto* dialog = window->findChild<CSpectrumDialog*>();
+             ASSERT_NE(dialog, nullptr);
+             window->findChild<QPushButton*>(QStringLiteral("m_pLMX_Button"))->click();
+             ASSERT_TRUE(dialog->isVisible());
+             dialog->m_nF0_Start = 4500;
+             dialog->m_nF0_End = 5000;
+             dialog->m_nApply = 1;
+             window->OnCountersTimer();
+             dialog->hide();
+         },
+         4500.0, 5000.0},
+    };
+    ANALYSIS_RESULT_ITEM result;
+    result.startFreq = 299.0;
+    result.peakFreq = 300.0;
+    result.endFreq = 301.0;
+    result.level = -40.0;
+    result.status = 2;
+    for (Layout layout : {Layout::SpectrumAlone, Layout::WaterfallAlone, Layout::SpectrumAboveWaterfall})
+    {
+        for (const auto& c : commands)
+        {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(layout == Layout::SpectrumAlone    ? "spectrum alone"
+                         : layout == Layout::WaterfallAlone ? "waterfall alone"
+                                                            : "spectrum above waterfall");
+            Adf()->SetEnabled(true);
+            ShowLayout(layout);
+            window->OnChangeDdcFreq(300.0);
+            range->SetXWindow(200.0, 450.0);
+            ASSERT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0);
+            window->OnAnalysisFinished({result});
+            ASSERT_TRUE(spec->IsXFixed()) << "the markers hold the spectrum against a zoom";
+
+            c.command();
+
+            EXPECT_DOUBLE_EQ(Adf()->GetStartFreq(), c.from);
+            EXPECT_DOUBLE_EQ(Adf()->GetStopFreq(), c.to);
+            ExpectOneWindowAndOneFrequency();
+            range->ClearAnalysisResults();
         }
     }
 }
