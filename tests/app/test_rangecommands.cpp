@@ -377,4 +377,43 @@ TEST_F(RangeCommandsTest, OnAnInputTheSynthesizerDoesNotSweepTheWindowMovesThePa
     EXPECT_DOUBLE_EQ(spec->GetXTo(), 450.0);
     EXPECT_NEAR(Bits()->GetTuneFreq() / 1e6, 300.0, 1e-6);
 }
+
+// A monitoring task on the radio input while the panes show another input lends the device's input to
+// the task until it stops: the blocks built for the task leave the other input's tuning field holding the
+// synthesizer's offset, and the input comes back on its first band. The input shown is no tune of the
+// operator's then: it takes its stored frequency and band again, which stay stored.
+TEST_F(RangeCommandsTest, AnInputLentToAMonitoringTaskComesBackOnItsStoredTune)
+{
+    const double rates[] = {61e6, 61e6};
+    PrepareTestDevice(rates);
+    const int radio = g_DeviceThread.GetChannelType();
+    window->SetCurrentChannel(1, 0.0, true);
+    ASSERT_EQ(g_DeviceThread.GetChannelType(), 1);
+    window->OnDeviceBandwidthChanged(1);
+    window->OnChangeDdcFreq(700.0);
+    const int band = Bits()->GetBandwidthIndex();
+    ASSERT_NE(band, 0);
+    ASSERT_DOUBLE_EQ(Bits()->GetTuneFreq(), 700e6);
+    window->OnCountersTimer();
+
+    // The task's set-up switches the device to its input; the device builds blocks for it; Stop puts
+    // the input back. The counters tick runs in between as it will.
+    Bits()->SetCurrentChannel(radio);
+    Bits()->LoadFir();
+    window->OnCountersTimer();
+    Bits()->LoadFir();
+    Bits()->SetCurrentChannel(1);
+    ASSERT_NE(Bits()->GetTuneFreq(), 700e6) << "the task left the input's tuning alone";
+
+    window->OnCountersTimer();
+
+    EXPECT_DOUBLE_EQ(Bits()->GetTuneFreq(), 700e6) << "the input shown stayed on the task's leavings";
+    EXPECT_EQ(Bits()->GetBandwidthIndex(), band);
+    EXPECT_NEAR(StoredDdcFreq(), 700.0, 1e-6) << "the stored frequency was given up";
+    EXPECT_NEAR((bandSpec->GetXMin() + bandSpec->GetXMax()) / 2.0, 700.0, 1e-6);
+    // Away and back, the input is tuned where it was.
+    window->SetCurrentChannel(radio, 0.0, true);
+    window->SetCurrentChannel(1, 0.0, true);
+    EXPECT_DOUBLE_EQ(Bits()->GetTuneFreq(), 700e6);
+}
 }  // namespace
