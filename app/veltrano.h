@@ -417,6 +417,9 @@ private:
     // The tuning the stored frequency and the DDC and demodulator axes were last set for, MHz; NaN
     // before the first.
     double m_dShownTuneMHz = std::numeric_limits<double>::quiet_NaN();
+    // A monitoring task switched the device to another input than the one shown, which is then
+    // tuned again from the settings when it comes back.
+    bool m_bInputLent = false;
     int m_nEnlargedPane = 0;
     // Device thread's byte count at the last rate tick: the rate is the growth since then.
     quint32 m_nLastReceivedBytes = 0;

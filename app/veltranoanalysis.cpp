@@ -136,12 +136,13 @@ void Veltrano::ShowFreqInRange(double freqMHz)
             range->SweepRange(first->GetXFrom(), first->GetXTo());
         return;
     }
-    // Over the single range, whatever is shown, the one window the spectrum and the waterfall share.
+    // Over the single range, whatever is shown, the one window the spectrum and the waterfall share;
+    // swept when it is the synthesizer's input's.
     const auto [from, to] = range->GetFrequencyWindow();
     if (freqMHz >= from && freqMHz <= to)
         return;
     const double half = (to - from) * 0.5;
-    range->ShowFrequencyWindow(freqMHz - half, freqMHz + half, true);
+    range->ShowFrequencyWindow(freqMHz - half, freqMHz + half, CRangeView::SweepsInputShown());
 }
 
 void Veltrano::ShowRecordedRange(double tuneHz, int bandwidthIndex, double start, double stop, bool clamp)

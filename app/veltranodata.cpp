@@ -339,10 +339,24 @@ void Veltrano::ApplySpectrumDialogRange(bool secondBand)
 void Veltrano::FollowDeviceTune()
 {
     IControlBits* bits = g_DeviceThread.m_pControlBits;
+    if (bits == nullptr)
+        return;
     // A monitoring task may have switched the device to another input for its set-up: that tune is
     // not the one of the input the panes show.
-    if (bits == nullptr || bits->GetCurrentChannelIndex() != g_DeviceThread.GetChannelType())
+    if (bits->GetCurrentChannelIndex() != g_DeviceThread.GetChannelType())
+    {
+        m_bInputLent = true;
         return;
+    }
+    // Given back, the input holds what the task's blocks left in its tuning (the synthesizer's offset
+    // when the task swept the radio input) and its first band: no tune of the operator's. It takes its
+    // stored frequency and band again.
+    if (m_bInputLent)
+    {
+        m_bInputLent = false;
+        ApplyDemodSettings();
+        return;
+    }
     const double tuneMHz = bits->GetTuneFreq() / 1000000.0;
     if (tuneMHz != m_dShownTuneMHz)
         ShowTune(tuneMHz);

@@ -377,6 +377,12 @@ std::pair<double, double> CRangeView::GetFrequencyWindow()
     return {m_dWindowFrom, m_dWindowTo};
 }
 
+bool CRangeView::SweepsInputShown()
+{
+    const int type = g_DeviceThread.GetChannelType();
+    return type == 0 || type == 3;
+}
+
 void CRangeView::PlaceFrequencyWindow(IGraphic* first, double from, double to)
 {
     bool placed = false;
@@ -425,7 +431,8 @@ void CRangeView::ShareShownWindow(bool follow)
         return;
     IGraphic* pane = *source;
     PlaceFrequencyWindow(pane, pane->GetXFrom(), pane->GetXTo());
-    if (!follow)
+    // An input the synthesizer does not sweep has a window of its panes alone.
+    if (!follow || !SweepsInputShown())
         return;
     const double from = m_dWindowFrom;
     const double to = m_dWindowTo;
@@ -526,8 +533,8 @@ void CRangeView::ApplySpectrumXRange()
     PlaceFrequencyWindow(nullptr, from, to);
     m_pWaterfall->ResetTimePosition();
     // The synthesizer sweeps only the window, and takes it whether or not it sweeps now, so that a
-    // sweep switched on again sweeps the window shown.
-    if (m_bTuningEnabled)
+    // sweep switched on again sweeps the window shown; another input's window is not the synthesizer's.
+    if (m_bTuningEnabled && SweepsInputShown())
         SweepRange(m_dWindowFrom, m_dWindowTo);
     m_pMultiWaterfall->SetXLimits(min, max, limit);
     m_pMultiWaterfall->SetXWindow(from, to);

@@ -93,6 +93,9 @@ public:
     // operator leaves the data; the window goes on without it and is given back to it then. ---
     // The window as the panes showing the live sweep have it, or as it was last while neither does.
     std::pair<double, double> GetFrequencyWindow();
+    // Whether the synthesizer sweeps the input shown (the radio inputs), whether or not it sweeps now:
+    // only that input's window is the synthesizer's to take; another input's moves its panes alone.
+    static bool SweepsInputShown();
     // A command's window (a tune brought into the pane, a recording's or a monitoring task's range):
     // the panes of the live sweep take it as far as they can, shown or hidden; with `sweep` the
     // synthesizer then sweeps it.

@@ -33,6 +33,7 @@
 #include "rangeview.h"
 #include "scriptedprompt.h"
 #include "spectrumdialog.h"
+#include "testdevice.h"
 #include "veltrano.h"
 #include "viewinput.h"
 #include "waterfallgraphic.h"
@@ -376,5 +377,109 @@ TEST_F(RangeCommandsTest, AnAnalysisResultsTuneIsStoredAndSurvivesAChannelSwitch
         window->SetCurrentChannel(type, 0.0, true);
         EXPECT_NEAR(Bits()->GetTuneFreq() / 1e6, tuned, 1e-6) << "the channel set-up tuned elsewhere";
     }
+}
+// An input the synthesizer does not sweep has a frequency window of its own: its zooms, scrolls and tunes
+// move its panes alone. The synthesizer keeps the radio input's sweep, which is swept again when that
+// input comes back, and the range waterfall keeps the rows it shows.
+TEST_F(RangeCommandsTest, OnAnInputTheSynthesizerDoesNotSweepTheWindowMovesThePanesAlone)
+{
+    // A second input, of the kind the synthesizer does not sweep.
+    const double rates[] = {61e6, 61e6};
+    PrepareTestDevice(rates);
+    const int radio = g_DeviceThread.GetChannelType();
+    ShowLayout(Layout::SpectrumAlone);
+    window->OnChangeDdcFreq(300.0);
+    range->SetXWindow(200.0, 450.0);
+    ASSERT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0);
+    ASSERT_DOUBLE_EQ(Adf()->GetStopFreq(), 450.0);
+    window->SetCurrentChannel(1, 0.0, true);
+    ASSERT_EQ(g_DeviceThread.GetChannelType(), 1);
+    ASSERT_FALSE(Adf()->IsEnabled());
+    EXPECT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0) << "the input's set-up moved the synthesizer";
+    EXPECT_DOUBLE_EQ(Adf()->GetStopFreq(), 450.0) << "the input's set-up moved the synthesizer";
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> command;
+    } commands[] = {
+        {"a zoom", [this] { range->SetXWindow(1000.0, 1250.0); }},
+        {"a start value", [this] { range->SetXFrom(spec->GetXFrom() + 10.0); }},
+        {"a scroll", [this] { range->ScrollX(20.0); }},
+        {"a tune outside the window", [this] { window->OnChangeDdcFreq(3000.0); }},
+    };
+    for (Layout layout : {Layout::SpectrumAlone, Layout::WaterfallAlone, Layout::SpectrumAboveWaterfall})
+    {
+        for (const auto& c : commands)
+        {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(layout == Layout::SpectrumAlone    ? "spectrum alone"
+                         : layout == Layout::WaterfallAlone ? "waterfall alone"
+                                                            : "spectrum above waterfall");
+            ShowLayout(layout);
+            range->SetXWindow(500.0, 1500.0);
+            range->grab();
+            for (int i = 0; i < 3; ++i)
+                range->AddWaterfallLine(std::vector<double>(256, -100.0 + i));
+            const WaterfallLine* newest = waterfall->LivePage().newest.get();
+            ASSERT_NE(newest, nullptr);
+            const double from = spec->GetXFrom();
+
+            c.command();
+
+            EXPECT_NE(spec->GetXFrom(), from) << "the command did not move the window";
+            EXPECT_DOUBLE_EQ(waterfall->GetXFrom(), spec->GetXFrom());
+            EXPECT_DOUBLE_EQ(waterfall->GetXTo(), spec->GetXTo());
+            EXPECT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0) << "the synthesizer took the other input's window";
+            EXPECT_DOUBLE_EQ(Adf()->GetStopFreq(), 450.0) << "the synthesizer took the other input's window";
+            EXPECT_EQ(waterfall->LivePage().newest.get(), newest) << "the waterfall's rows were dropped";
+        }
+    }
+
+    window->SetCurrentChannel(radio, 0.0, true);
+    EXPECT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0);
+    EXPECT_DOUBLE_EQ(Adf()->GetStopFreq(), 450.0);
+    EXPECT_DOUBLE_EQ(spec->GetXFrom(), 200.0);
+    EXPECT_DOUBLE_EQ(spec->GetXTo(), 450.0);
+    EXPECT_NEAR(Bits()->GetTuneFreq() / 1e6, 300.0, 1e-6);
+}
+
+// A monitoring task on the radio input while the panes show another input lends the device's input to
+// the task until it stops: the blocks built for the task leave the other input's tuning field holding the
+// synthesizer's offset, and the input comes back on its first band. The input shown is no tune of the
+// operator's then: it takes its stored frequency and band again, which stay stored.
+TEST_F(RangeCommandsTest, AnInputLentToAMonitoringTaskComesBackOnItsStoredTune)
+{
+    const double rates[] = {61e6, 61e6};
+    PrepareTestDevice(rates);
+    const int radio = g_DeviceThread.GetChannelType();
+    window->SetCurrentChannel(1, 0.0, true);
+    ASSERT_EQ(g_DeviceThread.GetChannelType(), 1);
+    window->OnDeviceBandwidthChanged(1);
+    window->OnChangeDdcFreq(700.0);
+    const int band = Bits()->GetBandwidthIndex();
+    ASSERT_NE(band, 0);
+    ASSERT_DOUBLE_EQ(Bits()->GetTuneFreq(), 700e6);
+    window->OnCountersTimer();
+
+    // The task's set-up switches the device to its input; the device builds blocks for it; Stop puts
+    // the input back. The counters tick runs in between as it will.
+    Bits()->SetCurrentChannel(radio);
+    Bits()->LoadFir();
+    window->OnCountersTimer();
+    Bits()->LoadFir();
+    Bits()->SetCurrentChannel(1);
+    ASSERT_NE(Bits()->GetTuneFreq(), 700e6) << "the task left the input's tuning alone";
+
+    window->OnCountersTimer();
+
+    EXPECT_DOUBLE_EQ(Bits()->GetTuneFreq(), 700e6) << "the input shown stayed on the task's leavings";
+    EXPECT_EQ(Bits()->GetBandwidthIndex(), band);
+    EXPECT_NEAR(StoredDdcFreq(), 700.0, 1e-6) << "the stored frequency was given up";
+    EXPECT_NEAR((bandSpec->GetXMin() + bandSpec->GetXMax()) / 2.0, 700.0, 1e-6);
+    // Away and back, the input is tuned where it was.
+    window->SetCurrentChannel(radio, 0.0, true);
+    window->SetCurrentChannel(1, 0.0, true);
+    EXPECT_DOUBLE_EQ(Bits()->GetTuneFreq(), 700e6);
 }
 }  // namespace
