@@ -46,7 +46,7 @@ public:
     void ResetOscYRange() override;
     void FitLevelToNoise() override;
     double IndexToX(int index) override;
-    // Exported rows carry the band's own frequencies.
+    // Exported rows carry the band's own frequencies; held data those of the span stored with them.
     double ExportFrequency(IGraphic* pane, int index, int count) override;
     int XToIndex(double x) override;
     bool CanZoomWhilePaused() override;
@@ -127,6 +127,16 @@ private:
     using CViewBase::SetOscData;
 
     void ShowDdcGroups(bool spectrum, bool waterfall, bool osc, bool vector);
+    // The band's edges and the stored window to the spectrum and the waterfall, the record's length
+    // and the stored window to the oscillogram. A pane holding data of its own span is left on it;
+    // with `movedOnly`, a pane already on the live span keeps its window (and its rows) too.
+    void ApplyBandXAxis(bool movedOnly);
+    void ApplyOscXAxis(bool movedOnly);
+    // The live axes for the panes whose data the operator has just left.
+    void RestoreLiveAxes();
+    // Whether the spectrum sets live spectra against held data (combination, differences) while the
+    // receiver's band is not the held data's span.
+    bool ComparesOffItsSpan();
     // Re-applies the axis settings when the band's sample rate is not the one they were applied for.
     void CheckSampleRate();
     // Tune frequency and sample rate of the band, Hz; false when the band entry is not valid.

@@ -39,8 +39,11 @@ public:
     void ResetOscYRange() override;
     void FitLevelToNoise() override;
     double IndexToX(int index) override;
-    // Exported rows carry the band's own frequencies.
+    // Exported rows carry the band's own frequencies; held data those of the span stored with them.
     double ExportFrequency(IGraphic* pane, int index, int count) override;
+    // The live spectrum into trace 1 of "Spec"; while it is set against held data of another span it
+    // is left out.
+    void SetSpectrumTraceData(const std::vector<double>& levels) override;
     int XToIndex(double x) override;
 
     // The options window whose oscillogram combine count the view follows; the main window hands
@@ -85,6 +88,10 @@ protected:
 
 private:
     void ShowDemodGroups(bool spectrum, bool waterfall, bool osc);
+    // The band's span and the stored windows; a pane holding data of its own span is left on it. With
+    // `movedOnly`, a pane already on the live span keeps its window (and its rows) too.
+    void ApplySpectrumXAxis(bool movedOnly);
+    void ApplyOscXAxis(bool movedOnly);
     void CheckSampleRate();
 
     CQSpectrumGraphic* m_pSpec;

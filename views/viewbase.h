@@ -252,7 +252,8 @@ public:
     static double ReadTriggerLevel(const QString& group, bool band);
     static void WriteTriggerLevel(const QString& group, double level, bool band);
     // Stores the spectrum and oscillogram windows and the trigger level under the view's two groups
-    // (once per axis initialisation), as every view does when it saves its axis settings.
+    // (once per axis initialisation), as every view does when it saves its axis settings. The X window
+    // of a pane holding data of its own span is not the live one and is not stored.
     void StoreAxisWindows(const QString& spectrumGroup, IGraphic* spectrum, const QString& oscGroup,
                           IGraphic* osc, bool band);
 
@@ -279,9 +280,13 @@ public:
     // Whether the pane draws the range sweep's points, which the device thread's frequency table
     // describes; no pane of the base's does.
     virtual bool IsSweepSpectrum(IGraphic* pane);
-    // Whether the pane shows the live sweep the table came with: a sweep pane with no data operation
-    // (loaded files, archive images and held data have one) and no recording replayed in it.
+    // Whether the pane shows the live sweep the table came with: a sweep pane that holds no data of a
+    // span of its own.
     bool ShowsLiveSweep(IGraphic* pane);
+    // Whether the pane shows data of a span of its own, stored with them: a loaded file, an archive
+    // image or held data (any data operation), or a recording replayed in it. Such a pane keeps its X
+    // axis, whatever the receiver or the sweep does, until the operator leaves the data.
+    static bool HoldsOwnSpan(IGraphic* pane);
     // The blinking caption at the top left: drawn on 7 of every 8 calls.
     void DrawCaption(QPainter* painter, const QString& text);
     // The view's mark ("Full", "BND") in white in `pane`'s corner left of its X axis band, the

@@ -102,12 +102,19 @@ void CViewBase::StoreAxisWindows(const QString& spectrumGroup, IGraphic* spectru
 {
     if (!m_bAxesInitialised)
         return;
-    WriteAxisValue(spectrumGroup, QStringLiteral("StartXValue"), spectrum->GetXFrom(), band);
-    WriteAxisValue(spectrumGroup, QStringLiteral("EndXValue"), spectrum->GetXTo(), band);
+    // A pane holding data of a span of its own shows the data's window: the live one stays stored.
+    if (!HoldsOwnSpan(spectrum))
+    {
+        WriteAxisValue(spectrumGroup, QStringLiteral("StartXValue"), spectrum->GetXFrom(), band);
+        WriteAxisValue(spectrumGroup, QStringLiteral("EndXValue"), spectrum->GetXTo(), band);
+    }
     WriteAxisValue(spectrumGroup, QStringLiteral("StartYValue"), spectrum->GetYFrom(), band);
     WriteAxisValue(spectrumGroup, QStringLiteral("EndYValue"), spectrum->GetYTo(), band);
-    WriteAxisValue(oscGroup, QStringLiteral("StartXValue"), osc->GetXFrom(), band);
-    WriteAxisValue(oscGroup, QStringLiteral("EndXValue"), osc->GetXTo(), band);
+    if (!HoldsOwnSpan(osc))
+    {
+        WriteAxisValue(oscGroup, QStringLiteral("StartXValue"), osc->GetXFrom(), band);
+        WriteAxisValue(oscGroup, QStringLiteral("EndXValue"), osc->GetXTo(), band);
+    }
     WriteAxisValue(oscGroup, QStringLiteral("StartYValue"), osc->GetYFrom(), band);
     WriteAxisValue(oscGroup, QStringLiteral("EndYValue"), osc->GetYTo(), band);
     WriteTriggerLevel(oscGroup, GetTriggerLevel(), band);
