@@ -27,12 +27,6 @@ namespace
 const QString kSpectrumGroup = QStringLiteral("DdcSpectrum");
 const QString kOscGroup = QStringLiteral("DdcOscilloscope");
 
-// Whether the pane's X range is min .. max, as the band in force gives it.
-bool SpansX(IGraphic* pane, double min, double max)
-{
-    return pane->GetXMin() == min && pane->GetXMax() == max;
-}
-
 // Offsets back to 0 (I pair, then Q pair) and auto-scale on.
 void ResetTraces(CQOscillogramGraphic* osc)
 {
@@ -356,14 +350,11 @@ void CDdcView::RestoreLiveAxes()
     update();
 }
 
-bool CDdcView::ComparesOffItsSpan()
+bool CDdcView::SpansLiveSpectra(IGraphic* pane)
 {
-    // Combination and the differences set live spectra against held ones, point by point.
-    if (m_pSpec->GetDataOperation() < 2)
-        return false;
     const std::optional<double> lower = CurrentBandValue(&CDeviceThread::GetDdcLowerFreq);
     const std::optional<double> upper = CurrentBandValue(&CDeviceThread::GetDdcUpperFreq);
-    return lower && upper && !SpansX(m_pSpec, *lower, *upper);
+    return !lower || !upper || SpansX(pane, *lower, *upper);
 }
 
 const std::vector<double>* CDdcView::CorrectionTable() const
@@ -385,14 +376,6 @@ const std::vector<double>* CDdcView::CorrectionTable() const
 
 void CDdcView::SetSpectrumData(const std::vector<double>& spectrum)
 {
-    // Held data keep their span; a live spectrum of another span (the receiver tuned away, another
-    // band) has no place on their axis. The pane shows the held data alone until the receiver is back
-    // on their span or the operator leaves them.
-    if (ComparesOffItsSpan())
-    {
-        SetSpectrumTraceData({});
-        return;
-    }
     if (!m_bFftCorr)
     {
         SetSpectrumTraceData(spectrum);

@@ -50,6 +50,8 @@ public:
     double ExportFrequency(IGraphic* pane, int index, int count) override;
     int XToIndex(double x) override;
     bool CanZoomWhilePaused() override;
+    // The live spectra come over the band in force, from its lower to its upper edge.
+    bool SpansLiveSpectra(IGraphic* pane) override;
 
     // One DDC spectrum into trace 1 of "Spec", corrected first by the table of the current band's
     // decimation while the FFT correction is on (the waterfall and measurements stay uncorrected).
@@ -134,9 +136,6 @@ private:
     void ApplyOscXAxis(bool movedOnly);
     // The live axes for the panes whose data the operator has just left.
     void RestoreLiveAxes();
-    // Whether the spectrum sets live spectra against held data (combination, differences) while the
-    // receiver's band is not the held data's span.
-    bool ComparesOffItsSpan();
     // Re-applies the axis settings when the band's sample rate is not the one they were applied for.
     void CheckSampleRate();
     // Tune frequency and sample rate of the band, Hz; false when the band entry is not valid.

@@ -22,12 +22,6 @@ namespace
 const QString kSpectrumGroup = QStringLiteral("DemodSpectrum");
 const QString kOscGroup = QStringLiteral("DemodOscilloscope");
 
-// Whether the pane's X range is min .. max, as the band in force gives it.
-bool SpansX(IGraphic* pane, double min, double max)
-{
-    return pane->GetXMin() == min && pane->GetXMax() == max;
-}
-
 std::optional<double> SampleRate()
 {
     IControlBits* bits = g_DeviceThread.m_pControlBits;
@@ -291,19 +285,10 @@ void CDemodView::OnCancelOp()
     update();
 }
 
-void CDemodView::SetSpectrumTraceData(const std::vector<double>& levels)
+bool CDemodView::SpansLiveSpectra(IGraphic* pane)
 {
-    // Combination and the differences set live spectra against held ones point by point: a live
-    // spectrum of another span (another band) has no place on the held data's axis, which then show
-    // alone until the band is theirs again or the operator leaves them.
-    const std::optional<double> span =
-        m_pSpec->GetDataOperation() >= 2 ? CurrentBandValue(&CDeviceThread::GetDemodSpan) : std::nullopt;
-    if (span && !SpansX(m_pSpec, g_DeviceThread.GetFreqOffset(-1), *span))
-    {
-        CViewBase::SetSpectrumTraceData({});
-        return;
-    }
-    CViewBase::SetSpectrumTraceData(levels);
+    const std::optional<double> span = CurrentBandValue(&CDeviceThread::GetDemodSpan);
+    return !span || SpansX(pane, g_DeviceThread.GetFreqOffset(-1), *span);
 }
 
 void CDemodView::SetOptionsWindow(COptionsWindow* options)

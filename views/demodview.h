@@ -41,9 +41,8 @@ public:
     double IndexToX(int index) override;
     // Exported rows carry the band's own frequencies; held data those of the span stored with them.
     double ExportFrequency(IGraphic* pane, int index, int count) override;
-    // The live spectrum into trace 1 of "Spec"; while it is set against held data of another span it
-    // is left out.
-    void SetSpectrumTraceData(const std::vector<double>& levels) override;
+    // The live spectra come over the band's demodulated span.
+    bool SpansLiveSpectra(IGraphic* pane) override;
     int XToIndex(double x) override;
 
     // The options window whose oscillogram combine count the view follows; the main window hands

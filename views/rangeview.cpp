@@ -357,6 +357,20 @@ bool CRangeView::IsSweepSpectrum(IGraphic* pane)
     return pane != nullptr && (pane == m_pSpec || pane == m_pWaterfall);
 }
 
+bool CRangeView::SpansLiveSpectra(IGraphic* pane)
+{
+    IAdf4350* adf = g_DeviceThread.m_pAdf;
+    if (adf != nullptr && adf->IsEnabled())
+    {
+        // The pair is read whole: the device thread clamps it.
+        double start = 0.0;
+        double stop = 0.0;
+        adf->GetScanRange(&start, &stop);
+        return pane->GetXFrom() == start && pane->GetXTo() == stop;
+    }
+    return SpansX(pane, g_DeviceThread.GetMinFreq(-1), g_DeviceThread.GetMaxFreq(-1));
+}
+
 void CRangeView::SetOscAutoScale(bool on)
 {
     m_pOsc->SetAutoScale(on, false);

@@ -79,6 +79,9 @@ public:
     void SetWaterfallBuffer(bool on, QString path) override;
     // "Spec" and "Waterfall" draw the sweep's points.
     bool IsSweepSpectrum(IGraphic* pane) override;
+    // While the synthesizer sweeps, the live spectra come over the range swept, which a pane lays its
+    // points over as its window; otherwise over the channel's range, its X range.
+    bool SpansLiveSpectra(IGraphic* pane) override;
     // A new sweep range: "Waterfall" starts anew, under the new window unless it shows a replay, so
     // that every row it shows was taken with the sweep its axis names; lines of sweeps begun before the
     // change are left out.

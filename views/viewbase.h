@@ -95,6 +95,8 @@ public:
 
     // --- Data entry points; a missing pane makes them do nothing. The ones the main window's data
     // tick calls are virtual so that a view can be watched in place of a shown one. ---
+    // The live spectrum into trace 1 of "Spec"; while the pane sets it against held data of another
+    // span (combination, the differences) it is left out, and the pane shows the held data alone.
     virtual void SetSpectrumTraceData(const std::vector<double>& levels);
     virtual void SetMultiRangeData(int range, const std::vector<double>& levels);
     virtual void SetOscData(std::vector<double> samples);
@@ -287,6 +289,12 @@ public:
     // image or held data (any data operation), or a recording replayed in it. Such a pane keeps its X
     // axis, whatever the receiver or the sweep does, until the operator leaves the data.
     static bool HoldsOwnSpan(IGraphic* pane);
+    // Whether the pane's X range is min .. max.
+    static bool SpansX(IGraphic* pane, double min, double max);
+    // Whether the data the pane holds lie over the span the view's live spectra come with (the band in
+    // force, the range swept), so that a live spectrum can be set against them point by point; true
+    // where the view cannot tell.
+    virtual bool SpansLiveSpectra(IGraphic* pane);
     // The blinking caption at the top left: drawn on 7 of every 8 calls.
     void DrawCaption(QPainter* painter, const QString& text);
     // The view's mark ("Full", "BND") in white in `pane`'s corner left of its X axis band, the

@@ -318,6 +318,16 @@ bool CViewBase::HoldsOwnSpan(IGraphic* pane)
     return waterfall != nullptr && waterfall->IsShowingLoadedData();
 }
 
+bool CViewBase::SpansX(IGraphic* pane, double min, double max)
+{
+    return pane->GetXMin() == min && pane->GetXMax() == max;
+}
+
+bool CViewBase::SpansLiveSpectra(IGraphic*)
+{
+    return true;
+}
+
 double CViewBase::FreqAtPixel(IGraphic* pane, QRect plot, int px)
 {
     // The ranges lie side by side, each with its own axis: no single window maps the plot's columns.

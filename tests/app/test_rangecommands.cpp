@@ -453,6 +453,60 @@ TEST_F(RangeCommandsTest, OnAnInputTheSynthesizerDoesNotSweepTheWindowMovesThePa
     EXPECT_NEAR(Bits()->GetTuneFreq() / 1e6, 300.0, 1e-6);
 }
 
+// The live range spectra lie over the range swept while the synthesizer sweeps, and over the input's
+// whole range while it does not: a comparison with a held spectrum is left out while a tune has moved the
+// sweep off the held span, and goes on through a tune that moves only the panes of an input the
+// synthesizer does not sweep.
+TEST_F(RangeCommandsTest, ARangeComparisonGoesOnWhileTheLiveSpectraAreOfTheHeldSpan)
+{
+    // A second input, of the kind the synthesizer does not sweep.
+    const double rates[] = {61e6, 61e6};
+    PrepareTestDevice(rates);
+    const int radio = g_DeviceThread.GetChannelType();
+    auto* spectrum = dynamic_cast<ISimpleGraphic*>(spec);
+    ASSERT_NE(spectrum, nullptr);
+    CTempDir dir;
+    const QString file = QString::fromStdString(dir.File("held.rsd"));
+    std::vector<double> levels(1024, -100.0);
+    levels[300] = -20.0;
+    const struct
+    {
+        const char* what;
+        int input;
+        double tune;
+        bool compares;
+    } cases[] = {
+        {"the input the synthesizer sweeps", radio, 1000.0, false},
+        {"an input the synthesizer does not sweep", 1, 3000.0, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        window->SetCurrentChannel(c.input, 0.0, true);
+        ASSERT_EQ(Adf()->IsEnabled(), c.input == radio);
+        ShowLayout(Layout::SpectrumAlone);
+        window->OnChangeDdcFreq(300.0);
+        range->SetXWindow(200.0, 450.0);
+        range->SetSpectrumData(levels);
+        range->SavePaneData(file, QStringLiteral("rsd"), spec, 0);
+        range->LoadPaneData(file, QStringLiteral("rsd"), spec, 0);
+        Click(range, spec->GetPlotRect().center(), Qt::RightButton);
+        range->OnDataOpCombination();
+        ASSERT_EQ(spec->GetDataOperation(), 2);
+        range->SetSpectrumData(levels);
+        ASSERT_EQ(spectrum->GetData(1)->size(), levels.size()) << "no comparison on the held span";
+
+        window->OnChangeDdcFreq(c.tune);
+        ASSERT_GT(range->GetFrequencyWindow().first, 450.0) << "the tune did not move the window";
+        range->SetSpectrumData(levels);
+
+        EXPECT_EQ(spectrum->GetData(1)->size(), c.compares ? levels.size() : 0u);
+        range->OnCancelOp();
+        EXPECT_FALSE(range->IsLoadedData());
+    }
+    window->SetCurrentChannel(radio, 0.0, true);
+}
+
 // A monitoring task on the radio input while the panes show another input lends the device's input to
 // the task until it stops: the blocks built for the task leave the other input's tuning field holding the
 // synthesizer's offset, and the input comes back on its first band. The input shown is no tune of the

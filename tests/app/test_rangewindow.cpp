@@ -1,8 +1,9 @@
 // The range pane's frequency window in demo mode, through the main window as the operator drives it:
 // the spectrum and the range waterfall share one window, shown or hidden, which is the one stored and
 // swept; the oscillogram's time axis is never swept; a pane holding a file, an archive image or a
-// replay keeps its own span through a tune outside it; and the band receiver's tune, the band pane and
-// the stored frequency move together whatever moved the receiver.
+// replay keeps its own span through a tune outside it, and compares the live sweep with held data only
+// while the sweep is of their span; and the band receiver's tune, the band pane and the stored frequency
+// move together whatever moved the receiver.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMutexLocker>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -30,6 +33,7 @@
 #include "devicethread.h"
 #include "globals.h"
 #include "iadf4350.h"
+#include "icalcfft.h"
 #include "icontrolbits.h"
 #include "igraphic.h"
 #include "ipulsedetect.h"
@@ -88,6 +92,14 @@ double StoredDdcFreq()
 double ReceiverMHz()
 {
     return g_DeviceThread.m_pControlBits->GetTuneFreq() / 1e6;
+}
+
+// The range transform's correction shift, as the device thread reads it: 1 while it hands analysis and
+// monitoring the difference row of "Difference: signal-data", 0 while its own spectrum.
+int CorrectionShift()
+{
+    QMutexLocker lock(&g_DataMutex);
+    return g_DeviceThread.m_pRangeFft1->GetCorrectionShift();
 }
 
 class RangeWindowTest : public testing::Test
@@ -278,6 +290,61 @@ protected:
         return read;
     }
 
+    // A spectrum of a span of its own shown in "Spec", in a layout.
+    struct HeldSpectrum
+    {
+        const char* what;
+        Layout layout;
+        std::function<void()> show;
+    };
+
+    // The spectrum alone zoomed to 200-450 MHz and swept, its spectrum saved into `dir` with "Save
+    // Data..." and filed as an archive range image; into `shown`, the ways to show it again: "View
+    // Image..." and "Load Data..." in the layouts that show the spectrum.
+    void SaveSpectrumOf200To450(const CTempDir& dir, std::vector<HeldSpectrum>* shown)
+    {
+        ShowLayout(Layout::SpectrumAlone);
+        ZoomByDialog(spec, QStringLiteral("200"), QStringLiteral("450"));
+        ExpectOneWindow(200.0, 450.0);
+        ASSERT_TRUE(WaitForSweeps(4));
+        const QString file = QString::fromStdString(dir.File("zoomed.rsd"));
+        const QString image = QString::fromStdString(dir.File("20260102030405006_rsd.img"));
+        Click(range, spec->GetPlotRect().center(), Qt::RightButton);
+        {
+            CScriptedPrompt prompt;
+            prompt.AnswerSaveFile(file);
+            range->OnSaveData();
+        }
+        range->SavePaneData(image, QStringLiteral("rsd"), spec, 0);
+
+        const auto loadData = [this, file]
+        {
+            Click(range, spec->GetPlotRect().center(), Qt::RightButton);
+            CScriptedPrompt prompt;
+            prompt.AnswerOpenFile(file);
+            range->OnLoadData();
+        };
+        const auto viewImage = [this, image]
+        {
+            CScriptedPrompt prompt;  // nothing is refused
+            window->OnLoadImageFromArchive(image);
+        };
+        *shown = {
+            {"View Image...", Layout::SpectrumAlone, viewImage},
+            {"Load Data...", Layout::SpectrumAlone, loadData},
+            {"Load Data...", Layout::SpectrumAboveWaterfall, loadData},
+        };
+    }
+
+    // The held spectrum shown again in its layout, the live window and the sweep at 200-450 MHz.
+    void ShowHeldSpectrum(const HeldSpectrum& held)
+    {
+        ShowLayout(held.layout);
+        ZoomByDialog(spec, QStringLiteral("200"), QStringLiteral("450"));
+        ExpectOneWindow(200.0, 450.0);
+        held.show();
+    }
+
     // The archive's "go to time" one second into the recording at `path`, replayed to its end.
     void GoToTime(const QString& path, int64_t firstMs)
     {
@@ -417,51 +484,14 @@ TEST_F(RangeWindowTest, AZoomOfTheOscillogramsTimeAxisIsNeverSwept)
 // live windows and the sweep move over the tune. Left, the spectrum shows the live window again.
 TEST_F(RangeWindowTest, ASpectrumOfItsOwnSpanKeepsItThroughATuneOutsideIt)
 {
-    ShowLayout(Layout::SpectrumAlone);
-    ZoomByDialog(spec, QStringLiteral("200"), QStringLiteral("450"));
-    ExpectOneWindow(200.0, 450.0);
-    ASSERT_TRUE(WaitForSweeps(4));
     CTempDir dir;
-    const QString file = QString::fromStdString(dir.File("zoomed.rsd"));
-    const QString image = QString::fromStdString(dir.File("20260102030405006_rsd.img"));
-    Click(range, spec->GetPlotRect().center(), Qt::RightButton);
-    {
-        CScriptedPrompt prompt;
-        prompt.AnswerSaveFile(file);
-        range->OnSaveData();
-    }
-    range->SavePaneData(image, QStringLiteral("rsd"), spec, 0);
-
-    const auto loadData = [&]
-    {
-        Click(range, spec->GetPlotRect().center(), Qt::RightButton);
-        CScriptedPrompt prompt;
-        prompt.AnswerOpenFile(file);
-        range->OnLoadData();
-    };
-    const auto viewImage = [&]
-    {
-        CScriptedPrompt prompt;  // nothing is refused
-        window->OnLoadImageFromArchive(image);
-    };
-    const struct
-    {
-        const char* what;
-        Layout layout;
-        std::function<void()> show;
-    } cases[] = {
-        {"View Image...", Layout::SpectrumAlone, viewImage},
-        {"Load Data...", Layout::SpectrumAlone, loadData},
-        {"Load Data...", Layout::SpectrumAboveWaterfall, loadData},
-    };
-    for (const auto& c : cases)
+    std::vector<HeldSpectrum> cases;
+    ASSERT_NO_FATAL_FAILURE(SaveSpectrumOf200To450(dir, &cases));
+    for (const HeldSpectrum& c : cases)
     {
         SCOPED_TRACE(LayoutName(c.layout));
         SCOPED_TRACE(c.what);
-        ShowLayout(c.layout);
-        ZoomByDialog(spec, QStringLiteral("200"), QStringLiteral("450"));
-        ExpectOneWindow(200.0, 450.0);
-        c.show();
+        ShowHeldSpectrum(c);
         ASSERT_EQ(spec->GetDataOperation(), 1);
         ASSERT_EQ(range->GetPaneMode(), c.layout == Layout::SpectrumAlone ? 0 : 2);
         const std::vector<double> read = Readouts(spec);
@@ -495,6 +525,99 @@ TEST_F(RangeWindowTest, ASpectrumOfItsOwnSpanKeepsItThroughATuneOutsideIt)
         const std::pair<double, double> stored = StoredWindow();
         EXPECT_NEAR(stored.first, adf->GetStartFreq(), kHertz);
         EXPECT_NEAR(stored.second, adf->GetStopFreq(), kHertz);
+    }
+}
+
+// Combination and the difference set the live sweep against held data point by point, on the held
+// data's axis: a sweep of another range has no place there. While a band-pane tune outside the held span
+// has moved the sweep, the spectrum shows and exports the held data alone, the operation stays chosen and
+// the range transform gives analysis and monitoring its own rows; a tune that brings the sweep back on
+// the held span resumes the comparison.
+TEST_F(RangeWindowTest, AComparisonSetsTheLiveSweepAgainstHeldDataOnlyOnTheirSpan)
+{
+    CTempDir dir;
+    std::vector<HeldSpectrum> sources;
+    ASSERT_NO_FATAL_FAILURE(SaveSpectrumOf200To450(dir, &sources));
+    auto* spectrum = dynamic_cast<ISimpleGraphic*>(spec);
+    ASSERT_NE(spectrum, nullptr);
+    const auto live = [spectrum] { return *spectrum->GetData(1); };
+    const struct
+    {
+        const char* text;
+        int operation;
+    } operations[] = {{"Combination", 2}, {"Difference: signal-data", 4}};
+    for (const HeldSpectrum& source : sources)
+    {
+        for (const auto& operation : operations)
+        {
+            SCOPED_TRACE(operation.text);
+            SCOPED_TRACE(LayoutName(source.layout));
+            SCOPED_TRACE(source.what);
+            ShowHeldSpectrum(source);
+            ASSERT_TRUE(range->IsLoadedData());
+            const std::vector<double> held = *spectrum->GetData(2);
+            ASSERT_GT(held.size(), 1000u);
+            // The operation chosen from the context menu over the spectrum.
+            Click(range, spec->GetPlotRect().center(), Qt::RightButton);
+            {
+                std::unique_ptr<QMenu> menu(range->CreateContextMenu());
+                ASSERT_NE(menu, nullptr);
+                QAction* action = FindAction(menu.get(), QLatin1String(operation.text));
+                ASSERT_NE(action, nullptr);
+                action->trigger();
+            }
+            ASSERT_EQ(spec->GetDataOperation(), operation.operation);
+            ASSERT_TRUE(WaitForSweeps(3));
+            ASSERT_EQ(live().size(), held.size()) << "no comparison on the held span";
+            if (operation.operation == 4)
+            {
+                ASSERT_TRUE(QTest::qWaitFor([] { return CorrectionShift() == 1; }, 3000))
+                    << "no difference row reached the range transform";
+            }
+
+            TuneFromBandPane(QStringLiteral("1000"));
+            ASSERT_LE(adf->GetStartFreq(), 1000.0);
+            ASSERT_GE(adf->GetStopFreq(), 1000.0);
+            ASSERT_TRUE(WaitForSweeps(3));
+
+            EXPECT_TRUE(live().empty()) << "a sweep of another range drawn on the held axis";
+            EXPECT_EQ(spec->GetDataOperation(), operation.operation) << "the operation was left";
+            EXPECT_DOUBLE_EQ(spec->GetXFrom(), 200.0);
+            EXPECT_DOUBLE_EQ(spec->GetXTo(), 450.0);
+            const std::vector<std::pair<double, double>> rows = ExportSpectrumText();
+            ASSERT_EQ(rows.size(), held.size()) << "not the held data exported";
+            EXPECT_DOUBLE_EQ(rows.front().first, 200.0);
+            for (size_t k = 0; k < rows.size(); k += rows.size() / 8)
+                EXPECT_NEAR(rows[k].second, held[k], 1e-6) << "not the held data exported at point " << k;
+            if (operation.operation == 4)
+            {
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [this]
+                    {
+                        range->grab();
+                        return CorrectionShift() == 0;
+                    },
+                    3000))
+                    << "analysis and monitoring are fed a difference of another range";
+            }
+
+            // The tune's window of the same width, centred on 325 MHz, is the held span again.
+            TuneFromBandPane(QStringLiteral("325"));
+            ASSERT_DOUBLE_EQ(adf->GetStartFreq(), 200.0);
+            ASSERT_DOUBLE_EQ(adf->GetStopFreq(), 450.0);
+            ASSERT_TRUE(WaitForSweeps(3));
+            EXPECT_EQ(live().size(), held.size()) << "the comparison did not come back";
+            if (operation.operation == 4)
+            {
+                EXPECT_TRUE(QTest::qWaitFor([] { return CorrectionShift() == 1; }, 3000))
+                    << "the difference did not come back to the range transform";
+            }
+
+            window->OnCloseImages();
+            range->CloseLoadedData();
+            ASSERT_FALSE(range->IsLoadedData());
+            EXPECT_EQ(spec->GetDataOperation(), 0);
+        }
     }
 }
 
