@@ -255,7 +255,8 @@ public:
     static void WriteTriggerLevel(const QString& group, double level, bool band);
     // Stores the spectrum and oscillogram windows and the trigger level under the view's two groups
     // (once per axis initialisation), as every view does when it saves its axis settings. The X window
-    // of a pane holding data of its own span is not the live one and is not stored.
+    // of a pane holding loaded data (a file, an image, an operation on them) is theirs, not the live
+    // one, and is not stored; a pane holding data under the live window stores that window.
     void StoreAxisWindows(const QString& spectrumGroup, IGraphic* spectrum, const QString& oscGroup,
                           IGraphic* osc, bool band);
 
