@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "ddcview.h"
 #include "debugwindow.h"
@@ -237,8 +238,8 @@ void Veltrano::OnConnectionTimer()
 {
     try
     {
-        // The range panes follow the synthesizer's sweep unless they hold or combine data; a
-        // multiple-ranges spectrum lays out its own ranges.
+        // The range panes follow the synthesizer's sweep unless they hold or combine data: the one
+        // window of the spectrum and the waterfall becomes the sweep's.
         IAdf4350* adf = g_DeviceThread.m_pAdf;
         IGraphic* spec = ui.m_pRangeGraphView->GetGraphic(QStringLiteral("Spec"));
         if (adf && adf->IsEnabled() && spec && spec->GetDataOperation() == 0)
@@ -246,12 +247,7 @@ void Veltrano::OnConnectionTimer()
             const double start = adf->GetStartFreq();
             const double stop = adf->GetStopFreq();
             if (start != stop)
-            {
-                if (!dynamic_cast<IMultiGraphic*>(spec))
-                    SetXEnds(*spec, start, stop);
-                if (IGraphic* waterfall = ui.m_pRangeGraphView->GetGraphic(QStringLiteral("Waterfall")))
-                    SetXEnds(*waterfall, start, stop);
-            }
+                ui.m_pRangeGraphView->ShowFrequencyWindow(start, stop, false);
         }
 
         UpdateRecordingTimeText();
@@ -338,10 +334,16 @@ void Veltrano::UpdateRecordingTimeText()
 
 void Veltrano::StartMonitoringForVisibleRange()
 {
-    IGraphic* first = ui.m_pRangeGraphView->GetGraphicAt(0);
+    CRangeView* range = ui.m_pRangeGraphView;
+    IGraphic* first = range->GetGraphicAt(0);
     if (!first)
         return;
-    m_pMonitoring2Window->StartForRange(first->GetXFrom(), first->GetXTo());
+    // Over the single range the frequency window swept, whichever pane shows it (the oscillogram's
+    // axis is time); over known ranges the first range's.
+    const auto window = dynamic_cast<IMultiGraphic*>(first) != nullptr
+                            ? std::make_pair(first->GetXFrom(), first->GetXTo())
+                            : range->GetFrequencyWindow();
+    m_pMonitoring2Window->StartForRange(window.first, window.second);
     SwitchOnlyDdcOff();
 }
 

@@ -302,9 +302,11 @@ private:
     // What follows a tune that must leave the sweep where it is (a running monitoring task's): the
     // stored frequency and the DDC and demodulator axes.
     void ShowTune(double freqMHz);
-    // After a converter band's sweep was applied: once the device has pulled the tuning into it (a
-    // tuning other than the one at the apply), FollowTune with it.
-    void FollowSweepTune();
+    // The device moves the receiver itself: a sweep that starts above the tuning raises the tuning to
+    // the sweep's start when the device next takes the sweep (a zoom, a converter band, a sweep switched
+    // back on). The tune label reads the receiver; here, on the counters tick, the stored frequency and
+    // the DDC and demodulator axes follow it, so that all of them name one frequency.
+    void FollowDeviceTune();
     // Lets the band be chosen again once no band image holds it, and applies the band in force.
     void ReleaseImageBand();
     // Runs a command's body. A library exception must not end the program: the operator gets
@@ -412,8 +414,12 @@ private:
     // The converter band and offset of the last converter sweep applied (-1 and NaN before the first).
     int m_nAppliedLmxBand = -1;
     double m_dAppliedFreqOffset = std::numeric_limits<double>::quiet_NaN();
-    bool m_bFollowSweepTune = false;
-    double m_dSweepTuneMHz = 0.0;  // the tuning when the converter band's sweep was applied
+    // The tuning the stored frequency and the DDC and demodulator axes were last set for, MHz; NaN
+    // before the first.
+    double m_dShownTuneMHz = std::numeric_limits<double>::quiet_NaN();
+    // A monitoring task switched the device to another input than the one shown, which is then
+    // tuned again from the settings when it comes back.
+    bool m_bInputLent = false;
     int m_nEnlargedPane = 0;
     // Device thread's byte count at the last rate tick: the rate is the growth since then.
     quint32 m_nLastReceivedBytes = 0;

@@ -14,6 +14,7 @@
 #include "demodview.h"
 #include "devicethread.h"
 #include "globals.h"
+#include "imultigraphic.h"
 #include "progressdialog.h"
 #include "rangeview.h"
 #include "recorderloaderthread.h"
@@ -72,19 +73,6 @@ double BandNameKHz(const QString& name)
     }
     return 0.0;
 }
-
-// The range spectrum and waterfall, shown or not, on start..stop; with `sweep`, the sweep moved there
-// too, through the view's one path, which restarts the waterfall on a new sweep.
-void ShowSweepWindow(CRangeView* view, double start, double stop, bool sweep)
-{
-    for (const QString& name : {QStringLiteral("Spec"), QStringLiteral("Waterfall")})
-    {
-        if (IGraphic* pane = view->GetGraphic(name))
-            pane->SetXWindow(start, stop);
-    }
-    if (sweep)
-        view->SweepRange(start, stop);
-}
 }  // namespace
 
 int Veltrano::PickBandwidth(double widthMHz)
@@ -120,9 +108,11 @@ void Veltrano::OnAnalysisFreqChanged(double freqMHz, double widthMHz)
     RunCommand("OnAnalysisFreqChanged",
                [&]
                {
-                   g_DeviceThread.m_pControlBits->SetTuneFreq(freqMHz * 1000000.0);
+                   IControlBits* bits = g_DeviceThread.m_pControlBits;
+                   bits->SetTuneFreq(freqMHz * 1000000.0);
                    OnDeviceBandwidthChanged(PickBandwidth(widthMHz));
-                   ShowFreqInRange(freqMHz);
+                   // Followed as any tune: the stored frequency, the band pane and the sweep.
+                   FollowTune(bits->GetTuneFreq() / 1000000.0);
                });
 }
 
@@ -130,29 +120,29 @@ void Veltrano::ShowFreqInRange(double freqMHz)
 {
     if (freqMHz == 0.0)
         return;
-    IGraphic* first = ui.m_pRangeGraphView->GetGraphicAt(0);
-    // Over the single range the spectrum's window is the one stored, shown or hidden under the waterfall
-    // or the oscillogram, whose time axis is no frequency window.
-    const bool singleRange =
-        ui.m_pRangeGraphView->IsSweepSpectrum(first) ||
-        (first != nullptr && first == ui.m_pRangeGraphView->GetGraphic(QStringLiteral("Osc")));
-    if (singleRange)
-        first = ui.m_pRangeGraphView->GetGraphic(QStringLiteral("Spec"));
-    if (!first)
+    CRangeView* range = ui.m_pRangeGraphView;
+    IGraphic* first = range->GetGraphicAt(0);
+    // The known ranges lie side by side, each on its own window: the first range's is moved, and swept
+    // while the synthesizer sweeps.
+    if (dynamic_cast<IMultiGraphic*>(first) != nullptr)
+    {
+        const double from = first->GetXFrom();
+        const double to = first->GetXTo();
+        if (freqMHz >= from && freqMHz <= to)
+            return;
+        const double half = (to - from) * 0.5;
+        first->SetXWindow(freqMHz - half, freqMHz + half);
+        if (g_DeviceThread.m_pAdf && g_DeviceThread.m_pAdf->IsEnabled())
+            range->SweepRange(first->GetXFrom(), first->GetXTo());
         return;
-    const double from = first->GetXFrom();
-    const double to = first->GetXTo();
+    }
+    // Over the single range, whatever is shown, the one window the spectrum and the waterfall share;
+    // swept when it is the synthesizer's input's.
+    const auto [from, to] = range->GetFrequencyWindow();
     if (freqMHz >= from && freqMHz <= to)
         return;
     const double half = (to - from) * 0.5;
-    first->SetXWindow(freqMHz - half, freqMHz + half);
-    const double start = first->GetXFrom();
-    const double stop = first->GetXTo();
-    const bool sweeping = g_DeviceThread.m_pAdf && g_DeviceThread.m_pAdf->IsEnabled();
-    if (singleRange)
-        ShowSweepWindow(ui.m_pRangeGraphView, start, stop, sweeping);
-    else if (sweeping)
-        ui.m_pRangeGraphView->SweepRange(start, stop);
+    range->ShowFrequencyWindow(freqMHz - half, freqMHz + half, CRangeView::SweepsInputShown());
 }
 
 void Veltrano::ShowRecordedRange(double tuneHz, int bandwidthIndex, double start, double stop, bool clamp)
@@ -161,7 +151,7 @@ void Veltrano::ShowRecordedRange(double tuneHz, int bandwidthIndex, double start
     OnDeviceBandwidthChanged(bandwidthIndex);
     if (clamp)
         g_DeviceThread.m_pAdf->ClampScanRange(&start, &stop);
-    ShowSweepWindow(ui.m_pRangeGraphView, start, stop, true);
+    ui.m_pRangeGraphView->ShowFrequencyWindow(start, stop, true);
 }
 
 void Veltrano::OnDataLoaded(double tuneHz, int bandwidthIndex, double start, double stop)

@@ -129,8 +129,7 @@ void Veltrano::OnDeviceDataArrived()
                     dev.m_pAdf->GetScanRange(&taskStart, &taskStop);
                 if (taskStart < taskStop && (taskStart != sweepStart || taskStop != sweepStop))
                 {
-                    if (IGraphic* spec = ui.m_pRangeGraphView->GetGraphic("Spec"))
-                        SetXEnds(*spec, taskStart, taskStop);
+                    ui.m_pRangeGraphView->ShowFrequencyWindow(taskStart, taskStop, false);
                     ui.m_pRangeGraphView->RestartSweepWaterfall(taskStart, taskStop);
                 }
                 if (bits && bits->GetCurrentChannelIndex() == channel && bits->GetTuneFreq() != tuneHz)
@@ -329,30 +328,38 @@ void Veltrano::ApplySpectrumDialogRange(bool secondBand)
     m_dAppliedFreqOffset = offset;
     if (adf)
         adf->SetScanRange(start, end);
-    if (IGraphic* spec = ui.m_pRangeGraphView->GetGraphic("Spec"))
-        SetXEnds(*spec, start, end);
-    // The waterfall follows a new sweep from its first line on; the rows of an unchanged one stay.
+    // The range panes show the converter's sweep; the waterfall follows a new sweep from its first line
+    // on, and the rows of an unchanged one stay. The device pulls the tuning into the new sweep when it
+    // next takes it, and the panes follow the receiver then (FollowDeviceTune).
+    ui.m_pRangeGraphView->ShowFrequencyWindow(start, end, false);
     if (changed)
         ui.m_pRangeGraphView->RestartSweepWaterfall(start, end);
-    else if (IGraphic* waterfall = ui.m_pRangeGraphView->GetGraphic("Waterfall"))
-        SetXEnds(*waterfall, start, end);
-    // The device pulls the tuning into the new sweep when it next takes it; the poll then has the
-    // stored frequency and the DDC and demodulator axes follow.
-    m_bFollowSweepTune = true;
-    if (g_DeviceThread.m_pControlBits)
-        m_dSweepTuneMHz = g_DeviceThread.m_pControlBits->GetTuneFreq() / 1000000.0;
 }
 
-void Veltrano::FollowSweepTune()
+void Veltrano::FollowDeviceTune()
 {
     IControlBits* bits = g_DeviceThread.m_pControlBits;
-    if (!m_bFollowSweepTune || bits == nullptr)
+    if (bits == nullptr)
         return;
+    // A monitoring task may have switched the device to another input for its set-up: that tune is
+    // not the one of the input the panes show.
+    if (bits->GetCurrentChannelIndex() != g_DeviceThread.GetChannelType())
+    {
+        m_bInputLent = true;
+        return;
+    }
+    // Given back, the input holds what the task's blocks left in its tuning (the synthesizer's offset
+    // when the task swept the radio input) and its first band: no tune of the operator's. It takes its
+    // stored frequency and band again.
+    if (m_bInputLent)
+    {
+        m_bInputLent = false;
+        ApplyDemodSettings();
+        return;
+    }
     const double tuneMHz = bits->GetTuneFreq() / 1000000.0;
-    if (tuneMHz == m_dSweepTuneMHz)
-        return;
-    m_bFollowSweepTune = false;
-    FollowTune(tuneMHz);
+    if (tuneMHz != m_dShownTuneMHz)
+        ShowTune(tuneMHz);
 }
 
 void Veltrano::OnCountersTimer()
@@ -385,7 +392,7 @@ void Veltrano::OnCountersTimer()
             if (dev.m_pControlBits && end > start && CSpectrumDialog::IsSweepable(start, end))
                 dev.m_pControlBits->SetLMX2595_Struct(band + 1, static_cast<int>(6000 / (end - start)));
         }
-        FollowSweepTune();
+        FollowDeviceTune();
         if (!dev.m_pKelthar)
             return;
         KELTHAR_COUNTERS counters = *dev.m_pKelthar->GetCounters();

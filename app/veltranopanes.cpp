@@ -368,6 +368,7 @@ void Veltrano::FollowTune(double freq)
 
 void Veltrano::ShowTune(double freq)
 {
+    m_dShownTuneMHz = freq;
     g_Parameters.SetDouble(QStringLiteral("Device"),
                            g_DeviceThread.GetChannelPrefix() + QStringLiteral("DdcFreq"), freq);
     ui.m_pDdcGraphView->ApplySpectrumXRange();

@@ -380,8 +380,8 @@ void Veltrano::OnRecorderEnableDdcTuning(bool enable)
 
 void Veltrano::OnMonitoringAdfRangeChanged(double startMHz, double stopMHz)
 {
-    if (g_DeviceThread.m_pAdf && g_DeviceThread.m_pAdf->IsEnabled())
-        ui.m_pRangeGraphView->SweepRange(startMHz, stopMHz);
+    // The task's range becomes the range pane's window, and the sweep with it.
+    ui.m_pRangeGraphView->ShowFrequencyWindow(startMHz, stopMHz, true);
 }
 
 // These answer buttons and reports that have no effect in this program: the connections name them,

@@ -386,13 +386,8 @@ void CQGraphicBase::SetDataOperation(int operation)
     // The range transform subtracts the correction row for as long as its shift is on: leaving the
     // difference by any path (another operation, a cancel, a pause) switches it off now, not at a
     // later data row that may never come or may not match.
-    if (leavingDifference && m_pCorrectionTarget)
-    {
-        m_pendingShift = 0.0;
-        m_pendingCorrection.clear();
-        m_correctionPending = true;
-        FlushCorrection();
-    }
+    if (leavingDifference)
+        SwitchCorrectionOff();
 }
 
 int CQGraphicBase::GetDataOperation()

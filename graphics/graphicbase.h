@@ -106,7 +106,8 @@ public:
     void DrawYScrollBar(QPainter* painter, double min, double from, double to, double max);
 
     // The data-operation arithmetic, run whenever the live trace receives data and after a load.
-    // Operation 1 empties live; 3 and 4 rewrite it from held (same length only). Only a painter
+    // Operation 1 empties live; 3 and 4 rewrite it from held (same length only; a live row of another
+    // length makes no difference row, and 4 then switches the correction off). Only a painter
     // with a correction target (the range view's spectrum pane) hands the correction row to the
     // range FFT object; every other painter leaves the device alone.
     void ApplyDataOperation(std::vector<double>& live, const std::vector<double>& held);
@@ -169,6 +170,8 @@ private:
     double XPerPixel() const;
     double YStep() const;
     bool ZoomAllowed(double from, double to);
+    // The range transform back on its own rows (no correction shift), now or at the next paint.
+    void SwitchCorrectionOff();
 
     ICommonFft* m_pCorrectionTarget = nullptr;
     bool m_correctionPending = false;

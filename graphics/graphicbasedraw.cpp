@@ -394,7 +394,13 @@ void CQGraphicBase::ApplyDataOperation(std::vector<double>& live, const std::vec
         return;
     }
     if (live.size() != held.size())
+    {
+        // No difference can be made of a live row that is not the held data's (one left out while it
+        // is of another span): the range transform goes on with its own rows until one can.
+        if (m_dataOperation == 4 && m_pendingShift != 0.0)
+            SwitchCorrectionOff();
         return;
+    }
     std::vector<double> correction;
     if (m_dataOperation == 4 && m_pCorrectionTarget)
         correction.resize(held.size());
@@ -431,6 +437,16 @@ void CQGraphicBase::SetCorrectionTarget(ICommonFft* fft)
     m_pCorrectionTarget = fft;
     m_correctionPending = false;
     m_pendingCorrection.clear();
+}
+
+void CQGraphicBase::SwitchCorrectionOff()
+{
+    if (!m_pCorrectionTarget)
+        return;
+    m_pendingShift = 0.0;
+    m_pendingCorrection.clear();
+    m_correctionPending = true;
+    FlushCorrection();
 }
 
 void CQGraphicBase::FlushCorrection()

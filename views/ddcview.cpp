@@ -196,6 +196,11 @@ void CDdcView::SaveAxisSettings()
 
 void CDdcView::ApplySpectrumXRange()
 {
+    ApplyBandXAxis(false);
+}
+
+void CDdcView::ApplyBandXAxis(bool movedOnly)
+{
     if (!HasDdcBands())
         return;
     const double start = ReadAxisValue(kSpectrumGroup, QStringLiteral("StartXValue"), 0.0, true, true);
@@ -204,11 +209,19 @@ void CDdcView::ApplySpectrumXRange()
     const std::optional<double> upper = CurrentBandValue(&CDeviceThread::GetDdcUpperFreq);
     if (!lower || !upper)
         return;
-    m_pSpec->SetXRange(*lower, *upper);
-    m_pSpec->SetXWindow(start, end);
-    m_pWaterfall->SetXRange(*lower, *upper);
-    m_pWaterfall->SetXWindow(start, end);
-    m_pWaterfall->ResetTimePosition();
+    for (CQGraphicBase* pane :
+         {static_cast<CQGraphicBase*>(m_pSpec), static_cast<CQGraphicBase*>(m_pWaterfall)})
+    {
+        // Data of a span of their own are drawn and read where they were taken until the operator
+        // leaves them: the band in force would relabel them.
+        if (HoldsOwnSpan(pane) || (movedOnly && SpansX(pane, *lower, *upper)))
+            continue;
+        pane->SetXRange(*lower, *upper);
+        pane->SetXWindow(start, end);
+        // The rows taken so far belong to the band before.
+        if (pane == m_pWaterfall)
+            m_pWaterfall->ResetTimePosition();
+    }
 }
 
 void CDdcView::ApplySpectrumYRange()
@@ -221,17 +234,30 @@ void CDdcView::ApplySpectrumYRange()
     m_pSpec->SetYWindow(start, end);
     m_pWaterfall->SetYLimits(-170.0, 30.0);
     m_pWaterfall->SetYWindow(start, end);
-    m_pWaterfall->ResetTimePosition();
+    // Held rows stay until the operator leaves them.
+    if (!HoldsOwnSpan(m_pWaterfall))
+        m_pWaterfall->ResetTimePosition();
 }
 
 void CDdcView::ApplyOscXRange()
 {
-    if (const std::optional<double> block = CurrentBandValue(&CDeviceThread::GetOscDuration))
+    ApplyOscXAxis(false);
+    m_pVec->SetXRange(-1.0, 1.0);
+    m_pVec->SetAutoScale(true, false);
+}
+
+void CDdcView::ApplyOscXAxis(bool movedOnly)
+{
+    // A held record keeps the time span it was taken over.
+    if (HoldsOwnSpan(m_pOsc))
+        return;
+    const std::optional<double> block = CurrentBandValue(&CDeviceThread::GetOscDuration);
+    if (movedOnly && (!block || SpansX(m_pOsc, 0.0, *block * m_nCombine)))
+        return;
+    if (block)
         m_pOsc->SetXRange(0.0, *block * m_nCombine);
     m_pOsc->SetXWindow(ReadAxisValue(kOscGroup, QStringLiteral("StartXValue"), 0.0, true, false),
                        ReadAxisValue(kOscGroup, QStringLiteral("EndXValue"), 0.0, true, false));
-    m_pVec->SetXRange(-1.0, 1.0);
-    m_pVec->SetAutoScale(true, false);
 }
 
 void CDdcView::ApplyOscYRange()
@@ -312,6 +338,23 @@ bool CDdcView::CanZoomWhilePaused()
 void CDdcView::OnCancelOp()
 {
     CancelDataOperations();
+    RestoreLiveAxes();
+}
+
+void CDdcView::RestoreLiveAxes()
+{
+    // A pane left its data on the span they were taken over; the receiver and the band may have moved
+    // meanwhile. A pane still on the live span keeps its window and its rows.
+    ApplyBandXAxis(true);
+    ApplyOscXAxis(true);
+    update();
+}
+
+bool CDdcView::SpansLiveSpectra(IGraphic* pane)
+{
+    const std::optional<double> lower = CurrentBandValue(&CDeviceThread::GetDdcLowerFreq);
+    const std::optional<double> upper = CurrentBandValue(&CDeviceThread::GetDdcUpperFreq);
+    return !lower || !upper || SpansX(pane, *lower, *upper);
 }
 
 const std::vector<double>* CDdcView::CorrectionTable() const
@@ -413,8 +456,11 @@ void CDdcView::OnCombineOsc(int count)
     ApplyOscXRange();
 }
 
-double CDdcView::ExportFrequency(IGraphic*, int index, int)
+double CDdcView::ExportFrequency(IGraphic* pane, int index, int count)
 {
+    // Held data are spread over the span stored with them, live spectra over the band in force.
+    if (HoldsOwnSpan(pane) && count > 0)
+        return pane->GetXMin() + index * (pane->GetXMax() - pane->GetXMin()) / count;
     return IndexToX(index);
 }
 

@@ -46,10 +46,12 @@ public:
     void ResetOscYRange() override;
     void FitLevelToNoise() override;
     double IndexToX(int index) override;
-    // Exported rows carry the band's own frequencies.
+    // Exported rows carry the band's own frequencies; held data those of the span stored with them.
     double ExportFrequency(IGraphic* pane, int index, int count) override;
     int XToIndex(double x) override;
     bool CanZoomWhilePaused() override;
+    // The live spectra come over the band in force, from its lower to its upper edge.
+    bool SpansLiveSpectra(IGraphic* pane) override;
 
     // One DDC spectrum into trace 1 of "Spec", corrected first by the table of the current band's
     // decimation while the FFT correction is on (the waterfall and measurements stay uncorrected).
@@ -127,6 +129,13 @@ private:
     using CViewBase::SetOscData;
 
     void ShowDdcGroups(bool spectrum, bool waterfall, bool osc, bool vector);
+    // The band's edges and the stored window to the spectrum and the waterfall, the record's length
+    // and the stored window to the oscillogram. A pane holding data of its own span is left on it;
+    // with `movedOnly`, a pane already on the live span keeps its window (and its rows) too.
+    void ApplyBandXAxis(bool movedOnly);
+    void ApplyOscXAxis(bool movedOnly);
+    // The live axes for the panes whose data the operator has just left.
+    void RestoreLiveAxes();
     // Re-applies the axis settings when the band's sample rate is not the one they were applied for.
     void CheckSampleRate();
     // Tune frequency and sample rate of the band, Hz; false when the band entry is not valid.

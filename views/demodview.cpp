@@ -147,6 +147,11 @@ void CDemodView::SaveAxisSettings()
 
 void CDemodView::ApplySpectrumXRange()
 {
+    ApplySpectrumXAxis(false);
+}
+
+void CDemodView::ApplySpectrumXAxis(bool movedOnly)
+{
     if (!HasDdcBands())
         return;
     const std::optional<double> span = CurrentBandValue(&CDeviceThread::GetDemodSpan);
@@ -155,11 +160,18 @@ void CDemodView::ApplySpectrumXRange()
     const double min = g_DeviceThread.GetFreqOffset(-1);
     const double start = ReadAxisValue(kSpectrumGroup, QStringLiteral("StartXValue"), 0.0, true, true);
     const double end = ReadAxisValue(kSpectrumGroup, QStringLiteral("EndXValue"), 0.0, true, true);
-    m_pSpec->SetXRange(min, *span);
-    m_pSpec->SetXWindow(start, end);
-    m_pWaterfall->SetXRange(min, *span);
-    m_pWaterfall->SetXWindow(start, end);
-    m_pWaterfall->ResetTimePosition();
+    for (CQGraphicBase* pane :
+         {static_cast<CQGraphicBase*>(m_pSpec), static_cast<CQGraphicBase*>(m_pWaterfall)})
+    {
+        // Data of a span of their own are drawn and read where they were taken until the operator
+        // leaves them.
+        if (HoldsOwnSpan(pane) || (movedOnly && SpansX(pane, min, *span)))
+            continue;
+        pane->SetXRange(min, *span);
+        pane->SetXWindow(start, end);
+        if (pane == m_pWaterfall)
+            m_pWaterfall->ResetTimePosition();
+    }
 }
 
 void CDemodView::ApplySpectrumYRange()
@@ -172,17 +184,28 @@ void CDemodView::ApplySpectrumYRange()
     m_pSpec->SetYWindow(start, end);
     m_pWaterfall->SetYLimits(-170.0, 30.0);
     m_pWaterfall->SetYWindow(start, end);
-    m_pWaterfall->ResetTimePosition();
+    // Held rows stay until the operator leaves them.
+    if (!HoldsOwnSpan(m_pWaterfall))
+        m_pWaterfall->ResetTimePosition();
 }
 
 void CDemodView::ApplyOscXRange()
 {
-    if (!HasDdcBands())
+    ApplyOscXAxis(false);
+}
+
+void CDemodView::ApplyOscXAxis(bool movedOnly)
+{
+    // A held record keeps the time span it was taken over.
+    if (!HasDdcBands() || HoldsOwnSpan(m_pOsc))
         return;
     const std::optional<double> block = CurrentBandValue(&CDeviceThread::GetOscDuration);
     if (!block)
         return;
-    m_pOsc->SetXRange(g_DeviceThread.GetFreqOffset(-1), *block * m_nCombine);
+    const double min = g_DeviceThread.GetFreqOffset(-1);
+    if (movedOnly && SpansX(m_pOsc, min, *block * m_nCombine))
+        return;
+    m_pOsc->SetXRange(min, *block * m_nCombine);
     m_pOsc->SetXWindow(ReadAxisValue(kOscGroup, QStringLiteral("StartXValue"), 0.0, true, false),
                        ReadAxisValue(kOscGroup, QStringLiteral("EndXValue"), 0.0, true, false));
 }
@@ -255,6 +278,17 @@ int CDemodView::XToIndex(double x)
 void CDemodView::OnCancelOp()
 {
     CancelDataOperations();
+    // The band may have changed while the data were held; a pane still on the live span keeps its
+    // window and its rows.
+    ApplySpectrumXAxis(true);
+    ApplyOscXAxis(true);
+    update();
+}
+
+bool CDemodView::SpansLiveSpectra(IGraphic* pane)
+{
+    const std::optional<double> span = CurrentBandValue(&CDeviceThread::GetDemodSpan);
+    return !span || SpansX(pane, g_DeviceThread.GetFreqOffset(-1), *span);
 }
 
 void CDemodView::SetOptionsWindow(COptionsWindow* options)
@@ -287,8 +321,11 @@ void CDemodView::OnCombineOsc(int count)
     ApplyOscXRange();
 }
 
-double CDemodView::ExportFrequency(IGraphic*, int index, int)
+double CDemodView::ExportFrequency(IGraphic* pane, int index, int count)
 {
+    // Held data are spread over the span stored with them, live spectra over the band in force.
+    if (HoldsOwnSpan(pane) && count > 0)
+        return pane->GetXMin() + index * (pane->GetXMax() - pane->GetXMin()) / count;
     return IndexToX(index);
 }
 

@@ -39,8 +39,10 @@ public:
     void ResetOscYRange() override;
     void FitLevelToNoise() override;
     double IndexToX(int index) override;
-    // Exported rows carry the band's own frequencies.
+    // Exported rows carry the band's own frequencies; held data those of the span stored with them.
     double ExportFrequency(IGraphic* pane, int index, int count) override;
+    // The live spectra come over the band's demodulated span.
+    bool SpansLiveSpectra(IGraphic* pane) override;
     int XToIndex(double x) override;
 
     // The options window whose oscillogram combine count the view follows; the main window hands
@@ -85,6 +87,10 @@ protected:
 
 private:
     void ShowDemodGroups(bool spectrum, bool waterfall, bool osc);
+    // The band's span and the stored windows; a pane holding data of its own span is left on it. With
+    // `movedOnly`, a pane already on the live span keeps its window (and its rows) too.
+    void ApplySpectrumXAxis(bool movedOnly);
+    void ApplyOscXAxis(bool movedOnly);
     void CheckSampleRate();
 
     CQSpectrumGraphic* m_pSpec;

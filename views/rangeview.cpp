@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "analysisspectrumgraphic.h"
@@ -39,12 +40,6 @@ bool SameLayout(const std::vector<KNOWN_RANGE_ITEM>& a, const std::vector<KNOWN_
         [](const KNOWN_RANGE_ITEM& x, const KNOWN_RANGE_ITEM& y)
         { return x.start == y.start && x.end == y.end && x.count == y.count && x.position == y.position; });
 }
-
-bool SweepEnabled()
-{
-    IAdf4350* adf = g_DeviceThread.m_pAdf;
-    return adf != nullptr && adf->IsEnabled();
-}
 }  // namespace
 
 CRangeView::CRangeView(QWidget* parent)
@@ -55,7 +50,9 @@ CRangeView::CRangeView(QWidget* parent)
       m_pMultiWaterfall(new CQMultipleRangesWaterfallGraphic),
       m_pOsc(new CQOscillogramGraphic),
       m_dWrittenXFrom(std::numeric_limits<double>::quiet_NaN()),
-      m_dWrittenXTo(std::numeric_limits<double>::quiet_NaN())
+      m_dWrittenXTo(std::numeric_limits<double>::quiet_NaN()),
+      m_dWindowFrom(std::numeric_limits<double>::quiet_NaN()),
+      m_dWindowTo(std::numeric_limits<double>::quiet_NaN())
 {
     // Every pane of the view has the band the waterfall's time labels need, so that the plots of
     // panes shown one over the other start at the same column.
@@ -201,21 +198,26 @@ void CRangeView::ShowRangeGroups(bool spectrum, bool waterfall)
 
 void CRangeView::SaveAxisSettings()
 {
+    if (!m_bAxesInitialised)
+        return;
+    const std::pair<double, double> window = GetFrequencyWindow();
     StoreAxisWindows(kSpectrumGroup, m_pSpec, kOscGroup, m_pOsc, false);
+    // The spectrum may be showing a file or an image of its own span: the window stored is the one swept.
+    WriteAxisValue(kSpectrumGroup, QStringLiteral("StartXValue"), window.first, false);
+    WriteAxisValue(kSpectrumGroup, QStringLiteral("EndXValue"), window.second, false);
 }
 
 void CRangeView::OnTimer()
 {
     if (!m_bAxesInitialised)
         return;
+    const auto [from, to] = GetFrequencyWindow();
     // A NaN never equals itself, so the first tick writes both ends.
-    const double from = m_pSpec->GetXFrom();
     if (!(from == m_dWrittenXFrom))
     {
         m_dWrittenXFrom = from;
         WriteAxisValue(kSpectrumGroup, QStringLiteral("StartXValue"), from, false);
     }
-    const double to = m_pSpec->GetXTo();
     if (!(to == m_dWrittenXTo))
     {
         m_dWrittenXTo = to;
@@ -284,7 +286,9 @@ void CRangeView::AddWaterfallLine(const std::vector<double>& line)
 
 void CRangeView::RestartSweepWaterfall(double from, double to)
 {
-    SetXEnds(*m_pWaterfall, from, to);
+    // A replay shown keeps the range it was recorded with; the live rows go all the same.
+    if (ShowsLiveSweep(m_pWaterfall))
+        SetXEnds(*m_pWaterfall, from, to);
     m_pWaterfall->Restart();
     // Only the device's own sweeps are counted; lines handed in without it are all taken.
     m_nWaterfallFromSweep = g_DeviceThread.isRunning() ? g_Cycle1Count.load() + kSweepsOfTheOldRange : -1;
@@ -353,6 +357,20 @@ bool CRangeView::IsSweepSpectrum(IGraphic* pane)
     return pane != nullptr && (pane == m_pSpec || pane == m_pWaterfall);
 }
 
+bool CRangeView::SpansLiveSpectra(IGraphic* pane)
+{
+    IAdf4350* adf = g_DeviceThread.m_pAdf;
+    if (adf != nullptr && adf->IsEnabled())
+    {
+        // The pair is read whole: the device thread clamps it.
+        double start = 0.0;
+        double stop = 0.0;
+        adf->GetScanRange(&start, &stop);
+        return pane->GetXFrom() == start && pane->GetXTo() == stop;
+    }
+    return SpansX(pane, g_DeviceThread.GetMinFreq(-1), g_DeviceThread.GetMaxFreq(-1));
+}
+
 void CRangeView::SetOscAutoScale(bool on)
 {
     m_pOsc->SetAutoScale(on, false);
@@ -360,25 +378,127 @@ void CRangeView::SetOscAutoScale(bool on)
         m_pOsc->SetYWindow(-0.05, 0.05);
 }
 
-void CRangeView::FollowScanRange()
+std::pair<double, double> CRangeView::GetFrequencyWindow()
 {
-    if (!SweepEnabled() || m_Shown.isEmpty())
+    for (IGraphic* pane : {static_cast<IGraphic*>(m_pSpec), static_cast<IGraphic*>(m_pWaterfall)})
+    {
+        if (!ShowsLiveSweep(pane))
+            continue;
+        m_dWindowFrom = pane->GetXFrom();
+        m_dWindowTo = pane->GetXTo();
+        break;
+    }
+    return {m_dWindowFrom, m_dWindowTo};
+}
+
+bool CRangeView::SweepsInputShown()
+{
+    const int type = g_DeviceThread.GetChannelType();
+    return type == 0 || type == 3;
+}
+
+void CRangeView::PlaceFrequencyWindow(IGraphic* first, double from, double to)
+{
+    bool placed = false;
+    for (IGraphic* pane : {first, static_cast<IGraphic*>(m_pSpec), static_cast<IGraphic*>(m_pWaterfall)})
+    {
+        if (pane == nullptr || !ShowsLiveSweep(pane))
+            continue;
+        if (!placed)
+        {
+            // The first pane takes the window as its limits and its points allow.
+            if (pane->GetXFrom() != from || pane->GetXTo() != to)
+                pane->SetXWindow(from, to);
+            from = pane->GetXFrom();
+            to = pane->GetXTo();
+            placed = true;
+        }
+        else if (pane->GetXFrom() != from || pane->GetXTo() != to)
+        {
+            SetXEnds(*pane, from, to);
+        }
+    }
+    // With no pane of the live sweep the window is kept as asked, when it is one.
+    if (!placed && !(std::isfinite(from) && std::isfinite(to) && from < to))
         return;
-    IGraphic* last = m_Shown.last();
-    const double from = last->GetXFrom();
-    const double to = last->GetXTo();
+    m_dWindowFrom = from;
+    m_dWindowTo = to;
+}
+
+void CRangeView::ShowFrequencyWindow(double from, double to, bool sweep)
+{
+    // Analysis markers hold the spectrum against the operator's zoom, not against a command's sweep:
+    // end by end, the spectrum takes the window as a pane with no markers would.
+    if (m_pSpec->IsXFixed() && ShowsLiveSweep(m_pSpec))
+        SetXEnds(*m_pSpec, from, to);
+    PlaceFrequencyWindow(nullptr, from, to);
+    if (sweep)
+        SweepRange(m_dWindowFrom, m_dWindowTo);
+    update();
+}
+
+void CRangeView::ShareShownWindow(bool follow)
+{
+    const auto source = std::find_if(m_Shown.cbegin(), m_Shown.cend(),
+                                     [this](IGraphic* pane) { return ShowsLiveSweep(pane); });
+    if (source == m_Shown.cend())
+        return;
+    IGraphic* pane = *source;
+    PlaceFrequencyWindow(pane, pane->GetXFrom(), pane->GetXTo());
+    // An input the synthesizer does not sweep has a window of its panes alone.
+    if (!follow || !SweepsInputShown())
+        return;
+    const double from = m_dWindowFrom;
+    const double to = m_dWindowTo;
     // Only an ordered window inside the channel is swept.
-    if (last->IsXFixed() || !(last->GetXMin() <= from && from < to && to <= last->GetXLimit()))
+    if (pane->IsXFixed() || !(pane->GetXMin() <= from && from < to && to <= pane->GetXLimit()))
         return;
     SweepRange(from, to);
 }
 
+void CRangeView::RestoreLiveWindows(std::pair<double, double> window)
+{
+    const double min = g_DeviceThread.GetMinFreq(-1);
+    const double max = g_DeviceThread.GetMaxFreq(-1);
+    const double limit = g_DeviceThread.GetUpperLimit();
+    for (IGraphic* pane : {static_cast<IGraphic*>(m_pSpec), static_cast<IGraphic*>(m_pWaterfall)})
+    {
+        if (!ShowsLiveSweep(pane))
+            continue;
+        // A file or an image brought its own limits.
+        if (pane->GetXMin() != min || pane->GetXMax() != max || pane->GetXLimit() != limit)
+            pane->SetXLimits(min, max, limit);
+        if (pane->GetXFrom() != window.first || pane->GetXTo() != window.second)
+            SetXEnds(*pane, window.first, window.second);
+    }
+    update();
+}
+
+void CRangeView::CloseLoadedData()
+{
+    // Read before any pane is let go: a pane back on live data still has the span it held.
+    const std::pair<double, double> window = GetFrequencyWindow();
+    CViewBase::CloseLoadedData();
+    RestoreLiveWindows(window);
+}
+
+void CRangeView::ResetWaterfallTime()
+{
+    const std::pair<double, double> window = GetFrequencyWindow();
+    CViewBase::ResetWaterfallTime();
+    m_pWaterfall->ShowLiveData();
+    RestoreLiveWindows(window);
+}
+
 void CRangeView::SweepRange(double from, double to)
 {
+    IAdf4350* adf = g_DeviceThread.m_pAdf;
+    if (adf == nullptr)
+        return;
     // The pair is read whole: the device thread clamps it.
     double start = 0.0;
     double stop = 0.0;
-    g_DeviceThread.m_pAdf->GetScanRange(&start, &stop);
+    adf->GetScanRange(&start, &stop);
     // An empty or reversed range is refused and changes nothing.
     const bool changed = from < to && (from != start || to != stop);
     g_DeviceThread.SetScanRange(from, to);
@@ -390,28 +510,25 @@ void CRangeView::SweepRange(double from, double to)
 void CRangeView::SetXFrom(double value)
 {
     CViewBase::SetXFrom(value);
-    FollowScanRange();
+    ShareShownWindow(true);
 }
 
 void CRangeView::SetXTo(double value)
 {
     CViewBase::SetXTo(value);
-    if (m_bTuningEnabled)
-        FollowScanRange();
+    ShareShownWindow(m_bTuningEnabled);
 }
 
 void CRangeView::SetXWindow(double from, double to)
 {
     CViewBase::SetXWindow(from, to);
-    if (m_bTuningEnabled)
-        FollowScanRange();
+    ShareShownWindow(m_bTuningEnabled);
 }
 
 void CRangeView::ScrollX(double delta)
 {
     CViewBase::ScrollX(delta);
-    if (m_bTuningEnabled)
-        FollowScanRange();
+    ShareShownWindow(m_bTuningEnabled);
 }
 
 void CRangeView::ApplySpectrumXRange()
@@ -421,17 +538,18 @@ void CRangeView::ApplySpectrumXRange()
     const double limit = g_DeviceThread.GetUpperLimit();
     const double from = ReadAxisValue(kSpectrumGroup, QStringLiteral("StartXValue"), 0.0, false, false);
     const double to = ReadAxisValue(kSpectrumGroup, QStringLiteral("EndXValue"), 0.0, false, false);
-    for (IGraphic* pane : {static_cast<IGraphic*>(m_pSpec), static_cast<IGraphic*>(m_pMultiSpec)})
-    {
-        pane->SetXLimits(min, max, limit);
-        pane->SetXWindow(from, to);
-    }
-    m_pWaterfall->SetXLimits(min, max, limit);
-    m_pWaterfall->SetXWindow(from, to);
+    // A pane showing data of its own span keeps it until the operator leaves the data.
+    for (IGraphic* pane : {static_cast<IGraphic*>(m_pSpec), static_cast<IGraphic*>(m_pWaterfall)})
+        if (ShowsLiveSweep(pane))
+            pane->SetXLimits(min, max, limit);
+    m_pMultiSpec->SetXLimits(min, max, limit);
+    m_pMultiSpec->SetXWindow(from, to);
+    PlaceFrequencyWindow(nullptr, from, to);
     m_pWaterfall->ResetTimePosition();
-    // While the synthesizer sweeps, it sweeps only the visible window.
-    if (m_bTuningEnabled && SweepEnabled())
-        SweepRange(m_pSpec->GetXFrom(), m_pSpec->GetXTo());
+    // The synthesizer sweeps only the window, and takes it whether or not it sweeps now, so that a
+    // sweep switched on again sweeps the window shown; another input's window is not the synthesizer's.
+    if (m_bTuningEnabled && SweepsInputShown())
+        SweepRange(m_dWindowFrom, m_dWindowTo);
     m_pMultiWaterfall->SetXLimits(min, max, limit);
     m_pMultiWaterfall->SetXWindow(from, to);
     m_pMultiWaterfall->ResetTimePosition();
@@ -518,5 +636,7 @@ bool CRangeView::CanZoomWhilePaused()
 
 void CRangeView::OnCancelOp()
 {
+    const std::pair<double, double> window = GetFrequencyWindow();
     CancelDataOperations();
+    RestoreLiveWindows(window);
 }

@@ -79,12 +79,35 @@ public:
     void SetWaterfallBuffer(bool on, QString path) override;
     // "Spec" and "Waterfall" draw the sweep's points.
     bool IsSweepSpectrum(IGraphic* pane) override;
-    // A new sweep range: "Waterfall" starts anew under the new window, so that every row it shows
-    // was taken with the sweep its axis names; lines of sweeps begun before the change are left out.
+    // While the synthesizer sweeps, the live spectra come over the range swept, which a pane lays its
+    // points over as its window; otherwise over the channel's range, its X range.
+    bool SpansLiveSpectra(IGraphic* pane) override;
+    // A new sweep range: "Waterfall" starts anew, under the new window unless it shows a replay, so
+    // that every row it shows was taken with the sweep its axis names; lines of sweeps begun before the
+    // change are left out.
     void RestartSweepWaterfall(double from, double to);
     // Every change of the sweep's range, whichever command makes it: the synthesizer sweeps from..to,
     // and a sweep that moved restarts "Waterfall" under the new window.
     void SweepRange(double from, double to);
+
+    // --- The one frequency window of "Spec" and "Waterfall". Shown or hidden, the two panes share it,
+    // and it is the window stored as "StartXValue"/"EndXValue" and swept. A pane that holds data of a
+    // span of its own (a loaded file, an archive image, held data, a replay) keeps that span until the
+    // operator leaves the data; the window goes on without it and is given back to it then. ---
+    // The window as the panes showing the live sweep have it, or as it was last while neither does.
+    std::pair<double, double> GetFrequencyWindow();
+    // Whether the synthesizer sweeps the input shown (the radio inputs), whether or not it sweeps now:
+    // only that input's window is the synthesizer's to take; another input's moves its panes alone.
+    static bool SweepsInputShown();
+    // A command's window (a tune brought into the pane, a recording's or a monitoring task's range):
+    // the panes of the live sweep take it as far as they can, shown or hidden; with `sweep` the
+    // synthesizer then sweeps it.
+    void ShowFrequencyWindow(double from, double to, bool sweep);
+    // Back to live data: the panes that held data of their own span show the window again.
+    void CloseLoadedData() override;
+    // A go-to-time leaves the replay shown: the waterfall shows the window again, and the recording
+    // replayed next brings its own range as the first one did.
+    void ResetWaterfallTime() override;
 
     // The oscillogram as shown, as a pane file of type "rod" (the pulse detector's save); false when
     // the file could not be written, which is then reported with its reason.
@@ -177,8 +200,15 @@ protected:
 
 private:
     void ShowRangeGroups(bool spectrum, bool waterfall);
-    // While the synthesizer sweeps, the sweep follows the last shown pane's X window.
-    void FollowScanRange();
+    // After an X change of the shown panes: the first of them that shows the live sweep gives its window
+    // to the other frequency pane, shown or hidden, and with `follow` the synthesizer sweeps it. The
+    // oscillogram's time axis and the multi-range panes give none.
+    void ShareShownWindow(bool follow);
+    // The window placed in the panes of the live sweep, `first` (when it is one) before the others,
+    // which then take exactly what it took; kept as the window.
+    void PlaceFrequencyWindow(IGraphic* first, double from, double to);
+    // The panes that left data of their own span take the channel's limits and `window` again.
+    void RestoreLiveWindows(std::pair<double, double> window);
     // The sweep painters lay their data over the synthesizer's index axis while it sweeps.
     void SetIndexAxisMode(CQGraphicBase* single, CQGraphicBase* multi);
     void RebuildTemplateMarkers();
@@ -205,6 +235,9 @@ private:
     // The spectrum X window last written by OnTimer; NaN until the first tick.
     double m_dWrittenXFrom;
     double m_dWrittenXTo;
+    // The one frequency window, as last placed or read from a pane of the live sweep.
+    double m_dWindowFrom;
+    double m_dWindowTo;
     std::vector<double> m_AverageTrace;
 
     // The template markers are rebuilt only when what FreqToIndices reads or the template list has

@@ -162,7 +162,9 @@ void CViewBase::ShowTwoPanes(QString top, QString bottom)
     b->ShowXScrollBar(true);
     a->SetRect(QRect(whole.left(), whole.top(), whole.width(), h));
     b->SetRect(QRect(whole.left(), whole.top() + h, whole.width(), h));
-    b->SetXWindow(a->GetXFrom(), a->GetXTo());
+    // A replay in the range waterfall keeps the range it was recorded with.
+    if (!IsSweepSpectrum(b) || ShowsLiveSweep(b))
+        b->SetXWindow(a->GetXFrom(), a->GetXTo());
     b->SetYWindow(a->GetYFrom(), a->GetYTo());
     m_Shown = {a, b};
 }
@@ -191,8 +193,20 @@ int CViewBase::GetPauseState()
 
 void CViewBase::SetSpectrumTraceData(const std::vector<double>& levels)
 {
-    if (auto* spec = dynamic_cast<ISimpleGraphic*>(GetGraphic(QStringLiteral("Spec"))))
-        spec->SetData(1, levels);
+    IGraphic* pane = GetGraphic(QStringLiteral("Spec"));
+    auto* spec = dynamic_cast<ISimpleGraphic*>(pane);
+    if (spec == nullptr)
+        return;
+    // Combination and the differences set the live spectrum against the held one point by point, on
+    // the held data's axis: a live spectrum of another span (the receiver tuned away, another band, a
+    // sweep moved) has no place there. The held data show alone until the live spectra are of their
+    // span again or the operator leaves them.
+    if (pane->GetDataOperation() >= 2 && !SpansLiveSpectra(pane))
+    {
+        spec->SetData(1, {});
+        return;
+    }
+    spec->SetData(1, levels);
 }
 
 void CViewBase::SetMultiRangeData(int range, const std::vector<double>& levels)

@@ -95,6 +95,8 @@ public:
 
     // --- Data entry points; a missing pane makes them do nothing. The ones the main window's data
     // tick calls are virtual so that a view can be watched in place of a shown one. ---
+    // The live spectrum into trace 1 of "Spec"; while the pane sets it against held data of another
+    // span (combination, the differences) it is left out, and the pane shows the held data alone.
     virtual void SetSpectrumTraceData(const std::vector<double>& levels);
     virtual void SetMultiRangeData(int range, const std::vector<double>& levels);
     virtual void SetOscData(std::vector<double> samples);
@@ -105,8 +107,10 @@ public:
     // the same path is kept as it is.
     virtual void SetWaterfallBuffer(bool on, QString path);
     void ClearWaterfall();
-    void ResetWaterfallTime();
-    void CloseLoadedData();
+    // The replay page of the waterfall emptied for a go-to-time.
+    virtual void ResetWaterfallTime();
+    // Every pane back to live data, the replay page of the waterfall included.
+    virtual void CloseLoadedData();
     void SetInfoText(const QString& text, bool unused);
     QString GetInfoText() const { return m_InfoText; }
 
@@ -250,13 +254,18 @@ public:
     static double ReadTriggerLevel(const QString& group, bool band);
     static void WriteTriggerLevel(const QString& group, double level, bool band);
     // Stores the spectrum and oscillogram windows and the trigger level under the view's two groups
-    // (once per axis initialisation), as every view does when it saves its axis settings.
+    // (once per axis initialisation), as every view does when it saves its axis settings. The X window
+    // of a pane holding loaded data (a file, an image, an operation on them) is theirs, not the live
+    // one, and is not stored; a pane holding data under the live window stores that window.
     void StoreAxisWindows(const QString& spectrumGroup, IGraphic* spectrum, const QString& oscGroup,
                           IGraphic* osc, bool band);
 
     // --- Mouse and wheel. Whether the X range of `pane` may change now (not fixed; not while a
-    // paused pane or loaded data meet a running sweep, unless the view zooms while paused).
+    // paused pane, loaded data or a replay meet a running sweep, unless the view zooms while paused).
     bool CanZoomPane(IGraphic* pane);
+    // Whether a shown pane of the sweep's points holds data of a span of its own (a file, an archive
+    // image, held data, a replay), which a zoom under a running sweep would draw under another axis.
+    bool ShowsOwnSpan();
     // Asks once per view, before an X change that resets a waterfall; false leaves the change undone.
     bool ConfirmWaterfallReset();
     // Speed of an edge drag in an axis cell: 0.01 at the cell's outer end up to 9.01 (X) or 0.91 (Y)
@@ -274,9 +283,19 @@ public:
     // Whether the pane draws the range sweep's points, which the device thread's frequency table
     // describes; no pane of the base's does.
     virtual bool IsSweepSpectrum(IGraphic* pane);
-    // Whether the pane shows the live sweep the table came with: a sweep pane with no data operation
-    // (loaded files, archive images and held data have one) and no recording replayed in it.
+    // Whether the pane shows the live sweep the table came with: a sweep pane that holds no data of a
+    // span of its own.
     bool ShowsLiveSweep(IGraphic* pane);
+    // Whether the pane shows data of a span of its own, stored with them: a loaded file, an archive
+    // image or held data (any data operation), or a recording replayed in it. Such a pane keeps its X
+    // axis, whatever the receiver or the sweep does, until the operator leaves the data.
+    static bool HoldsOwnSpan(IGraphic* pane);
+    // Whether the pane's X range is min .. max.
+    static bool SpansX(IGraphic* pane, double min, double max);
+    // Whether the data the pane holds lie over the span the view's live spectra come with (the band in
+    // force, the range swept), so that a live spectrum can be set against them point by point; true
+    // where the view cannot tell.
+    virtual bool SpansLiveSpectra(IGraphic* pane);
     // The blinking caption at the top left: drawn on 7 of every 8 calls.
     void DrawCaption(QPainter* painter, const QString& text);
     // The view's mark ("Full", "BND") in white in `pane`'s corner left of its X axis band, the

@@ -102,12 +102,22 @@ void CViewBase::StoreAxisWindows(const QString& spectrumGroup, IGraphic* spectru
 {
     if (!m_bAxesInitialised)
         return;
-    WriteAxisValue(spectrumGroup, QStringLiteral("StartXValue"), spectrum->GetXFrom(), band);
-    WriteAxisValue(spectrumGroup, QStringLiteral("EndXValue"), spectrum->GetXTo(), band);
+    // A pane holding data loaded from a file or an image (or an operation on them) shows the data's
+    // window: the live one stays stored. Data handed in to be held under the live window (a pulse of
+    // the pulse log in the range oscillogram) leave the operator's window on the pane, stored as ever.
+    const auto showsLiveWindow = [this](IGraphic* pane) { return !m_bLoadedData || !HoldsOwnSpan(pane); };
+    if (showsLiveWindow(spectrum))
+    {
+        WriteAxisValue(spectrumGroup, QStringLiteral("StartXValue"), spectrum->GetXFrom(), band);
+        WriteAxisValue(spectrumGroup, QStringLiteral("EndXValue"), spectrum->GetXTo(), band);
+    }
     WriteAxisValue(spectrumGroup, QStringLiteral("StartYValue"), spectrum->GetYFrom(), band);
     WriteAxisValue(spectrumGroup, QStringLiteral("EndYValue"), spectrum->GetYTo(), band);
-    WriteAxisValue(oscGroup, QStringLiteral("StartXValue"), osc->GetXFrom(), band);
-    WriteAxisValue(oscGroup, QStringLiteral("EndXValue"), osc->GetXTo(), band);
+    if (showsLiveWindow(osc))
+    {
+        WriteAxisValue(oscGroup, QStringLiteral("StartXValue"), osc->GetXFrom(), band);
+        WriteAxisValue(oscGroup, QStringLiteral("EndXValue"), osc->GetXTo(), band);
+    }
     WriteAxisValue(oscGroup, QStringLiteral("StartYValue"), osc->GetYFrom(), band);
     WriteAxisValue(oscGroup, QStringLiteral("EndYValue"), osc->GetYTo(), band);
     WriteTriggerLevel(oscGroup, GetTriggerLevel(), band);

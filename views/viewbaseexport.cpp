@@ -24,14 +24,15 @@ namespace
 const QString kPathsGroup = QStringLiteral("FilePaths");
 
 // A copy of what the pane shows of an input trace. Holding empties the input on every block and shows
-// its held trace instead; a trace the pane does not have gives an empty column.
+// its held trace instead, as does a comparison while no live data of the held span come; a trace the
+// pane does not have gives an empty column.
 std::vector<double> ShownTrace(ISimpleGraphic* pane, int input, int held)
 {
     const int count = pane->GetTraceCount();
     if (input >= count)
         return {};
     const std::vector<double>* data = pane->GetData(input);
-    if (data != nullptr && data->empty() && pane->GetDataOperation() == 1 && held < count)
+    if (data != nullptr && data->empty() && pane->GetDataOperation() != 0 && held < count)
         data = pane->GetData(held);
     return data != nullptr ? *data : std::vector<double>();
 }

@@ -86,9 +86,16 @@ bool CViewBase::CanZoomPane(IGraphic* pane)
     const bool sweep = SweepIsOn();
     if (pane->GetPauseState() == 1 && sweep && !CanZoomWhilePaused())
         return false;
-    if (m_bLoadedData && sweep)
+    if (sweep && (m_bLoadedData || ShowsOwnSpan()))
         return false;
     return true;
+}
+
+bool CViewBase::ShowsOwnSpan()
+{
+    // A replay of a recording keeps the range it was recorded with, as loaded data keep theirs.
+    return std::any_of(m_Shown.cbegin(), m_Shown.cend(),
+                       [this](IGraphic* pane) { return IsSweepSpectrum(pane) && !ShowsLiveSweep(pane); });
 }
 
 bool CViewBase::ConfirmWaterfallReset()

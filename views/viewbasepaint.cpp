@@ -304,11 +304,28 @@ bool CViewBase::IsSweepSpectrum(IGraphic*)
 
 bool CViewBase::ShowsLiveSweep(IGraphic* pane)
 {
-    if (!IsSweepSpectrum(pane) || pane->GetDataOperation() != 0)
+    return IsSweepSpectrum(pane) && !HoldsOwnSpan(pane);
+}
+
+bool CViewBase::HoldsOwnSpan(IGraphic* pane)
+{
+    if (pane == nullptr)
         return false;
-    // A waterfall replaying a recording shows rows of another sweep than the one the table describes.
+    if (pane->GetDataOperation() != 0)
+        return true;
+    // A waterfall replaying a recording shows rows of another sweep than the live one.
     auto* waterfall = dynamic_cast<CQWaterfallGraphic*>(pane);
-    return waterfall == nullptr || !waterfall->IsShowingLoadedData();
+    return waterfall != nullptr && waterfall->IsShowingLoadedData();
+}
+
+bool CViewBase::SpansX(IGraphic* pane, double min, double max)
+{
+    return pane->GetXMin() == min && pane->GetXMax() == max;
+}
+
+bool CViewBase::SpansLiveSpectra(IGraphic*)
+{
+    return true;
 }
 
 double CViewBase::FreqAtPixel(IGraphic* pane, QRect plot, int px)

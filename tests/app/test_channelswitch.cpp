@@ -417,4 +417,36 @@ TEST_F(ChannelSwitchTest, DefaultParametersResetOnlyWhenConfirmed)
         EXPECT_EQ(dev.GetChannelType(), 0);
     }
 }
+// A pulse shown from the pulse log is held in the range oscillogram, drawn under the window the
+// operator zoomed to: that window is the live one, stored with the type being left and shown again.
+TEST_F(ChannelSwitchTest, TheRangeOscillogramKeepsItsZoomWhileAPulseIsShownInIt)
+{
+    CRangeView* range = window->ui.m_pRangeGraphView;
+    IGraphic* osc = range->GetGraphic(QStringLiteral("Osc"));
+    ASSERT_NE(osc, nullptr);
+    const QString group = QStringLiteral("RangeOscilloscope");
+    window->SetCurrentChannel(0, 0.0, false);
+    window->OnRangeOscButton();
+    ASSERT_EQ(range->GetGraphicAt(0), osc);
+    const double min = osc->GetXMin();
+    const double span = osc->GetXMax() - min;
+    ASSERT_GT(span, 0.0);
+    range->SetXWindow(min + span / 4.0, min + span / 2.0);
+    const double from = osc->GetXFrom();
+    const double to = osc->GetXTo();
+    ASSERT_LT(to - from, span);
+    window->OnPulseViewPulse(std::vector<double>(64, 0.5));
+    ASSERT_EQ(osc->GetDataOperation(), 1);
+
+    window->SetCurrentChannel(0, 0.0, false);
+
+    // Stored with six decimals.
+    EXPECT_NEAR(g_Parameters.GetDouble(group, CViewBase::ChannelKey(QStringLiteral("StartXValue")), -1.0),
+                from, 1e-6);
+    EXPECT_NEAR(g_Parameters.GetDouble(group, CViewBase::ChannelKey(QStringLiteral("EndXValue")), -1.0), to,
+                1e-6);
+    EXPECT_EQ(osc->GetDataOperation(), 0);
+    EXPECT_NEAR(osc->GetXFrom(), from, 1e-6);
+    EXPECT_NEAR(osc->GetXTo(), to, 1e-6);
+}
 }  // namespace

@@ -1021,8 +1021,9 @@ TEST_F(PaneCommandsTest, FrequencyIsBroughtIntoTheRangePaneOnlyFromOutside)
         }
         EXPECT_DOUBLE_EQ(first->GetXFrom(), row.freqMHz - 500.0);
         EXPECT_DOUBLE_EQ(first->GetXTo(), row.freqMHz + 500.0);
-        EXPECT_DOUBLE_EQ(Adf()->GetStartFreq(), row.scanning ? row.freqMHz - 500.0 : 1000.0);
-        EXPECT_DOUBLE_EQ(Adf()->GetStopFreq(), row.scanning ? row.freqMHz + 500.0 : 2000.0);
+        // Scanning or not, the synthesizer takes the window: a sweep switched on again sweeps it.
+        EXPECT_DOUBLE_EQ(Adf()->GetStartFreq(), row.freqMHz - 500.0);
+        EXPECT_DOUBLE_EQ(Adf()->GetStopFreq(), row.freqMHz + 500.0);
     }
     Adf()->SetEnabled(true);
 }

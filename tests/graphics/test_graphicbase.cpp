@@ -630,6 +630,21 @@ TEST(GraphicBase, OnlyTheCorrectionTargetReceivesTheRow)
     range.FlushCorrection();
     EXPECT_EQ(sink.calls, (Calls{{-1, 1.0}, {0, -120.0}, {1, -115.0}}));
     EXPECT_FALSE(range.HasPendingCorrection());
+
+    // A live row that is not the held data's (one left out while it is of another span) makes no
+    // difference row: the range transform goes back to its own rows at once, is told so once, and
+    // takes the difference again from the next row that matches.
+    sink.calls.clear();
+    std::vector<double> none;
+    range.ApplyDataOperation(none, held);
+    EXPECT_EQ(sink.calls, (Calls{{-1, 0.0}}));
+    sink.calls.clear();
+    std::vector<double> shorter = {-90};
+    range.ApplyDataOperation(shorter, held);
+    EXPECT_TRUE(sink.calls.empty());
+    live = {-90, -80};
+    range.ApplyDataOperation(live, held);
+    EXPECT_EQ(sink.calls, (Calls{{-1, 1.0}, {0, -120.0}, {1, -115.0}}));
 }
 
 TEST(GraphicBase, DoubleVectorPayloads)

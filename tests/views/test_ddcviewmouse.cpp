@@ -22,11 +22,13 @@
 #include "devicethread.h"
 #include "freshprocess.h"
 #include "globals.h"
+#include "iadf4350.h"
 #include "ichannel.h"
 #include "icontrolbits.h"
 #include "igraphic.h"
 #include "oscillogramgraphic.h"
 #include "scriptedprompt.h"
+#include "tempdir.h"
 #include "testdevice.h"
 #include "utils.h"
 #include "viewchecks.h"
@@ -423,6 +425,69 @@ TEST_F(DdcMouseTest, DraggingTheWholeBandRetunesZoomedItPans)
             EXPECT_NEAR(spec->GetXFrom(), xFrom - 10 * step, 1e-9) << "the content follows the pointer";
         }
         m_view.m_bTuningEnabled = true;
+    }
+}
+
+// Spectrum above waterfall, the spectrum holding data taken before a tune: the two panes are of two
+// spans. A zoom made on one of them moves the panes of its span only, the other keeps its window.
+// Disabled: an X change still reaches every shown pane, which then takes a window of the other span.
+TEST_F(DdcMouseTest, DISABLED_AZoomMovesOnlyThePanesOfTheSpanItIsMadeOn)
+{
+    // Under a running sweep no zoom is taken while data are held: an input the synthesizer does not
+    // sweep.
+    struct SweepOff
+    {
+        IAdf4350* adf = g_DeviceThread.m_pAdf;
+        const bool swept = adf != nullptr && adf->IsEnabled();
+        SweepOff()
+        {
+            if (adf != nullptr)
+                adf->SetEnabled(false);
+        }
+        ~SweepOff()
+        {
+            if (adf != nullptr)
+                adf->SetEnabled(swept);
+        }
+    } sweepOff;
+    IGraphic* spec = Pane("Spec");
+    IGraphic* waterfall = Pane("Waterfall");
+    Show(2);
+    CTempDir dir;
+    const QString file = QString::fromStdString(dir.File("band.dsd"));
+    m_view.SavePaneData(file, QStringLiteral("dsd"), spec, 0);
+    // A tune by a quarter of the band, as the main window shows it.
+    Tune(433.92e6 + (spec->GetXMax() - spec->GetXMin()) * 1e6 / 4.0);
+    m_view.ApplySpectrumXRange();
+    m_view.LoadPaneData(file, QStringLiteral("dsd"), spec, 0);
+    ASSERT_EQ(spec->GetDataOperation(), 1);
+    ASSERT_LT(spec->GetXMax(), waterfall->GetXMax()) << "not two spans";
+    m_view.grab();
+
+    const struct
+    {
+        const char* what;
+        IGraphic* zoomed;
+        IGraphic* other;
+        QPoint at;
+    } cases[] = {
+        {"the held spectrum's plot", spec, waterfall, spec->GetPlotRect().center()},
+        {"the live waterfall's start", waterfall, spec, waterfall->GetXLabelRect(0).center()},
+    };
+    // Asked once, before the first change that resets the waterfall.
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Yes, QStringLiteral("The waterfall will be reset"));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const double from = c.zoomed->GetXFrom();
+        const double to = c.zoomed->GetXTo();
+        const double otherFrom = c.other->GetXFrom();
+        const double otherTo = c.other->GetXTo();
+        Wheel(&m_view, c.at, -120);
+        ASSERT_LT(c.zoomed->GetXTo() - c.zoomed->GetXFrom(), to - from) << "no zoom";
+        EXPECT_DOUBLE_EQ(c.other->GetXFrom(), otherFrom) << "a window of the other span";
+        EXPECT_DOUBLE_EQ(c.other->GetXTo(), otherTo) << "a window of the other span";
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "analysisspectrumgraphic.h"
@@ -24,6 +25,7 @@
 #include "parameters.h"
 #include "rangeview.h"
 #include "testdevice.h"
+#include "waterfallgraphic.h"
 
 namespace
 {
@@ -150,19 +152,19 @@ TEST_F(RangeViewTest, KeepsSeparateWindowsPerChannelType)
     }
 }
 
-TEST_F(RangeViewTest, ScanRangeFollowsTheVisibleWindowOnlyWhileSweeping)
+TEST_F(RangeViewTest, ScanRangeFollowsTheVisibleWindowWhileTuningIsAllowed)
 {
     IAdf4350* adf = g_DeviceThread.m_pAdf;
     CRangeView view;
     view.SetPaneMode(0);
-    const double original[2] = {adf->GetStartFreq(), adf->GetStopFreq()};
 
-    // Sweep off: zooming leaves the synthesizer alone.
+    // Sweep off: the synthesizer takes the window all the same, so that the sweep switched on again
+    // sweeps the window shown.
     adf->SetEnabled(false);
     view.SetXWindow(200.0, 400.0);
     view.SetXFrom(210.0);
-    EXPECT_EQ(adf->GetStartFreq(), original[0]);
-    EXPECT_EQ(adf->GetStopFreq(), original[1]);
+    EXPECT_DOUBLE_EQ(adf->GetStartFreq(), 210.0);
+    EXPECT_DOUBLE_EQ(adf->GetStopFreq(), 400.0);
 
     adf->SetEnabled(true);
     view.SetXWindow(300.0, 500.0);
@@ -181,6 +183,143 @@ TEST_F(RangeViewTest, ScanRangeFollowsTheVisibleWindowOnlyWhileSweeping)
     view.SetXFrom(150.0);
     EXPECT_DOUBLE_EQ(adf->GetStartFreq(), 150.0);
     EXPECT_DOUBLE_EQ(adf->GetStopFreq(), 200.0);
+}
+
+// The spectrum and the range waterfall keep one frequency window, shown or hidden: every X change in
+// any of the three single-range layouts moves both, and that window is the one stored and swept. The
+// oscillogram's time window is never swept and moves neither.
+TEST_F(RangeViewTest, EveryXChangeMovesTheOneFrequencyWindowInEveryLayout)
+{
+    IAdf4350* adf = g_DeviceThread.m_pAdf;
+    adf->SetEnabled(true);
+    CRangeView view;
+    IGraphic* spec = view.GetGraphic("Spec");
+    IGraphic* waterfall = view.GetGraphic("Waterfall");
+    IGraphic* osc = view.GetGraphic("Osc");
+    const QString storedFrom = CViewBase::ChannelKey("StartXValue");
+    const QString storedTo = CViewBase::ChannelKey("EndXValue");
+    const struct
+    {
+        const char* what;
+        void (*change)(CRangeView&);
+        double from;
+        double to;
+    } changes[] = {
+        {"window", [](CRangeView& v) { v.SetXWindow(300.0, 500.0); }, 300.0, 500.0},
+        {"start", [](CRangeView& v) { v.SetXFrom(250.0); }, 250.0, 400.0},
+        {"end", [](CRangeView& v) { v.SetXTo(350.0); }, 200.0, 350.0},
+        {"scroll", [](CRangeView& v) { v.ScrollX(50.0); }, 250.0, 450.0},
+    };
+    for (int mode : {0, 1, 2})
+    {
+        for (const auto& c : changes)
+        {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", " << c.what);
+            view.SetPaneMode(0);
+            view.SetXWindow(200.0, 400.0);
+            view.SetPaneMode(mode);
+            c.change(view);
+            for (IGraphic* pane : {spec, waterfall})
+            {
+                EXPECT_DOUBLE_EQ(pane->GetXFrom(), c.from) << (pane == spec ? "spectrum" : "waterfall");
+                EXPECT_DOUBLE_EQ(pane->GetXTo(), c.to) << (pane == spec ? "spectrum" : "waterfall");
+            }
+            EXPECT_DOUBLE_EQ(adf->GetStartFreq(), c.from);
+            EXPECT_DOUBLE_EQ(adf->GetStopFreq(), c.to);
+            view.OnTimer();
+            EXPECT_NEAR(g_Parameters.GetDouble("RangeSpectrum", storedFrom, -1.0), c.from, 1e-6);
+            EXPECT_NEAR(g_Parameters.GetDouble("RangeSpectrum", storedTo, -1.0), c.to, 1e-6);
+        }
+    }
+
+    // The oscillogram's middle half: seconds, never a sweep.
+    view.SetPaneMode(0);
+    view.SetXWindow(200.0, 400.0);
+    view.SetPaneMode(3);
+    const double span = osc->GetXMax() - osc->GetXMin();
+    ASSERT_GT(span, 0.0);
+    view.SetXWindow(osc->GetXMin() + span / 4.0, osc->GetXMin() + span * 3.0 / 4.0);
+    EXPECT_DOUBLE_EQ(osc->GetXFrom(), osc->GetXMin() + span / 4.0);
+    for (IGraphic* pane : {spec, waterfall})
+    {
+        EXPECT_DOUBLE_EQ(pane->GetXFrom(), 200.0);
+        EXPECT_DOUBLE_EQ(pane->GetXTo(), 400.0);
+    }
+    EXPECT_DOUBLE_EQ(adf->GetStartFreq(), 200.0);
+    EXPECT_DOUBLE_EQ(adf->GetStopFreq(), 400.0);
+}
+
+// A frequency pane holding data of its own span - the spectrum holding data, the waterfall showing a
+// replay - keeps that span while the one window moves on without it (a command's window, the stored
+// window applied, the waterfall's layout switched), and shows the window again once the data are left.
+TEST_F(RangeViewTest, APaneOfItsOwnSpanKeepsItUntilItsDataAreLeft)
+{
+    IAdf4350* adf = g_DeviceThread.m_pAdf;
+    adf->SetEnabled(true);
+    CRangeView view;
+    IGraphic* spec = view.GetGraphic("Spec");
+    auto* waterfall = dynamic_cast<CQWaterfallGraphic*>(view.GetGraphic("Waterfall"));
+    ASSERT_NE(waterfall, nullptr);
+    const auto holdSpectrum = [&] { spec->SetDataOperation(1); };
+    const auto replay = [&] { view.AddWaterfallLineAt(1700000000000, std::vector<double>(64, -100.0)); };
+    const auto cancel = [&] { view.OnCancelOp(); };
+    const auto close = [&] { view.CloseLoadedData(); };
+    const struct
+    {
+        const char* what;
+        int mode;
+        IGraphic* held;
+        std::function<void()> hold;
+        std::function<void()> leave;
+    } rows[] = {
+        {"held spectrum alone", 0, spec, holdSpectrum, cancel},
+        {"held spectrum above the waterfall", 2, spec, holdSpectrum, cancel},
+        {"replay in the waterfall alone", 1, waterfall, replay, close},
+        {"replay below the spectrum", 2, waterfall, replay, close},
+    };
+    const QString storedFrom = CViewBase::ChannelKey("StartXValue");
+    const QString storedTo = CViewBase::ChannelKey("EndXValue");
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        IGraphic* live = row.held == spec ? static_cast<IGraphic*>(waterfall) : spec;
+        view.SetPaneMode(row.mode);
+        view.SetXWindow(200.0, 400.0);
+        ASSERT_TRUE(view.CanZoomPane(row.held));
+        row.hold();
+        ASSERT_FALSE(view.ShowsLiveSweep(row.held));
+        // Under the running sweep no zoom would keep the held span where its data were taken.
+        for (IGraphic* pane : {spec, static_cast<IGraphic*>(waterfall)})
+            EXPECT_FALSE(view.CanZoomPane(pane));
+
+        view.ShowFrequencyWindow(800.0, 1000.0, true);
+        EXPECT_DOUBLE_EQ(live->GetXFrom(), 800.0);
+        EXPECT_DOUBLE_EQ(adf->GetStartFreq(), 800.0);
+        EXPECT_DOUBLE_EQ(adf->GetStopFreq(), 1000.0);
+        g_Parameters.SetDouble("RangeSpectrum", storedFrom, 500.0);
+        g_Parameters.SetDouble("RangeSpectrum", storedTo, 700.0);
+        view.ApplySpectrumXRange();
+        EXPECT_DOUBLE_EQ(live->GetXFrom(), 500.0);
+        EXPECT_DOUBLE_EQ(live->GetXTo(), 700.0);
+        if (row.held == waterfall)
+        {
+            // "Show Spectrum" puts the spectrum above the replay, and takes it away again.
+            view.OnWaterfallSpectrum();
+            view.OnWaterfallSpectrum();
+        }
+        EXPECT_DOUBLE_EQ(row.held->GetXFrom(), 200.0);
+        EXPECT_DOUBLE_EQ(row.held->GetXTo(), 400.0);
+        view.OnTimer();
+        EXPECT_NEAR(g_Parameters.GetDouble("RangeSpectrum", storedFrom, -1.0), 500.0, 1e-6);
+
+        row.leave();
+        ASSERT_TRUE(view.ShowsLiveSweep(row.held));
+        EXPECT_TRUE(view.CanZoomPane(row.held));
+        EXPECT_DOUBLE_EQ(row.held->GetXFrom(), 500.0);
+        EXPECT_DOUBLE_EQ(row.held->GetXTo(), 700.0);
+        EXPECT_DOUBLE_EQ(row.held->GetXMin(), g_DeviceThread.GetMinFreq(-1));
+        EXPECT_DOUBLE_EQ(row.held->GetXLimit(), g_DeviceThread.GetUpperLimit());
+    }
 }
 
 TEST_F(RangeViewTest, TimerWritesOnlyChangedWindowEnds)

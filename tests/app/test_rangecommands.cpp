@@ -1,0 +1,461 @@
+// Every command that moves the range pane's frequency window or the band receiver's tune, tried in the
+// three layouts of the single range (spectrum alone, waterfall alone, spectrum above waterfall), in-process
+// with the real library and the device loop stopped: afterwards the spectrum and the waterfall, shown or
+// hidden, show one window, which is the one stored and swept; and once the device has taken the sweep
+// (one block built), the receiver, the band pane's centre and the stored frequency name one frequency.
+// A comparison with a held range spectrum goes on while the live spectra are of the held span.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QPushButton>
+#include <QString>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "commandwindow.h"
+#include "ddcview.h"
+#include "devicethread.h"
+#include "globals.h"
+#include "iadf4350.h"
+#include "ianalysis.h"
+#include "ichannel.h"
+#include "icontrolbits.h"
+#include "igraphic.h"
+#include "isimplegraphic.h"
+#include "monitoring2window.h"
+#include "parameters.h"
+#include "programstart.h"
+#include "rangedialogscript.h"
+#include "rangeview.h"
+#include "scriptedprompt.h"
+#include "spectrumdialog.h"
+#include "tempdir.h"
+#include "testdevice.h"
+#include "veltrano.h"
+#include "viewinput.h"
+#include "waterfallgraphic.h"
+
+namespace
+{
+class RangeCommandsTest : public CommandWindowTest
+{
+protected:
+    // The first shown frequency pane, where the operator's mouse acts.
+    IGraphic* Shown() const { return range->GetGraphicAt(0); }
+
+    // One window, the one stored and swept; and once the device took the sweep, one frequency.
+    void ExpectOneWindowAndOneFrequency()
+    {
+        const double from = spec->GetXFrom();
+        const double to = spec->GetXTo();
+        EXPECT_LT(from, to);
+        EXPECT_DOUBLE_EQ(waterfall->GetXFrom(), from);
+        EXPECT_DOUBLE_EQ(waterfall->GetXTo(), to);
+        EXPECT_DOUBLE_EQ(Adf()->GetStartFreq(), from);
+        EXPECT_DOUBLE_EQ(Adf()->GetStopFreq(), to);
+        range->OnTimer();
+        const QString group = QStringLiteral("RangeSpectrum");
+        EXPECT_NEAR(g_Parameters.GetDouble(group, CViewBase::ChannelKey(QStringLiteral("StartXValue")), -1.0),
+                    from, 1e-6);
+        EXPECT_NEAR(g_Parameters.GetDouble(group, CViewBase::ChannelKey(QStringLiteral("EndXValue")), -1.0),
+                    to, 1e-6);
+
+        Bits()->LoadFir();
+        window->OnCountersTimer();
+        const double tuned = Bits()->GetTuneFreq() / 1e6;
+        EXPECT_NEAR(
+            g_Parameters.GetDouble(QStringLiteral("Device"),
+                                   g_DeviceThread.GetChannelPrefix() + QStringLiteral("DdcFreq"), -1.0),
+            tuned, 1e-6);
+        EXPECT_NEAR((bandSpec->GetXMin() + bandSpec->GetXMax()) / 2.0, tuned, 1e-6);
+    }
+};
+
+TEST_F(RangeCommandsTest, EveryCommandLeavesOneWindowAndOneFrequencyInEveryLayout)
+{
+    IChannel* input = Bits()->GetChannel(-1);
+    ASSERT_NE(input, nullptr);
+    const double channelStart = input->GetStartFreq();
+    const double channelStop = input->GetStopFreq();
+    const double channelViewStop = input->GetViewStopFreq();
+    const int band = Bits()->GetBandwidthIndex();
+    const auto axisDialog = [this]
+    {
+        range->grab();
+        CScriptedPrompt prompt;
+        prompt.RunDialog(TypeRange(QStringLiteral("250"), QStringLiteral("400")));
+        const QPoint axis = Shown()->GetXLabelRect(0).center();
+        Send(range, QEvent::MouseButtonDblClick, axis, Qt::LeftButton, Qt::LeftButton);
+        Send(range, QEvent::MouseButtonRelease, axis, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(prompt.Pending(), 0u);
+    };
+    const auto menuStart = [this]
+    {
+        QAction action;
+        action.setData(260.0);
+        QObject::connect(&action, &QAction::triggered, range, &CViewBase::OnXMinMenuValueSelected);
+        action.trigger();
+    };
+    const auto oscillogramZoom = [this]
+    {
+        const int mode = range->GetPaneMode();
+        window->OnRangeOscButton();
+        IGraphic* osc = range->GetGraphicAt(0);
+        const double span = osc->GetXMax() - osc->GetXMin();
+        range->SetXWindow(osc->GetXMin() + span / 4.0, osc->GetXMin() + span * 3.0 / 4.0);
+        if (mode == 0)
+            window->OnRangeSpectrumButton();
+        else
+            window->OnRangeWaterfallButton();
+    };
+    const auto monitoring = [this]
+    {
+        auto* watch = window->findChild<CMonitoring2Window*>();
+        ASSERT_NE(watch, nullptr);
+        window->OnMonitoring2Button(0);
+        EXPECT_DOUBLE_EQ(watch->GetStartFreq(), spec->GetXFrom());
+        EXPECT_DOUBLE_EQ(watch->GetEndFreq(), spec->GetXTo());
+        window->OnMonitoring2Button(0);
+    };
+    const auto converter = [this]
+    {
+        auto* dialog = window->findChild<CSpectrumDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        window->findChild<QPushButton*>(QStringLiteral("m_pLMX_Button"))->click();
+        ASSERT_TRUE(dialog->isVisible());
+        dialog->m_nF0_Start = 4500;
+        dialog->m_nF0_End = 5000;
+        dialog->m_nApply = 1;
+        window->OnCountersTimer();
+        dialog->hide();
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> command;
+    } commands[] = {
+        {"a wheel notch in the plot", [this] { Wheel(range, Shown()->GetPlotRect().center(), -120); }},
+        {"a wheel notch on the axis' start",
+         [this] { Wheel(range, Shown()->GetXLabelRect(0).center(), 120); }},
+        {"a drag of the axis' start",
+         [this]
+         {
+             const QPoint cell = Shown()->GetXLabelRect(0).center();
+             Drag(range, cell, cell + QPoint(30, 0));
+         }},
+        {"a pan in the plot",
+         [this]
+         {
+             const QPoint centre = Shown()->GetPlotRect().center();
+             Drag(range, centre, centre - QPoint(40, 0));
+         }},
+        {"the range dialog", axisDialog},
+        {"a start value from the menu", menuStart},
+        {"the axis reset", [this] { window->OnRangeResetButton(); }},
+        {"the first band button", [this] { window->OnRange1Button(); }},
+        {"a tune inside the sweep", [this] { window->OnChangeDdcFreq(300.0); }},
+        {"a tune above the sweep", [this] { window->OnChangeDdcFreq(1000.0); }},
+        {"a tune below the sweep", [this] { window->OnChangeDdcFreq(100.0); }},
+        {"an analysis result outside", [this] { window->OnAnalysisFreqChanged(2000.0, 0.01); }},
+        {"a recording loaded", [&] { window->OnDataLoaded(2500e6, band, 2400.0, 2650.0); }},
+        {"a signal playback", [&] { window->OnSignalPlaybackStarted(700e6, band, 650.0, 800.0); }},
+        {"monitoring started", monitoring},
+        {"a converter band's sweep", converter},
+        {"the oscillogram zoomed between", oscillogramZoom},
+        {"the channel set up again",
+         [this] { window->SetCurrentChannel(g_DeviceThread.GetChannelType(), 0.0, true); }},
+    };
+    for (Layout layout : {Layout::SpectrumAlone, Layout::WaterfallAlone, Layout::SpectrumAboveWaterfall})
+    {
+        for (const auto& c : commands)
+        {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(layout == Layout::SpectrumAlone    ? "spectrum alone"
+                         : layout == Layout::WaterfallAlone ? "waterfall alone"
+                                                            : "spectrum above waterfall");
+            Adf()->SetEnabled(true);
+            ShowLayout(layout);
+            window->OnChangeDdcFreq(300.0);
+            range->SetXWindow(200.0, 450.0);
+            ASSERT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0);
+            ASSERT_DOUBLE_EQ(Adf()->GetStopFreq(), 450.0);
+
+            c.command();
+
+            ExpectOneWindowAndOneFrequency();
+            // The band buttons narrow the channel: the next command starts on the whole one again.
+            IChannel* channel = Bits()->GetChannel(-1);
+            channel->SetStartFreq(channelStart);
+            channel->SetStopFreq(channelStop);
+            channel->SetViewStopFreq(channelViewStop);
+            Adf()->SetFreqLimits(channelStart, channelStop);
+            range->ApplyAxisSettings();
+        }
+    }
+}
+
+// While the analysis window's results are marked on the range spectrum the operator cannot zoom it, but a
+// command that moves the sweep is not held by them: the spectrum and the waterfall show the command's
+// range, which is the one swept and stored.
+TEST_F(RangeCommandsTest, AnalysisMarkersDoNotHoldTheWindowAgainstACommandsSweep)
+{
+    const int band = Bits()->GetBandwidthIndex();
+    const struct
+    {
+        const char* what;
+        std::function<void()> command;
+        double from;
+        double to;
+    } commands[] = {
+        {"a recording loaded", [&] { window->OnDataLoaded(2500e6, band, 2400.0, 2650.0); }, 2400.0, 2650.0},
+        {"a signal playback", [&] { window->OnSignalPlaybackStarted(700e6, band, 650.0, 800.0); }, 650.0,
+         800.0},
+        {"a monitoring task's range", [this] { window->OnMonitoringAdfRangeChanged(600.0, 900.0); }, 600.0,
+         900.0},
+        {"a converter band's sweep",
+         [this]
+         {
+             auto* dialog = window->findChild<CSpectrumDialog*>();
+             ASSERT_NE(dialog, nullptr);
+             window->findChild<QPushButton*>(QStringLiteral("m_pLMX_Button"))->click();
+             ASSERT_TRUE(dialog->isVisible());
+             dialog->m_nF0_Start = 4500;
+             dialog->m_nF0_End = 5000;
+             dialog->m_nApply = 1;
+             window->OnCountersTimer();
+             dialog->hide();
+         },
+         4500.0, 5000.0},
+    };
+    ANALYSIS_RESULT_ITEM result;
+    result.startFreq = 299.0;
+    result.peakFreq = 300.0;
+    result.endFreq = 301.0;
+    result.level = -40.0;
+    result.status = 2;
+    for (Layout layout : {Layout::SpectrumAlone, Layout::WaterfallAlone, Layout::SpectrumAboveWaterfall})
+    {
+        for (const auto& c : commands)
+        {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(layout == Layout::SpectrumAlone    ? "spectrum alone"
+                         : layout == Layout::WaterfallAlone ? "waterfall alone"
+                                                            : "spectrum above waterfall");
+            Adf()->SetEnabled(true);
+            ShowLayout(layout);
+            window->OnChangeDdcFreq(300.0);
+            range->SetXWindow(200.0, 450.0);
+            ASSERT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0);
+            window->OnAnalysisFinished({result});
+            ASSERT_TRUE(spec->IsXFixed()) << "the markers hold the spectrum against a zoom";
+
+            c.command();
+
+            EXPECT_DOUBLE_EQ(Adf()->GetStartFreq(), c.from);
+            EXPECT_DOUBLE_EQ(Adf()->GetStopFreq(), c.to);
+            ExpectOneWindowAndOneFrequency();
+            range->ClearAnalysisResults();
+        }
+    }
+}
+
+// A result of the analysis window tunes as any tune does: the stored frequency, the band pane and the
+// sweep follow at once, so the set-up of a channel switch and back tunes the receiver where the result
+// did.
+TEST_F(RangeCommandsTest, AnAnalysisResultsTuneIsStoredAndSurvivesAChannelSwitchAndBack)
+{
+    const int type = g_DeviceThread.GetChannelType();
+    // Another input when the device has one; the set-up of the same input otherwise, which is what the
+    // way back runs.
+    const int other = g_DeviceThread.HasChannel(1) && type != 1 ? 1 : type;
+    const struct
+    {
+        const char* what;
+        double freqMHz;
+    } rows[] = {{"inside the sweep", 300.0}, {"outside the sweep", 2500.0}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        window->OnChangeDdcFreq(100.0);
+        ShowLayout(Layout::SpectrumAlone);
+        Adf()->SetEnabled(true);
+        range->SetXWindow(200.0, 450.0);
+        ASSERT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0);
+
+        window->OnAnalysisFreqChanged(row.freqMHz, 0.01);
+
+        const double tuned = Bits()->GetTuneFreq() / 1e6;
+        ASSERT_NEAR(tuned, row.freqMHz, 0.01);
+        EXPECT_DOUBLE_EQ(StoredDdcFreq(), tuned);
+        EXPECT_NEAR((bandSpec->GetXMin() + bandSpec->GetXMax()) / 2.0, tuned, 1e-6) << "the band pane stayed";
+        EXPECT_LE(Adf()->GetStartFreq(), tuned);
+        EXPECT_GE(Adf()->GetStopFreq(), tuned);
+
+        window->SetCurrentChannel(other, 0.0, true);
+        window->SetCurrentChannel(type, 0.0, true);
+        EXPECT_NEAR(Bits()->GetTuneFreq() / 1e6, tuned, 1e-6) << "the channel set-up tuned elsewhere";
+    }
+}
+// An input the synthesizer does not sweep has a frequency window of its own: its zooms, scrolls and tunes
+// move its panes alone. The synthesizer keeps the radio input's sweep, which is swept again when that
+// input comes back, and the range waterfall keeps the rows it shows.
+TEST_F(RangeCommandsTest, OnAnInputTheSynthesizerDoesNotSweepTheWindowMovesThePanesAlone)
+{
+    // A second input, of the kind the synthesizer does not sweep.
+    const double rates[] = {61e6, 61e6};
+    PrepareTestDevice(rates);
+    const int radio = g_DeviceThread.GetChannelType();
+    ShowLayout(Layout::SpectrumAlone);
+    window->OnChangeDdcFreq(300.0);
+    range->SetXWindow(200.0, 450.0);
+    ASSERT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0);
+    ASSERT_DOUBLE_EQ(Adf()->GetStopFreq(), 450.0);
+    window->SetCurrentChannel(1, 0.0, true);
+    ASSERT_EQ(g_DeviceThread.GetChannelType(), 1);
+    ASSERT_FALSE(Adf()->IsEnabled());
+    EXPECT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0) << "the input's set-up moved the synthesizer";
+    EXPECT_DOUBLE_EQ(Adf()->GetStopFreq(), 450.0) << "the input's set-up moved the synthesizer";
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> command;
+    } commands[] = {
+        {"a zoom", [this] { range->SetXWindow(1000.0, 1250.0); }},
+        {"a start value", [this] { range->SetXFrom(spec->GetXFrom() + 10.0); }},
+        {"a scroll", [this] { range->ScrollX(20.0); }},
+        {"a tune outside the window", [this] { window->OnChangeDdcFreq(3000.0); }},
+    };
+    for (Layout layout : {Layout::SpectrumAlone, Layout::WaterfallAlone, Layout::SpectrumAboveWaterfall})
+    {
+        for (const auto& c : commands)
+        {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(layout == Layout::SpectrumAlone    ? "spectrum alone"
+                         : layout == Layout::WaterfallAlone ? "waterfall alone"
+                                                            : "spectrum above waterfall");
+            ShowLayout(layout);
+            range->SetXWindow(500.0, 1500.0);
+            range->grab();
+            for (int i = 0; i < 3; ++i)
+                range->AddWaterfallLine(std::vector<double>(256, -100.0 + i));
+            const WaterfallLine* newest = waterfall->LivePage().newest.get();
+            ASSERT_NE(newest, nullptr);
+            const double from = spec->GetXFrom();
+
+            c.command();
+
+            EXPECT_NE(spec->GetXFrom(), from) << "the command did not move the window";
+            EXPECT_DOUBLE_EQ(waterfall->GetXFrom(), spec->GetXFrom());
+            EXPECT_DOUBLE_EQ(waterfall->GetXTo(), spec->GetXTo());
+            EXPECT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0) << "the synthesizer took the other input's window";
+            EXPECT_DOUBLE_EQ(Adf()->GetStopFreq(), 450.0) << "the synthesizer took the other input's window";
+            EXPECT_EQ(waterfall->LivePage().newest.get(), newest) << "the waterfall's rows were dropped";
+        }
+    }
+
+    window->SetCurrentChannel(radio, 0.0, true);
+    EXPECT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0);
+    EXPECT_DOUBLE_EQ(Adf()->GetStopFreq(), 450.0);
+    EXPECT_DOUBLE_EQ(spec->GetXFrom(), 200.0);
+    EXPECT_DOUBLE_EQ(spec->GetXTo(), 450.0);
+    EXPECT_NEAR(Bits()->GetTuneFreq() / 1e6, 300.0, 1e-6);
+}
+
+// The live range spectra lie over the range swept while the synthesizer sweeps, and over the input's
+// whole range while it does not: a comparison with a held spectrum is left out while a tune has moved the
+// sweep off the held span, and goes on through a tune that moves only the panes of an input the
+// synthesizer does not sweep.
+TEST_F(RangeCommandsTest, ARangeComparisonGoesOnWhileTheLiveSpectraAreOfTheHeldSpan)
+{
+    // A second input, of the kind the synthesizer does not sweep.
+    const double rates[] = {61e6, 61e6};
+    PrepareTestDevice(rates);
+    const int radio = g_DeviceThread.GetChannelType();
+    auto* spectrum = dynamic_cast<ISimpleGraphic*>(spec);
+    ASSERT_NE(spectrum, nullptr);
+    CTempDir dir;
+    const QString file = QString::fromStdString(dir.File("held.rsd"));
+    std::vector<double> levels(1024, -100.0);
+    levels[300] = -20.0;
+    const struct
+    {
+        const char* what;
+        int input;
+        double tune;
+        bool compares;
+    } cases[] = {
+        {"the input the synthesizer sweeps", radio, 1000.0, false},
+        {"an input the synthesizer does not sweep", 1, 3000.0, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        window->SetCurrentChannel(c.input, 0.0, true);
+        ASSERT_EQ(Adf()->IsEnabled(), c.input == radio);
+        ShowLayout(Layout::SpectrumAlone);
+        window->OnChangeDdcFreq(300.0);
+        range->SetXWindow(200.0, 450.0);
+        range->SetSpectrumData(levels);
+        range->SavePaneData(file, QStringLiteral("rsd"), spec, 0);
+        range->LoadPaneData(file, QStringLiteral("rsd"), spec, 0);
+        Click(range, spec->GetPlotRect().center(), Qt::RightButton);
+        range->OnDataOpCombination();
+        ASSERT_EQ(spec->GetDataOperation(), 2);
+        range->SetSpectrumData(levels);
+        ASSERT_EQ(spectrum->GetData(1)->size(), levels.size()) << "no comparison on the held span";
+
+        window->OnChangeDdcFreq(c.tune);
+        ASSERT_GT(range->GetFrequencyWindow().first, 450.0) << "the tune did not move the window";
+        range->SetSpectrumData(levels);
+
+        EXPECT_EQ(spectrum->GetData(1)->size(), c.compares ? levels.size() : 0u);
+        range->OnCancelOp();
+        EXPECT_FALSE(range->IsLoadedData());
+    }
+    window->SetCurrentChannel(radio, 0.0, true);
+}
+
+// A monitoring task on the radio input while the panes show another input lends the device's input to
+// the task until it stops: the blocks built for the task leave the other input's tuning field holding the
+// synthesizer's offset, and the input comes back on its first band. The input shown is no tune of the
+// operator's then: it takes its stored frequency and band again, which stay stored.
+TEST_F(RangeCommandsTest, AnInputLentToAMonitoringTaskComesBackOnItsStoredTune)
+{
+    const double rates[] = {61e6, 61e6};
+    PrepareTestDevice(rates);
+    const int radio = g_DeviceThread.GetChannelType();
+    window->SetCurrentChannel(1, 0.0, true);
+    ASSERT_EQ(g_DeviceThread.GetChannelType(), 1);
+    window->OnDeviceBandwidthChanged(1);
+    window->OnChangeDdcFreq(700.0);
+    const int band = Bits()->GetBandwidthIndex();
+    ASSERT_NE(band, 0);
+    ASSERT_DOUBLE_EQ(Bits()->GetTuneFreq(), 700e6);
+    window->OnCountersTimer();
+
+    // The task's set-up switches the device to its input; the device builds blocks for it; Stop puts
+    // the input back. The counters tick runs in between as it will.
+    Bits()->SetCurrentChannel(radio);
+    Bits()->LoadFir();
+    window->OnCountersTimer();
+    Bits()->LoadFir();
+    Bits()->SetCurrentChannel(1);
+    ASSERT_NE(Bits()->GetTuneFreq(), 700e6) << "the task left the input's tuning alone";
+
+    window->OnCountersTimer();
+
+    EXPECT_DOUBLE_EQ(Bits()->GetTuneFreq(), 700e6) << "the input shown stayed on the task's leavings";
+    EXPECT_EQ(Bits()->GetBandwidthIndex(), band);
+    EXPECT_NEAR(StoredDdcFreq(), 700.0, 1e-6) << "the stored frequency was given up";
+    EXPECT_NEAR((bandSpec->GetXMin() + bandSpec->GetXMax()) / 2.0, 700.0, 1e-6);
+    // Away and back, the input is tuned where it was.
+    window->SetCurrentChannel(radio, 0.0, true);
+    window->SetCurrentChannel(1, 0.0, true);
+    EXPECT_DOUBLE_EQ(Bits()->GetTuneFreq(), 700e6);
+}
+}  // namespace
