@@ -439,8 +439,11 @@ void CRangeView::ShowFrequencyWindow(double from, double to, bool sweep)
 
 void CRangeView::ShareShownWindow(bool follow)
 {
-    const auto source = std::find_if(m_Shown.cbegin(), m_Shown.cend(),
-                                     [this](IGraphic* pane) { return ShowsLiveSweep(pane); });
+    // Only a change that reached the live window moves it: one made on a pane holding data of another
+    // span moves that pane alone.
+    const auto source =
+        std::find_if(m_Shown.cbegin(), m_Shown.cend(),
+                     [this](IGraphic* pane) { return ShowsLiveSweep(pane) && ReachesXChange(pane); });
     if (source == m_Shown.cend())
         return;
     IGraphic* pane = *source;

@@ -200,9 +200,10 @@ protected:
 
 private:
     void ShowRangeGroups(bool spectrum, bool waterfall);
-    // After an X change of the shown panes: the first of them that shows the live sweep gives its window
-    // to the other frequency pane, shown or hidden, and with `follow` the synthesizer sweeps it. The
-    // oscillogram's time axis and the multi-range panes give none.
+    // After an X change of the shown panes: the first of them that shows the live sweep and took the
+    // change gives its window to the other frequency pane, shown or hidden, and with `follow` the
+    // synthesizer sweeps it. The oscillogram's time axis, the multi-range panes and a pane holding data
+    // of another span give none.
     void ShareShownWindow(bool follow);
     // The window placed in the panes of the live sweep, `first` (when it is one) before the others,
     // which then take exactly what it took; kept as the window.

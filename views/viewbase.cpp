@@ -42,6 +42,34 @@ void CViewBase::Broadcast(F call)
         call(pane);
 }
 
+template <class F>
+void CViewBase::BroadcastX(F call)
+{
+    const QVector<IGraphic*> shown = m_Shown;
+    for (IGraphic* pane : shown)
+        if (ReachesXChange(pane))
+            call(pane);
+}
+
+bool CViewBase::ReachesXChange(IGraphic* pane)
+{
+    // Two panes of two spans (a spectrum held from before a tune above the live waterfall) would each
+    // be given a window of the other's span.
+    IGraphic* on = m_pXChangePane;
+    return on == nullptr || SpansX(pane, on->GetXMin(), on->GetXMax());
+}
+
+CViewBase::SXChangeScope::SXChangeScope(CViewBase* owner, IGraphic* pane)
+    : view(owner), outer(owner->m_pXChangePane)
+{
+    view->m_pXChangePane = pane;
+}
+
+CViewBase::SXChangeScope::~SXChangeScope()
+{
+    view->m_pXChangePane = outer;
+}
+
 void CViewBase::SetXLimits(double min, double max, double limit)
 {
     Broadcast([=](IGraphic* pane) { pane->SetXLimits(min, max, limit); });
@@ -54,22 +82,22 @@ void CViewBase::SetFixedXRange(double min, double max)
 
 void CViewBase::SetXFrom(double value)
 {
-    Broadcast([=](IGraphic* pane) { pane->SetXFrom(value); });
+    BroadcastX([=](IGraphic* pane) { pane->SetXFrom(value); });
 }
 
 void CViewBase::SetXTo(double value)
 {
-    Broadcast([=](IGraphic* pane) { pane->SetXTo(value); });
+    BroadcastX([=](IGraphic* pane) { pane->SetXTo(value); });
 }
 
 void CViewBase::SetXWindow(double from, double to)
 {
-    Broadcast([=](IGraphic* pane) { pane->SetXWindow(from, to); });
+    BroadcastX([=](IGraphic* pane) { pane->SetXWindow(from, to); });
 }
 
 void CViewBase::ScrollX(double delta)
 {
-    Broadcast([=](IGraphic* pane) { pane->ScrollX(delta); });
+    BroadcastX([=](IGraphic* pane) { pane->ScrollX(delta); });
 }
 
 void CViewBase::SetYLimits(double min, double max)
@@ -496,9 +524,11 @@ static bool SenderValue(QObject* sender, double* value)
     return true;
 }
 
+// A menu's value is for the pane the menu was opened over.
 void CViewBase::OnXMinMenuValueSelected()
 {
     double value = 0.0;
+    const SXChangeScope scope(this, GetGraphicAtPoint(m_PressPoint));
     if (SenderValue(sender(), &value))
         SetXFrom(value);
 }
@@ -506,6 +536,7 @@ void CViewBase::OnXMinMenuValueSelected()
 void CViewBase::OnXMaxMenuValueSelected()
 {
     double value = 0.0;
+    const SXChangeScope scope(this, GetGraphicAtPoint(m_PressPoint));
     if (SenderValue(sender(), &value))
         SetXTo(value);
 }

@@ -46,7 +46,9 @@ public:
     explicit CViewBase(QWidget* parent = nullptr);
     ~CViewBase() override;
 
-    // --- Axis broadcast: each call goes to every shown pane, top to bottom. ---
+    // --- Axis broadcast: each call goes to every shown pane, top to bottom. An X window change the
+    // operator makes on a pane (SetXFrom .. ScrollX under a pane's change scope) goes only to the shown
+    // panes of that pane's span. ---
     virtual void SetXLimits(double min, double max, double limit);
     virtual void SetFixedXRange(double min, double max);
     virtual void SetXFrom(double value);
@@ -380,6 +382,11 @@ protected:
     // The zero button of the spectrum views: unless loaded data are shown, the level window of the
     // "Spec" pane starts 5 dB under the noise level of its live trace (nothing without a level).
     void FitSpectrumLevelToNoise();
+    // Whether an X window change in force reaches the pane: every pane for a change with no pane behind
+    // it (a command, an axis reset); else a pane of the span of the pane the operator made it on, that
+    // is of its X limits (the live panes share the live limits, a pane holding data has those its data
+    // brought).
+    bool ReachesXChange(IGraphic* pane);
 
     QMap<QString, IGraphic*> m_Graphics;
     QVector<IGraphic*> m_Shown;
@@ -416,6 +423,20 @@ private:
         QString refusal;
     } m_ArchiveBatch;
 
+    // For as long as it lives, the X window changes of the view are made on `pane`.
+    struct SXChangeScope
+    {
+        SXChangeScope(CViewBase* owner, IGraphic* pane);
+        ~SXChangeScope();
+        SXChangeScope(const SXChangeScope&) = delete;
+        SXChangeScope& operator=(const SXChangeScope&) = delete;
+
+        CViewBase* view;
+        IGraphic* outer;
+    };
+    // The pane the operator's X change in force is made on; null outside such a change.
+    IGraphic* m_pXChangePane = nullptr;
+
     // The move handler's work before its repaint; false when it stopped early (last point kept).
     bool HandleMove(QMouseEvent* event);
     // One spectrum or oscillogram pane shown, not a waterfall: X changes reset no waterfall.
@@ -435,4 +456,7 @@ private:
 
     template <class F>
     void Broadcast(F call);
+    // Broadcast to the shown panes the X change in force reaches.
+    template <class F>
+    void BroadcastX(F call);
 };

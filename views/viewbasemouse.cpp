@@ -1,8 +1,8 @@
 // Mouse, wheel and resize handling of every signal view: dragging an axis cell moves one edge of the
 // visible range, dragging inside a zoomed plot pans it, the wheel zooms around the pointer, and a
 // double-click on an axis band asks for the range in a dialog. X changes go through the view's range
-// operations (so every shown pane follows and the range view can re-tune its scan); the Y edits of
-// a drag touch only the pane under the pointer.
+// operations (so every shown pane of the span of the pane under the pointer follows and the range view
+// can re-tune its scan); the Y edits of a drag touch only the pane under the pointer.
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -179,6 +179,7 @@ bool CViewBase::HandleMove(QMouseEvent* event)
     IGraphic* pane = GetGraphicAtPoint(pos);
     if (pane == nullptr)
         return false;
+    const SXChangeScope scope(this, pane);
 
     const double xFrom = pane->GetXFrom();
     const double xTo = pane->GetXTo();
@@ -279,6 +280,7 @@ void CViewBase::mouseDoubleClickEvent(QMouseEvent* event)
                                  tr("Not available in the '6-18 GHz' mode!"), QMessageBox::Ok);
                 return;
             }
+            const SXChangeScope scope(this, pane);
             RunXRangeDialog(pane);
         }
         else if (pane->IsInYAxis(pos) && !IsWaterfall(pane))
@@ -407,6 +409,7 @@ void CViewBase::wheelEvent(QWheelEvent* event)
         IGraphic* pane = GetGraphicAtPoint(pos);
         if (pane == nullptr)
             return;
+        const SXChangeScope scope(this, pane);
         auto* wfb = dynamic_cast<CQWaterfallGraphicBase*>(pane);
         auto* osc = dynamic_cast<CQOscillogramGraphic*>(pane);
         const QRect plot = pane->GetPlotRect();

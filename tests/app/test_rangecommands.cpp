@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commandwindow.h"
@@ -418,6 +419,114 @@ TEST_F(RangeCommandsTest, ARangeComparisonGoesOnWhileTheLiveSpectraAreOfTheHeldS
         EXPECT_FALSE(range->IsLoadedData());
     }
     window->SetCurrentChannel(radio, 0.0, true);
+}
+
+// The X window stored for the range spectrum of the input shown.
+std::pair<double, double> StoredRangeWindow()
+{
+    const QString group = QStringLiteral("RangeSpectrum");
+    return {g_Parameters.GetDouble(group, CViewBase::ChannelKey(QStringLiteral("StartXValue")), -1.0),
+            g_Parameters.GetDouble(group, CViewBase::ChannelKey(QStringLiteral("EndXValue")), -1.0)};
+}
+
+// A range spectrum loaded from a file taken on another input holds that input's span above the live
+// waterfall: the two panes are of two spans, and with the sweep off the zoom is taken. A zoom made on the
+// held spectrum moves it alone: the live waterfall keeps its window and its rows, and the window stored
+// and swept stays. A zoom of the live waterfall moves the live window, which is stored, and swept on the
+// synthesizer's input, while the held spectrum keeps its window.
+TEST_F(RangeCommandsTest, AZoomOfARangeSpectrumHeldFromAnotherInputMovesItAlone)
+{
+    const double rates[] = {61e6, 61e6};
+    PrepareTestDevice(rates);
+    const int radio = g_DeviceThread.GetChannelType();
+    // The second input covers less than the radio input.
+    IChannel* narrow = Bits()->GetChannel(1);
+    ASSERT_NE(narrow, nullptr);
+    const double narrowStop = narrow->GetStopFreq();
+    narrow->SetStopFreq(3000.0);
+    // The synthesizer reaches less far than the radio input's live window below: what it sweeps of that
+    // window is not the window itself, so that asking for the window again would start the live
+    // waterfall anew.
+    const double synthesizerMin = Adf()->GetMinFreq();
+    const double synthesizerMax = Adf()->GetMaxFreq();
+    const double reach = 3500.0;
+    Adf()->SetFreqLimits(synthesizerMin, reach);
+    CTempDir dir;
+    const QString file = QString::fromStdString(dir.File("held.rsd"));
+    const struct
+    {
+        const char* what;
+        int taken;
+        int shown;
+        // The live window of the input shown.
+        double from;
+        double to;
+    } cases[] = {
+        {"the radio input's spectrum over the narrower input", radio, 1, 1000.0, 2500.0},
+        {"the narrower input's spectrum over the radio input, its sweep off", 1, radio, 2000.0, 4000.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        window->SetCurrentChannel(c.taken, 0.0, true);
+        ShowLayout(Layout::SpectrumAlone);
+        range->SetXWindow(500.0, 1500.0);
+        range->SavePaneData(file, QStringLiteral("rsd"), spec, 0);
+        window->SetCurrentChannel(c.shown, 0.0, true);
+        ShowLayout(Layout::SpectrumAboveWaterfall);
+        range->SetXWindow(c.from, c.to);
+        // The device takes the sweep (one block built), then the sweep goes off.
+        Bits()->LoadFir();
+        Adf()->SetEnabled(false);
+        if (c.shown == radio)
+            ASSERT_DOUBLE_EQ(Adf()->GetStopFreq(), reach) << "the synthesizer swept the whole window";
+        range->LoadPaneData(file, QStringLiteral("rsd"), spec, 0);
+        ASSERT_EQ(spec->GetDataOperation(), 1);
+        ASSERT_NE(spec->GetXMax(), waterfall->GetXMax()) << "not two spans";
+        range->grab();
+        for (int i = 0; i < 3; ++i)
+            range->AddWaterfallLine(std::vector<double>(256, -100.0 + i));
+        const WaterfallLine* newest = waterfall->LivePage().newest.get();
+        ASSERT_NE(newest, nullptr);
+        const double sweptFrom = Adf()->GetStartFreq();
+        const double sweptTo = Adf()->GetStopFreq();
+        const double liveFrom = waterfall->GetXFrom();
+        const double liveTo = waterfall->GetXTo();
+        const double heldWidth = spec->GetXTo() - spec->GetXFrom();
+        range->OnTimer();
+        ASSERT_NEAR(StoredRangeWindow().first, liveFrom, 1e-6);
+        ASSERT_NEAR(StoredRangeWindow().second, liveTo, 1e-6);
+
+        Wheel(range, spec->GetPlotRect().center(), -120);
+
+        ASSERT_LT(spec->GetXTo() - spec->GetXFrom(), heldWidth) << "no zoom of the held spectrum";
+        EXPECT_DOUBLE_EQ(waterfall->GetXFrom(), liveFrom) << "the live waterfall took the held span's window";
+        EXPECT_DOUBLE_EQ(waterfall->GetXTo(), liveTo) << "the live waterfall took the held span's window";
+        EXPECT_EQ(waterfall->LivePage().newest.get(), newest) << "the waterfall's rows were dropped";
+        EXPECT_DOUBLE_EQ(Adf()->GetStartFreq(), sweptFrom) << "the held span's window was swept";
+        EXPECT_DOUBLE_EQ(Adf()->GetStopFreq(), sweptTo) << "the held span's window was swept";
+        range->OnTimer();
+        EXPECT_NEAR(StoredRangeWindow().first, liveFrom, 1e-6) << "the held span's window was stored";
+        EXPECT_NEAR(StoredRangeWindow().second, liveTo, 1e-6) << "the held span's window was stored";
+
+        const double heldFrom = spec->GetXFrom();
+        const double heldTo = spec->GetXTo();
+        Wheel(range, waterfall->GetXLabelRect(0).center(), -120);
+
+        ASSERT_GT(waterfall->GetXFrom(), liveFrom) << "no zoom of the live waterfall";
+        EXPECT_DOUBLE_EQ(spec->GetXFrom(), heldFrom) << "the held spectrum took the live window";
+        EXPECT_DOUBLE_EQ(spec->GetXTo(), heldTo) << "the held spectrum took the live window";
+        range->OnTimer();
+        EXPECT_NEAR(StoredRangeWindow().first, waterfall->GetXFrom(), 1e-6);
+        EXPECT_NEAR(StoredRangeWindow().second, waterfall->GetXTo(), 1e-6);
+        // Only the synthesizer's input is swept.
+        EXPECT_DOUBLE_EQ(Adf()->GetStartFreq(), c.shown == radio ? waterfall->GetXFrom() : sweptFrom);
+        EXPECT_DOUBLE_EQ(Adf()->GetStopFreq(), c.shown == radio ? waterfall->GetXTo() : sweptTo);
+        range->CloseLoadedData();
+    }
+    Adf()->SetFreqLimits(synthesizerMin, synthesizerMax);
+    window->SetCurrentChannel(radio, 0.0, true);
+    narrow->SetStopFreq(narrowStop);
 }
 
 // A monitoring task on the radio input while the panes show another input lends the device's input to

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -16,6 +17,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "ddcview.h"
@@ -27,6 +29,7 @@
 #include "icontrolbits.h"
 #include "igraphic.h"
 #include "oscillogramgraphic.h"
+#include "rangedialogscript.h"
 #include "scriptedprompt.h"
 #include "tempdir.h"
 #include "testdevice.h"
@@ -93,6 +96,21 @@ protected:
         m_image = m_view.grab().toImage();
     }
     IGraphic* Pane(const char* name) { return m_view.GetGraphic(QLatin1String(name)); }
+    // Spectrum above waterfall, the spectrum holding data taken before a tune by a quarter of the band
+    // (as the main window shows a tune): the two panes are of two spans.
+    void HoldSpectrumTakenBeforeATune(const CTempDir& dir)
+    {
+        IGraphic* spec = Pane("Spec");
+        Show(2);
+        const QString file = QString::fromStdString(dir.File("band.dsd"));
+        m_view.SavePaneData(file, QStringLiteral("dsd"), spec, 0);
+        Tune(433.92e6 + (spec->GetXMax() - spec->GetXMin()) * 1e6 / 4.0);
+        m_view.ApplySpectrumXRange();
+        m_view.LoadPaneData(file, QStringLiteral("dsd"), spec, 0);
+        ASSERT_EQ(spec->GetDataOperation(), 1);
+        ASSERT_LT(spec->GetXMax(), Pane("Waterfall")->GetXMax()) << "not two spans";
+        m_view.grab();
+    }
     // Where the label's number is centred on the first pane.
     QPoint LabelCentre()
     {
@@ -430,39 +448,13 @@ TEST_F(DdcMouseTest, DraggingTheWholeBandRetunesZoomedItPans)
 
 // Spectrum above waterfall, the spectrum holding data taken before a tune: the two panes are of two
 // spans. A zoom made on one of them moves the panes of its span only, the other keeps its window.
-// Disabled: an X change still reaches every shown pane, which then takes a window of the other span.
-TEST_F(DdcMouseTest, DISABLED_AZoomMovesOnlyThePanesOfTheSpanItIsMadeOn)
+TEST_F(DdcMouseTest, AZoomMovesOnlyThePanesOfTheSpanItIsMadeOn)
 {
-    // Under a running sweep no zoom is taken while data are held: an input the synthesizer does not
-    // sweep.
-    struct SweepOff
-    {
-        IAdf4350* adf = g_DeviceThread.m_pAdf;
-        const bool swept = adf != nullptr && adf->IsEnabled();
-        SweepOff()
-        {
-            if (adf != nullptr)
-                adf->SetEnabled(false);
-        }
-        ~SweepOff()
-        {
-            if (adf != nullptr)
-                adf->SetEnabled(swept);
-        }
-    } sweepOff;
+    SweepOff sweepOff;
     IGraphic* spec = Pane("Spec");
     IGraphic* waterfall = Pane("Waterfall");
-    Show(2);
     CTempDir dir;
-    const QString file = QString::fromStdString(dir.File("band.dsd"));
-    m_view.SavePaneData(file, QStringLiteral("dsd"), spec, 0);
-    // A tune by a quarter of the band, as the main window shows it.
-    Tune(433.92e6 + (spec->GetXMax() - spec->GetXMin()) * 1e6 / 4.0);
-    m_view.ApplySpectrumXRange();
-    m_view.LoadPaneData(file, QStringLiteral("dsd"), spec, 0);
-    ASSERT_EQ(spec->GetDataOperation(), 1);
-    ASSERT_LT(spec->GetXMax(), waterfall->GetXMax()) << "not two spans";
-    m_view.grab();
+    ASSERT_NO_FATAL_FAILURE(HoldSpectrumTakenBeforeATune(dir));
 
     const struct
     {
@@ -488,6 +480,91 @@ TEST_F(DdcMouseTest, DISABLED_AZoomMovesOnlyThePanesOfTheSpanItIsMadeOn)
         ASSERT_LT(c.zoomed->GetXTo() - c.zoomed->GetXFrom(), to - from) << "no zoom";
         EXPECT_DOUBLE_EQ(c.other->GetXFrom(), otherFrom) << "a window of the other span";
         EXPECT_DOUBLE_EQ(c.other->GetXTo(), otherTo) << "a window of the other span";
+    }
+}
+
+// The same two spans, every other way the operator changes a pane's X window: the drags of its axis
+// ends, a pan of its zoomed plot, the range dialog of its axis and a value of a menu opened over it;
+// the other pane keeps its window. A command, with no pane behind it, still reaches both.
+TEST_F(DdcMouseTest, EveryXChangeTheOperatorMakesOnAPaneMovesOnlyThePanesOfItsSpan)
+{
+    SweepOff sweepOff;
+    IGraphic* spec = Pane("Spec");
+    IGraphic* waterfall = Pane("Waterfall");
+    CTempDir dir;
+    ASSERT_NO_FATAL_FAILURE(HoldSpectrumTakenBeforeATune(dir));
+    // Before each change both panes show one window inside both spans, so that a change given to the
+    // pane of the other span would be taken there.
+    const double step = (spec->GetXMax() - spec->GetXMin()) / 10.0;
+    const double shownFrom = waterfall->GetXMin() + step;
+    const double shownTo = spec->GetXMax() - step;
+    ASSERT_LT(shownFrom + 2 * step, shownTo - 2 * step);
+    const auto dialog = [&](IGraphic* pane)
+    {
+        CScriptedPrompt prompt;
+        prompt.RunDialog(
+            TypeRange(QString::number(shownFrom + step, 'f', 2), QString::number(shownTo - step, 'f', 2)));
+        Send(&m_view, QEvent::MouseButtonDblClick, pane->GetXLabelRect(0).center(), Qt::LeftButton,
+             Qt::LeftButton);
+    };
+    const auto menuValue = [this](IGraphic* pane, void (CViewBase::*slot)(), double value)
+    {
+        Click(&m_view, pane->GetPlotRect().center(), Qt::RightButton);
+        QAction action(QStringLiteral("value"), nullptr);
+        action.setData(value);
+        QObject::connect(&action, &QAction::triggered, &m_view, slot);
+        action.trigger();
+    };
+    const QPoint right(20, 0);
+
+    const struct
+    {
+        const char* what;
+        IGraphic* on;
+        IGraphic* other;
+        std::function<void()> change;
+        bool reachesOther;
+    } cases[] = {
+        {"a drag of the held spectrum's start", spec, waterfall,
+         [&] { Drag(&m_view, spec->GetXLabelRect(0).center(), spec->GetXLabelRect(0).center() + right); },
+         false},
+        {"a drag of the live waterfall's end", waterfall, spec,
+         [&] {
+             Drag(&m_view, waterfall->GetXLabelRect(1).center(),
+                  waterfall->GetXLabelRect(1).center() - right);
+         },
+         false},
+        {"a pan of the held spectrum", spec, waterfall,
+         [&] { Drag(&m_view, spec->GetPlotRect().center(), spec->GetPlotRect().center() + right); }, false},
+        {"the range dialog of the held spectrum", spec, waterfall, [&] { dialog(spec); }, false},
+        {"the range dialog of the live waterfall", waterfall, spec, [&] { dialog(waterfall); }, false},
+        {"a start from a menu over the held spectrum", spec, waterfall,
+         [&] { menuValue(spec, &CViewBase::OnXMinMenuValueSelected, shownFrom + step); }, false},
+        {"an end from a menu over the live waterfall", waterfall, spec,
+         [&] { menuValue(waterfall, &CViewBase::OnXMaxMenuValueSelected, shownTo - step); }, false},
+        {"a command", waterfall, spec, [&] { m_view.SetXWindow(shownFrom + step, shownTo - step); }, true},
+    };
+    // Asked once, before the first change that resets the waterfall.
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Yes, QStringLiteral("The waterfall will be reset"));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (IGraphic* pane : {spec, waterfall})
+            SetXEnds(*pane, shownFrom, shownTo);
+        ASSERT_DOUBLE_EQ(spec->GetXFrom(), waterfall->GetXFrom());
+        ASSERT_DOUBLE_EQ(spec->GetXTo(), waterfall->GetXTo());
+        c.change();
+        ASSERT_TRUE(c.on->GetXFrom() != shownFrom || c.on->GetXTo() != shownTo)
+            << "the pane's window did not move";
+        if (c.reachesOther)
+        {
+            EXPECT_TRUE(c.other->GetXFrom() != shownFrom || c.other->GetXTo() != shownTo)
+                << "the command did not reach every pane";
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(c.other->GetXFrom(), shownFrom) << "a window of the other span";
+        EXPECT_DOUBLE_EQ(c.other->GetXTo(), shownTo) << "a window of the other span";
     }
 }
 

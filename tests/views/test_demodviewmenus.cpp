@@ -241,6 +241,54 @@ TEST_F(DemodMenusTest, TheWheelMovesBothTracesInTheMiddleCellAndNothingOffThePan
     EXPECT_NE(spec->GetXTo() - spec->GetXFrom(), to - from) << "a notch over the plot zooms";
 }
 
+// Spectrum above waterfall, the spectrum holding data taken on the wider band: the two panes are of two
+// spans, the widths the two bands demodulate. A zoom made on one of them moves the panes of its span
+// only, the other keeps its window.
+TEST_F(DemodMenusTest, AZoomMovesOnlyThePanesOfTheSpanItIsMadeOn)
+{
+    SweepOff sweepOff;
+    Show(2);
+    IGraphic* spec = Pane("Spec");
+    IGraphic* waterfall = Pane("Waterfall");
+    CTempDir dir;
+    const QString file = QString::fromStdString(dir.File("demod.msd"));
+    m_view.SavePaneData(file, QStringLiteral("msd"), spec, 0);
+    g_DeviceThread.m_pControlBits->SetTuneFreqAndBandwidth(100e6, 1);
+    m_view.ApplySpectrumXRange();
+    m_view.LoadPaneData(file, QStringLiteral("msd"), spec, 0);
+    ASSERT_EQ(spec->GetDataOperation(), 1);
+    ASSERT_GT(spec->GetXMax(), waterfall->GetXMax()) << "not two spans";
+    m_view.grab();
+    // Before each zoom both panes show one window inside both spans, so that a zoom given to the pane
+    // of the other span would be taken there.
+    const double shownFrom = waterfall->GetXMin() + (waterfall->GetXMax() - waterfall->GetXMin()) / 10.0;
+    const double shownTo = waterfall->GetXMax() - (waterfall->GetXMax() - waterfall->GetXMin()) / 10.0;
+
+    const struct
+    {
+        const char* what;
+        IGraphic* zoomed;
+        IGraphic* other;
+        QPoint at;
+    } cases[] = {
+        {"the held spectrum's plot", spec, waterfall, spec->GetPlotRect().center()},
+        {"the live waterfall's end", waterfall, spec, waterfall->GetXLabelRect(1).center()},
+    };
+    // Asked once, before the first change that resets the waterfall.
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Yes, QStringLiteral("The waterfall will be reset"));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (IGraphic* pane : {spec, waterfall})
+            SetXEnds(*pane, shownFrom, shownTo);
+        Wheel(&m_view, c.at, -120);
+        ASSERT_LT(c.zoomed->GetXTo() - c.zoomed->GetXFrom(), shownTo - shownFrom) << "no zoom";
+        EXPECT_DOUBLE_EQ(c.other->GetXFrom(), shownFrom) << "a window of the other span";
+        EXPECT_DOUBLE_EQ(c.other->GetXTo(), shownTo) << "a window of the other span";
+    }
+}
+
 class DemodFilesTest : public DemodMenusTest
 {
 protected:

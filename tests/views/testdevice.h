@@ -4,6 +4,7 @@
 
 #include "devicethread.h"
 #include "globals.h"
+#include "iadf4350.h"
 #include "ichannel.h"
 #include "icontrolbits.h"
 
@@ -35,3 +36,23 @@ void PrepareTestDevice(const double (&rates)[N])
     }
     bits->SetTuneFreqAndBandwidth(100e6, 0);
 }
+
+// The synthesizer's sweep off for as long as it lives, as on an input the synthesizer does not sweep:
+// under a running sweep no zoom is taken while a pane holds data of its own. Its state is put back.
+struct SweepOff
+{
+    IAdf4350* adf = g_DeviceThread.m_pAdf;
+    const bool swept = adf != nullptr && adf->IsEnabled();
+    SweepOff()
+    {
+        if (adf != nullptr)
+            adf->SetEnabled(false);
+    }
+    ~SweepOff()
+    {
+        if (adf != nullptr)
+            adf->SetEnabled(swept);
+    }
+    SweepOff(const SweepOff&) = delete;
+    SweepOff& operator=(const SweepOff&) = delete;
+};
