@@ -439,8 +439,12 @@ private:
 
     // The move handler's work before its repaint; false when it stopped early (last point kept).
     bool HandleMove(QMouseEvent* event);
-    // One spectrum or oscillogram pane shown, not a waterfall: X changes reset no waterfall.
-    bool IsOnePlainPane() const;
+    // The one shown pane the X change in force reaches, or null when it reaches more: a change that
+    // reaches a single pane that is no waterfall (one pane shown, or a pane of a span no other shown
+    // pane has) resets no waterfall and asks nothing.
+    IGraphic* OnlyPaneReached();
+    // The X change in force reaches one spectrum or oscillogram pane, not a waterfall.
+    bool IsOnePlainPane();
     // The axis range dialogs of a double-click, asked again until a valid range or Cancel.
     void RunXRangeDialog(IGraphic* pane);
     void RunYRangeDialog(IGraphic* pane);

@@ -133,9 +133,24 @@ double CViewBase::YDragFactor(int y, QRect cell)
     return std::abs((y - cell.bottom()) * 0.9 / span) + 0.01;
 }
 
-bool CViewBase::IsOnePlainPane() const
+IGraphic* CViewBase::OnlyPaneReached()
 {
-    return m_Shown.size() == 1 && !IsWaterfall(m_Shown.first());
+    IGraphic* only = nullptr;
+    for (IGraphic* pane : m_Shown)
+    {
+        if (!ReachesXChange(pane))
+            continue;
+        if (only != nullptr)
+            return nullptr;
+        only = pane;
+    }
+    return only;
+}
+
+bool CViewBase::IsOnePlainPane()
+{
+    IGraphic* only = OnlyPaneReached();
+    return only != nullptr && !IsWaterfall(only);
 }
 
 void CViewBase::mousePressEvent(QMouseEvent* event)
@@ -250,7 +265,7 @@ bool CViewBase::HandleMove(QMouseEvent* event)
         {
             // The content follows the pointer.
             if (waterfall == nullptr && pane->IsXZoomed() && !(paused && SweepIsOn()) &&
-                (m_Shown.size() == 1 || ConfirmWaterfallReset()))
+                (OnlyPaneReached() != nullptr || ConfirmWaterfallReset()))
                 ScrollX(dx);
             if (pane->IsYZoomed() && waterfall == nullptr)
                 pane->ScrollY(-dy);
@@ -270,6 +285,7 @@ void CViewBase::mouseDoubleClickEvent(QMouseEvent* event)
             return;
         if (pane->IsInXAxis(pos))
         {
+            const SXChangeScope scope(this, pane);
             if (!CanZoomPane(pane) || !(IsOnePlainPane() || ConfirmWaterfallReset()))
                 return;
             // The converter band's frequencies are not the pane's: no typed range there, whatever
@@ -280,7 +296,6 @@ void CViewBase::mouseDoubleClickEvent(QMouseEvent* event)
                                  tr("Not available in the '6-18 GHz' mode!"), QMessageBox::Ok);
                 return;
             }
-            const SXChangeScope scope(this, pane);
             RunXRangeDialog(pane);
         }
         else if (pane->IsInYAxis(pos) && !IsWaterfall(pane))
@@ -434,12 +449,12 @@ void CViewBase::wheelEvent(QWheelEvent* event)
 
         if (pane->IsInXLabel(pos, 0) && CanZoomPane(pane))
         {
-            if ((m_Shown.size() == 1 && wfb == nullptr) || ConfirmWaterfallReset())
+            if ((OnlyPaneReached() != nullptr && wfb == nullptr) || ConfirmWaterfallReset())
                 SetXFrom(newXFrom);
         }
         else if (pane->IsInXLabel(pos, 1) && CanZoomPane(pane))
         {
-            if ((m_Shown.size() == 1 && wfb == nullptr) || ConfirmWaterfallReset())
+            if ((OnlyPaneReached() != nullptr && wfb == nullptr) || ConfirmWaterfallReset())
                 SetXTo(newXTo);
         }
         else if (pane->IsInYLabel(pos, 0) && !yFixed)
@@ -467,7 +482,7 @@ void CViewBase::wheelEvent(QWheelEvent* event)
         {
             if (wfb != nullptr)
                 pane->ScrollY(static_cast<double>(delta / 10));
-            else if (CanZoomPane(pane) && (m_Shown.size() == 1 || ConfirmWaterfallReset()))
+            else if (CanZoomPane(pane) && (OnlyPaneReached() != nullptr || ConfirmWaterfallReset()))
                 SetXWindow(newXFrom, newXTo);
         }
         SyncPanes();

@@ -568,6 +568,64 @@ TEST_F(DdcMouseTest, EveryXChangeTheOperatorMakesOnAPaneMovesOnlyThePanesOfItsSp
     }
 }
 
+// The same two spans: a change of the held spectrum's window reaches no waterfall, so it is made without
+// the waterfall question, which is then still asked before the first change that reaches the live
+// waterfall.
+TEST_F(DdcMouseTest, TheWaterfallQuestionIsKeptForAChangeThatReachesTheWaterfall)
+{
+    SweepOff sweepOff;
+    IGraphic* spec = Pane("Spec");
+    IGraphic* waterfall = Pane("Waterfall");
+    CTempDir dir;
+    ASSERT_NO_FATAL_FAILURE(HoldSpectrumTakenBeforeATune(dir));
+    const QPoint right(20, 0);
+    const double step = (spec->GetXMax() - spec->GetXMin()) / 10.0;
+    const struct
+    {
+        const char* what;
+        std::function<void(CScriptedPrompt&)> change;
+    } cases[] = {
+        {"a wheel notch over the plot",
+         [&](CScriptedPrompt&) { Wheel(&m_view, spec->GetPlotRect().center(), -120); }},
+        {"a wheel notch over the axis start",
+         [&](CScriptedPrompt&) { Wheel(&m_view, spec->GetXLabelRect(0).center(), -120); }},
+        {"a drag of the axis end", [&](CScriptedPrompt&)
+         { Drag(&m_view, spec->GetXLabelRect(1).center(), spec->GetXLabelRect(1).center() - right); }},
+        {"a pan of the zoomed plot", [&](CScriptedPrompt&)
+         { Drag(&m_view, spec->GetPlotRect().center(), spec->GetPlotRect().center() + right); }},
+        {"the axis range dialog",
+         [&](CScriptedPrompt& prompt)
+         {
+             prompt.RunDialog(TypeRange(QString::number(spec->GetXMin() + step, 'f', 2),
+                                        QString::number(spec->GetXMax() - step, 'f', 2)));
+             Send(&m_view, QEvent::MouseButtonDblClick, spec->GetXLabelRect(0).center(), Qt::LeftButton,
+                  Qt::LeftButton);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // No question scripted: one asked fails the test and is answered No.
+        CScriptedPrompt prompt;
+        const double from = spec->GetXFrom();
+        const double to = spec->GetXTo();
+        const double liveFrom = waterfall->GetXFrom();
+        const double liveTo = waterfall->GetXTo();
+        c.change(prompt);
+        EXPECT_TRUE(spec->GetXFrom() != from || spec->GetXTo() != to)
+            << "the held spectrum's change was not made";
+        EXPECT_DOUBLE_EQ(waterfall->GetXFrom(), liveFrom);
+        EXPECT_DOUBLE_EQ(waterfall->GetXTo(), liveTo);
+    }
+
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Yes, QStringLiteral("The waterfall will be reset"));
+    const double liveFrom = waterfall->GetXFrom();
+    Wheel(&m_view, waterfall->GetXLabelRect(0).center(), -120);
+    EXPECT_EQ(prompt.Pending(), 0u) << "the question was spent on a change that reset no waterfall";
+    EXPECT_GT(waterfall->GetXFrom(), liveFrom) << "no zoom of the live waterfall";
+}
+
 TEST_F(DdcMouseTest, TheMiddleYCellMovesTheIOrTheQPair)
 {
     Show(3);
