@@ -479,7 +479,9 @@ TEST_F(RangeCommandsTest, AZoomOfARangeSpectrumHeldFromAnotherInputMovesItAlone)
         Bits()->LoadFir();
         Adf()->SetEnabled(false);
         if (c.shown == radio)
+        {
             ASSERT_DOUBLE_EQ(Adf()->GetStopFreq(), reach) << "the synthesizer swept the whole window";
+        }
         range->LoadPaneData(file, QStringLiteral("rsd"), spec, 0);
         ASSERT_EQ(spec->GetDataOperation(), 1);
         ASSERT_NE(spec->GetXMax(), waterfall->GetXMax()) << "not two spans";
