@@ -40,6 +40,23 @@ enum class Layout
     SpectrumAboveWaterfall
 };
 
+inline const char* LayoutName(Layout layout)
+{
+    switch (layout)
+    {
+        case Layout::SpectrumAlone:
+            return "spectrum alone";
+        case Layout::WaterfallAlone:
+            return "waterfall alone";
+        case Layout::SpectrumAboveWaterfall:
+            return "spectrum above waterfall";
+    }
+    return "";
+}
+
+constexpr Layout kSingleRangeLayouts[] = {Layout::SpectrumAlone, Layout::WaterfallAlone,
+                                          Layout::SpectrumAboveWaterfall};
+
 class CommandWindowTest : public testing::Test
 {
 protected:

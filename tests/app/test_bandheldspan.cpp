@@ -21,6 +21,7 @@
 #include "ddcview.h"
 #include "demodview.h"
 #include "devicethread.h"
+#include "exportedtext.h"
 #include "icontrolbits.h"
 #include "igraphic.h"
 #include "isimplegraphic.h"
@@ -74,31 +75,6 @@ QStringList Readouts(CViewBase* view, IGraphic* pane)
     for (int x : {plot.left() + plot.width() / 4, plot.center().x(), plot.left() + plot.width() * 3 / 4})
         read << view->CursorReadoutText(pane, x, plot.center().y());
     return read;
-}
-
-// "Export as Text..." over the pane: the rows of the file as (MHz, dBm).
-std::vector<std::pair<double, double>> ExportedRows(CViewBase* view, IGraphic* pane)
-{
-    CTempDir dir;
-    const QString path = QString::fromStdString(dir.File("band.txt"));
-    Click(view, pane->GetPlotRect().center(), Qt::RightButton);
-    {
-        CScriptedPrompt prompt;
-        prompt.AnswerSaveFile(path);
-        view->OnExportText();
-    }
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList lines =
-        QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    std::vector<std::pair<double, double>> rows;
-    for (int i = 1; i < lines.size(); ++i)
-    {
-        const QStringList columns = lines[i].split(QLatin1Char('\t'));
-        if (columns.size() == 2)
-            rows.emplace_back(columns[0].toDouble(), columns[1].toDouble());
-    }
-    return rows;
 }
 
 // The X window stored in `group` for DDC band `index` of the input shown; -1 for an end not stored.
@@ -305,7 +281,7 @@ TEST_F(BandHeldSpanTest, BandPanesHoldingDataOfTheirOwnSpanKeepItUntilTheOperato
         const QStringList read = Readouts(c.view, c.pane);
         ASSERT_FALSE(read.contains(QString())) << "no readout over the data";
         const std::vector<std::pair<double, double>> exported =
-            c.exported ? ExportedRows(c.view, c.pane) : std::vector<std::pair<double, double>>();
+            c.exported ? ExportedSpectrumRows(c.view, c.pane) : std::vector<std::pair<double, double>>();
         if (c.view == band && c.exported)
         {
             ASSERT_EQ(exported.size(), static_cast<size_t>(points));
@@ -334,7 +310,7 @@ TEST_F(BandHeldSpanTest, BandPanesHoldingDataOfTheirOwnSpanKeepItUntilTheOperato
             EXPECT_EQ(Readouts(c.view, c.pane), read) << "the data are read under another axis";
             if (c.exported)
             {
-                const std::vector<std::pair<double, double>> after = ExportedRows(c.view, c.pane);
+                const std::vector<std::pair<double, double>> after = ExportedSpectrumRows(c.view, c.pane);
                 ASSERT_EQ(after.size(), exported.size());
                 EXPECT_EQ(after.front().first, exported.front().first);
                 EXPECT_EQ(after.back().first, exported.back().first);
@@ -386,7 +362,7 @@ TEST_F(BandHeldSpanTest, BandPanesHoldingDataOfTheirOwnSpanKeepItUntilTheOperato
         if (c.exported && c.view == band)
         {
             band->SetSpectrumData(SpectrumWithLine(points, peak));
-            const std::vector<std::pair<double, double>> live = ExportedRows(band, bandSpec);
+            const std::vector<std::pair<double, double>> live = ExportedSpectrumRows(band, bandSpec);
             ASSERT_EQ(live.size(), static_cast<size_t>(points));
             EXPECT_NEAR(live[static_cast<size_t>(peak)].first, band->IndexToX(peak), 1e-6);
         }
@@ -463,7 +439,7 @@ TEST_F(BandHeldSpanTest, AComparisonSetsLiveSpectraAgainstHeldDataOnlyOnTheirSpa
         c.away();
         c.feed(live);
         EXPECT_TRUE(spectrum->GetData(1)->empty()) << "a spectrum of another span drawn on the held axis";
-        const std::vector<std::pair<double, double>> rows = ExportedRows(c.view, c.pane);
+        const std::vector<std::pair<double, double>> rows = ExportedSpectrumRows(c.view, c.pane);
         ASSERT_EQ(rows.size(), static_cast<size_t>(c.points));
         EXPECT_DOUBLE_EQ(rows[static_cast<size_t>(peak)].second, -20.0) << "not the held data exported";
         EXPECT_DOUBLE_EQ(rows[static_cast<size_t>(peak) + 5].second, -100.0) << "not the held data exported";

@@ -24,6 +24,7 @@
 #include "demodview.h"
 #include "demowindow.h"
 #include "devicethread.h"
+#include "exportedtext.h"
 #include "globals.h"
 #include "iadf4350.h"
 #include "icalcfft.h"
@@ -86,36 +87,6 @@ protected:
         return shown;
     }
 
-    // "Export as Text..." over the range spectrum: the rows of the file as (MHz, dBm), after checking
-    // its header and columns.
-    std::vector<std::pair<double, double>> ExportRangeText()
-    {
-        CTempDir dir;
-        const QString path = QString::fromStdString(dir.File("range.txt"));
-        Click(range, spec->GetPlotRect().center(), Qt::RightButton);
-        {
-            CScriptedPrompt prompt;
-            prompt.AnswerSaveFile(path);
-            range->OnExportText();
-        }
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        const QStringList lines =
-            QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        std::vector<std::pair<double, double>> rows;
-        if (lines.isEmpty())
-            return rows;
-        EXPECT_EQ(lines[0], QStringLiteral("Freq, MHz\tLevel, dBm"));
-        for (int i = 1; i < lines.size(); ++i)
-        {
-            const QStringList columns = lines[i].split(QLatin1Char('\t'));
-            EXPECT_EQ(columns.size(), 2) << i;
-            if (columns.size() == 2)
-                rows.emplace_back(columns[0].toDouble(), columns[1].toDouble());
-        }
-        return rows;
-    }
-
     // The known-ranges window with its first two ranges checked, once the range sweep lays them out;
     // the ranges as the sweep laid them out. The window's button hides it again.
     std::vector<KNOWN_RANGE_ITEM> ShowTwoKnownRanges(QPushButton** button)
@@ -156,7 +127,7 @@ protected:
 TEST_F(DemoViewsTest, TheRangeSpectrumExportsEachPointAtTheFrequencyItIsDrawnAt)
 {
     SettledSpectrum();
-    const std::vector<std::pair<double, double>> rows = ExportRangeText();
+    const std::vector<std::pair<double, double>> rows = ExportedSpectrumRows(range, spec);
     ASSERT_GT(rows.size(), 1000u);
     const auto peak = std::max_element(rows.begin(), rows.end(),
                                        [](const auto& a, const auto& b) { return a.second < b.second; });
@@ -202,7 +173,7 @@ TEST_F(DemoViewsTest, AZoomedRangeSpectrumExportsEachPointAtTheFrequencyItsColum
             spec->GetMaxAtPoint(1, QPoint(plot.left() + spikeColumn, plot.center().y())))
             spikeColumn = c;
 
-    const std::vector<std::pair<double, double>> rows = ExportRangeText();
+    const std::vector<std::pair<double, double>> rows = ExportedSpectrumRows(range, spec);
     ASSERT_GT(rows.size(), 1000u);
     const double n = static_cast<double>(rows.size());
     const double columnMHz = 250.0 / plot.width();
@@ -231,7 +202,7 @@ TEST_F(DemoViewsTest, AKnownRangeExportPutsEachRangesPointsInsideIt)
     QPushButton* button = nullptr;
     const std::vector<KNOWN_RANGE_ITEM> known = ShowTwoKnownRanges(&button);
     ASSERT_EQ(known.size(), 2u);
-    const std::vector<std::pair<double, double>> rows = ExportRangeText();
+    const std::vector<std::pair<double, double>> rows = ExportedSpectrumRows(range, spec);
     ASSERT_EQ(rows.size(), g_DeviceThread.m_FreqTable.size());
     const double offset = g_FreqOffset.load();
     for (size_t r = 0; r < known.size(); ++r)
@@ -315,7 +286,7 @@ TEST_F(DemoViewsTest, AFullSweepShownBesideKnownRangesReadsAndExportsOnItsOwnSpa
                 << px;
 
         // The export spreads the file's points over its span, the tone where it was taken.
-        const std::vector<std::pair<double, double>> rows = ExportRangeText();
+        const std::vector<std::pair<double, double>> rows = ExportedSpectrumRows(range, spec);
         ASSERT_EQ(rows.size(), points);
         const double stepMHz = (to - from) / static_cast<double>(points);
         EXPECT_NEAR(rows.front().first, from + offset, 1e-6);

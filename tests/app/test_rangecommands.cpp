@@ -48,6 +48,16 @@ protected:
     // The first shown frequency pane, where the operator's mouse acts.
     IGraphic* Shown() const { return range->GetGraphicAt(0); }
 
+    // `layout` shown, the receiver at 300 MHz and the sweep on 200-450 MHz, where the commands start.
+    void SweepAround300(Layout layout)
+    {
+        ShowLayout(layout);
+        window->OnChangeDdcFreq(300.0);
+        range->SetXWindow(200.0, 450.0);
+        ASSERT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0);
+        ASSERT_DOUBLE_EQ(Adf()->GetStopFreq(), 450.0);
+    }
+
     // One window, the one stored and swept; and once the device took the sweep, one frequency.
     void ExpectOneWindowAndOneFrequency()
     {
@@ -170,20 +180,14 @@ TEST_F(RangeCommandsTest, EveryCommandLeavesOneWindowAndOneFrequencyInEveryLayou
         {"the channel set up again",
          [this] { window->SetCurrentChannel(g_DeviceThread.GetChannelType(), 0.0, true); }},
     };
-    for (Layout layout : {Layout::SpectrumAlone, Layout::WaterfallAlone, Layout::SpectrumAboveWaterfall})
+    for (Layout layout : kSingleRangeLayouts)
     {
         for (const auto& c : commands)
         {
             SCOPED_TRACE(c.what);
-            SCOPED_TRACE(layout == Layout::SpectrumAlone    ? "spectrum alone"
-                         : layout == Layout::WaterfallAlone ? "waterfall alone"
-                                                            : "spectrum above waterfall");
+            SCOPED_TRACE(LayoutName(layout));
             Adf()->SetEnabled(true);
-            ShowLayout(layout);
-            window->OnChangeDdcFreq(300.0);
-            range->SetXWindow(200.0, 450.0);
-            ASSERT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0);
-            ASSERT_DOUBLE_EQ(Adf()->GetStopFreq(), 450.0);
+            ASSERT_NO_FATAL_FAILURE(SweepAround300(layout));
 
             c.command();
 
@@ -238,19 +242,14 @@ TEST_F(RangeCommandsTest, AnalysisMarkersDoNotHoldTheWindowAgainstACommandsSweep
     result.endFreq = 301.0;
     result.level = -40.0;
     result.status = 2;
-    for (Layout layout : {Layout::SpectrumAlone, Layout::WaterfallAlone, Layout::SpectrumAboveWaterfall})
+    for (Layout layout : kSingleRangeLayouts)
     {
         for (const auto& c : commands)
         {
             SCOPED_TRACE(c.what);
-            SCOPED_TRACE(layout == Layout::SpectrumAlone    ? "spectrum alone"
-                         : layout == Layout::WaterfallAlone ? "waterfall alone"
-                                                            : "spectrum above waterfall");
+            SCOPED_TRACE(LayoutName(layout));
             Adf()->SetEnabled(true);
-            ShowLayout(layout);
-            window->OnChangeDdcFreq(300.0);
-            range->SetXWindow(200.0, 450.0);
-            ASSERT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0);
+            ASSERT_NO_FATAL_FAILURE(SweepAround300(layout));
             window->OnAnalysisFinished({result});
             ASSERT_TRUE(spec->IsXFixed()) << "the markers hold the spectrum against a zoom";
 
@@ -310,11 +309,7 @@ TEST_F(RangeCommandsTest, OnAnInputTheSynthesizerDoesNotSweepTheWindowMovesThePa
     const double rates[] = {61e6, 61e6};
     PrepareTestDevice(rates);
     const int radio = g_DeviceThread.GetChannelType();
-    ShowLayout(Layout::SpectrumAlone);
-    window->OnChangeDdcFreq(300.0);
-    range->SetXWindow(200.0, 450.0);
-    ASSERT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0);
-    ASSERT_DOUBLE_EQ(Adf()->GetStopFreq(), 450.0);
+    ASSERT_NO_FATAL_FAILURE(SweepAround300(Layout::SpectrumAlone));
     window->SetCurrentChannel(1, 0.0, true);
     ASSERT_EQ(g_DeviceThread.GetChannelType(), 1);
     ASSERT_FALSE(Adf()->IsEnabled());
@@ -331,14 +326,12 @@ TEST_F(RangeCommandsTest, OnAnInputTheSynthesizerDoesNotSweepTheWindowMovesThePa
         {"a scroll", [this] { range->ScrollX(20.0); }},
         {"a tune outside the window", [this] { window->OnChangeDdcFreq(3000.0); }},
     };
-    for (Layout layout : {Layout::SpectrumAlone, Layout::WaterfallAlone, Layout::SpectrumAboveWaterfall})
+    for (Layout layout : kSingleRangeLayouts)
     {
         for (const auto& c : commands)
         {
             SCOPED_TRACE(c.what);
-            SCOPED_TRACE(layout == Layout::SpectrumAlone    ? "spectrum alone"
-                         : layout == Layout::WaterfallAlone ? "waterfall alone"
-                                                            : "spectrum above waterfall");
+            SCOPED_TRACE(LayoutName(layout));
             ShowLayout(layout);
             range->SetXWindow(500.0, 1500.0);
             range->grab();

@@ -31,6 +31,7 @@
 #include "demorecording.h"
 #include "demowindow.h"
 #include "devicethread.h"
+#include "exportedtext.h"
 #include "globals.h"
 #include "iadf4350.h"
 #include "icalcfft.h"
@@ -254,31 +255,6 @@ protected:
         ASSERT_DOUBLE_EQ(adf->GetStopFreq(), 450.0);
     }
 
-    // "Export as Text..." over the range spectrum: the rows of the file as (MHz, dBm).
-    std::vector<std::pair<double, double>> ExportSpectrumText()
-    {
-        CTempDir dir;
-        const QString path = QString::fromStdString(dir.File("range.txt"));
-        Click(range, spec->GetPlotRect().center(), Qt::RightButton);
-        {
-            CScriptedPrompt prompt;
-            prompt.AnswerSaveFile(path);
-            range->OnExportText();
-        }
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        const QStringList lines =
-            QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        std::vector<std::pair<double, double>> rows;
-        for (int i = 1; i < lines.size(); ++i)
-        {
-            const QStringList columns = lines[i].split(QLatin1Char('\t'));
-            if (columns.size() == 2)
-                rows.emplace_back(columns[0].toDouble(), columns[1].toDouble());
-        }
-        return rows;
-    }
-
     // What the pane reads at a quarter, the middle and three quarters of its plot.
     std::vector<double> Readouts(IGraphic* pane)
     {
@@ -495,7 +471,7 @@ TEST_F(RangeWindowTest, ASpectrumOfItsOwnSpanKeepsItThroughATuneOutsideIt)
         ASSERT_EQ(spec->GetDataOperation(), 1);
         ASSERT_EQ(range->GetPaneMode(), c.layout == Layout::SpectrumAlone ? 0 : 2);
         const std::vector<double> read = Readouts(spec);
-        const std::vector<std::pair<double, double>> exported = ExportSpectrumText();
+        const std::vector<std::pair<double, double>> exported = ExportedSpectrumRows(range, spec);
         ASSERT_GT(exported.size(), 1000u);
 
         TuneFromBandPane(QStringLiteral("1000"));
@@ -503,7 +479,7 @@ TEST_F(RangeWindowTest, ASpectrumOfItsOwnSpanKeepsItThroughATuneOutsideIt)
         EXPECT_DOUBLE_EQ(spec->GetXFrom(), 200.0);
         EXPECT_DOUBLE_EQ(spec->GetXTo(), 450.0);
         EXPECT_EQ(Readouts(spec), read) << "the data is read under another axis";
-        const std::vector<std::pair<double, double>> after = ExportSpectrumText();
+        const std::vector<std::pair<double, double>> after = ExportedSpectrumRows(range, spec);
         ASSERT_EQ(after.size(), exported.size());
         EXPECT_EQ(after.front().first, exported.front().first);
         EXPECT_EQ(after.back().first, exported.back().first);
@@ -584,7 +560,7 @@ TEST_F(RangeWindowTest, AComparisonSetsTheLiveSweepAgainstHeldDataOnlyOnTheirSpa
             EXPECT_EQ(spec->GetDataOperation(), operation.operation) << "the operation was left";
             EXPECT_DOUBLE_EQ(spec->GetXFrom(), 200.0);
             EXPECT_DOUBLE_EQ(spec->GetXTo(), 450.0);
-            const std::vector<std::pair<double, double>> rows = ExportSpectrumText();
+            const std::vector<std::pair<double, double>> rows = ExportedSpectrumRows(range, spec);
             ASSERT_EQ(rows.size(), held.size()) << "not the held data exported";
             EXPECT_DOUBLE_EQ(rows.front().first, 200.0);
             for (size_t k = 0; k < rows.size(); k += rows.size() / 8)
