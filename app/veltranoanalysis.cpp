@@ -121,28 +121,24 @@ void Veltrano::ShowFreqInRange(double freqMHz)
     if (freqMHz == 0.0)
         return;
     CRangeView* range = ui.m_pRangeGraphView;
-    IGraphic* first = range->GetGraphicAt(0);
     // The known ranges lie side by side, each on its own window: the first range's is moved, and swept
-    // while the synthesizer sweeps.
-    if (dynamic_cast<IMultiGraphic*>(first) != nullptr)
-    {
-        const double from = first->GetXFrom();
-        const double to = first->GetXTo();
-        if (freqMHz >= from && freqMHz <= to)
-            return;
-        const double half = (to - from) * 0.5;
-        first->SetXWindow(freqMHz - half, freqMHz + half);
-        if (g_DeviceThread.m_pAdf && g_DeviceThread.m_pAdf->IsEnabled())
-            range->SweepRange(first->GetXFrom(), first->GetXTo());
-        return;
-    }
-    // Over the single range, whatever is shown, the one window the spectrum and the waterfall share;
-    // swept when it is the synthesizer's input's.
-    const auto [from, to] = range->GetFrequencyWindow();
+    // while the synthesizer sweeps. Over the single range, whatever is shown, the one window the
+    // spectrum and the waterfall share; swept when it is the synthesizer's input's.
+    IGraphic* first = range->GetGraphicAt(0);
+    const bool knownRanges = dynamic_cast<IMultiGraphic*>(first) != nullptr;
+    const auto [from, to] =
+        knownRanges ? std::make_pair(first->GetXFrom(), first->GetXTo()) : range->GetFrequencyWindow();
     if (freqMHz >= from && freqMHz <= to)
         return;
     const double half = (to - from) * 0.5;
-    range->ShowFrequencyWindow(freqMHz - half, freqMHz + half, CRangeView::SweepsInputShown());
+    if (!knownRanges)
+    {
+        range->ShowFrequencyWindow(freqMHz - half, freqMHz + half, CRangeView::SweepsInputShown());
+        return;
+    }
+    first->SetXWindow(freqMHz - half, freqMHz + half);
+    if (g_DeviceThread.m_pAdf && g_DeviceThread.m_pAdf->IsEnabled())
+        range->SweepRange(first->GetXFrom(), first->GetXTo());
 }
 
 void Veltrano::ShowRecordedRange(double tuneHz, int bandwidthIndex, double start, double stop, bool clamp)

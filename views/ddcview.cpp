@@ -209,19 +209,7 @@ void CDdcView::ApplyBandXAxis(bool movedOnly)
     const std::optional<double> upper = CurrentBandValue(&CDeviceThread::GetDdcUpperFreq);
     if (!lower || !upper)
         return;
-    for (CQGraphicBase* pane :
-         {static_cast<CQGraphicBase*>(m_pSpec), static_cast<CQGraphicBase*>(m_pWaterfall)})
-    {
-        // Data of a span of their own are drawn and read where they were taken until the operator
-        // leaves them: the band in force would relabel them.
-        if (HoldsOwnSpan(pane) || (movedOnly && SpansX(pane, *lower, *upper)))
-            continue;
-        pane->SetXRange(*lower, *upper);
-        pane->SetXWindow(start, end);
-        // The rows taken so far belong to the band before.
-        if (pane == m_pWaterfall)
-            m_pWaterfall->ResetTimePosition();
-    }
+    ApplyLiveXAxis(m_pSpec, m_pWaterfall, *lower, *upper, start, end, movedOnly);
 }
 
 void CDdcView::ApplySpectrumYRange()
@@ -459,8 +447,8 @@ void CDdcView::OnCombineOsc(int count)
 double CDdcView::ExportFrequency(IGraphic* pane, int index, int count)
 {
     // Held data are spread over the span stored with them, live spectra over the band in force.
-    if (HoldsOwnSpan(pane) && count > 0)
-        return pane->GetXMin() + index * (pane->GetXMax() - pane->GetXMin()) / count;
+    if (HoldsOwnSpan(pane))
+        return SpreadFrequency(pane->GetXMin(), pane->GetXMax(), index, count);
     return IndexToX(index);
 }
 

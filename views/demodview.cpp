@@ -160,18 +160,7 @@ void CDemodView::ApplySpectrumXAxis(bool movedOnly)
     const double min = g_DeviceThread.GetFreqOffset(-1);
     const double start = ReadAxisValue(kSpectrumGroup, QStringLiteral("StartXValue"), 0.0, true, true);
     const double end = ReadAxisValue(kSpectrumGroup, QStringLiteral("EndXValue"), 0.0, true, true);
-    for (CQGraphicBase* pane :
-         {static_cast<CQGraphicBase*>(m_pSpec), static_cast<CQGraphicBase*>(m_pWaterfall)})
-    {
-        // Data of a span of their own are drawn and read where they were taken until the operator
-        // leaves them.
-        if (HoldsOwnSpan(pane) || (movedOnly && SpansX(pane, min, *span)))
-            continue;
-        pane->SetXRange(min, *span);
-        pane->SetXWindow(start, end);
-        if (pane == m_pWaterfall)
-            m_pWaterfall->ResetTimePosition();
-    }
+    ApplyLiveXAxis(m_pSpec, m_pWaterfall, min, *span, start, end, movedOnly);
 }
 
 void CDemodView::ApplySpectrumYRange()
@@ -324,8 +313,8 @@ void CDemodView::OnCombineOsc(int count)
 double CDemodView::ExportFrequency(IGraphic* pane, int index, int count)
 {
     // Held data are spread over the span stored with them, live spectra over the band in force.
-    if (HoldsOwnSpan(pane) && count > 0)
-        return pane->GetXMin() + index * (pane->GetXMax() - pane->GetXMin()) / count;
+    if (HoldsOwnSpan(pane))
+        return SpreadFrequency(pane->GetXMin(), pane->GetXMax(), index, count);
     return IndexToX(index);
 }
 

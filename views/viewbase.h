@@ -18,6 +18,7 @@ class CDeviceThread;
 class CMeasurementsWindow;
 class CRecorderWindow;
 class IGraphic;
+class CQGraphicBase;
 class CQMultiRangesGraphicBase;
 class CQWaterfallGraphicBase;
 class QAction;
@@ -382,6 +383,14 @@ protected:
     // The zero button of the spectrum views: unless loaded data are shown, the level window of the
     // "Spec" pane starts 5 dB under the noise level of its live trace (nothing without a level).
     void FitSpectrumLevelToNoise();
+    // The live X axis of a band view's spectrum and waterfall: the range min .. max and the stored
+    // window from .. to. A pane holding data of a span of its own is left on it, and with `movedOnly` so
+    // is a pane already on min .. max (its window and its rows stay); the waterfall's rows taken so far
+    // belong to the axis before.
+    void ApplyLiveXAxis(CQGraphicBase* spectrum, CQWaterfallGraphicBase* waterfall, double min, double max,
+                        double from, double to, bool movedOnly);
+    // Point `index` of `count` spread evenly from `from` on, `to` lying one step past the last.
+    static double SpreadFrequency(double from, double to, int index, int count);
     // Whether an X window change in force reaches the pane: every pane for a change with no pane behind
     // it (a command, an axis reset); else a pane of the span of the pane the operator made it on, that
     // is of its X limits (the live panes share the live limits, a pane holding data has those its data

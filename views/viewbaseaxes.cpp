@@ -8,6 +8,7 @@
 #include "igraphic.h"
 #include "parameters.h"
 #include "viewbase.h"
+#include "waterfallgraphicbase.h"
 
 // Axis windows and the trigger level are stored per channel type, and the band views' per DDC band
 // as well, so that switching either brings back the windows last used there.
@@ -122,4 +123,20 @@ void CViewBase::StoreAxisWindows(const QString& spectrumGroup, IGraphic* spectru
     WriteAxisValue(oscGroup, QStringLiteral("EndYValue"), osc->GetYTo(), band);
     WriteTriggerLevel(oscGroup, GetTriggerLevel(), band);
     m_bAxesInitialised = false;
+}
+
+void CViewBase::ApplyLiveXAxis(CQGraphicBase* spectrum, CQWaterfallGraphicBase* waterfall, double min,
+                               double max, double from, double to, bool movedOnly)
+{
+    for (CQGraphicBase* pane : {spectrum, static_cast<CQGraphicBase*>(waterfall)})
+    {
+        // Data of a span of their own are drawn and read where they were taken until the operator
+        // leaves them: the live axis would relabel them.
+        if (HoldsOwnSpan(pane) || (movedOnly && SpansX(pane, min, max)))
+            continue;
+        pane->SetXRange(min, max);
+        pane->SetXWindow(from, to);
+        if (pane == waterfall)
+            waterfall->ResetTimePosition();
+    }
 }

@@ -44,12 +44,13 @@ QString FolderOf(const QString& file)
 }
 
 // Point index of count points spread evenly from `from` on up to `to`, as the panes draw them.
-double SpreadFrequency(double from, double to, int index, int count)
+}  // namespace
+
+double CViewBase::SpreadFrequency(double from, double to, int index, int count)
 {
     const double step = count > 0 ? (to - from) / count : 0.0;
     return from + index * step;
 }
-}  // namespace
 
 void CViewBase::ExportRangeColumns(CQMultiRangesGraphicBase* pane, std::vector<double>* freqs,
                                    std::vector<double>* levels)
