@@ -372,7 +372,14 @@ void CParameters::CheckStoredFile()
     int dropped = 0;
     const QByteArray safe = CSettingsFileReader::WithoutUnsafeValues(stored, &dropped);
     if (dropped == 0)
+    {
+        // A file cut short is copied aside now, as it is: the first settings object opened on it
+        // (the language is stored before the settings are read) writes it back whole and leaves out
+        // the cut line. Load reports the copy with the damage it finds.
+        if (CSettingsFileReader::ReadArray(stored).verdict == CSettingsFileReader::Verdict::Damaged)
+            m_copiedAside = WholeFile::CopyAside(path);
         return;
+    }
 
     // Without a copy the values could still be recovered by hand from the file; with the file left as
     // it is the program could not start at all. The start wins, and the message says which happened.

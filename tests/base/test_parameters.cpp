@@ -390,7 +390,8 @@ TEST_F(ParametersTest, AnUnreadableDocumentIsKeptAsideReportedAndReplacedByTheDe
 
 // A settings file the program wrote, cut short as an interrupted copy or a full disk leaves it:
 // QSettings writes the array's size after its entries, so a cut anywhere in the array loses it. The
-// start keeps the file aside byte for byte, says so, and goes on from the defaults; a file cut before
+// start keeps the file aside byte for byte (though the language is stored before the settings are
+// read), says so, and goes on from the defaults; a file cut before
 // the array holds nothing of the document and is a first start. As a parameter file it is refused.
 TEST_F(ParametersTest, ASettingsFileCutShortIsKeptAsideReportedAndTheDefaultsServe)
 {
@@ -406,33 +407,51 @@ TEST_F(ParametersTest, ASettingsFileCutShortIsKeptAsideReportedAndTheDefaultsSer
     const int arrayAt = whole.indexOf("[configuration_xml]");
     ASSERT_GT(whole.size(), 142000);
     ASSERT_GT(whole.lastIndexOf("size="), 140000) << "the size is the file's last line";
+    // Cut inside a key (a last line without its '=', which QSettings drops when it writes the file
+    // back) and inside a value.
+    const int inKey = whole.indexOf('\n', 70000) + 3;
+    const int inValue = whole.indexOf('=', 140000) + 2;
+    ASSERT_GE(whole.indexOf('=', whole.lastIndexOf('\n', inKey - 1) + 1), inKey) << "not inside a key";
     const struct
     {
         int length;
         bool kept;
-    } cuts[] = {{70000, true}, {140000, true}, {arrayAt, false}};
-    for (const auto& c : cuts)
+    } cuts[] = {{inKey, true}, {inValue, true}, {arrayAt, false}};
+    for (const bool asTheProgramStarts : {false, true})
     {
-        SCOPED_TRACE(c.length);
-        const QString folder = Path(QString("cut%1").arg(c.length));
-        WriteBytes(folder + "/settings.ini", whole.left(c.length));
-        CMessageCapture messages;
+        for (const auto& c : cuts)
         {
-            CParameters parameters(folder + "/settings.ini");
-            parameters.Load();
-            EXPECT_EQ(parameters.toByteArray(1), DefaultDocument());
-        }
-        EXPECT_EQ(StoredDocument(folder + "/settings.ini"), DefaultDocument());
-        const QStringList kept = QDir(folder).entryList({"settings.ini.bad-*"}, QDir::Files);
-        ASSERT_EQ(kept.size(), c.kept ? 1 : 0);
-        ASSERT_EQ(messages.Messages().size(), c.kept ? 1u : 0u);
-        if (c.kept)
-        {
-            EXPECT_EQ(ReadBytes(folder + "/" + kept[0]), whole.left(c.length));
-            EXPECT_EQ(messages.Messages()[0].text,
-                      "The settings could not be read and were reset to the defaults. "
-                      "The damaged file was kept as " +
-                          (folder + "/" + kept[0]).toStdString() + ".");
+            SCOPED_TRACE(c.length);
+            SCOPED_TRACE(asTheProgramStarts ? "as the program starts" : "loaded alone");
+            const QString folder = Path(QString("cut%1-%2").arg(c.length).arg(asTheProgramStarts));
+            WriteBytes(folder + "/settings.ini", whole.left(c.length));
+            CMessageCapture messages;
+            {
+                CParameters parameters(folder + "/settings.ini");
+                if (asTheProgramStarts)
+                {
+                    // The start checks the file, then stores the language through a settings object of
+                    // its own, then reads the settings.
+                    parameters.CheckStoredFile();
+                    QSettings language(folder + "/settings.ini", QSettings::IniFormat);
+                    language.setValue("Global/Language", "en");
+                    language.sync();
+                }
+                parameters.Load();
+                EXPECT_EQ(parameters.toByteArray(1), DefaultDocument());
+            }
+            EXPECT_EQ(StoredDocument(folder + "/settings.ini"), DefaultDocument());
+            const QStringList kept = QDir(folder).entryList({"settings.ini.bad-*"}, QDir::Files);
+            ASSERT_EQ(kept.size(), c.kept ? 1 : 0);
+            ASSERT_EQ(messages.Messages().size(), c.kept ? 1u : 0u);
+            if (c.kept)
+            {
+                EXPECT_EQ(ReadBytes(folder + "/" + kept[0]), whole.left(c.length));
+                EXPECT_EQ(messages.Messages()[0].text,
+                          "The settings could not be read and were reset to the defaults. "
+                          "The damaged file was kept as " +
+                              (folder + "/" + kept[0]).toStdString() + ".");
+            }
         }
     }
 
