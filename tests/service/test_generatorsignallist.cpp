@@ -86,3 +86,30 @@ TEST(ZantigoSignalList, ListsWithinTheFormatReadAsBefore)
         EXPECT_EQ(read, QVector<Signal>({{QStringLiteral("a"), block}}));
     }
 }
+
+// Names are read as written, with no namespace around them: a prefix declared nowhere is part of the
+// name, as in any list without namespaces, and the item is read. A reader that resolved prefixes
+// refused such a list for its undeclared prefix.
+TEST(ZantigoSignalList, APrefixDeclaredNowhereIsPartOfTheName)
+{
+    const QByteArray data = CGeneratorSignalList::DataText(Block{}).toUtf8();
+    const struct
+    {
+        const char* what;
+        QByteArray text;
+    } cases[] = {
+        {"on an attribute besides the item's own",
+         "<Zantigo_Signal_List><Item v:note=\"x\" title=\"a\" data=\"" + data + "\"/></Zantigo_Signal_List>"},
+        {"on the item",
+         "<Zantigo_Signal_List><v:Item title=\"a\" data=\"" + data + "\"/></Zantigo_Signal_List>"},
+        {"on an element of the item's content",
+         "<Zantigo_Signal_List><Item title=\"a\" data=\"" + data + "\"><v:b/></Item></Zantigo_Signal_List>"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        QVector<Signal> read;
+        EXPECT_EQ(CGeneratorSignalList::Read(c.text, &read), CGeneratorSignalList::Error::None);
+        EXPECT_EQ(read, QVector<Signal>({{QStringLiteral("a"), Block{}}}));
+    }
+}
