@@ -562,4 +562,128 @@ TEST_F(RangeCommandsTest, AnInputLentToAMonitoringTaskComesBackOnItsStoredTune)
     window->SetCurrentChannel(1, 0.0, true);
     EXPECT_DOUBLE_EQ(Bits()->GetTuneFreq(), 700e6);
 }
+
+// The oscillogram shown over the range pane hides both frequency panes. A command that moves the sweep
+// or the tune moves the hidden spectrum and waterfall with it; a change made on the oscillogram's time
+// axis, whichever way the mouse makes it, moves the oscillogram alone and is never swept. Shown again,
+// the frequency panes read the window swept.
+TEST_F(RangeCommandsTest, CommandsWithTheOscillogramShownLeaveOneWindowAndOneFrequency)
+{
+    const int band = Bits()->GetBandwidthIndex();
+    IGraphic* osc = range->GetGraphic(QStringLiteral("Osc"));
+    ASSERT_NE(osc, nullptr);
+    // The oscillogram zoomed to its middle half, so that a pan has room.
+    const auto zoomOsc = [this, osc]
+    {
+        const double span = osc->GetXMax() - osc->GetXMin();
+        range->SetXWindow(osc->GetXMin() + span / 4.0, osc->GetXMin() + span * 3.0 / 4.0);
+    };
+    // What a command moves: the oscillogram's time axis, nothing, or the sweep.
+    enum class Moves
+    {
+        TimeAxis,
+        Nothing,
+        TheSweep
+    };
+    const auto axisDialog = [this, osc]
+    {
+        range->grab();
+        const double span = osc->GetXMax() - osc->GetXMin();
+        CScriptedPrompt prompt;
+        prompt.RunDialog(TypeRange(QString::number((osc->GetXMin() + span / 8.0) * 1000.0, 'f', 9),
+                                   QString::number((osc->GetXMin() + span / 2.0) * 1000.0, 'f', 9)));
+        const QPoint axis = osc->GetXLabelRect(0).center();
+        Send(range, QEvent::MouseButtonDblClick, axis, Qt::LeftButton, Qt::LeftButton);
+        Send(range, QEvent::MouseButtonRelease, axis, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(prompt.Pending(), 0u);
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> command;
+        Moves moves;
+    } commands[] = {
+        {"a wheel notch in the plot", [this, osc] { Wheel(range, osc->GetPlotRect().center(), -120); },
+         Moves::TimeAxis},
+        {"a wheel notch on the axis' start",
+         [this, osc] { Wheel(range, osc->GetXLabelRect(0).center(), -120); }, Moves::TimeAxis},
+        {"a wheel notch on the axis' end",
+         [this, osc] { Wheel(range, osc->GetXLabelRect(1).center(), -120); }, Moves::TimeAxis},
+        {"a drag of the axis' start",
+         [this, osc]
+         {
+             const QPoint cell = osc->GetXLabelRect(0).center();
+             Drag(range, cell, cell + QPoint(30, 0));
+         },
+         Moves::TimeAxis},
+        {"a pan in the plot",
+         [this, osc]
+         {
+             const QPoint centre = osc->GetPlotRect().center();
+             Drag(range, centre, centre - QPoint(40, 0));
+         },
+         Moves::TimeAxis},
+        {"the range dialog", axisDialog, Moves::TimeAxis},
+        {"the axis reset", [this] { window->OnRangeResetButton(); }, Moves::TheSweep},
+        {"a tune inside the sweep", [this] { window->OnChangeDdcFreq(300.0); }, Moves::Nothing},
+        {"a tune above the sweep", [this] { window->OnChangeDdcFreq(1000.0); }, Moves::TheSweep},
+        {"a tune below the sweep", [this] { window->OnChangeDdcFreq(100.0); }, Moves::TheSweep},
+        {"an analysis result outside", [this] { window->OnAnalysisFreqChanged(2000.0, 0.01); },
+         Moves::TheSweep},
+        {"a recording loaded", [&] { window->OnDataLoaded(2500e6, band, 2400.0, 2650.0); }, Moves::TheSweep},
+        {"a signal playback", [&] { window->OnSignalPlaybackStarted(700e6, band, 650.0, 800.0); },
+         Moves::TheSweep},
+        {"a monitoring task's range", [this] { window->OnMonitoringAdfRangeChanged(600.0, 900.0); },
+         Moves::TheSweep},
+        {"the channel set up again",
+         [this] { window->SetCurrentChannel(g_DeviceThread.GetChannelType(), 0.0, true); }, Moves::TheSweep},
+    };
+    for (Layout layout : kSingleRangeLayouts)
+    {
+        for (const auto& c : commands)
+        {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(LayoutName(layout));
+            Adf()->SetEnabled(true);
+            ASSERT_NO_FATAL_FAILURE(SweepAround300(layout));
+            window->OnRangeOscButton();
+            ASSERT_EQ(range->GetGraphicAt(0), osc);
+            zoomOsc();
+            range->grab();
+            const double oscFrom = osc->GetXFrom();
+            const double oscTo = osc->GetXTo();
+
+            c.command();
+
+            if (c.moves == Moves::TimeAxis)
+            {
+                EXPECT_TRUE(osc->GetXFrom() != oscFrom || osc->GetXTo() != oscTo) << "the time axis stayed";
+            }
+            if (c.moves != Moves::TheSweep)
+            {
+                EXPECT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0) << "the sweep moved";
+                EXPECT_DOUBLE_EQ(Adf()->GetStopFreq(), 450.0) << "the sweep moved";
+            }
+            ExpectOneWindowAndOneFrequency();
+            // The channel's set-up shows a frequency layout of its own.
+            if (range->GetPaneMode() == 3)
+            {
+                ASSERT_NO_FATAL_FAILURE(ShowLayout(layout));
+            }
+            ExpectOneWindowAndOneFrequency();
+            range->grab();
+            const double middle = (Adf()->GetStartFreq() + Adf()->GetStopFreq()) / 2.0;
+            const double width = Adf()->GetStopFreq() - Adf()->GetStartFreq();
+            for (int i = 0; i < range->GetShownCount(); ++i)
+            {
+                IGraphic* pane = range->GetGraphicAt(i);
+                const QRect plot = pane->GetPlotRect();
+                ASSERT_GT(plot.width(), 0);
+                EXPECT_NEAR(range->FreqAtPixel(pane, plot, plot.width() / 2), middle,
+                            2.0 * width / plot.width())
+                    << (pane == spec ? "spectrum" : "waterfall");
+            }
+        }
+    }
+}
 }  // namespace
