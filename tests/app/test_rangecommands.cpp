@@ -686,4 +686,93 @@ TEST_F(RangeCommandsTest, CommandsWithTheOscillogramShownLeaveOneWindowAndOneFre
         }
     }
 }
+// A range pane holding data of a span of its own (a spectrum loaded from its file, a replay in the
+// waterfall) keeps that span through every command that moves the window from outside the pane: the
+// sweep moved by a tune with the sweep on or off, an analysis result, a recording or a playback shown, a
+// monitoring task's range, a converter band. The live pane beside it, shown or hidden, takes the window,
+// which is the one stored and swept; left, the data's pane shows that window again.
+TEST_F(RangeCommandsTest, APaneHoldingItsOwnSpanKeepsItThroughEveryCommandsWindow)
+{
+    const int band = Bits()->GetBandwidthIndex();
+    CTempDir dir;
+    const QString file = QString::fromStdString(dir.File("held.rsd"));
+    const auto holdSpectrum = [&]
+    {
+        range->SetSpectrumData(std::vector<double>(32768, -100.0));
+        range->SavePaneData(file, QStringLiteral("rsd"), spec, 0);
+        range->LoadPaneData(file, QStringLiteral("rsd"), spec, 0);
+        ASSERT_EQ(spec->GetDataOperation(), 1);
+    };
+    const auto replay = [this]
+    {
+        range->AddWaterfallLineAt(1700000000000, std::vector<double>(256, -100.0));
+        ASSERT_TRUE(waterfall->IsShowingLoadedData());
+    };
+    const struct
+    {
+        const char* what;
+        Layout layout;
+        IGraphic* held;
+        std::function<void()> hold;
+    } holders[] = {
+        {"a spectrum loaded alone", Layout::SpectrumAlone, spec, holdSpectrum},
+        {"a spectrum loaded above the waterfall", Layout::SpectrumAboveWaterfall, spec, holdSpectrum},
+        {"a replay in the waterfall alone", Layout::WaterfallAlone, waterfall, replay},
+        {"a replay below the spectrum", Layout::SpectrumAboveWaterfall, waterfall, replay},
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> command;
+    } commands[] = {
+        {"a tune above the sweep", [this] { window->OnChangeDdcFreq(1000.0); }},
+        {"a tune with the sweep off",
+         [this]
+         {
+             Adf()->SetEnabled(false);
+             window->OnChangeDdcFreq(1000.0);
+         }},
+        {"an analysis result outside", [this] { window->OnAnalysisFreqChanged(2000.0, 0.01); }},
+        {"a recording loaded", [&] { window->OnDataLoaded(2500e6, band, 2400.0, 2650.0); }},
+        {"a signal playback", [&] { window->OnSignalPlaybackStarted(700e6, band, 650.0, 800.0); }},
+        {"a monitoring task's range", [this] { window->OnMonitoringAdfRangeChanged(600.0, 900.0); }},
+    };
+    for (const auto& h : holders)
+    {
+        for (const auto& c : commands)
+        {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(h.what);
+            Adf()->SetEnabled(true);
+            ASSERT_NO_FATAL_FAILURE(SweepAround300(h.layout));
+            range->grab();
+            ASSERT_NO_FATAL_FAILURE(h.hold());
+            ASSERT_FALSE(range->ShowsLiveSweep(h.held));
+            IGraphic* live = h.held == spec ? static_cast<IGraphic*>(waterfall) : spec;
+            const double min = h.held->GetXMin();
+            const double max = h.held->GetXMax();
+
+            c.command();
+
+            EXPECT_FALSE(range->ShowsLiveSweep(h.held)) << "the data were left";
+            EXPECT_DOUBLE_EQ(h.held->GetXFrom(), 200.0) << "the data were moved";
+            EXPECT_DOUBLE_EQ(h.held->GetXTo(), 450.0) << "the data were moved";
+            EXPECT_DOUBLE_EQ(h.held->GetXMin(), min);
+            EXPECT_DOUBLE_EQ(h.held->GetXMax(), max);
+            EXPECT_NE(live->GetXFrom(), 200.0) << "the command did not move the live window";
+            EXPECT_DOUBLE_EQ(Adf()->GetStartFreq(), live->GetXFrom());
+            EXPECT_DOUBLE_EQ(Adf()->GetStopFreq(), live->GetXTo());
+            range->OnTimer();
+            const QString group = QStringLiteral("RangeSpectrum");
+            EXPECT_NEAR(
+                g_Parameters.GetDouble(group, CViewBase::ChannelKey(QStringLiteral("StartXValue")), -1.0),
+                live->GetXFrom(), 1e-6);
+
+            range->CloseLoadedData();
+            ASSERT_TRUE(range->ShowsLiveSweep(h.held));
+            Adf()->SetEnabled(true);
+            ExpectOneWindowAndOneFrequency();
+        }
+    }
+}
 }  // namespace
