@@ -775,4 +775,86 @@ TEST_F(RangeCommandsTest, APaneHoldingItsOwnSpanKeepsItThroughEveryCommandsWindo
         }
     }
 }
+// While the synthesizer sweeps, each sweep brings as many points over the window swept whatever its
+// width: the points the panes hold of the sweep before limit no window a command gives, which the next
+// sweep fills. From a zoom of 1 MHz or from the whole input, a tune outside the sweep moves the sweep
+// over the tune at its width, and a playback, a recording or a monitoring task of 1 MHz shows and sweeps
+// its own range, in every layout.
+TEST_F(RangeCommandsTest, ACommandsWindowIsTakenWhateverPointsTheSweepBeforeHad)
+{
+    const int band = Bits()->GetBandwidthIndex();
+    const struct
+    {
+        const char* what;
+        std::function<void()> show;
+    } starts[] = {
+        {"a zoom of 1 MHz, by the range dialog",
+         [this]
+         {
+             range->SetXFrom(299.5);
+             range->SetXTo(300.5);
+         }},
+        {"the whole input", [this] { window->OnRangeResetButton(); }},
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> command;
+        // The window the command gives; for a tune, its frequency, outside the sweep or not.
+        double from;
+        double to;
+    } commands[] = {
+        {"a tune above the zoom", [this] { window->OnChangeDdcFreq(1000.0); }, 1000.0, 1000.0},
+        {"a tune below the zoom", [this] { window->OnChangeDdcFreq(100.0); }, 100.0, 100.0},
+        {"an analysis result", [this] { window->OnAnalysisFreqChanged(2000.0, 0.01); }, 2000.0, 2000.0},
+        {"a signal playback", [&] { window->OnSignalPlaybackStarted(700e6, band, 699.5, 700.5); }, 699.5,
+         700.5},
+        {"a recording loaded", [&] { window->OnDataLoaded(2500e6, band, 2499.5, 2500.5); }, 2499.5, 2500.5},
+        {"a monitoring task's range", [this] { window->OnMonitoringAdfRangeChanged(599.5, 600.5); }, 599.5,
+         600.5},
+    };
+    for (Layout layout : kSingleRangeLayouts)
+    {
+        for (const auto& start : starts)
+        {
+            for (const auto& c : commands)
+            {
+                SCOPED_TRACE(c.what);
+                SCOPED_TRACE(start.what);
+                SCOPED_TRACE(LayoutName(layout));
+                Adf()->SetEnabled(true);
+                ASSERT_NO_FATAL_FAILURE(ShowLayout(layout));
+                window->OnChangeDdcFreq(300.0);
+                start.show();
+                const double from = Adf()->GetStartFreq();
+                const double to = Adf()->GetStopFreq();
+                ASSERT_DOUBLE_EQ(spec->GetXFrom(), from);
+                ASSERT_DOUBLE_EQ(spec->GetXTo(), to);
+                // A sweep of that window, drawn.
+                range->SetSpectrumData(std::vector<double>(32768, -100.0));
+                range->AddWaterfallLine(std::vector<double>(32768, -100.0));
+                range->grab();
+
+                c.command();
+
+                double expectedFrom = c.from;
+                double expectedTo = c.to;
+                if (c.from == c.to)
+                {
+                    // A tune: inside the sweep it changes nothing; outside, the sweep moves over it.
+                    const bool inside = from <= c.from && c.from <= to;
+                    expectedFrom = inside ? from : c.from - (to - from) / 2.0;
+                    expectedTo = inside ? to : c.from + (to - from) / 2.0;
+                }
+                EXPECT_DOUBLE_EQ(Adf()->GetStartFreq(), expectedFrom) << "not the command's window swept";
+                EXPECT_DOUBLE_EQ(Adf()->GetStopFreq(), expectedTo) << "not the command's window swept";
+                ExpectOneWindowAndOneFrequency();
+                const double tuned = Bits()->GetTuneFreq() / 1e6;
+                EXPECT_LE(Adf()->GetStartFreq(), tuned) << "the tune was left outside the sweep";
+                EXPECT_GE(Adf()->GetStopFreq(), tuned) << "the tune was left outside the sweep";
+            }
+        }
+    }
+}
+
 }  // namespace
