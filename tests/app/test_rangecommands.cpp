@@ -857,4 +857,58 @@ TEST_F(RangeCommandsTest, ACommandsWindowIsTakenWhateverPointsTheSweepBeforeHad)
     }
 }
 
+// The tune is stored per input: a tune made on one input, by the operator, by an analysis result or by
+// the device raising the receiver into a zoomed sweep, is where that input comes back after a switch to
+// the other input, tuned elsewhere there, and back.
+TEST_F(RangeCommandsTest, EachInputComesBackOnTheTuneLastMadeOnIt)
+{
+    const double rates[] = {61e6, 61e6};
+    PrepareTestDevice(rates);
+    const int radio = g_DeviceThread.GetChannelType();
+    const struct
+    {
+        const char* what;
+        int input;
+        std::function<void()> tune;
+        double tuned;
+    } tunes[] = {
+        {"an analysis result on the radio input", radio,
+         [this] { window->OnAnalysisFreqChanged(2500.0, 0.01); }, 2500.0},
+        {"the device raising the receiver into a zoom on the radio input", radio,
+         [this]
+         {
+             window->OnChangeDdcFreq(100.0);
+             range->SetXWindow(1000.0, 1250.0);
+             Bits()->LoadFir();
+             window->OnCountersTimer();
+         },
+         1000.0},
+        {"an analysis result on the other input", 1, [this] { window->OnAnalysisFreqChanged(700.0, 0.01); },
+         700.0},
+        {"the operator's tune on the other input", 1, [this] { window->OnChangeDdcFreq(3000.0); }, 3000.0},
+    };
+    for (const auto& t : tunes)
+    {
+        SCOPED_TRACE(t.what);
+        const int other = t.input == radio ? 1 : radio;
+        window->SetCurrentChannel(t.input, 0.0, true);
+        ShowLayout(Layout::SpectrumAlone);
+        t.tune();
+        ASSERT_NEAR(Bits()->GetTuneFreq() / 1e6, t.tuned, 0.01);
+        const double tuned = Bits()->GetTuneFreq() / 1e6;
+
+        window->SetCurrentChannel(other, 0.0, true);
+        window->OnChangeDdcFreq(t.tuned + 123.0);
+        window->SetCurrentChannel(t.input, 0.0, true);
+
+        EXPECT_NEAR(Bits()->GetTuneFreq() / 1e6, tuned, 1e-6) << "the input came back elsewhere";
+        EXPECT_NEAR(StoredDdcFreq(), tuned, 1e-6);
+        EXPECT_NEAR((bandSpec->GetXMin() + bandSpec->GetXMax()) / 2.0, tuned, 1e-6);
+        Bits()->LoadFir();
+        window->OnCountersTimer();
+        EXPECT_NEAR(Bits()->GetTuneFreq() / 1e6, tuned, 1e-6) << "the device moved the tune it came back on";
+        EXPECT_NEAR(StoredDdcFreq(), Bits()->GetTuneFreq() / 1e6, 1e-6);
+    }
+    window->SetCurrentChannel(radio, 0.0, true);
+}
 }  // namespace
