@@ -40,6 +40,30 @@ bool SameLayout(const std::vector<KNOWN_RANGE_ITEM>& a, const std::vector<KNOWN_
         [](const KNOWN_RANGE_ITEM& x, const KNOWN_RANGE_ITEM& y)
         { return x.start == y.start && x.end == y.end && x.count == y.count && x.position == y.position; });
 }
+
+// A pane of the sweep, whose points the next sweep brings over the window it is given.
+bool ShowsSweptPoints(IGraphic* pane)
+{
+    auto* spectrum = dynamic_cast<CQSpectrumGraphicBase*>(pane);
+    return spectrum != nullptr && spectrum->m_indexAxis;
+}
+
+// The window at its width inside the pane's limits, as a pane places a window it is given.
+std::pair<double, double> InsideLimits(IGraphic& pane, double from, double to)
+{
+    const double width = to - from;
+    if (from < pane.GetXMin())
+    {
+        from = pane.GetXMin();
+        to = std::min(from + width, pane.GetXMax());
+    }
+    else if (to > pane.GetXMax())
+    {
+        to = pane.GetXMax();
+        from = std::max(to - width, pane.GetXMin());
+    }
+    return {from, std::min(to, pane.GetXLimit())};
+}
 }  // namespace
 
 CRangeView::CRangeView(QWidget* parent)
@@ -406,9 +430,21 @@ void CRangeView::PlaceFrequencyWindow(IGraphic* first, double from, double to)
             continue;
         if (!placed)
         {
-            // The first pane takes the window as its limits and its points allow.
+            // The first pane takes the window as its limits and its points allow. Over a sweep the points
+            // held are those of the window before: the sweep of the new one brings its own.
+            const bool ordered = std::isfinite(from) && std::isfinite(to) && from < to;
             if (pane->GetXFrom() != from || pane->GetXTo() != to)
-                pane->SetXWindow(from, to);
+            {
+                if (ordered && !pane->IsXFixed() && ShowsSweptPoints(pane))
+                {
+                    const auto [inFrom, inTo] = InsideLimits(*pane, from, to);
+                    SetXEnds(*pane, inFrom, inTo);
+                }
+                else
+                {
+                    pane->SetXWindow(from, to);
+                }
+            }
             from = pane->GetXFrom();
             to = pane->GetXTo();
             placed = true;

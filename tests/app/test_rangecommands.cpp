@@ -562,4 +562,353 @@ TEST_F(RangeCommandsTest, AnInputLentToAMonitoringTaskComesBackOnItsStoredTune)
     window->SetCurrentChannel(1, 0.0, true);
     EXPECT_DOUBLE_EQ(Bits()->GetTuneFreq(), 700e6);
 }
+
+// The oscillogram shown over the range pane hides both frequency panes. A command that moves the sweep
+// or the tune moves the hidden spectrum and waterfall with it; a change made on the oscillogram's time
+// axis, whichever way the mouse makes it, moves the oscillogram alone and is never swept. Shown again,
+// the frequency panes read the window swept.
+TEST_F(RangeCommandsTest, CommandsWithTheOscillogramShownLeaveOneWindowAndOneFrequency)
+{
+    const int band = Bits()->GetBandwidthIndex();
+    IGraphic* osc = range->GetGraphic(QStringLiteral("Osc"));
+    ASSERT_NE(osc, nullptr);
+    // The oscillogram zoomed to its middle half, so that a pan has room.
+    const auto zoomOsc = [this, osc]
+    {
+        const double span = osc->GetXMax() - osc->GetXMin();
+        range->SetXWindow(osc->GetXMin() + span / 4.0, osc->GetXMin() + span * 3.0 / 4.0);
+    };
+    // What a command moves: the oscillogram's time axis, nothing, or the sweep.
+    enum class Moves
+    {
+        TimeAxis,
+        Nothing,
+        TheSweep
+    };
+    const auto axisDialog = [this, osc]
+    {
+        range->grab();
+        const double span = osc->GetXMax() - osc->GetXMin();
+        CScriptedPrompt prompt;
+        prompt.RunDialog(TypeRange(QString::number((osc->GetXMin() + span / 8.0) * 1000.0, 'f', 9),
+                                   QString::number((osc->GetXMin() + span / 2.0) * 1000.0, 'f', 9)));
+        const QPoint axis = osc->GetXLabelRect(0).center();
+        Send(range, QEvent::MouseButtonDblClick, axis, Qt::LeftButton, Qt::LeftButton);
+        Send(range, QEvent::MouseButtonRelease, axis, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(prompt.Pending(), 0u);
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> command;
+        Moves moves;
+    } commands[] = {
+        {"a wheel notch in the plot", [this, osc] { Wheel(range, osc->GetPlotRect().center(), -120); },
+         Moves::TimeAxis},
+        {"a wheel notch on the axis' start",
+         [this, osc] { Wheel(range, osc->GetXLabelRect(0).center(), -120); }, Moves::TimeAxis},
+        {"a wheel notch on the axis' end",
+         [this, osc] { Wheel(range, osc->GetXLabelRect(1).center(), -120); }, Moves::TimeAxis},
+        {"a drag of the axis' start",
+         [this, osc]
+         {
+             const QPoint cell = osc->GetXLabelRect(0).center();
+             Drag(range, cell, cell + QPoint(30, 0));
+         },
+         Moves::TimeAxis},
+        {"a pan in the plot",
+         [this, osc]
+         {
+             const QPoint centre = osc->GetPlotRect().center();
+             Drag(range, centre, centre - QPoint(40, 0));
+         },
+         Moves::TimeAxis},
+        {"the range dialog", axisDialog, Moves::TimeAxis},
+        {"the axis reset", [this] { window->OnRangeResetButton(); }, Moves::TheSweep},
+        {"a tune inside the sweep", [this] { window->OnChangeDdcFreq(300.0); }, Moves::Nothing},
+        {"a tune above the sweep", [this] { window->OnChangeDdcFreq(1000.0); }, Moves::TheSweep},
+        {"a tune below the sweep", [this] { window->OnChangeDdcFreq(100.0); }, Moves::TheSweep},
+        {"an analysis result outside", [this] { window->OnAnalysisFreqChanged(2000.0, 0.01); },
+         Moves::TheSweep},
+        {"a recording loaded", [&] { window->OnDataLoaded(2500e6, band, 2400.0, 2650.0); }, Moves::TheSweep},
+        {"a signal playback", [&] { window->OnSignalPlaybackStarted(700e6, band, 650.0, 800.0); },
+         Moves::TheSweep},
+        {"a monitoring task's range", [this] { window->OnMonitoringAdfRangeChanged(600.0, 900.0); },
+         Moves::TheSweep},
+        {"the channel set up again",
+         [this] { window->SetCurrentChannel(g_DeviceThread.GetChannelType(), 0.0, true); }, Moves::TheSweep},
+    };
+    for (Layout layout : kSingleRangeLayouts)
+    {
+        for (const auto& c : commands)
+        {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(LayoutName(layout));
+            Adf()->SetEnabled(true);
+            ASSERT_NO_FATAL_FAILURE(SweepAround300(layout));
+            window->OnRangeOscButton();
+            ASSERT_EQ(range->GetGraphicAt(0), osc);
+            zoomOsc();
+            range->grab();
+            const double oscFrom = osc->GetXFrom();
+            const double oscTo = osc->GetXTo();
+
+            c.command();
+
+            if (c.moves == Moves::TimeAxis)
+            {
+                EXPECT_TRUE(osc->GetXFrom() != oscFrom || osc->GetXTo() != oscTo) << "the time axis stayed";
+            }
+            if (c.moves != Moves::TheSweep)
+            {
+                EXPECT_DOUBLE_EQ(Adf()->GetStartFreq(), 200.0) << "the sweep moved";
+                EXPECT_DOUBLE_EQ(Adf()->GetStopFreq(), 450.0) << "the sweep moved";
+            }
+            ExpectOneWindowAndOneFrequency();
+            // The channel's set-up shows a frequency layout of its own.
+            if (range->GetPaneMode() == 3)
+            {
+                ASSERT_NO_FATAL_FAILURE(ShowLayout(layout));
+            }
+            ExpectOneWindowAndOneFrequency();
+            range->grab();
+            const double middle = (Adf()->GetStartFreq() + Adf()->GetStopFreq()) / 2.0;
+            const double width = Adf()->GetStopFreq() - Adf()->GetStartFreq();
+            for (int i = 0; i < range->GetShownCount(); ++i)
+            {
+                IGraphic* pane = range->GetGraphicAt(i);
+                const QRect plot = pane->GetPlotRect();
+                ASSERT_GT(plot.width(), 0);
+                EXPECT_NEAR(range->FreqAtPixel(pane, plot, plot.width() / 2), middle,
+                            2.0 * width / plot.width())
+                    << (pane == spec ? "spectrum" : "waterfall");
+            }
+        }
+    }
+}
+// A range pane holding data of a span of its own (a spectrum loaded from its file, a replay in the
+// waterfall) keeps that span through every command that moves the window from outside the pane: the
+// sweep moved by a tune with the sweep on or off, an analysis result, a recording or a playback shown, a
+// monitoring task's range, a converter band. The live pane beside it, shown or hidden, takes the window,
+// which is the one stored and swept; left, the data's pane shows that window again.
+TEST_F(RangeCommandsTest, APaneHoldingItsOwnSpanKeepsItThroughEveryCommandsWindow)
+{
+    const int band = Bits()->GetBandwidthIndex();
+    CTempDir dir;
+    const QString file = QString::fromStdString(dir.File("held.rsd"));
+    const auto holdSpectrum = [&]
+    {
+        range->SetSpectrumData(std::vector<double>(32768, -100.0));
+        range->SavePaneData(file, QStringLiteral("rsd"), spec, 0);
+        range->LoadPaneData(file, QStringLiteral("rsd"), spec, 0);
+        ASSERT_EQ(spec->GetDataOperation(), 1);
+    };
+    const auto replay = [this]
+    {
+        range->AddWaterfallLineAt(1700000000000, std::vector<double>(256, -100.0));
+        ASSERT_TRUE(waterfall->IsShowingLoadedData());
+    };
+    const struct
+    {
+        const char* what;
+        Layout layout;
+        IGraphic* held;
+        std::function<void()> hold;
+    } holders[] = {
+        {"a spectrum loaded alone", Layout::SpectrumAlone, spec, holdSpectrum},
+        {"a spectrum loaded above the waterfall", Layout::SpectrumAboveWaterfall, spec, holdSpectrum},
+        {"a replay in the waterfall alone", Layout::WaterfallAlone, waterfall, replay},
+        {"a replay below the spectrum", Layout::SpectrumAboveWaterfall, waterfall, replay},
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> command;
+    } commands[] = {
+        {"a tune above the sweep", [this] { window->OnChangeDdcFreq(1000.0); }},
+        {"a tune with the sweep off",
+         [this]
+         {
+             Adf()->SetEnabled(false);
+             window->OnChangeDdcFreq(1000.0);
+         }},
+        {"an analysis result outside", [this] { window->OnAnalysisFreqChanged(2000.0, 0.01); }},
+        {"a recording loaded", [&] { window->OnDataLoaded(2500e6, band, 2400.0, 2650.0); }},
+        {"a signal playback", [&] { window->OnSignalPlaybackStarted(700e6, band, 650.0, 800.0); }},
+        {"a monitoring task's range", [this] { window->OnMonitoringAdfRangeChanged(600.0, 900.0); }},
+    };
+    for (const auto& h : holders)
+    {
+        for (const auto& c : commands)
+        {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(h.what);
+            Adf()->SetEnabled(true);
+            ASSERT_NO_FATAL_FAILURE(SweepAround300(h.layout));
+            range->grab();
+            ASSERT_NO_FATAL_FAILURE(h.hold());
+            ASSERT_FALSE(range->ShowsLiveSweep(h.held));
+            IGraphic* live = h.held == spec ? static_cast<IGraphic*>(waterfall) : spec;
+            const double min = h.held->GetXMin();
+            const double max = h.held->GetXMax();
+
+            c.command();
+
+            EXPECT_FALSE(range->ShowsLiveSweep(h.held)) << "the data were left";
+            EXPECT_DOUBLE_EQ(h.held->GetXFrom(), 200.0) << "the data were moved";
+            EXPECT_DOUBLE_EQ(h.held->GetXTo(), 450.0) << "the data were moved";
+            EXPECT_DOUBLE_EQ(h.held->GetXMin(), min);
+            EXPECT_DOUBLE_EQ(h.held->GetXMax(), max);
+            EXPECT_NE(live->GetXFrom(), 200.0) << "the command did not move the live window";
+            EXPECT_DOUBLE_EQ(Adf()->GetStartFreq(), live->GetXFrom());
+            EXPECT_DOUBLE_EQ(Adf()->GetStopFreq(), live->GetXTo());
+            range->OnTimer();
+            const QString group = QStringLiteral("RangeSpectrum");
+            EXPECT_NEAR(
+                g_Parameters.GetDouble(group, CViewBase::ChannelKey(QStringLiteral("StartXValue")), -1.0),
+                live->GetXFrom(), 1e-6);
+
+            range->CloseLoadedData();
+            ASSERT_TRUE(range->ShowsLiveSweep(h.held));
+            Adf()->SetEnabled(true);
+            ExpectOneWindowAndOneFrequency();
+        }
+    }
+}
+// While the synthesizer sweeps, each sweep brings as many points over the window swept whatever its
+// width: the points the panes hold of the sweep before limit no window a command gives, which the next
+// sweep fills. From a zoom of 1 MHz or from the whole input, a tune outside the sweep moves the sweep
+// over the tune at its width, and a playback, a recording or a monitoring task of 1 MHz shows and sweeps
+// its own range, in every layout.
+TEST_F(RangeCommandsTest, ACommandsWindowIsTakenWhateverPointsTheSweepBeforeHad)
+{
+    const int band = Bits()->GetBandwidthIndex();
+    const struct
+    {
+        const char* what;
+        std::function<void()> show;
+    } starts[] = {
+        {"a zoom of 1 MHz, by the range dialog",
+         [this]
+         {
+             range->SetXFrom(299.5);
+             range->SetXTo(300.5);
+         }},
+        {"the whole input", [this] { window->OnRangeResetButton(); }},
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> command;
+        // The window the command gives; for a tune, its frequency, outside the sweep or not.
+        double from;
+        double to;
+    } commands[] = {
+        {"a tune above the zoom", [this] { window->OnChangeDdcFreq(1000.0); }, 1000.0, 1000.0},
+        {"a tune below the zoom", [this] { window->OnChangeDdcFreq(100.0); }, 100.0, 100.0},
+        {"an analysis result", [this] { window->OnAnalysisFreqChanged(2000.0, 0.01); }, 2000.0, 2000.0},
+        {"a signal playback", [&] { window->OnSignalPlaybackStarted(700e6, band, 699.5, 700.5); }, 699.5,
+         700.5},
+        {"a recording loaded", [&] { window->OnDataLoaded(2500e6, band, 2499.5, 2500.5); }, 2499.5, 2500.5},
+        {"a monitoring task's range", [this] { window->OnMonitoringAdfRangeChanged(599.5, 600.5); }, 599.5,
+         600.5},
+    };
+    for (Layout layout : kSingleRangeLayouts)
+    {
+        for (const auto& start : starts)
+        {
+            for (const auto& c : commands)
+            {
+                SCOPED_TRACE(c.what);
+                SCOPED_TRACE(start.what);
+                SCOPED_TRACE(LayoutName(layout));
+                Adf()->SetEnabled(true);
+                ASSERT_NO_FATAL_FAILURE(ShowLayout(layout));
+                window->OnChangeDdcFreq(300.0);
+                start.show();
+                const double from = Adf()->GetStartFreq();
+                const double to = Adf()->GetStopFreq();
+                ASSERT_DOUBLE_EQ(spec->GetXFrom(), from);
+                ASSERT_DOUBLE_EQ(spec->GetXTo(), to);
+                // A sweep of that window, drawn.
+                range->SetSpectrumData(std::vector<double>(32768, -100.0));
+                range->AddWaterfallLine(std::vector<double>(32768, -100.0));
+                range->grab();
+
+                c.command();
+
+                double expectedFrom = c.from;
+                double expectedTo = c.to;
+                if (c.from == c.to)
+                {
+                    // A tune: inside the sweep it changes nothing; outside, the sweep moves over it.
+                    const bool inside = from <= c.from && c.from <= to;
+                    expectedFrom = inside ? from : c.from - (to - from) / 2.0;
+                    expectedTo = inside ? to : c.from + (to - from) / 2.0;
+                }
+                EXPECT_DOUBLE_EQ(Adf()->GetStartFreq(), expectedFrom) << "not the command's window swept";
+                EXPECT_DOUBLE_EQ(Adf()->GetStopFreq(), expectedTo) << "not the command's window swept";
+                ExpectOneWindowAndOneFrequency();
+                const double tuned = Bits()->GetTuneFreq() / 1e6;
+                EXPECT_LE(Adf()->GetStartFreq(), tuned) << "the tune was left outside the sweep";
+                EXPECT_GE(Adf()->GetStopFreq(), tuned) << "the tune was left outside the sweep";
+            }
+        }
+    }
+}
+
+// The tune is stored per input: a tune made on one input, by the operator, by an analysis result or by
+// the device raising the receiver into a zoomed sweep, is where that input comes back after a switch to
+// the other input, tuned elsewhere there, and back.
+TEST_F(RangeCommandsTest, EachInputComesBackOnTheTuneLastMadeOnIt)
+{
+    const double rates[] = {61e6, 61e6};
+    PrepareTestDevice(rates);
+    const int radio = g_DeviceThread.GetChannelType();
+    const struct
+    {
+        const char* what;
+        int input;
+        std::function<void()> tune;
+        double tuned;
+    } tunes[] = {
+        {"an analysis result on the radio input", radio,
+         [this] { window->OnAnalysisFreqChanged(2500.0, 0.01); }, 2500.0},
+        {"the device raising the receiver into a zoom on the radio input", radio,
+         [this]
+         {
+             window->OnChangeDdcFreq(100.0);
+             range->SetXWindow(1000.0, 1250.0);
+             Bits()->LoadFir();
+             window->OnCountersTimer();
+         },
+         1000.0},
+        {"an analysis result on the other input", 1, [this] { window->OnAnalysisFreqChanged(700.0, 0.01); },
+         700.0},
+        {"the operator's tune on the other input", 1, [this] { window->OnChangeDdcFreq(3000.0); }, 3000.0},
+    };
+    for (const auto& t : tunes)
+    {
+        SCOPED_TRACE(t.what);
+        const int other = t.input == radio ? 1 : radio;
+        window->SetCurrentChannel(t.input, 0.0, true);
+        ShowLayout(Layout::SpectrumAlone);
+        t.tune();
+        ASSERT_NEAR(Bits()->GetTuneFreq() / 1e6, t.tuned, 0.01);
+        const double tuned = Bits()->GetTuneFreq() / 1e6;
+
+        window->SetCurrentChannel(other, 0.0, true);
+        window->OnChangeDdcFreq(t.tuned + 123.0);
+        window->SetCurrentChannel(t.input, 0.0, true);
+
+        EXPECT_NEAR(Bits()->GetTuneFreq() / 1e6, tuned, 1e-6) << "the input came back elsewhere";
+        EXPECT_NEAR(StoredDdcFreq(), tuned, 1e-6);
+        EXPECT_NEAR((bandSpec->GetXMin() + bandSpec->GetXMax()) / 2.0, tuned, 1e-6);
+        Bits()->LoadFir();
+        window->OnCountersTimer();
+        EXPECT_NEAR(Bits()->GetTuneFreq() / 1e6, tuned, 1e-6) << "the device moved the tune it came back on";
+        EXPECT_NEAR(StoredDdcFreq(), Bits()->GetTuneFreq() / 1e6, 1e-6);
+    }
+    window->SetCurrentChannel(radio, 0.0, true);
+}
 }  // namespace
