@@ -159,6 +159,22 @@ double CQGraphicBase::GetXTo()
     return m_xTo;
 }
 
+std::pair<double, double> CQGraphicBase::InsideXRange(double from, double to) const
+{
+    const double span = to - from;
+    if (from < m_xMin)
+    {
+        from = m_xMin;
+        to = std::min(m_xMin + span, m_xMax);
+    }
+    else if (to > m_xMax)
+    {
+        to = m_xMax;
+        from = std::max(m_xMax - span, m_xMin);
+    }
+    return {from, std::min(to, m_xLimit)};
+}
+
 void CQGraphicBase::SetXWindow(double from, double to)
 {
     if (IsXFixed() || !Finite(from, to) || !(to > from))
@@ -167,19 +183,7 @@ void CQGraphicBase::SetXWindow(double from, double to)
     const int n = GetZoomPointCount();
     if (n != 0 && span < (m_columnMap.dataTo - m_columnMap.dataFrom) / n)
         return;
-    double newFrom = from;
-    double newTo = to;
-    if (from < m_xMin)
-    {
-        newFrom = m_xMin;
-        newTo = std::min(m_xMin + span, m_xMax);
-    }
-    else if (to > m_xMax)
-    {
-        newTo = m_xMax;
-        newFrom = std::max(m_xMax - span, m_xMin);
-    }
-    newTo = std::min(newTo, m_xLimit);
+    const auto [newFrom, newTo] = InsideXRange(from, to);
     // The whole window is checked first, so a refused window keeps the old one instead of half
     // moving it. The two halves then go through the virtual slots (painters may override them),
     // the widening half first so that neither intermediate window is narrower than the old or the

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "icontrolbits.h"
@@ -89,6 +90,9 @@ public:
     void SetYPrecision(int precision);
     // SetXLimits(min, max, max).
     void SetXRange(double min, double max);
+    // The window as SetXWindow places it: moved at its width inside the X range, its end cut at the
+    // limit.
+    std::pair<double, double> InsideXRange(double from, double to) const;
 
     // Drawing helpers for the painters' Paint, in the order Paint uses them. The grid and both label
     // bands use the column map's current windows, so call them after the first trace's build.

@@ -41,28 +41,12 @@ bool SameLayout(const std::vector<KNOWN_RANGE_ITEM>& a, const std::vector<KNOWN_
         { return x.start == y.start && x.end == y.end && x.count == y.count && x.position == y.position; });
 }
 
-// A pane of the sweep, whose points the next sweep brings over the window it is given.
-bool ShowsSweptPoints(IGraphic* pane)
+// A pane of the sweep, whose points the next sweep brings over the window it is given; null for any
+// other pane.
+CQSpectrumGraphicBase* SweptPointsPane(IGraphic* pane)
 {
     auto* spectrum = dynamic_cast<CQSpectrumGraphicBase*>(pane);
-    return spectrum != nullptr && spectrum->m_indexAxis;
-}
-
-// The window at its width inside the pane's limits, as a pane places a window it is given.
-std::pair<double, double> InsideLimits(IGraphic& pane, double from, double to)
-{
-    const double width = to - from;
-    if (from < pane.GetXMin())
-    {
-        from = pane.GetXMin();
-        to = std::min(from + width, pane.GetXMax());
-    }
-    else if (to > pane.GetXMax())
-    {
-        to = pane.GetXMax();
-        from = std::max(to - width, pane.GetXMin());
-    }
-    return {from, std::min(to, pane.GetXLimit())};
+    return spectrum != nullptr && spectrum->m_indexAxis ? spectrum : nullptr;
 }
 }  // namespace
 
@@ -435,9 +419,10 @@ void CRangeView::PlaceFrequencyWindow(IGraphic* first, double from, double to)
             const bool ordered = std::isfinite(from) && std::isfinite(to) && from < to;
             if (pane->GetXFrom() != from || pane->GetXTo() != to)
             {
-                if (ordered && !pane->IsXFixed() && ShowsSweptPoints(pane))
+                CQSpectrumGraphicBase* swept = SweptPointsPane(pane);
+                if (swept != nullptr && ordered && !pane->IsXFixed())
                 {
-                    const auto [inFrom, inTo] = InsideLimits(*pane, from, to);
+                    const auto [inFrom, inTo] = swept->InsideXRange(from, to);
                     SetXEnds(*pane, inFrom, inTo);
                 }
                 else
