@@ -300,6 +300,7 @@ TEST_F(RangeCommandsTest, AnAnalysisResultsTuneIsStoredAndSurvivesAChannelSwitch
         EXPECT_NEAR(Bits()->GetTuneFreq() / 1e6, tuned, 1e-6) << "the channel set-up tuned elsewhere";
     }
 }
+
 // An input the synthesizer does not sweep has a frequency window of its own: its zooms, scrolls and tunes
 // move its panes alone. The synthesizer keeps the radio input's sweep, which is swept again when that
 // input comes back, and the range waterfall keeps the rows it shows.
@@ -686,6 +687,7 @@ TEST_F(RangeCommandsTest, CommandsWithTheOscillogramShownLeaveOneWindowAndOneFre
         }
     }
 }
+
 // A range pane holding data of a span of its own (a spectrum loaded from its file, a replay in the
 // waterfall) keeps that span through every command that moves the window from outside the pane: the
 // sweep moved by a tune with the sweep on or off, an analysis result, a recording or a playback shown, a
@@ -775,6 +777,7 @@ TEST_F(RangeCommandsTest, APaneHoldingItsOwnSpanKeepsItThroughEveryCommandsWindo
         }
     }
 }
+
 // While the synthesizer sweeps, each sweep brings as many points over the window swept whatever its
 // width: the points the panes hold of the sweep before limit no window a command gives, which the next
 // sweep fills. From a zoom of 1 MHz or from the whole input, a tune outside the sweep moves the sweep
