@@ -8,6 +8,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -66,8 +67,11 @@ protected:
         g_DeviceThread.SetDemoMode(false);
         Bits()->Init();
         window = std::make_unique<CCommandWindow>();
-        // The device loop would take the sweep at its own time: here the test builds the block.
+        // The device loop would take the sweep at its own time: here the test builds the block. The
+        // connection check would find the loop dead and restart it, with a "thread died" box, whenever a
+        // slow run lets its timer fire inside a test's dialog.
         g_DeviceThread.Stop();
+        const_cast<QTimer&>(window->ConnectionTimer()).stop();
         window->show();
         for (CQDockWindow* dock : window->findChildren<CQDockWindow*>())
             if (dock->isVisible())
