@@ -192,11 +192,15 @@ bool CDeviceThread::GetRangeSpectrum(ICalcFft* calc, ICalcMultiFft* multiCalc, c
     }
     if (m_pMultiAdf->IsEnabled())
     {
-        // Each range of a multi-range sweep keeps its own averaging; the point tables stay those of
-        // the last single-range spectrum.
+        // Each range of a multi-range sweep keeps its own averaging. The row is that range's sweep: the
+        // tables of an earlier single-range spectrum (a known-range layout, say) would give its points
+        // frequencies they do not have. The multi-range calculator hands out no tables, so the row's
+        // points carry none, as an ordinary sweep's do, and the synthesizer's range names them.
         const int range = m_pMultiAdf->GetCurrentRange();
         multiCalc->Calculate(range, i, q);
         out = multiCalc->GetResult(range);
+        freqTable.assign(out.size(), 0.0);
+        valueTable.assign(out.size(), 0);
     }
     else
     {

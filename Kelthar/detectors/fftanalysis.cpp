@@ -109,9 +109,12 @@ void CFftAnalysis::Start(const std::vector<double>& spectrum,
     if (n == 0 || n != m_threshold.size() || levels.size() < n || m_pGarmConv == nullptr)
         return;
 
-    std::vector<double> freqMHz(n);
-    for (size_t i = 0; i < n; ++i)
-        freqMHz[i] = m_pGarmConv->IndexToFreq(static_cast<int>(i));
+    // The history is held as point indexes of the sweep it was taken on: under another point count or
+    // frequency table those indexes name other frequencies, so it is dropped, not carried over, and
+    // this analysis compares with nothing.
+    if (m_layout.Take(*m_pGarmConv, n))
+        m_history.clear();
+    const std::vector<double>& freqMHz = m_layout.Frequencies();
     const std::vector<double> blanked = Blank(spectrum, templates, freqMHz);
     std::vector<ANALYSIS_RESULT_ITEM> found = Detect(blanked, levels, freqMHz);
 
@@ -314,7 +317,7 @@ void CFftAnalysis::CheckHistory(std::vector<ANALYSIS_RESULT_ITEM>& found, const 
         if (old.status != kPresent)
             continue;
         const int s = static_cast<int>(old.startFreq);
-        // The history may come from a longer spectrum: its end is clamped to this one.
+        // The history belongs to this spectrum's layout; the clamp only keeps the reads within it.
         const int e = static_cast<int>(std::min(old.endFreq, static_cast<double>(n - 1)));
         const bool covered =
             Overlaps(detected, s, e) ||
@@ -388,8 +391,8 @@ void CFftAnalysis::Merge()
 void CFftAnalysis::Publish(int pointCount)
 {
     m_results = m_history;
-    // History items of an older, longer spectrum are converted at the last point of this one: the
-    // converter's tables hold this spectrum's points only.
+    // The history belongs to this spectrum's layout; the clamp only keeps the converter within its
+    // tables.
     for (ANALYSIS_RESULT_ITEM& item : m_results)
     {
         const int peak = ClampIndex(item.peakFreq, pointCount);

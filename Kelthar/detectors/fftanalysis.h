@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "ianalysis.h"
+#include "sweeplayout.h"
 
 // The full-range analysis. AddSpectrum keeps a threshold trace (a fixed level, or the slow trend of the
 // spectrum seen from both ends plus an offset); Start cuts the spectrum into runs above that trace,
 // names each run after the library band that holds its peak and compares the runs with those of the
-// previous analysis (kept as point indexes) to mark them new, present or gone. No lock and no clock:
-// every call comes from the GUI thread, and the converter is called back on it.
+// previous analysis (kept as point indexes) to mark them new, present or gone. The previous analysis
+// counts only while the sweep keeps the layout it was taken under: Start drops it otherwise. No lock
+// and no clock: every call comes from the GUI thread, and the converter is called back on it.
 class CFftAnalysis : public IAnalysis
 {
 public:
@@ -72,4 +74,6 @@ private:
     bool m_finished = false;
     std::vector<ANALYSIS_RESULT_ITEM> m_results;
     std::vector<ANALYSIS_RESULT_ITEM> m_history;
+    // The layout of the last analysed spectrum, which m_history's point indexes belong to.
+    CSweepLayout m_layout;
 };

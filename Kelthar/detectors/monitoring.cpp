@@ -112,6 +112,18 @@ void CMonitoring::FinishEvents(TaskRecord& record)
     record.tuned = false;
 }
 
+bool CMonitoring::IsInsideRanges(const MONITORING_TASK& task, const ANALYSIS_RESULT_ITEM& result) const
+{
+    // Results carry the frequency shown, above the converter; the ranges are the device's, as the
+    // synthesizer sweeps them. A hertz of slack absorbs the rounding of taking the offset off again.
+    constexpr double kSlackMHz = 1e-6;
+    const double deviceMHz = result.peakFreq - m_freqOffsetMHz;
+    return std::any_of(
+        task.Ranges.begin(), task.Ranges.end(),
+        [deviceMHz](const MONITORING_RANGE& range)
+        { return range.StartFreq - kSlackMHz <= deviceMHz && deviceMHz <= range.EndFreq + kSlackMHz; });
+}
+
 void CMonitoring::FinishQuietEvents(TaskRecord& record, int64_t now)
 {
     // An event whose signal has not been seen for the gap can never be extended again: it leaves the
@@ -286,6 +298,16 @@ void CMonitoring::Step(TaskRecord& record, ICalcFft* rangeFft)
                            task.UseHysteresis ? task.HysteresisValue : 0.0, task.DoMerge, -1);
     analysis.AddSpectrum(spectrum, rangeFft->GetCorrectionShift());
     analysis.Start(spectrum, m_templates, false, rangeFft->GetResult());
+    // Events in progress belong to the sweep they were seen on. When its layout changed (a known range
+    // ticked, a zoom, a converter band) the places they name are not this sweep's: they are finished,
+    // and the signals of this sweep open events of their own. The receiver stays where the run's first
+    // event put it, as it does when an event merely ends.
+    if (m_pGarmConv != nullptr && record.layout.Take(*m_pGarmConv, spectrum.size()))
+    {
+        for (MONITORING_EVENT& event : record.events)
+            AddFinished(std::move(event));
+        record.events.clear();
+    }
 
     if (task.Ranges.empty())
         return;
@@ -294,6 +316,10 @@ void CMonitoring::Step(TaskRecord& record, ICalcFft* rangeFft)
     for (const ANALYSIS_RESULT_ITEM& result : analysis.GetResults())
     {
         if (result.status == 3 || result.status == 255)
+            continue;
+        // The sweep may reach past the task's ranges (a window of another input, the gap between two
+        // ranges, a sweep another window moved): only what lies inside them is watched.
+        if (!IsInsideRanges(task, result))
             continue;
         const int64_t now = m_clock();
         auto open = std::find_if(record.events.begin(), record.events.end(),

@@ -11,6 +11,7 @@
 
 #include "ianalysis.h"
 #include "imonitoring.h"
+#include "sweeplayout.h"
 
 class IAdf4350;
 class IControlBits;
@@ -95,6 +96,8 @@ private:
         // by a start, a removal or a clearing (an event that merely ends leaves it set).
         bool tuned = false;
         std::unique_ptr<IAnalysis> analysis;
+        // The layout of the sweep the events in progress were seen on.
+        CSweepLayout layout;
         int32_t waitCounter = 0;
     };
 
@@ -116,6 +119,8 @@ private:
     TaskRecord& TaskOrThrow(int id, const char* message);
     // Moves the task's events in progress to the finished list. Call under the mutex.
     void FinishEvents(TaskRecord& record);
+    // Whether the result's peak lies inside one of the task's ranges (which hold device frequencies).
+    bool IsInsideRanges(const MONITORING_TASK& task, const ANALYSIS_RESULT_ITEM& result) const;
     // Moves the task's events that have been quiet for the gap to the finished list, in their order.
     void FinishQuietEvents(TaskRecord& record, int64_t now);
     // The first step after Start: saves the calculators' settings and applies the task's.

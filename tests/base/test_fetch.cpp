@@ -10,6 +10,9 @@
 
 #include "devicethread.h"
 #include "globals.h"
+#include "iadf4350.h"
+#include "iknownfreqdetect.h"
+#include "imultiadf4350.h"
 #include "parameters.h"
 #include "scriptedcalc.h"
 
@@ -148,7 +151,8 @@ TEST_F(FetchTest, RangeSpectrumOfEmptySamplesOrAMultiRangeSweep)
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(calc.calculations, 0);
 
-    // A multi-range sweep takes the current range's spectrum and leaves the point tables alone.
+    // A multi-range sweep takes the current range's spectrum; its points carry no frequencies of their
+    // own (the synthesizer's range gives them), whatever the last single-range spectrum's table held.
     CScriptedMultiCalc multi;
     multi.result = {-50.0, -40.0, -30.0};
     thread.m_pMultiAdf->AddRange(100.0, 150.0);
@@ -162,8 +166,8 @@ TEST_F(FetchTest, RangeSpectrumOfEmptySamplesOrAMultiRangeSweep)
     std::vector<double> expected = multi.result;
     thread.CorrectLevels(expected);
     EXPECT_EQ(out, expected);
-    EXPECT_EQ(freqTable, std::vector<double>{55.0});
-    EXPECT_EQ(valueTable, std::vector<int>{7});
+    EXPECT_EQ(freqTable, std::vector<double>(3, 0.0));
+    EXPECT_EQ(valueTable, std::vector<int>(3, 0));
 }
 
 TEST_F(FetchTest, BasebandInputsGetTheDdcSpectrumMirroredWithoutItsFirstBin)
@@ -250,6 +254,73 @@ void LoadTables(CDeviceThread& thread, const std::vector<double>& freqTable, con
     std::vector<double> out;
     const std::vector<double> i{1.0};
     thread.GetRangeSpectrum(&calc, nullptr, i, i, out, thread.m_FreqTable, thread.m_ValueTable);
+}
+
+// Several synthesizers: each block brings one range's row, and the known-frequency detector names its
+// points through the device thread. The last single-range spectrum here was laid out over a known
+// range of 290-320 MHz (its table holds their frequencies); the ranges now swept are 100-150 and
+// 200-250 MHz. The row of 200-250 MHz is read under that range, not under the old layout: no signal of
+// it is reported at 305 MHz, where the old table would put it. Without a device link the sweep has no
+// point count yet, so every point of the range lies at its start (200 MHz).
+TEST_F(FetchTest, TheKnownFrequencyDetectorReadsAMultiRangeRowUnderItsOwnRange)
+{
+    SelectType(0);
+    constexpr int kPoints = 64;
+    std::vector<double> knownLayout(kPoints);
+    for (int k = 0; k < kPoints; ++k)
+        knownLayout[static_cast<size_t>(k)] = 290.0 + k * 30.0 / kPoints;
+    LoadTables(thread, knownLayout, std::vector<int>(kPoints, 0));
+    ASSERT_DOUBLE_EQ(thread.IndexToFreq(kPoints / 2), 305.0);
+
+    IAdf4350* adf = thread.m_pAdf;
+    adf->SetFreqLimits(30.0, 6000.0);
+    adf->SetScanRange(200.0, 250.0);
+    adf->SetEnabled(true);
+    IMultiAdf4350* multiAdf = thread.m_pMultiAdf;
+    multiAdf->SetRanges({{100.0, 150.0}, {200.0, 250.0}});
+    multiAdf->SetEnabled(true);
+    multiAdf->NextRange();
+    ASSERT_EQ(multiAdf->GetCurrentRange(), 1);
+
+    // The row of 200-250 MHz with a signal on its middle points.
+    CScriptedMultiCalc multi;
+    multi.result.assign(kPoints, -100.0);
+    for (int k = kPoints / 2 - 2; k <= kPoints / 2 + 2; ++k)
+        multi.result[static_cast<size_t>(k)] = k == kPoints / 2 ? -40.0 : -60.0;
+    CScriptedCalc calc;
+    std::vector<double> out;
+    const std::vector<double> i{1.0};
+    ASSERT_TRUE(thread.GetRangeSpectrum(&calc, &multi, i, i, out, thread.m_FreqTable, thread.m_ValueTable));
+
+    // 1 MHz channels centred on whole megahertz: range 0 over the old layout's 300-310 MHz, range 1 over
+    // the swept range.
+    auto band = [](double startMHz, double endMHz, double firstMHz)
+    {
+        KNOWN_FREQ_RANGE range;
+        range.Name = L"range";
+        range.StartFreq = firstMHz;
+        range.EndFreq = endMHz;
+        range.Band = 1.0;
+        range.Step = 1.0;
+        range.StartChannel = 0;
+        range.EndChannel = static_cast<int>(endMHz - startMHz);
+        return range;
+    };
+    IKnownFreqDetect* detector = thread.m_pKnownFreq1;
+    detector->ClearRanges();
+    detector->AddRange(band(300.0, 310.0, 299.5));
+    detector->AddRange(band(200.0, 250.0, 199.5));
+    detector->SelectRanges({0, 1});
+    detector->ProcessSpectrum(&calc, &multi, {});
+    const std::vector<KNOWN_FREQ_DETECTION> found = detector->GetDetections();
+
+    detector->ClearRanges();
+    multiAdf->SetEnabled(false);
+    multiAdf->ClearRanges();
+    adf->SetEnabled(false);
+    LoadTables(thread, {}, {});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].rangeIndex, 1) << "named in the swept range, not at 305 MHz of the old layout";
 }
 
 TEST_F(FetchTest, FrequencyToPointTakesTheNearestAndTheLowerOfTwoEqual)

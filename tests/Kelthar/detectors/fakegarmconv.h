@@ -47,6 +47,13 @@ public:
             m_switches[static_cast<size_t>(i)] = value;
     }
 
+    // Moves every point, as a sweep of another range, a known-range layout or a converter band does.
+    void SetLayout(double startMHz, double stepMHz)
+    {
+        m_startMHz = startMHz;
+        m_stepMHz = stepMHz;
+    }
+
     double StartMHz() const { return m_startMHz; }
     double StepMHz() const { return m_stepMHz; }
 

@@ -277,15 +277,51 @@ TEST_F(AnalysisTest, ASignalHeldByTheHysteresisIsStillKnownWhenItComesBack)
     EXPECT_EQ(Summary(), (std::vector<std::vector<double>>{{0, 142, 146}, {0, 200, 206}, {0, 250, 256}}));
 }
 
-TEST_F(AnalysisTest, HistoryOfALongerSpectrumIsReportedGoneWithinThisOne)
+// The history is held as point indexes of the sweep it was taken on. A sweep of another layout (its
+// points at other frequencies, or another number of them) drops it: nothing of the old sweep is
+// published under the new table, and what the new sweep holds is new. The hysteresis reaches the floor
+// here (-100 + 10 dB above -95), as the automatic monitoring task's does on a quiet band, so an old
+// item carried over would stay present for ever.
+TEST_F(AnalysisTest, AHistoryBelongsToTheLayoutItWasTakenOn)
 {
-    analysis.SetParameters(0, kThreshold, 0.0, 1, 10.0, false, 0);
-    Analyse(Spectrum(400, {{300, 320, -30.0}}));
-    Analyse(Spectrum(400, {{300, 320, -30.0}}));
-    Analyse(Spectrum(100, {}));
-    ASSERT_EQ(analysis.GetResults().size(), 1u);
-    EXPECT_EQ(analysis.GetResults()[0].status, 3);
-    EXPECT_DOUBLE_EQ(analysis.GetResults()[0].startFreq, 199.0) << "published at this spectrum's last point";
+    struct Case
+    {
+        const char* name;
+        double startMHz;  // where point 0 of the second sweep lies; the first lies at 100 MHz
+        int points;       // of the second sweep; the first has 200
+        // (status, first MHz, last MHz) of the second sweep's analyses
+        std::vector<std::vector<double>> expected;
+    };
+    const std::vector<Case> cases = {
+        {"the same layout keeps the signal held by the hysteresis",
+         100.0,
+         200,
+         {{2, 200, 206}, {0, 140, 146}}},
+        {"another table of as many points", 3000.0, 200, {{2, 3100, 3106}}},
+        {"a converter band's offset on the same points", 7100.0, 200, {{2, 7200, 7206}}},
+        {"another count", 100.0, 150, {{2, 200, 206}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        conv.SetLayout(100.0, 1.0);
+        CFftAnalysis fresh;
+        fresh.SetGarmConv(&conv);
+        fresh.SetParameters(0, -95.0, 0.0, 1, 10.0, false, 0);
+        auto analyse = [&fresh](const std::vector<double>& spectrum)
+        {
+            fresh.AddSpectrum(spectrum, 0);
+            fresh.Start(spectrum, {}, false, spectrum);
+            return Summary(fresh.GetResults());
+        };
+        analyse(Spectrum(200, {{40, 45, -20.0}}));
+        ASSERT_EQ(analyse(Spectrum(200, {{40, 45, -20.0}})),
+                  (std::vector<std::vector<double>>{{0, 140, 146}}));
+
+        conv.SetLayout(c.startMHz, 1.0);
+        // The old signal is not in the new sweep; another one is, at another point.
+        EXPECT_EQ(analyse(Spectrum(c.points, {{100, 105, -20.0}})), c.expected);
+    }
 }
 
 TEST_F(AnalysisTest, MergingJoinsNeighboursOfOneSwitchWithinTwoPercent)

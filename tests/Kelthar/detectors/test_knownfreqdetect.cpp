@@ -293,6 +293,44 @@ TEST_F(KnownFreqTest, TheMultiRangeSpectrumIsUsedWhileTheSweepIsEnabled)
     EXPECT_EQ(peakOf(), 300);
 }
 
+// The detector's analysis carries its history from one spectrum to the next, and a signal that went
+// is reported once more as gone. A sweep of another layout (the next range of a multi-range sweep, a
+// known range ticked, another count) drops that history: a signal of the old sweep never shows in a
+// channel of the new one.
+TEST_F(KnownFreqTest, ASignalOfASweepOfAnotherLayoutIsNotDetected)
+{
+    struct Case
+    {
+        const char* name;
+        double startMHz;  // of the second sweep's point 0; the first sweep's lies at 900 MHz
+        int points;       // of the second sweep
+        size_t detections;
+    };
+    const std::vector<Case> cases = {
+        {"the same layout reports the signal once more, as gone", kStartMHz, kPoints, 1},
+        {"the next range of as many points", 932.0, kPoints, 0},
+        {"another count", kStartMHz, kPoints / 2, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        conv.SetLayout(kStartMHz, kStepMHz);
+        CKnownFreqDetect fresh;
+        fresh.SetGarmConv(&conv, nullptr);
+        fresh.AddRange(Range(900.0, 932.0, 0.25, 0.25, 0, 1000));
+        fresh.AddRange(Range(932.0, 964.0, 0.25, 0.25, 0, 1000));
+        fresh.SelectRanges({0, 1});
+        fft.spectrum = WithSignals({100});
+        fresh.ProcessSpectrum(&fft, nullptr, {});
+        ASSERT_EQ(fresh.GetDetections().size(), 1u);
+
+        conv.SetLayout(c.startMHz, kStepMHz);
+        fft.spectrum.assign(static_cast<size_t>(c.points), -100.0);
+        fresh.ProcessSpectrum(&fft, nullptr, {});
+        EXPECT_EQ(fresh.GetDetections().size(), c.detections);
+    }
+}
+
 TEST(KnownFreqCore, AnalysisAndDetectorAreNewObjectsOfTheCaller)
 {
     setenv("KELTHAR_FRONTEND_PORT", "/dev/veltrano-no-such-port", 1);

@@ -13,6 +13,7 @@
 #include "controlbits.h"
 #include "fakecalcfft.h"
 #include "fakegarmconv.h"
+#include "fftanalysis.h"
 #include "frontendlink.h"
 #include "igsmanalysis.h"
 #include "kelthar_core.h"
@@ -767,6 +768,7 @@ TEST(MonitoringCore, TheCoreHandsOutNewObjectsThatWatchWithItsOwnAnalysis)
     monitoring->SetGarmConv(&conv);
     MONITORING_TASK task = Task(L"core");
     task.Channel = 2;
+    task.Ranges = {{1000.0, 1020.0}};
     task.ThresholdMode = 0;
     task.AbsThreshold = -60.0;
     monitoring->AddTask(task);
@@ -817,6 +819,155 @@ TEST_F(MonitoringTest, AnEventQuietForTheGapIsFinishedByTheNextStep)
     EXPECT_EQ(monitoring.GetTaskEventsCount(0), 3);
 }
 
+// Events in progress belong to the sweep they were seen on: a sweep of another layout (its points at
+// other frequencies, or another number of them) finishes them, kept in the list, and a signal at the
+// same place opens an event of its own.
+TEST_F(MonitoringTest, EventsInProgressAreFinishedWhenTheSweepsLayoutChanges)
+{
+    struct Case
+    {
+        const char* name;
+        double startMHz;  // of the second sweep's point 0; the first sweep's lies at 100 MHz
+        size_t points;    // of the second sweep; the first has 3
+        size_t inProgress;
+        size_t events;
+    };
+    const Case cases[] = {
+        {"the same layout", 100.0, 3, 1, 1},
+        {"another table of as many points", 290.0, 3, 0, 2},
+        {"another count", 100.0, 4, 0, 2},
+    };
+    CFakeGarmConv conv;
+    monitoring.SetGarmConv(&conv);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        monitoring.RemoveAllTasks();
+        monitoring.ClearEvents();
+        monitoring.AddTask(Task(L"a"));
+        const size_t analysis = analyses.size() - 1;
+        monitoring.Start({}, 0);
+        conv.SetLayout(100.0, 1.0);
+        range.correctionRow.assign(3, -91.0);
+        StepAt(nowS, {Result(149.0, 150.0, 151.0, -50.0)}, analysis);
+        ASSERT_EQ(monitoring.GetOpenEventsCount(), 1u);
+
+        conv.SetLayout(c.startMHz, 1.0);
+        range.correctionRow.assign(c.points, -91.0);
+        StepAt(nowS + 1, {}, analysis);
+        EXPECT_EQ(monitoring.GetOpenEventsCount(), c.inProgress);
+        EXPECT_EQ(Events().size(), 1u) << "finished, never dropped";
+        StepAt(nowS + 2, {Result(149.0, 150.0, 151.0, -50.0)}, analysis);
+        EXPECT_EQ(Events().size(), c.events);
+        EXPECT_EQ(monitoring.GetOpenEventsCount(), 1u);
+    }
+}
+
+// A result opens or extends an event only when its peak lies inside one of the task's ranges, which
+// hold device frequencies: behind a converter band the results carry its offset.
+TEST_F(MonitoringTest, OnlyAResultInsideTheTasksRangesMakesAnEvent)
+{
+    struct Case
+    {
+        const char* name;
+        double peakMHz;
+        double offsetMHz;
+        size_t events;
+    };
+    const Case cases[] = {
+        {"inside the first range", 120.0, 0.0, 1},
+        {"on the second range's upper edge", 200.0, 0.0, 1},
+        {"between the ranges", 165.0, 0.0, 0},
+        {"below the first range", 99.5, 0.0, 0},
+        {"above the last range", 250.0, 0.0, 0},
+        {"inside, behind a converter band", 7120.0, 7000.0, 1},
+        {"the device frequency is outside behind the band", 120.0, 7000.0, 0},
+    };
+    MONITORING_TASK task = Task(L"a");
+    task.Ranges = {{100.0, 150.0}, {180.0, 200.0}};
+    monitoring.AddTask(task);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        monitoring.ClearEvents();
+        monitoring.SetFreqOffset(c.offsetMHz);
+        monitoring.Start({}, 0);
+        StepAt(nowS, {Result(c.peakMHz - 0.5, c.peakMHz, c.peakMHz + 0.5, -50.0)});
+        EXPECT_EQ(Events().size(), c.events);
+    }
+    // An event in progress is not extended by a result outside the ranges either.
+    monitoring.ClearEvents();
+    monitoring.SetFreqOffset(0.0);
+    monitoring.Start({}, 0);
+    StepAt(nowS, {Result(140.0, 150.0, 160.0, -50.0)});
+    StepAt(nowS + 1, {Result(140.0, 155.0, 160.0, -20.0)});
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_DOUBLE_EQ(Events().front().peakFreq, 150.0);
+    EXPECT_DOUBLE_EQ(Events().front().level, -50.0);
+}
+
+// The operator's run: monitoring over the whole band with the automatic task's settings (a hysteresis
+// of 10 dB that reaches the quiet floor here), a known range ticked (the sweep's points laid over
+// 290-320 MHz) with a signal in it, then unticked. The signal's event is finished at the untick, and
+// nothing is logged on the whole band where its point indexes would land.
+TEST(MonitoringLayout, ASignalOfATickedRangeIsNotLoggedOnTheWholeBandAfterIt)
+{
+    CControlBits bits;
+    bits.Init();
+    for (int type = 0; type <= 6; ++type)
+    {
+        IChannel* channel = bits.AddChannel(type, L"C", L"Channel", 61e6);
+        channel->SetStartFreq(40.0);
+        channel->SetStopFreq(6030.0);
+    }
+    CSignalRecorder recorder{L"adf1"};
+    int64_t nowS = 1000000;
+    CMonitoring monitoring(
+        &bits, &bits.Adf(), &recorder, [] { return std::make_unique<CFftAnalysis>(); },
+        [&nowS] { return nowS; });
+    // 300 points over 40-6020 MHz.
+    CFakeGarmConv conv(40.0, 20.0);
+    monitoring.SetGarmConv(&conv);
+    MONITORING_TASK task = Task(L"auto");
+    task.Channel = 2;
+    task.Ranges = {{40.0, 6030.0}};
+    task.ThresholdMode = 0;
+    task.AbsThreshold = -95.0;
+    task.UseHysteresis = true;
+    task.HysteresisValue = 10.0;
+    task.DoMerge = true;
+    monitoring.AddTask(task);
+    monitoring.Start({}, 0);
+
+    CFakeCalcFft range;
+    const std::vector<double> quiet(300, -100.0);
+    std::vector<double> signal = quiet;
+    for (size_t i = 140; i <= 150; ++i)
+        signal[i] = -40.0;
+    auto step = [&](const std::vector<double>& spectrum)
+    {
+        range.result = spectrum;
+        range.correctionRow = spectrum;
+        monitoring.ProcessSpectrum(&range, nullptr);
+        ++nowS;
+    };
+    step(quiet);
+    conv.SetLayout(290.0, 0.1);
+    step(signal);
+    step(signal);
+    ASSERT_EQ(monitoring.GetOpenEventsCount(), 1u);
+    conv.SetLayout(40.0, 20.0);
+    for (int i = 0; i < 3; ++i)
+        step(quiet);
+
+    EXPECT_EQ(monitoring.GetOpenEventsCount(), 0u);
+    std::vector<MONITORING_EVENT> events;
+    monitoring.GetEvents(events);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NEAR(events[0].peakFreq, 304.0, 1e-9);
+    monitoring.Stop(0);
+}
+
 // Monitoring owns the recording it starts: the program's stop, playback or state change through the
 // recorder's interface is refused while it runs, the file keeps growing, and monitoring's own stop
 // ends it with its duration.
@@ -858,12 +1009,13 @@ TEST_F(MonitoringTest, ARecordingOfMonitoringIsEndedByMonitoringAlone)
 
 namespace
 {
-// `count` results at once, each on its own 1 MHz place, so that each opens an event of its own.
+// `count` results at once (up to 1,000), each on its own tenth of a megahertz inside the task's range,
+// so that each opens an event of its own.
 std::vector<ANALYSIS_RESULT_ITEM> Results(int count)
 {
     std::vector<ANALYSIS_RESULT_ITEM> results;
     for (int i = 0; i < count; ++i)
-        results.push_back(Result(100.0 + i, 100.5 + i, 100.9 + i, -50.0));
+        results.push_back(Result(100.0 + i * 0.1, 100.05 + i * 0.1, 100.09 + i * 0.1, -50.0));
     return results;
 }
 
