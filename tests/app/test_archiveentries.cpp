@@ -328,7 +328,7 @@ TEST(ArchiveEntryDemoTest, EntriesFiledFromTheRangePaneAreListedInTheOpenArchive
     QFile file(archiveFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count("filed from the range"), 2);
-    EXPECT_EQ(archiveWindow->Form().m_pCountLabel->text(), QStringLiteral("3 signals"));
+    EXPECT_EQ(archiveWindow->Form().m_pCountLabel->text().toStdString(), "3 signals");
     ASSERT_EQ(list->topLevelItemCount(), 3);
     EXPECT_EQ(list->topLevelItem(2)->text(6), QStringLiteral("filed from the range"));
     ASSERT_EQ(list->selectedItems().size(), 1);

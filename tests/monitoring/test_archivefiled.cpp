@@ -65,7 +65,7 @@ protected:
 
     QTreeWidget* List() const { return m_window->Form().m_pContentTree; }
     QTreeWidget* Groups() const { return m_window->Form().m_pGroupsTree; }
-    QString Count() const { return m_window->Form().m_pCountLabel->text(); }
+    std::string Count() const { return m_window->Form().m_pCountLabel->text().toStdString(); }
     QTreeWidgetItem* GroupItem(int id) const
     {
         if (id == kAll)
@@ -179,7 +179,7 @@ TEST_P(ArchiveFiledGroupTest, AnEntryOfTheShownGroupIsListedCountedAndOnThePageA
     for (int id : expected)
         ids << QString::number(id);
     EXPECT_EQ(Ids(), ids.join(QLatin1Char(' ')).toStdString());
-    EXPECT_EQ(Count(), QStringLiteral("%1 signals").arg(expected.size()));
+    EXPECT_EQ(Count(), std::to_string(expected.size()) + " signals");
     // The operator's choices stay: the group, the selected row, the current row. The views keep what
     // they show of the current entry.
     EXPECT_EQ(m_window->GetShownGroup(), c.shown);
@@ -221,7 +221,7 @@ TEST_F(ArchiveFiledTest, TheRowsInViewAndTheSelectionStayWhereverTheSortPutsNewR
         List()->clearSelection();
         QTreeWidgetItem* top = List()->topLevelItem(30);
         List()->scrollToItem(top, QAbstractItemView::PositionAtTop);
-        ASSERT_EQ(List()->itemAt(0, 0), top);
+        ASSERT_EQ(Id(List()->itemAt(0, 0)), Id(top));
         ASSERT_GT(List()->verticalScrollBar()->value(), 0);
         List()->setCurrentItem(List()->topLevelItem(33));
         List()->topLevelItem(35)->setSelected(true);
@@ -234,10 +234,10 @@ TEST_F(ArchiveFiledTest, TheRowsInViewAndTheSelectionStayWhereverTheSortPutsNewR
         m_window->OnSignalsFiled();
 
         ASSERT_EQ(List()->topLevelItemCount(), rows + 1);
-        EXPECT_EQ(Count(), QStringLiteral("%1 signals").arg(rows + 1));
+        EXPECT_EQ(Count(), std::to_string(rows + 1) + " signals");
         const int last = order == Qt::AscendingOrder ? rows : 0;
         EXPECT_EQ(Id(List()->topLevelItem(last)), filed);
-        EXPECT_EQ(List()->itemAt(0, 0), top);
+        EXPECT_EQ(Id(List()->itemAt(0, 0)), Id(top));
         EXPECT_EQ(SelectedIds(), selected);
         EXPECT_EQ(Id(List()->currentItem()), current);
     }
@@ -257,7 +257,7 @@ TEST_F(ArchiveFiledTest, WhatWasFiledWhileTheWindowWasHiddenIsListedWhenItIsShow
     EXPECT_TRUE(Stored().contains("filed hidden"));
     m_window->show();
     EXPECT_EQ(Ids(), QStringLiteral("%1 %2").arg(before).arg(filed).toStdString());
-    EXPECT_EQ(Count(), QStringLiteral("2 signals"));
+    EXPECT_EQ(Count(), "2 signals");
 
     // Never shown since its start, on the group it showed when the program last ended: the first show
     // lists what was filed after the start.
@@ -292,7 +292,7 @@ TEST_F(ArchiveFiledTest, ARowWhoseEntryLeftTheGroupGoesAtTheNextFiling)
     const int filed = Add(kLegal, QStringLiteral("filed"));
     m_window->OnSignalsFiled();
     EXPECT_EQ(Ids(), QStringLiteral("%1 %2").arg(kept).arg(filed).toStdString());
-    EXPECT_EQ(Count(), QStringLiteral("2 signals"));
+    EXPECT_EQ(Count(), "2 signals");
     EXPECT_EQ(SelectedIds(), std::vector<int>{kept});
     EXPECT_GE(closes.count(), 1);
 }
