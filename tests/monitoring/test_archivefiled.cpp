@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,12 @@ struct ShownGroupCase
     bool listsLegal;
     bool listsDangerous;
 };
+
+// The case by name in the test list and in failure messages.
+void PrintTo(const ShownGroupCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ArchiveFiledGroupTest : public ArchiveFiledTest, public ::testing::WithParamInterface<ShownGroupCase>
 {
