@@ -565,7 +565,7 @@ void Veltrano::OnRangeChangedTriggerLevel(double level)
 
 void Veltrano::OnSaveArchive()
 {
-    RunCommand("OnSaveArchive", [this] { m_pArchiveWindow->SaveArchive(); });
+    RunCommand("OnSaveArchive", [this] { m_pArchiveWindow->OnSignalsFiled(); });
 }
 
 void Veltrano::OnDeviceMasterMode(bool master)

@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QMenu>
 #include <QStandardPaths>
@@ -264,6 +265,30 @@ QString CArchiveWindow::GroupName(int group)
     }
 }
 
+void CArchiveWindow::FillRow(QTreeWidgetItem* row, const ARCHIVE_SIGNAL_ENTRY& entry, const QString& yes)
+{
+    row->setText(
+        0, QDateTime::fromSecsSinceEpoch(entry.Timestamp).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+    row->setData(0, Qt::UserRole, entry.Index);
+    row->setText(1, GroupName(entry.GroupIndex));
+    row->setText(2, CUtils::FormatValue(entry.FreqPeak / 1000000.0, CUtils::KindFrequency, 4));
+    row->setData(2, Qt::UserRole, entry.FreqPeak);
+    row->setData(3, Qt::UserRole, entry.FreqEnd - entry.FreqBegin);
+    row->setText(4, LevelText(entry.Level));
+    row->setData(4, Qt::UserRole, entry.Level);
+    row->setText(5, LevelText(entry.Excess));
+    row->setData(5, Qt::UserRole, entry.Excess);
+    row->setText(6, QString::fromStdWString(entry.Comment));
+    row->setText(7, entry.RangeImageFile.empty() ? QString() : yes);
+    row->setText(8, entry.DdcImageFile.empty() ? QString() : yes);
+    row->setText(9, entry.DemodImageFile.empty() ? QString() : yes);
+    row->setText(10, entry.SignalRecordingNo == -1 ? QString() : yes);
+    row->setText(11, entry.SoundRecordingFile.empty() ? QString() : yes);
+    row->setText(12, SourceName(entry.Source));
+    for (int column : {2, 3, 4, 7, 8, 9, 10})
+        row->setTextAlignment(column, Qt::AlignLeft);
+}
+
 void CArchiveWindow::FillContentTree(int group)
 {
     QTreeWidget* list = m_ui->m_pContentTree;
@@ -281,26 +306,7 @@ void CArchiveWindow::FillContentTree(int group)
         for (const ARCHIVE_SIGNAL_ENTRY& entry : entries)
         {
             auto* item = new CQDoubleTreeWidgetItem();
-            item->setText(0, QDateTime::fromSecsSinceEpoch(entry.Timestamp)
-                                 .toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
-            item->setData(0, Qt::UserRole, entry.Index);
-            item->setText(1, GroupName(entry.GroupIndex));
-            item->setText(2, CUtils::FormatValue(entry.FreqPeak / 1000000.0, CUtils::KindFrequency, 4));
-            item->setData(2, Qt::UserRole, entry.FreqPeak);
-            item->setData(3, Qt::UserRole, entry.FreqEnd - entry.FreqBegin);
-            item->setText(4, LevelText(entry.Level));
-            item->setData(4, Qt::UserRole, entry.Level);
-            item->setText(5, LevelText(entry.Excess));
-            item->setData(5, Qt::UserRole, entry.Excess);
-            item->setText(6, QString::fromStdWString(entry.Comment));
-            item->setText(7, entry.RangeImageFile.empty() ? QString() : yes);
-            item->setText(8, entry.DdcImageFile.empty() ? QString() : yes);
-            item->setText(9, entry.DemodImageFile.empty() ? QString() : yes);
-            item->setText(10, entry.SignalRecordingNo == -1 ? QString() : yes);
-            item->setText(11, entry.SoundRecordingFile.empty() ? QString() : yes);
-            item->setText(12, SourceName(entry.Source));
-            for (int column : {2, 3, 4, 7, 8, 9, 10})
-                item->setTextAlignment(column, Qt::AlignLeft);
+            FillRow(item, entry, yes);
             list->addTopLevelItem(item);
         }
         ShowCount();
@@ -310,6 +316,68 @@ void CArchiveWindow::FillContentTree(int group)
         ReportFailure(tr("Failed to fill the list!"), ex);
     }
     list->setSortingEnabled(true);
+}
+
+void CArchiveWindow::UpdateContentTree()
+{
+    if (!m_pArchive)
+        return;
+    QTreeWidget* list = m_ui->m_pContentTree;
+    std::vector<ARCHIVE_SIGNAL_ENTRY> entries;
+    try
+    {
+        m_pArchive->GetSignalsOfGroup(entries, m_nShownGroup);
+    }
+    catch (const std::exception& ex)
+    {
+        ReportFailure(tr("Failed to fill the list!"), ex);
+        return;
+    }
+    // The rows stay the operator's: selected, current and scrolled as they were. Only the entries the
+    // list lacks get rows; a row whose entry left the group goes. The rows kept are not written again:
+    // an entry shown here changes only through this window, which keeps its row in step.
+    QHash<int, QTreeWidgetItem*> rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        rows.insert(ItemValue(list->topLevelItem(i)), list->topLevelItem(i));
+    QList<QTreeWidgetItem*> added;
+    const QString yes = tr("Yes");
+    try
+    {
+        for (const ARCHIVE_SIGNAL_ENTRY& entry : entries)
+        {
+            if (rows.remove(entry.Index) > 0)
+                continue;
+            auto* item = new CQDoubleTreeWidgetItem();
+            added.append(item);
+            FillRow(item, entry, yes);
+        }
+    }
+    catch (const std::exception& ex)
+    {
+        qDeleteAll(added);
+        ReportFailure(tr("Failed to fill the list!"), ex);
+        return;
+    }
+    // The row at the top of the view stays there, also when the sort puts new rows above it.
+    QTreeWidgetItem* anchor = list->itemAt(0, 0);
+    if (anchor != nullptr && rows.contains(ItemValue(anchor)))
+        anchor = nullptr;
+    const int anchorTop = anchor ? list->visualItemRect(anchor).top() : 0;
+    qDeleteAll(rows);
+    list->setSortingEnabled(false);
+    list->addTopLevelItems(added);
+    list->setSortingEnabled(true);
+    if (anchor && list->visualItemRect(anchor).top() != anchorTop)
+        list->scrollToItem(anchor, QAbstractItemView::PositionAtTop);
+    ShowCount();
+}
+
+void CArchiveWindow::OnSignalsFiled()
+{
+    // Hidden, the window fills its list when it is next shown.
+    if (!isHidden())
+        UpdateContentTree();
+    SaveArchive();
 }
 
 void CArchiveWindow::ShowCount()

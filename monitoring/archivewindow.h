@@ -48,6 +48,11 @@ public:
     // previous file stays. A damaged file that could not be copied aside is not replaced: each call
     // tries the copy again, and the first call of a run that still cannot make it says so.
     bool SaveArchive();
+    // Another window (a view, the analysis, pulse, memory or monitoring log) filed entries. A shown
+    // list takes those of the group it shows at once, and with it the count and the web page; the
+    // operator's selection and scroll stay. A hidden one is filled when it is shown. Then the file is
+    // rewritten.
+    void OnSignalsFiled();
 
     void setVisible(bool visible) override;
 
@@ -112,6 +117,9 @@ private:
     void LoadArchive();
     void FillGroupsTree();
     void FillContentTree(int group);
+    // The list brought up to the library's entries of the group it shows, keeping its rows.
+    void UpdateContentTree();
+    void FillRow(QTreeWidgetItem* row, const ARCHIVE_SIGNAL_ENTRY& entry, const QString& yes);
     // Makes the groups-tree item of that value current ("All Signals" for -1); false when none has it.
     bool SelectGroup(int group);
     // The current groups-tree item when it is a user group, else null.

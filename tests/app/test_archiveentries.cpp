@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "analysiswindow.h"
+#include "archiveentryfactory.h"
 #include "archivewindow.h"
 #include "ddcview.h"
 #include "devicethread.h"
@@ -35,6 +36,7 @@
 #include "newsignalentrydialog.h"
 #include "parameters.h"
 #include "programstart.h"
+#include "rangeview.h"
 #include "scriptedprompt.h"
 #include "soundrecorderwindow.h"
 #include "ui_analysiswindow.h"
@@ -259,5 +261,89 @@ TEST(ArchiveEntryDemoTest, ManySelectedResultsAreFiledAndSavedOnce)
     EXPECT_GE(file.readAll().count("city scan"), kCount);
     window.reset();
     results.clear();
+}
+
+// The archive window open on "All Signals" with one entry the operator selected; the range pane's "Add
+// to Archive..." files two more. The window lists all three at once, counts them and writes them into
+// its page, with the operator's row still selected.
+TEST(ArchiveEntryDemoTest, EntriesFiledFromTheRangePaneAreListedInTheOpenArchiveWindow)
+{
+    LoadProgramStartState();
+    QTemporaryDir dir;
+    g_Parameters.SetString(QStringLiteral("Preferences"), QStringLiteral("ArchiveFolder"), dir.path());
+    const QString archiveFile =
+        QStandardPaths::writableLocation(QStandardPaths::DataLocation) + QStringLiteral("/archive.xml");
+    QFile::remove(archiveFile);
+    ISignalsArchive* archive = g_DeviceThread.m_pArchive;
+    std::vector<ARCHIVE_SIGNAL_ENTRY> earlier;
+    archive->GetSignalsOfGroup(earlier, -1);
+    for (const ARCHIVE_SIGNAL_ENTRY& entry : earlier)
+        archive->DeleteSignal(entry.Index);
+    auto window = std::make_unique<CArchiveMainWindow>();
+    g_DeviceThread.Stop();
+    archive->SetFolder(dir.path().toStdWString());
+    ARCHIVE_SIGNAL_ENTRY first;
+    first.GroupIndex = 0;
+    first.Comment = L"first";
+    const int firstId = archive->AddSignal(first);
+    window->show();
+
+    auto* archiveWindow = window->findChild<CArchiveWindow*>();
+    ASSERT_NE(archiveWindow, nullptr);
+    window->OnArchiveButton();
+    ASSERT_TRUE(archiveWindow->isVisible());
+    QTreeWidget* groups = archiveWindow->Form().m_pGroupsTree;
+    groups->setCurrentItem(groups->topLevelItem(0));
+    archiveWindow->OnGroupsTreeClicked(groups->topLevelItem(0), 0);
+    QTreeWidget* list = archiveWindow->Form().m_pContentTree;
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(archiveWindow->Form().m_pCountLabel->text(), QStringLiteral("1 signals"));
+    list->setCurrentItem(list->topLevelItem(0));
+
+    CRangeView* view = window->ui.m_pRangeGraphView;
+    const QPoint point = view->GetGraphic(QStringLiteral("Spec"))->GetPlotRect().center();
+    QTest::mousePress(view, Qt::RightButton, {}, point);
+    QTest::mouseRelease(view, Qt::RightButton, {}, point);
+    CArchiveEntryFactory::SetQuestion(
+        [](int, ARCHIVE_ENTRY_REQUEST* request)
+        {
+            request->nGroup = 1;
+            request->strComment = QStringLiteral("filed from the range");
+            return true;
+        });
+    for (int i = 0; i < 2; ++i)
+    {
+        std::unique_ptr<QMenu> menu(view->CreateContextMenu());
+        ASSERT_TRUE(menu);
+        QAction* add = FindAction(menu.get(), QStringLiteral("Add to Archive..."));
+        ASSERT_NE(add, nullptr);
+        CScriptedPrompt prompt;  // nothing is asked
+        add->trigger();
+    }
+    CArchiveEntryFactory::SetQuestion({});
+
+    std::vector<ARCHIVE_SIGNAL_ENTRY> entries;
+    archive->GetSignalsOfGroup(entries, -1);
+    ASSERT_EQ(entries.size(), 3u);
+    QFile file(archiveFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("filed from the range"), 2);
+    EXPECT_EQ(archiveWindow->Form().m_pCountLabel->text().toStdString(), "3 signals");
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(2)->text(6), QStringLiteral("filed from the range"));
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(list->selectedItems().at(0)->data(0, Qt::UserRole).toInt(), firstId);
+    const QString page = dir.filePath(QStringLiteral("archive.html"));
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerSaveFile(page, QStringLiteral("Save Archive As Web page"));
+        archiveWindow->OnSaveButton();
+    }
+    QFile html(page);
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    EXPECT_EQ(html.readAll().count("<TR>"), 4);
+
+    window.reset();
+    g_DeviceThread.Stop();
 }
 }  // namespace
