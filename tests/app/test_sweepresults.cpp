@@ -37,6 +37,8 @@ namespace
 // The template whose markers the results freeze, MHz.
 constexpr double kTemplateFrom = 320.0;
 constexpr double kTemplateTo = 330.0;
+// Points of a sweep as the tests hand it over.
+constexpr int kPoints = 64;
 
 class SweepResultsTest : public CommandWindowTest
 {
@@ -50,9 +52,6 @@ protected:
         ASSERT_NE(analysis, nullptr);
         overlay = &dynamic_cast<CQAnalysisSpectrumGraphic&>(*spec).GetAnalysis();
         templateOverlay = &dynamic_cast<CQAnalysisSpectrumGraphic&>(*spec).GetTemplates();
-        // No sweep is fetched while the loop is stopped: the sweep plan places the points, and moves them
-        // with the sweep.
-        g_DeviceThread.m_FreqTable.clear();
         ITemplates* templates = g_DeviceThread.m_pTemplates;
         templates->Clear();
         TEMPLATE_ITEM item;
@@ -68,6 +67,7 @@ protected:
     void TearDown() override
     {
         g_DeviceThread.m_pTemplates->Clear();
+        g_DeviceThread.m_FreqTable.clear();
         CommandWindowTest::TearDown();
     }
 
@@ -83,6 +83,20 @@ protected:
         ASSERT_DOUBLE_EQ(Adf()->GetStopFreq(), 450.0);
         range->OnTimer();
         ASSERT_EQ(StoredWindow(), std::make_pair(200.0, 450.0));
+        NextSweep();
+    }
+
+    // The next sweep as the device hands it over, with the frequency table of the range it swept.
+    void NextSweep()
+    {
+        double start = 0.0;
+        double stop = 0.0;
+        Adf()->GetScanRange(&start, &stop);
+        std::vector<double> table(kPoints);
+        for (int i = 0; i < kPoints; ++i)
+            table[static_cast<size_t>(i)] = start + (stop - start) * i / kPoints;
+        g_DeviceThread.m_FreqTable = table;
+        range->SetSpectrumData(std::vector<double>(kPoints, -100.0));
     }
 
     static std::pair<double, double> StoredWindow()
@@ -99,9 +113,8 @@ protected:
         if (!analysis->isVisible())
             window->OnAnalysisButton();
         ASSERT_TRUE(analysis->isVisible());
-        const std::vector<double> trace(64, -100.0);
-        g_DeviceThread.m_pAnalysis->AddSpectrum(trace, 0);
-        range->SetSpectrumData(trace);
+        g_DeviceThread.m_pAnalysis->AddSpectrum(std::vector<double>(kPoints, -100.0), 0);
+        NextSweep();
         analysis->OnAnalyzeButton();
         std::vector<ANALYSIS_RESULT_ITEM>& results = g_DeviceThread.m_pAnalysis->GetResults();
         results.clear();
@@ -342,7 +355,6 @@ TEST_F(SweepResultsTest, ACommandThatMovesTheSweepEndsItsResultsAndATuneInsideKe
          },
          true, [this] { range->SetKnownRanges({}); }},
     };
-    const std::vector<double> sweep(64, -100.0);
     for (Layout layout : kSingleRangeLayouts)
     {
         for (const auto& c : commands)
@@ -351,7 +363,8 @@ TEST_F(SweepResultsTest, ACommandThatMovesTheSweepEndsItsResultsAndATuneInsideKe
             SCOPED_TRACE(LayoutName(layout));
             ASSERT_NO_FATAL_FAILURE(SweepAround300(layout));
             range->SetTemplateActivated(true);
-            range->SetSpectrumData(sweep);
+            NextSweep();
+            ASSERT_FALSE(TemplateMarkers().empty());
             ASSERT_EQ(TemplateMarkers(), TemplatePlaces());
             ASSERT_NO_FATAL_FAILURE(MarkResults({300.0, 410.0, 2000.0}));
             const std::vector<std::pair<int, int>> frozen = TemplateMarkers();
@@ -359,9 +372,9 @@ TEST_F(SweepResultsTest, ACommandThatMovesTheSweepEndsItsResultsAndATuneInsideKe
 
             c.command();
             // The next sweep, and the analysis window's poll after it.
-            range->SetSpectrumData(sweep);
+            NextSweep();
             analysis->OnCheckResultTimer();
-            range->SetSpectrumData(sweep);
+            NextSweep();
 
             if (c.moves)
             {
