@@ -98,6 +98,10 @@ void Veltrano::CreateDockWindows()
     connect(m_pAnalysisWindow, &QDockWidget::visibilityChanged, this, &Veltrano::OnAnalysisVisibilityChanged);
     connect(m_pAnalysisWindow, &CAnalysisWindow::freqChange, this, &Veltrano::OnAnalysisFreqChanged);
     connect(m_pAnalysisWindow, &CAnalysisWindow::analysisFinished, this, &Veltrano::OnAnalysisFinished);
+    // Results of a sweep laid out otherwise name other frequencies: the list ends with the markers, as at
+    // a channel switch.
+    connect(ui.m_pRangeGraphView, &CRangeView::sweepLayoutChanged, m_pAnalysisWindow,
+            &CAnalysisWindow::ClearResults);
     connect(m_pAnalysisWindow, &CAnalysisWindow::addArchiveEntry, ui.m_pRangeGraphView,
             QOverload<int, QString, double, double, double, double, double, int, int>::of(
                 &CViewBase::AddEntryToArchive));

@@ -274,6 +274,7 @@ void CRangeView::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
     {
         m_WaterfallLayout = ranges;
         m_pWaterfall->Restart();
+        EndSweepResults();
     }
 }
 
@@ -292,8 +293,17 @@ void CRangeView::AddWaterfallLine(const std::vector<double>& line)
     CViewBase::AddWaterfallLine(line);
 }
 
+void CRangeView::EndSweepResults()
+{
+    // The markers are point indexes of the sweep they were found on; the template markers frozen under
+    // them are placed again on the next sweep.
+    ClearAnalysisResults();
+    emit sweepLayoutChanged();
+}
+
 void CRangeView::RestartSweepWaterfall(double from, double to)
 {
+    EndSweepResults();
     // A replay shown keeps the range it was recorded with; the live rows go all the same.
     if (ShowsLiveSweep(m_pWaterfall))
         SetXEnds(*m_pWaterfall, from, to);
@@ -458,16 +468,35 @@ void CRangeView::ShowFrequencyWindow(double from, double to, bool sweep)
     update();
 }
 
+IGraphic* CRangeView::SharedWindowPaneReached()
+{
+    const auto source =
+        std::find_if(m_Shown.cbegin(), m_Shown.cend(),
+                     [this](IGraphic* pane) { return ShowsLiveSweep(pane) && ReachesXChange(pane); });
+    return source == m_Shown.cend() ? nullptr : *source;
+}
+
+bool CRangeView::RefusesSharedWindowChange()
+{
+    // The spectrum's painter refuses a window, not a single end: the waterfall or a hidden spectrum would
+    // take the end, and the window would be relabelled over the sweep the markers hold.
+    return m_pSpec->IsXFixed() && SharedWindowPaneReached() != nullptr;
+}
+
+bool CRangeView::IsXWindowHeld(IGraphic* pane)
+{
+    if (CViewBase::IsXWindowHeld(pane))
+        return true;
+    return (pane == m_pSpec || pane == m_pWaterfall) && ShowsLiveSweep(pane) && m_pSpec->IsXFixed();
+}
+
 void CRangeView::ShareShownWindow(bool follow)
 {
     // Only a change that reached the live window moves it: one made on a pane holding data of another
     // span moves that pane alone.
-    const auto source =
-        std::find_if(m_Shown.cbegin(), m_Shown.cend(),
-                     [this](IGraphic* pane) { return ShowsLiveSweep(pane) && ReachesXChange(pane); });
-    if (source == m_Shown.cend())
+    IGraphic* pane = SharedWindowPaneReached();
+    if (pane == nullptr)
         return;
-    IGraphic* pane = *source;
     PlaceFrequencyWindow(pane, pane->GetXFrom(), pane->GetXTo());
     // An input the synthesizer does not sweep has a window of its panes alone.
     if (!follow || !SweepsInputShown())
@@ -533,24 +562,32 @@ void CRangeView::SweepRange(double from, double to)
 
 void CRangeView::SetXFrom(double value)
 {
+    if (RefusesSharedWindowChange())
+        return;
     CViewBase::SetXFrom(value);
     ShareShownWindow(true);
 }
 
 void CRangeView::SetXTo(double value)
 {
+    if (RefusesSharedWindowChange())
+        return;
     CViewBase::SetXTo(value);
     ShareShownWindow(m_bTuningEnabled);
 }
 
 void CRangeView::SetXWindow(double from, double to)
 {
+    if (RefusesSharedWindowChange())
+        return;
     CViewBase::SetXWindow(from, to);
     ShareShownWindow(m_bTuningEnabled);
 }
 
 void CRangeView::ScrollX(double delta)
 {
+    if (RefusesSharedWindowChange())
+        return;
     CViewBase::ScrollX(delta);
     ShareShownWindow(m_bTuningEnabled);
 }
@@ -612,6 +649,9 @@ void CRangeView::ApplyOscYRange()
 
 void CRangeView::ResetSpectrumXRange()
 {
+    // The reset would store the whole range while the markers keep the sweep where they were found.
+    if (m_pSpec->IsXFixed())
+        return;
     WriteAxisValue(kSpectrumGroup, QStringLiteral("StartXValue"), g_DeviceThread.GetMinFreq(-1), false);
     WriteAxisValue(kSpectrumGroup, QStringLiteral("EndXValue"), g_DeviceThread.GetMaxFreq(-1), false);
     if (!m_Shown.isEmpty() && m_Shown.first() == m_pMultiSpec)

@@ -84,10 +84,10 @@ public:
     bool SpansLiveSpectra(IGraphic* pane) override;
     // A new sweep range: "Waterfall" starts anew, under the new window unless it shows a replay, so
     // that every row it shows was taken with the sweep its axis names; lines of sweeps begun before the
-    // change are left out.
+    // change are left out. The analysis results of the sweep before end with it (sweepLayoutChanged).
     void RestartSweepWaterfall(double from, double to);
     // Every change of the sweep's range, whichever command makes it: the synthesizer sweeps from..to,
-    // and a sweep that moved restarts "Waterfall" under the new window.
+    // and a sweep that moved restarts "Waterfall" under the new window and ends the analysis results.
     void SweepRange(double from, double to);
 
     // --- The one frequency window of "Spec" and "Waterfall". Shown or hidden, the two panes share it,
@@ -136,11 +136,16 @@ public:
     void SetXTo(double value) override;
     void SetXWindow(double from, double to) override;
     void ScrollX(double delta) override;
+    // While analysis markers fix the spectrum, the waterfall of the live sweep, which shares its window, is
+    // held with it, shown or hidden: the markers name the points of the sweep they were found on. The
+    // X changes above refuse a change of the one window then, whichever pane it was made on.
+    bool IsXWindowHeld(IGraphic* pane) override;
 
     void ApplySpectrumXRange() override;
     void ApplySpectrumYRange() override;
     void ApplyOscXRange() override;
     void ApplyOscYRange() override;
+    // Refused, the stored window included, while analysis markers hold the window.
     void ResetSpectrumXRange() override;
     void ResetOscXRange() override;
     void ResetSpectrumYRange() override;
@@ -178,6 +183,11 @@ public slots:
     // Every 2 s: the spectrum X window, when it changed, into the settings.
     void OnTimer();
 
+signals:
+    // The sweep's layout changed (its range, or the known ranges laid out in it): what was found on the
+    // sweep before names points it no longer has. The view has cleared its analysis markers already.
+    void sweepLayoutChanged();
+
 public:
     // The context menu for the last shown pane, parented to the view, or nullptr without a pane; the
     // caller runs and deletes it.
@@ -205,6 +215,13 @@ private:
     // synthesizer sweeps it. The oscillogram's time axis, the multi-range panes and a pane holding data
     // of another span give none.
     void ShareShownWindow(bool follow);
+    // The first shown pane of the live sweep that the X change in force reaches, or null: the pane an
+    // operator's change of the one window is made through.
+    IGraphic* SharedWindowPaneReached();
+    // The analysis markers hold the one window and the X change in force would move it.
+    bool RefusesSharedWindowChange();
+    // What was taken from the sweep before (the analysis results) ends with its layout.
+    void EndSweepResults();
     // The window placed in the panes of the live sweep, `first` (when it is one) before the others,
     // which then take exactly what it took; kept as the window.
     void PlaceFrequencyWindow(IGraphic* first, double from, double to);

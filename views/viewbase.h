@@ -266,6 +266,9 @@ public:
     // --- Mouse and wheel. Whether the X range of `pane` may change now (not fixed; not while a
     // paused pane, loaded data or a replay meet a running sweep, unless the view zooms while paused).
     bool CanZoomPane(IGraphic* pane);
+    // Whether the operator's X changes are held off the pane: its own fixed flag here; a view whose panes
+    // share one window holds them all while what fixes one of them lasts.
+    virtual bool IsXWindowHeld(IGraphic* pane);
     // Whether a shown pane of the sweep's points holds data of a span of its own (a file, an archive
     // image, held data, a replay), which a zoom under a running sweep would draw under another axis.
     bool ShowsOwnSpan();

@@ -81,7 +81,7 @@ struct RangeDialogSetup
 
 bool CViewBase::CanZoomPane(IGraphic* pane)
 {
-    if (pane == nullptr || pane->IsXFixed())
+    if (pane == nullptr || IsXWindowHeld(pane))
         return false;
     const bool sweep = SweepIsOn();
     if (pane->GetPauseState() == 1 && sweep && !CanZoomWhilePaused())
@@ -89,6 +89,11 @@ bool CViewBase::CanZoomPane(IGraphic* pane)
     if (sweep && (m_bLoadedData || ShowsOwnSpan()))
         return false;
     return true;
+}
+
+bool CViewBase::IsXWindowHeld(IGraphic* pane)
+{
+    return pane->IsXFixed();
 }
 
 bool CViewBase::ShowsOwnSpan()
@@ -264,8 +269,8 @@ bool CViewBase::HandleMove(QMouseEvent* event)
         else if (pane->IsInPlot(pos) && zoomed)
         {
             // The content follows the pointer.
-            if (waterfall == nullptr && pane->IsXZoomed() && !(paused && SweepIsOn()) &&
-                (OnlyPaneReached() != nullptr || ConfirmWaterfallReset()))
+            if (waterfall == nullptr && pane->IsXZoomed() && !IsXWindowHeld(pane) &&
+                !(paused && SweepIsOn()) && (OnlyPaneReached() != nullptr || ConfirmWaterfallReset()))
                 ScrollX(dx);
             if (pane->IsYZoomed() && waterfall == nullptr)
                 pane->ScrollY(-dy);

@@ -169,7 +169,7 @@ void CViewBase::PaintPane(QPainter* painter, IGraphic* pane, QPoint pointer, boo
 
     // While a button is held the highlight stays on the cell the drag started in.
     const QPoint reference = m_bButtonDown ? m_PressPoint : pointer;
-    if (!pane->IsXFixed())
+    if (!IsXWindowHeld(pane))
     {
         for (int i = 0; i < 2; ++i)
         {
