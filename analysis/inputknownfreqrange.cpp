@@ -120,6 +120,19 @@ void CInputKnownFreqRange::OnOkButton()
               endChannel <= std::numeric_limits<int32_t>::max()))
             warning = tr("The step is too small!");
     }
+    if (warning.isEmpty() && m_Step != 0.0)
+    {
+        FREQ_BAND_ITEM plan;
+        plan.StartFreq = m_StartFreq;
+        plan.EndFreq = m_EndFreq;
+        plan.Band = m_Band;
+        plan.Step = m_Step;
+        plan.StartChannel = m_StartChannel;
+        plan.EndChannel = static_cast<int>(endChannel);
+        // The channels the detector would build for the plan, against the room the list has left.
+        if (KnownFreqChannelCount(plan) > m_MaxChannels)
+            warning = tr("The step is too small!");
+    }
     if (!warning.isEmpty())
     {
         Prompt().Warning(this, QCoreApplication::applicationName(), warning);

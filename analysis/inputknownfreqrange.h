@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 
+#include "iknownfreqdetect.h"
 #include "ui_inputknownfreqrange.h"
 
 // "Frequency Range Edit": one named frequency range. The full form (type 0) adds the channel plan
@@ -33,6 +34,9 @@ public:
     int m_EndChannel = 0;  // derived on OK, never typed
     int m_Averaging = 0;   // index into the FFT averaging modes
     int m_Switch = 0;      // 0 "do nothing", 1 to 4 channels
+    // The most channels the range's plan may give (what the caller's list has room for): a plan of more
+    // is refused as a step too small.
+    int m_MaxChannels = kKnownFreqMaxChannelsPerRange;
 
 public slots:
     // Reads the inputs, checks them (a failed check warns and keeps the dialog open) and accepts.

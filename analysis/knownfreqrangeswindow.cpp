@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "bandtables.h"
@@ -68,6 +69,27 @@ QString KeepAside(const QString& path)
     else
         qWarning("%s could not be read whole; it is kept as %s", qUtf8Printable(path), qUtf8Printable(aside));
     return aside;
+}
+
+// The channels the detector holds for the list, less those of the range at `except` (none: -1).
+int64_t ChannelsHeld(IKnownFreqDetect& detector, int except = -1)
+{
+    int64_t channels = 0;
+    for (int i = 0; i < detector.GetRangeCount(); ++i)
+    {
+        const KNOWN_FREQ_RANGE* range = detector.GetRange(i);
+        if (range && i != except)
+            channels += static_cast<int64_t>(range->channels.size());
+    }
+    return channels;
+}
+
+// What a range added to the list, or put in place of the range at `except`, may build so that the
+// list still fits a region file.
+int ChannelRoom(IKnownFreqDetect& detector, int except = -1)
+{
+    const int64_t room = KnownFreqRegionFile::kMaxChannels - ChannelsHeld(detector, except);
+    return static_cast<int>(std::clamp<int64_t>(room, 0, kKnownFreqMaxChannelsPerRange));
 }
 
 KNOWN_FREQ_RANGE RangeOf(const CInputKnownFreqRange& dialog)
@@ -278,6 +300,7 @@ void CKnownFreqRangesWindow::OnAddButton()
     if (!m_pDetector || m_pDetector->GetRangeCount() >= KnownFreqRegionFile::kMaxRanges)
         return;
     CInputKnownFreqRange dialog(0);
+    dialog.m_MaxChannels = ChannelRoom(*m_pDetector);
     if (Prompt().Exec(dialog) != QDialog::Accepted)
         return;
     m_pDetector->AddRange(RangeOf(dialog));
@@ -304,6 +327,7 @@ void CKnownFreqRangesWindow::OnEditButton()
     dialog.m_StartChannel = range->StartChannel;
     dialog.m_EndChannel = range->EndChannel;
     dialog.m_Averaging = range->Averaging;
+    dialog.m_MaxChannels = ChannelRoom(*m_pDetector, position);
     if (Prompt().Exec(dialog) != QDialog::Accepted)
         return;
     m_pDetector->SetRange(position, RangeOf(dialog));

@@ -73,7 +73,25 @@ bool Parse(const QByteArray& data, std::vector<KNOWN_FREQ_RANGE>* ranges, int* r
         }
         ranges->push_back(std::move(range));
     }
+    if (ChannelCount(*ranges) > kMaxChannels)
+    {
+        ranges->clear();
+        return false;
+    }
     return true;
+}
+
+int64_t ChannelCount(const std::vector<KNOWN_FREQ_RANGE>& ranges, int64_t most)
+{
+    int64_t channels = 0;
+    for (const KNOWN_FREQ_RANGE& range : ranges)
+    {
+        // Counting a raster costs as much as building it: a file past the bound is not counted whole.
+        if (channels > most)
+            break;
+        channels += KnownFreqChannelCount(range);
+    }
+    return channels;
 }
 
 QByteArray Serialize(const std::vector<KNOWN_FREQ_RANGE>& ranges)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 #include "iknownfreqdetect.h"
@@ -14,14 +15,24 @@ class QSaveFile;
 // save and a reload exactly.
 namespace KnownFreqRegionFile
 {
-// The most ranges a region file may hold: the window and the detector take every one, and the detector
-// builds each range a channel raster of up to CKnownFreqDetect::kMaxChannels channels of 24 bytes
-// (2.4 MB), so a hundred ranges cap the rasters at about 240 MB. The regions' defaults hold 15, 13 and
-// no ranges, and the window disables "Add..." at this many, so it never writes a file it would refuse.
-constexpr int kMaxRanges = 100;
+// What a region file may make the detector build, counted where it is spent. Channels: the detector
+// builds each range a raster of up to kKnownFreqMaxChannelsPerRange channels of 24 bytes, so the
+// rasters of a whole file are bounded by their channels, not by how many ranges hold them (a range of
+// Band or Step 0 builds none): a million channels, 24 MB. The regions' defaults hold about a thousand.
+constexpr int kMaxChannels = 1000000;
+// Ranges: each is a DOM element while the file is read, a record in the detector and a row of the
+// window's list, a few kilobytes in all whatever its channels; ten thousand take some tens of MB. The
+// window disables "Add..." at this many and refuses a range whose channels would pass kMaxChannels, so
+// it never writes a file it would refuse.
+constexpr int kMaxRanges = 10000;
 
-// Parses a file's bytes. False when they are no well-formed XML, have no root element or give it more
-// than kMaxRanges children (refused whole, before any range is built); otherwise
+// The channels the detector builds for these ranges (KnownFreqChannelCount of each), counted up to a
+// little past `most` at the most: the count stops once it is past it.
+int64_t ChannelCount(const std::vector<KNOWN_FREQ_RANGE>& ranges, int64_t most = kMaxChannels);
+
+// Parses a file's bytes. False when they are no well-formed XML, have no root element, give it more
+// than kMaxRanges children (refused whole, before any range is built) or ranges whose channels number
+// more than kMaxChannels (refused whole, before the detector builds any); otherwise
 // true, with the ranges in file order: every element child of the root is a range, whatever its name.
 // A missing attribute reads as empty or 0, a number that does not parse as 0; a range with a
 // non-finite number or a start above its end is left out and counted in *refused (when given). A range

@@ -1,6 +1,7 @@
 // What the tool windows report back: their visibility, which the buttons' check marks follow, and
 // their events.
 
+#include <QCoreApplication>
 #include <QSettings>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "monitoring2window.h"
 #include "optionswindow.h"
 #include "parameters.h"
+#include "prompt.h"
 #include "rangeview.h"
 #include "spectrumdialog.h"
 #include "veltrano.h"
@@ -249,7 +251,16 @@ void Veltrano::OnKnownMultipleFreqRangesSelected(const QVector<int>& indices)
             }
             if (ranges.empty())
                 return;
-            dev.SetMultipleRanges(averaging);
+            // Ranges past the scan's memory are refused before anything changes: the previous
+            // selection goes on being scanned and shown.
+            if (!dev.SetMultipleRanges(averaging))
+            {
+                Prompt().Warning(this, QCoreApplication::applicationName(),
+                                 tr("The selected ranges need more memory than the multi-range scan may "
+                                    "take (%1 MB). The previous selection stays in force.")
+                                     .arg(CDeviceThread::kMultiRangeBudgetMB));
+                return;
+            }
             known->SelectRanges(selected);
 
             double start = ranges.front()->StartFreq;

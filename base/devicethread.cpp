@@ -617,10 +617,15 @@ void CDeviceThread::SetScanRange(double startMHz, double stopMHz)
     m_pAnalysis->ClearResults();
 }
 
-void CDeviceThread::SetMultipleRanges(const std::vector<int>& averagingModes)
+bool CDeviceThread::SetMultipleRanges(const std::vector<int>& averagingModes)
 {
+    const size_t held =
+        m_pMultiRangeFft1->GetRangesBytes(averagingModes) + m_pMultiRangeFft2->GetRangesBytes(averagingModes);
+    if (held > static_cast<size_t>(kMultiRangeBudgetMB) * 1024 * 1024)
+        return false;
     m_pMultiRangeFft1->SetRanges(averagingModes);
     m_pMultiRangeFft2->SetRanges(averagingModes);
+    return true;
 }
 
 bool CDeviceThread::IsDemoMode()

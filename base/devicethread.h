@@ -147,7 +147,14 @@ public:
     double GetOscCorrection(int channel, int index);
     void SetOscCorrection(int channel, int index, double value);
     void SetScanRange(double startMHz, double stopMHz);
-    void SetMultipleRanges(const std::vector<int>& averagingModes);
+    // Replaces the ranges of both multi-range calculators, one per element, averaged with that
+    // element's mode. Ranges that would hold more than kMultiRangeBudgetMB between them, with every
+    // averaging filled in both calculators (either may be fed), are refused before anything is
+    // allocated: false, and the ranges in force stay as they were.
+    bool SetMultipleRanges(const std::vector<int>& averagingModes);
+    // What the multi-range scan's engines and averaging may hold, MB of 2^20 bytes: a few dozen ranges
+    // at the deepest averaging fit, a hundred do not.
+    static constexpr int kMultiRangeBudgetMB = 2048;
     bool IsDemoMode();
     void SetDemoMode(bool on);
     bool IsOnline();

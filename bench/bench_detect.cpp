@@ -48,6 +48,7 @@ class CFixedMultiFft : public ICalcMultiFft
 public:
     std::vector<double> spectrum;
     void SetRanges(const std::vector<int>&) override {}
+    size_t GetRangesBytes(const std::vector<int>&) const override { return 0; }
     void Calculate(int, const std::vector<double>&, const std::vector<double>&) override {}
     const std::vector<double>& GetResult(int) override { return spectrum; }
 };

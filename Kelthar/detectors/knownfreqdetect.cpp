@@ -29,17 +29,15 @@ KNOWN_FREQ_RANGE CKnownFreqDetect::WithChannels(const FREQ_BAND_ITEM& fields)
 {
     KNOWN_FREQ_RANGE range;
     static_cast<FREQ_BAND_ITEM&>(range) = fields;
-    if (!(range.Band > 0.0) || !(range.Step > 0.0))
-        return range;
-    // 64-bit channel numbers: a last channel near the int32 limit must not wrap the loop.
-    for (int64_t c = range.StartChannel;; ++c)
+    // Counted first, so the raster is built at its size, and the count the region file checks its
+    // bound with is the raster built here.
+    const int count = KnownFreqChannelCount(fields);
+    range.channels.reserve(static_cast<size_t>(count));
+    for (int offset = 0; offset < count; ++offset)
     {
-        const int64_t offset = c - range.StartChannel;
         const double low = range.StartFreq + static_cast<double>(offset) * range.Step;
-        const double high = low + range.Band;
-        if (offset > 0 && (high > range.EndFreq || c > range.EndChannel || offset >= kMaxChannels))
-            break;
-        range.channels.push_back({static_cast<int32_t>(c), low, high});
+        range.channels.push_back(
+            {static_cast<int32_t>(static_cast<int64_t>(range.StartChannel) + offset), low, low + range.Band});
     }
     return range;
 }

@@ -11,9 +11,7 @@
 class CKnownFreqDetect : public IKnownFreqDetect
 {
 public:
-    // A band plan with a tiny step and a huge last channel would build an unbounded raster; real plans
-    // stay far below this many channels per range.
-    static constexpr int kMaxChannels = 100000;
+    static constexpr int kMaxChannels = kKnownFreqMaxChannelsPerRange;
 
     void SetGarmConv(IGarmConv* conv, IMultiAdf4350* multiAdf) override;
     void AddRange(const KNOWN_FREQ_RANGE& range) override;
@@ -29,10 +27,8 @@ public:
                          const std::vector<ARCHIVE_SIGNAL_ENTRY>& templates) override;
     std::vector<KNOWN_FREQ_DETECTION> GetDetections() override;
 
-    // The range's band-table fields with the channel raster built from them: channel StartChannel spans
-    // StartFreq .. StartFreq + Band, each next one lies Step higher while its upper edge stays at or
-    // below EndFreq and its number at or below EndChannel. The first channel is always there; a range
-    // with a Band or Step of 0 or less has none.
+    // The range's band-table fields with the channel raster built from them, KnownFreqChannelCount
+    // channels: channel StartChannel spans StartFreq .. StartFreq + Band, each next one lies Step higher.
     static KNOWN_FREQ_RANGE WithChannels(const FREQ_BAND_ITEM& fields);
 
 private:

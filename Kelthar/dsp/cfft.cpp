@@ -59,6 +59,26 @@ bool CCfft::SetSize(int fftSize, int resultSize)
     return true;
 }
 
+size_t CCfft::HeldBytes(int fftSize, int resultSize, int averagingMode)
+{
+    const size_t transformPoints = static_cast<size_t>(std::max(fftSize, 0));
+    const size_t resultPoints = static_cast<size_t>(std::max(resultSize, 0));
+    // m_re, m_im, m_spare and m_window.
+    size_t bytes = 4 * transformPoints * sizeof(double);
+    // m_published, m_freqTable, the zoom's two rows, the averager's result and hold; m_intTable.
+    bytes += 6 * resultPoints * sizeof(double) + resultPoints * sizeof(int);
+    if (averagingMode >= 0 && averagingMode < kAveragingModeCount)
+    {
+        const AveragingEntry& entry = kAveragingModes[averagingMode];
+        if (CSpectrumAverager::KeepsHistory(entry.kind))
+        {
+            // The history rows and the running sums.
+            bytes += (static_cast<size_t>(entry.depth) + 1) * resultPoints * sizeof(double);
+        }
+    }
+    return bytes;
+}
+
 void CCfft::SetMode(int mode)
 {
     if (mode >= kRangeMode && mode <= kDemodMode)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,13 @@ public:
     // 0 range, 1 DDC, 2 demodulator; other values are ignored.
     void SetMode(int mode);
     int GetMode() const { return m_mode; }
+    // The most memory, in bytes, that an engine of these sizes holds with this averaging mode once
+    // every path has run and the averaging has filled: the transform rows, the stitching scratch and the
+    // window (fftSize points each); the published row with its two point tables, the zoom rows, the
+    // averaged result and the hold (resultSize each); and, for the kinds that keep a history, one row per
+    // spectrum of the averaging depth and a row of running sums. A mode outside the list keeps no history
+    // (the engine keeps its earlier mode, and multi-range engines start instant).
+    static size_t HeldBytes(int fftSize, int resultSize, int averagingMode);
     // Not 0: the result covers the whole transform with its halves exchanged, and the zooms apply.
     void SetRateIndex(int rateIndex) { m_rateIndex = rateIndex; }
     int GetRateIndex() const { return m_rateIndex; }

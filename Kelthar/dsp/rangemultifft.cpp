@@ -36,6 +36,16 @@ void CRangeMultiFft::SetRanges(const std::vector<int>& averagingModes)
     }
 }
 
+size_t CRangeMultiFft::GetRangesBytes(const std::vector<int>& averagingModes) const
+{
+    // Each range is an engine of its own as SetRanges makes it; the range mode's sweep and the zoom
+    // may run on any of them.
+    size_t bytes = 0;
+    for (int mode : averagingModes)
+        bytes += sizeof(Range) + sizeof(CCfft) + CCfft::HeldBytes(kRangeFftSize, kRangeFftSize, mode);
+    return bytes;
+}
+
 void CRangeMultiFft::Calculate(int range, const std::vector<double>& i, const std::vector<double>& q)
 {
     if (!IsValidRange(range))

@@ -22,6 +22,7 @@ public:
 
     // Replaces every range: one per element, averaging with that element's mode.
     void SetRanges(const std::vector<int>& averagingModes) override;
+    size_t GetRangesBytes(const std::vector<int>& averagingModes) const override;
     // An index outside the ranges does nothing.
     void Calculate(int range, const std::vector<double>& i, const std::vector<double>& q) override;
     // That range's spectrum as of its last calculation, valid until the next SetRanges; an index outside

@@ -32,6 +32,9 @@ public:
 
     CSpectrumAverager();
 
+    // The kinds that keep `depth` history rows (and a row of their running sums).
+    static bool KeepsHistory(int kind) { return kind == kMean || kind == kPeakDecay; }
+
     // Number of bins; result, hold and history become kFloorDb.
     void SetSize(int bins);
     int Size() const { return m_bins; }
@@ -53,7 +56,6 @@ public:
     int HistoryRows() const { return static_cast<int>(m_history.size()); }
 
 private:
-    static bool KeepsHistory(int kind) { return kind == kMean || kind == kPeakDecay; }
     // Sum of the history rows for every bin, row 0 first, into m_sum.
     void SumHistory();
     // The per-bin sums are kept running (a new row in, the row it replaces out), so a spectrum costs two

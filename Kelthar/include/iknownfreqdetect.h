@@ -27,6 +27,29 @@ struct KNOWN_FREQ_RANGE : FREQ_BAND_ITEM
     std::vector<KNOWN_FREQ_CHANNEL> channels;
 };
 
+// The most channels the detector builds for one range: a band plan with a tiny step and a huge last
+// channel would otherwise build an unbounded raster; real plans stay far below it.
+constexpr int kKnownFreqMaxChannelsPerRange = 100000;
+
+// How many channels the detector builds for a range with these band-table fields, counted as it builds
+// them and without building them: channel StartChannel spans StartFreq .. StartFreq + Band, each next
+// one lies Step higher while its upper edge stays at or below EndFreq and its number at or below
+// EndChannel. The first channel is always there; a Band or Step of 0 or less gives none.
+inline int KnownFreqChannelCount(const FREQ_BAND_ITEM& fields)
+{
+    if (!(fields.Band > 0.0) || !(fields.Step > 0.0))
+        return 0;
+    // 64-bit channel numbers: a last channel near the int32 limit must not wrap the count.
+    int64_t offset = 1;
+    for (; offset < kKnownFreqMaxChannelsPerRange; ++offset)
+    {
+        const double low = fields.StartFreq + static_cast<double>(offset) * fields.Step;
+        if (low + fields.Band > fields.EndFreq || fields.StartChannel + offset > fields.EndChannel)
+            break;
+    }
+    return static_cast<int>(offset);
+}
+
 // One channel of a selected range that carries a signal.
 struct KNOWN_FREQ_DETECTION
 {

@@ -5253,6 +5253,10 @@ Do you want to replace it?</source>
         <source>Sound playback is available for &quot;Bandwidth&quot; below 192 kHz only!</source>
         <translation>Воспроизведение звука доступно только при значении «Полоса» ниже 192 кГц!</translation>
     </message>
+    <message>
+        <source>The selected ranges need more memory than the multi-range scan may take (%1 MB). The previous selection stays in force.</source>
+        <translation>Выбранным диапазонам нужно больше памяти, чем может занять многодиапазонный обзор (%1 МБ). Прежний выбор остаётся в силе.</translation>
+    </message>
 </context>
 <context>
     <name>VeltranoClass</name>

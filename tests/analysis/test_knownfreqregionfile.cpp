@@ -62,6 +62,33 @@ QByteArray RangesFile(int count, const QByteArray& first = QByteArray())
     return text + "</KnownFreqRanges>";
 }
 
+// Range n of a plan file: `channels` channels 0.01 MHz wide and apart from 100 + n MHz (the last
+// channel number limits them), named "P<n> mobile".
+QByteArray PlanRange(int n, int channels)
+{
+    return QStringLiteral(
+               "<Range Name=\"P%1 mobile\" StartFreq=\"%2\" EndFreq=\"%3\" Band=\"0.01\" "
+               "Step=\"0.01\" StartChannel=\"1\" EndChannel=\"%4\" Averaging=\"3\"/>")
+        .arg(n)
+        .arg(100 + n)
+        .arg(100 + n + channels * 0.01 + 1.0)
+        .arg(channels)
+        .toUtf8();
+}
+
+// A region file of `count` plan ranges of `channels` channels each, then the elements of `last`.
+QByteArray PlanFile(int count, int channels, const QByteArray& last = QByteArray())
+{
+    QByteArray text = "<KnownFreqRanges>";
+    for (int n = 0; n < count; ++n)
+        text += PlanRange(n, channels);
+    return text + last + "</KnownFreqRanges>";
+}
+
+// The plan ranges at the most channels a range builds that fill a region file's bound.
+constexpr int kFullRanges = KnownFreqRegionFile::kMaxChannels / kKnownFreqMaxChannelsPerRange;
+static_assert(KnownFreqRegionFile::kMaxChannels % kKnownFreqMaxChannelsPerRange == 0);
+
 // A root of `count` empty children, each a range of nothing but zeros.
 QByteArray Children(int count)
 {
@@ -346,9 +373,69 @@ TEST(KnownFreqRegionFile, RefusesAFileOfMoreRangesThanTheWindowHoldsWhole)
     }
 }
 
+// What bounds a region file is the channels the detector builds for it, not how many ranges hold them:
+// a file of cheap ranges loads however many the window could have written, a range of Band or Step 0
+// builds no channel and costs none, and a file whose rasters pass the bound is refused whole. The count
+// is the detector's own: what it builds for a file that loads is what the bound counted.
+TEST_F(KnownFreqWindowsTest, RegionFileIsBoundedByTheChannelsItsRangesBuild)
+{
+    const int most = KnownFreqRegionFile::kMaxChannels;
+    const int perRange = kKnownFreqMaxChannelsPerRange;
+    const int full = kFullRanges;
+    const struct
+    {
+        const char* what;
+        QByteArray text;
+        int ranges;  // -1: refused
+        int64_t channels;
+    } cases[] = {
+        {"101 ranges of 175 channels", PlanFile(101, 175), 101, 101 * 175},
+        {"1000 ranges of 175 channels", PlanFile(1000, 175), 1000, 1000 * 175},
+        {"ranges filling the bound", PlanFile(full, perRange), full, most},
+        {"ranges asking more than a range builds", PlanFile(full, 2 * perRange), full, most},
+        {"the bound and a range of Band 0",
+         PlanFile(full, perRange, "<Range StartFreq=\"1\" EndFreq=\"2\" Step=\"0.1\" EndChannel=\"9\"/>"),
+         full + 1, most},
+        {"the bound and a range of Step 0",
+         PlanFile(full, perRange, "<Range StartFreq=\"1\" EndFreq=\"2\" Band=\"0.1\" EndChannel=\"9\"/>"),
+         full + 1, most},
+        {"the bound and one channel more", PlanFile(full, perRange, PlanRange(full, 1)), -1, 0},
+        {"one range more at the most a range builds", PlanFile(full + 1, perRange), -1, 0},
+        {"ranges asking the largest plan", PlanFile(1000, std::numeric_limits<int>::max()), -1, 0},
+    };
+    IKnownFreqDetect* detector = g_DeviceThread.m_pKnownFreq1;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<KNOWN_FREQ_RANGE> ranges(3);
+        int refused = -1;
+        const bool read = KnownFreqRegionFile::Parse(c.text, &ranges, &refused);
+        if (c.ranges < 0)
+        {
+            EXPECT_FALSE(read);
+            EXPECT_TRUE(ranges.empty());
+            continue;
+        }
+        ASSERT_TRUE(read);
+        EXPECT_EQ(refused, 0);
+        ASSERT_EQ(ranges.size(), static_cast<size_t>(c.ranges));
+        EXPECT_EQ(KnownFreqRegionFile::ChannelCount(ranges), c.channels);
+        detector->ClearRanges();
+        for (const KNOWN_FREQ_RANGE& range : ranges)
+            detector->AddRange(range);
+        int64_t built = 0;
+        for (int i = 0; i < detector->GetRangeCount(); ++i)
+            built += static_cast<int64_t>(detector->GetRange(i)->channels.size());
+        EXPECT_EQ(built, c.channels);
+    }
+    detector->ClearRanges();
+}
+
 // The regional window refuses such a file whole wherever it reads one (the first region at start, the
 // window hidden; another region on a switch), quickly and with nothing built from it: the message of a
-// file it cannot read, the file kept as it was and a copy aside. A file of the most ranges loads.
+// file it cannot read, the file kept as it was and a copy aside. So it does a file whose ranges build
+// more channels than a region file may. A file of the most ranges loads, and so does one of a hundred
+// and one ranges with their channel plans.
 TEST_F(KnownFreqWindowsTest, RegionalWindowRefusesAFileOfMoreRangesThanItHoldsWholeAndKeepsIt)
 {
     const int most = KnownFreqRegionFile::kMaxRanges;
@@ -357,11 +444,14 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowRefusesAFileOfMoreRangesThanItHoldsWh
     {
         const char* what;
         QByteArray text;
-        bool loads;
+        int loads;  // the ranges listed; 0: refused
     } cases[] = {
-        {"the most", RangesFile(most), true},
-        {"one more", RangesFile(most + 1), false},
-        {"100,000 empty children", Children(100000), false},
+        {"the most", RangesFile(most), most},
+        {"one more", RangesFile(most + 1), 0},
+        {"100,000 empty children", Children(100000), 0},
+        {"101 ranges with channel plans", PlanFile(101, 175), 101},
+        {"a channel past the bound",
+         PlanFile(kFullRanges, kKnownFreqMaxChannelsPerRange, PlanRange(kFullRanges, 1)), 0},
     };
     for (const int region : {0, 1})
     {
@@ -385,11 +475,11 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowRefusesAFileOfMoreRangesThanItHoldsWh
             const qint64 elapsedMs = timer.ElapsedMs();
             const QStringList aside = folder.entryList(pattern, QDir::Files);
             EXPECT_EQ(Read(path), c.text) << "written by the load";
-            if (c.loads)
+            if (c.loads > 0)
             {
-                EXPECT_EQ(TreeOf(window)->topLevelItemCount(), most);
-                EXPECT_EQ(detector->GetRangeCount(), most);
-                EXPECT_EQ(detector->GetRange(most - 1)->EndFreq, 100.5 + (most - 1));
+                EXPECT_EQ(TreeOf(window)->topLevelItemCount(), c.loads);
+                ASSERT_EQ(detector->GetRangeCount(), c.loads);
+                EXPECT_EQ(detector->GetRange(c.loads - 1)->StartFreq, 100.0 + (c.loads - 1));
                 EXPECT_TRUE(aside.isEmpty());
                 EXPECT_TRUE(messages.Texts().empty());
                 continue;
@@ -495,6 +585,79 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowAtTheMostRangesAddsNoneAndItsFileLoad
     CKnownFreqRangesWindow window;
     ASSERT_EQ(TreeOf(window)->topLevelItemCount(), most);
     EXPECT_EQ(TreeOf(window)->topLevelItem(most - 1)->text(1), QStringLiteral("Last"));
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+// "Add..." and "Edit..." take no range whose channels would carry the list past what a region file may
+// build: the dialog says the step is too small and stays open, and the list and its file stay as they
+// were. A plan that fits is taken, and the file the window then writes loads whole at the next start.
+TEST_F(KnownFreqWindowsTest, RegionalWindowTakesNoRangeWhoseChannelsPassTheFilesBound)
+{
+    const QString russia = CKnownFreqRangesWindow::RegionFilePath(0);
+    // Ten channels short of the bound: the last range builds ten fewer than a range may.
+    const QByteArray shortOfTheBound =
+        PlanFile(kFullRanges - 1, kKnownFreqMaxChannelsPerRange,
+                 PlanRange(kFullRanges - 1, kKnownFreqMaxChannelsPerRange - 10));
+    Write(russia, shortOfTheBound);
+    IKnownFreqDetect* detector = g_DeviceThread.m_pKnownFreq1;
+    // Channels of 0.25 MHz from 900 MHz up to `end`: 2.75 MHz hold eleven, 2.5 MHz ten.
+    auto plan = [](const QString& end)
+    {
+        return [end](const Ui::CInputKnownFreqRange& form)
+        {
+            Type(form.m_pNameEdit, QStringLiteral("Plan"));
+            Type(form.m_pStartFreqEdit, QStringLiteral("900"));
+            Type(form.m_pEndFreqEdit, end);
+            Type(form.m_pBandEdit, QStringLiteral("0.25"));
+            Type(form.m_pStepEdit, QStringLiteral("0.25"));
+            Type(form.m_pStartChannelEdit, QStringLiteral("1"));
+        };
+    };
+    {
+        CKnownFreqRangesWindow window;
+        ASSERT_EQ(detector->GetRangeCount(), kFullRanges);
+        EXPECT_TRUE(window.Form().m_pAddButton->isEnabled());
+        {
+            CScriptedPrompt prompt;
+            ScriptDialog(prompt, plan(QStringLiteral("902.75")));
+            prompt.Answer(QMessageBox::Ok, QStringLiteral("The step is too small!"));
+            window.OnAddButton();
+            EXPECT_EQ(prompt.Pending(), 0u);
+        }
+        EXPECT_EQ(detector->GetRangeCount(), kFullRanges);
+        EXPECT_EQ(Read(russia), shortOfTheBound);
+        {
+            CScriptedPrompt prompt;
+            ScriptDialog(prompt, plan(QStringLiteral("902.5")));
+            window.OnAddButton();
+        }
+        ASSERT_EQ(detector->GetRangeCount(), kFullRanges + 1);
+        EXPECT_EQ(detector->GetRange(kFullRanges)->channels.size(), 10u);
+
+        // Edited in place, a range has the room it had: the plan it holds fits, one channel more does not.
+        QTreeWidget* tree = TreeOf(window);
+        tree->setCurrentItem(tree->topLevelItem(kFullRanges));
+        {
+            CScriptedPrompt prompt;
+            ScriptDialog(prompt, plan(QStringLiteral("902.75")));
+            prompt.Answer(QMessageBox::Ok, QStringLiteral("The step is too small!"));
+            window.OnEditButton();
+            EXPECT_EQ(prompt.Pending(), 0u);
+        }
+        EXPECT_EQ(detector->GetRange(kFullRanges)->channels.size(), 10u);
+        tree->setCurrentItem(tree->topLevelItem(kFullRanges));
+        {
+            CScriptedPrompt prompt;
+            ScriptDialog(prompt, plan(QStringLiteral("902.5")));
+            window.OnEditButton();
+        }
+        EXPECT_EQ(detector->GetRange(kFullRanges)->channels.size(), 10u);
+    }
+    // The next start reads what the window wrote.
+    CMessageCapture messages;
+    CKnownFreqRangesWindow window;
+    ASSERT_EQ(detector->GetRangeCount(), kFullRanges + 1);
+    EXPECT_EQ(TreeOf(window)->topLevelItem(kFullRanges)->text(1), QStringLiteral("Plan"));
     EXPECT_TRUE(messages.Texts().empty());
 }
 

@@ -27,6 +27,7 @@
 #include "fftoptions.h"
 #include "globals.h"
 #include "iadf4350.h"
+#include "icalcmultifft.h"
 #include "icontrolbits.h"
 #include "iknownfreqdetect.h"
 #include "imultiadf4350.h"
@@ -815,5 +816,88 @@ TEST_F(FileCommandsTest, KnownRangesWindowLocksTheSweepCommandsAndShowsTheSelect
 
     known->ClearRanges();
     dev.m_pMultiAdf->ClearRanges();
+}
+
+// A selection whose engines and averaging would pass the multi-range scan's memory budget is refused
+// before anything is made, with a message that names the budget; the scan in force goes on as it was
+// (its ranges, the detector's selection, the sweep and both panes). Forty-two ranges at the deepest
+// averaging are within the budget; a hundred are not.
+TEST_F(FileCommandsTest, ASelectionPastTheScanBudgetIsRefusedAndTheScanInForceStays)
+{
+    CDeviceThread& dev = g_DeviceThread;
+    IKnownFreqDetect* known = dev.m_pKnownFreq1;
+    ASSERT_NE(known, nullptr);
+    ASSERT_TRUE(dev.m_pAdf->IsEnabled());
+    constexpr int kDeepest = 6;  // "x64"
+    constexpr int kBase = 42;
+    constexpr int kMobile = 100;
+    known->ClearRanges();
+    for (int n = 0; n < kBase + kMobile; ++n)
+    {
+        KNOWN_FREQ_RANGE range;
+        const bool base = n < kBase;
+        range.Name =
+            (QStringLiteral("R%1 ").arg(n) + (base ? QStringLiteral("base") : QStringLiteral("mobile")))
+                .toStdWString();
+        range.StartFreq = 1000.0 + 10.0 * n;
+        range.EndFreq = range.StartFreq + 5.0;
+        range.Averaging = kDeepest;
+        known->AddRange(range);
+    }
+    auto* rangesWindow = window->findChild<CKnownFreqRangesWindow*>();
+    ASSERT_NE(rangesWindow, nullptr);
+    rangesWindow->FillTree();
+    window->OnRangesButton();
+    ASSERT_TRUE(rangesWindow->isVisible());
+    CRangeView* range = window->ui.m_pRangeGraphView;
+
+    std::vector<int> baseRows;
+    for (int n = 0; n < kBase; ++n)
+        baseRows.push_back(n);
+    auto expectTheBaseScan = [&]
+    {
+        EXPECT_EQ(known->GetSelectedRanges(), baseRows);
+        EXPECT_EQ(dev.m_pMultiAdf->GetRangeCount(), kBase);
+        EXPECT_DOUBLE_EQ(dev.m_pAdf->GetStartFreq(), 1000.0);
+        EXPECT_DOUBLE_EQ(dev.m_pAdf->GetStopFreq(), 1000.0 + 10.0 * (kBase - 1) + 5.0);
+        for (ICalcMultiFft* multi : {dev.m_pMultiRangeFft1, dev.m_pMultiRangeFft2})
+        {
+            EXPECT_EQ(multi->GetResult(kBase - 1).size(), 32768u);
+            EXPECT_TRUE(multi->GetResult(kBase).empty());
+        }
+        for (const char* paneName : {"MultiSpec", "MultiWaterfall"})
+        {
+            auto* pane =
+                dynamic_cast<CQMultiRangesGraphicBase*>(range->GetGraphic(QString::fromLatin1(paneName)));
+            ASSERT_NE(pane, nullptr) << paneName;
+            ASSERT_EQ(pane->GetRangeCount(), kBase) << paneName;
+            EXPECT_EQ(pane->GetRange(kBase - 1).name, QStringLiteral("R%1 base").arg(kBase - 1)) << paneName;
+        }
+    };
+    {
+        CScriptedPrompt prompt;  // any message box would fail the test: nothing is refused
+        rangesWindow->OnBaseButton();
+    }
+    expectTheBaseScan();
+
+    {
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Ok,
+                      QStringLiteral("more memory than the multi-range scan may take (%1 MB)")
+                          .arg(CDeviceThread::kMultiRangeBudgetMB));
+        rangesWindow->OnMobileButton();
+        EXPECT_EQ(prompt.Pending(), 0u);
+        ASSERT_EQ(prompt.Asked().size(), 1u);
+        EXPECT_EQ(prompt.Asked()[0].text,
+                  QStringLiteral("The selected ranges need more memory than the multi-range scan may take "
+                                 "(%1 MB). The previous selection stays in force.")
+                      .arg(CDeviceThread::kMultiRangeBudgetMB));
+    }
+    expectTheBaseScan();
+
+    window->OnRangesButton();
+    known->ClearRanges();
+    dev.m_pMultiAdf->ClearRanges();
+    dev.SetMultipleRanges({});
 }
 }  // namespace

@@ -66,6 +66,7 @@ public:
     int lastRange = -2;
 
     void SetRanges(const std::vector<int>& /*averagingModes*/) override {}
+    size_t GetRangesBytes(const std::vector<int>& /*averagingModes*/) const override { return 0; }
     void Calculate(int range, const std::vector<double>& /*i*/, const std::vector<double>& /*q*/) override
     {
         lastRange = range;

@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     Check(ranges.size() <= static_cast<size_t>(KnownFreqRegionFile::kMaxRanges));
+    Check(KnownFreqRegionFile::ChannelCount(ranges) <= KnownFreqRegionFile::kMaxChannels);
     for (const KNOWN_FREQ_RANGE& range : ranges)
     {
         Check(std::isfinite(range.StartFreq) && std::isfinite(range.EndFreq) && std::isfinite(range.Band) &&

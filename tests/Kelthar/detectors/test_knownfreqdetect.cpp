@@ -58,6 +58,7 @@ public:
     std::vector<std::vector<double>> spectra;
 
     void SetRanges(const std::vector<int>&) override {}
+    size_t GetRangesBytes(const std::vector<int>&) const override { return 0; }
     void Calculate(int, const std::vector<double>&, const std::vector<double>&) override {}
     const std::vector<double>& GetResult(int range) override
     {
@@ -142,6 +143,8 @@ TEST(KnownFreqRaster, ChannelsFollowTheBandPlan)
     {
         const KNOWN_FREQ_RANGE built = CKnownFreqDetect::WithChannels(cases[i].range);
         ASSERT_EQ(built.channels.size(), cases[i].count) << "case " << i;
+        // The count that bounds a region file, taken without building, is the raster built.
+        EXPECT_EQ(static_cast<size_t>(KnownFreqChannelCount(cases[i].range)), cases[i].count) << "case " << i;
         if (built.channels.empty())
             continue;
         EXPECT_EQ(built.channels.front().channel, cases[i].firstChannel) << "case " << i;

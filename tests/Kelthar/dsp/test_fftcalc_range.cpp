@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "fftcalctest.h"
 #include "rangefft.h"
 #include "rangemultifft.h"
+#include "sanitizerbuild.h"
 
 using namespace fftcalctest;
 
@@ -224,6 +227,65 @@ TEST(FftCalcRange, MultiRangeAveragesEveryRangeWithItsOwnMode)
     EXPECT_TRUE(multi.GetResult(3).empty());
     EXPECT_TRUE(multi.GetResult(-1).empty());
     EXPECT_NEAR(multi.GetResult(0)[point], kFloor, 1e-9);
+}
+
+// Bytes the allocator has handed out and not taken back.
+size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// What the multi-range calculator counts for a set of ranges (the scan's memory budget is checked
+// against it before they are made) is what they hold once each has been calculated and its averaging
+// has filled: never less, and not a budget spent on nothing (at least half of it is there).
+TEST(FftCalcRange, MultiRangeCountsWhatItsRangesHoldOnceCalculated)
+{
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "the sanitizer's allocator keeps books of its own";
+    const std::vector<double> quiet(kN, 0.0);
+    {
+        // The transform's shared tables are made once per process, not per range.
+        CRangeMultiFft warm(nullptr);
+        warm.SetRanges({6});
+        warm.Calculate(0, quiet, quiet);
+    }
+    const struct
+    {
+        const char* what;
+        std::vector<int> modes;
+    } cases[] = {
+        {"instant and peak hold", {0, 7, 0, 7}},
+        {"x8", {3, 3, 3, 3}},
+        {"x64", {6, 6, 6, 6}},
+        {"peak x32", {10, 10, 10, 10}},
+        {"modes outside the list", {11, -1}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CRangeMultiFft multi(nullptr);
+        const size_t before = HeapInUse();
+        multi.SetRanges(c.modes);
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            for (int r = 0; r < multi.GetRangeCount(); ++r)
+                multi.Calculate(r, quiet, quiet);
+        }
+        const size_t after = HeapInUse();
+        ASSERT_GT(after, before);
+        const size_t held = after - before;
+        const size_t counted = multi.GetRangesBytes(c.modes);
+        EXPECT_LE(held, counted);
+        EXPECT_GE(held, counted / 2);
+    }
+    // A range of the deepest averaging holds 64 history rows and a row of their sums more than an
+    // instant one; a range costs the same whatever the ranges beside it.
+    CRangeMultiFft multi(nullptr);
+    EXPECT_EQ(multi.GetRangesBytes({6}) - multi.GetRangesBytes({0}), 65 * kN * sizeof(double));
+    EXPECT_EQ(multi.GetRangesBytes({6, 0, 6}), 2 * multi.GetRangesBytes({6}) + multi.GetRangesBytes({0}));
+    EXPECT_EQ(multi.GetRangesBytes({}), 0u);
+    EXPECT_EQ(multi.GetRangeCount(), 0) << "counting makes no range";
 }
 
 TEST(FftCalcRange, MultiRangePassesWindowAndResetsOnButKeepsEachRangesAveraging)
