@@ -46,15 +46,20 @@ QByteArray ReadBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The fuzz corpus of the settings reader: the stored files, then the generated ones.
-std::vector<std::pair<QString, QByteArray>> CorpusFiles()
+// The fuzz corpus of the settings reader: the stored files, then the generated ones, whose number goes
+// to `generated` when asked (generating them again to count them would cost as much as the first time:
+// megabytes each).
+std::vector<std::pair<QString, QByteArray>> CorpusFiles(size_t* generated = nullptr)
 {
     std::vector<std::pair<QString, QByteArray>> files;
     const QDir corpus(SETTINGS_CORPUS);
     for (const QString& name : corpus.entryList(QDir::Files))
         files.emplace_back(name, ReadBytes(corpus.filePath(name)));
-    for (const GeneratedInputs::Input& input : GeneratedInputs::For("settings"))
+    const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("settings");
+    for (const GeneratedInputs::Input& input : inputs)
         files.emplace_back(QString::fromStdString(input.name), QByteArray::fromStdString(input.bytes));
+    if (generated)
+        *generated = inputs.size();
     return files;
 }
 
@@ -66,16 +71,20 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 }
 
 // The entries "<n>/b" of the array that QSettings finds, n counted from 1 and written as QSettings
-// writes a number.
+// writes a number. The section's keys are listed once: asking for each group's key in turn costs a
+// search per entry, and the generated files have more than a million of them.
 QList<int> EntriesThroughQSettings(QSettings& settings)
 {
     QList<int> entries;
     settings.beginGroup("configuration_xml");
-    for (const QString& group : settings.childGroups())
+    for (const QString& key : settings.allKeys())
     {
+        if (!key.endsWith(QLatin1String("/b")))
+            continue;
+        const QString group = key.left(key.size() - 2);
         bool number = false;
         const int n = group.toInt(&number);
-        if (number && n > 0 && QString::number(n) == group && settings.contains(group + "/b"))
+        if (number && n > 0 && QString::number(n) == group)
             entries << n;
     }
     settings.endGroup();
@@ -411,13 +420,14 @@ class SettingsFileReaderCorpusTest : public SettingsFileReaderTest,
 
 TEST_P(SettingsFileReaderCorpusTest, TheFuzzCorpusReadsAsQSettingsReadsIt)
 {
-    const std::vector<std::pair<QString, QByteArray>> corpus = CorpusFiles();
+    size_t generatedInputs = 0;
+    const std::vector<std::pair<QString, QByteArray>> corpus = CorpusFiles(&generatedInputs);
     QStringList files;
     for (const auto& [name, bytes] : corpus)
         files << name;
     ASSERT_GT(files.size(), 5) << SETTINGS_CORPUS;
     // Every generated input has its test here.
-    ASSERT_EQ(GeneratedInputs::For("settings").size(), kGeneratedCorpusInputs.size());
+    ASSERT_EQ(generatedInputs, kGeneratedCorpusInputs.size());
     // Files that QSettings cannot read without ending the process; the reader keeps them aside.
     const QStringList stopQSettings = {"variant-value-huge-list.ini"};
     const bool stored = GetParam() == kStoredCorpus;

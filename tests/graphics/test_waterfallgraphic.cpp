@@ -276,13 +276,18 @@ TEST(WaterfallPane, DamagedBufferFileLeavesTheShownHistoryAlone)
 // A screen of 513 range waterfall rows of 32768 points at 200 ms a row holds more lines than the
 // history budget keeps in memory: after every full redraw the rows beyond what memory holds come
 // back from the buffer file, over as many paints as that takes, each row the maximum of its own
-// lines, and the history stays within its budget. Under the address sanitizer a screen of 245 rows
-// (its last time label still beside rows read back) walks the same paths at half the cost.
+// lines, and the history stays within its budget. Under the address sanitizer the lines have 10240
+// points: the budget then keeps three times as many lines, still fewer than the screen shows (338
+// of its 513 rows at 8 lines a row, 386 at 7), so the same screen with the same last time label
+// beside rows read back walks the same paths. There a line of 32768 points takes and gives back
+// memory of the system (a map, a fault per page, an unmap that flushes every processor's address
+// translations), a line under 128 KB the sanitizer's own pool: most of the test's time under the
+// sanitizer went to that, none to what it checks.
 TEST(WaterfallPane, EveryScreenRowIsRedrawnFromTheBufferFile)
 {
-    constexpr int kPoints = 32768;
+    constexpr int kPoints = kAddressSanitizer ? 10240 : 32768;
     constexpr int kPlotW = 300;
-    constexpr int kRows = kAddressSanitizer ? 245 : 513;
+    constexpr int kRows = 513;
     constexpr int kLines = kRows * 8 + 96;  // the rows of 8 lines, and a few more
     Pane p;
     QTemporaryDir dir;
@@ -370,10 +375,7 @@ TEST(WaterfallPane, EveryScreenRowIsRedrawnFromTheBufferFile)
         // beside a row read back.
         const QRect strip = p.g.GetYAxisRect();
         const int labelY = strip.top() + (strip.height() - 36) / 35 * 35;
-        if (!kAddressSanitizer)
-        {
-            EXPECT_EQ(labelY, strip.top() + 13 * 35);
-        }
+        EXPECT_EQ(labelY, strip.top() + 13 * 35);
         const int labelRow = labelY - p.g.GetPlotRect().top();
         ASSERT_LT(labelRow, rows.size());
         EXPECT_GE(labelRow, p.g.LivePage().lines.size() / lpr) << step.what << ": a row memory keeps";

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "sanitizerbuild.h"
 #include "waterfallgraphicbase.h"
 #include "waterfallprobe.h"
 
@@ -364,8 +365,16 @@ TEST_P(WaterfallHistoryBudgetTest, MemoryStaysWithinTheBudgetAtAnyTimeScale)
     EXPECT_EQ(w.GetWindowEnd(), w.GetRangeEnd());
 }
 
+// At 10 s a row a row is 400 lines, and the budget keeps one group of them beside the rows: each 400
+// lines the group is trimmed and merged into a row, the same each time, and the rows stay far below
+// their cap at any length a test can push (hundreds of thousands of lines). Under the address
+// sanitizer, where every line of 32768 points takes and gives back memory of the system, 4000 lines
+// (10 rows, the group trimmed 9 times, a whole group at the end as after 10000) go through the same
+// trims and merges.
+constexpr int kLinesAtTenSecondsARow = kAddressSanitizer ? 4000 : 10000;
+
 INSTANTIATE_TEST_SUITE_P(Budget, WaterfallHistoryBudgetTest,
-                         testing::Values(SBudgetCase{10000, 10000}, SBudgetCase{200, 3000},
+                         testing::Values(SBudgetCase{10000, kLinesAtTenSecondsARow}, SBudgetCase{200, 3000},
                                          SBudgetCase{25, 3000}),
                          [](const testing::TestParamInfo<SBudgetCase>& info)
                          { return "MsPerRow" + std::to_string(info.param.msPerRow); });
