@@ -21,7 +21,9 @@ namespace KnownFreqRegionFile
 constexpr int kMaxRanges = 100;
 
 // Parses a file's bytes. False when they are no well-formed XML, have no root element or give it more
-// than kMaxRanges children (refused whole, before any range is built); otherwise
+// than kMaxRanges children, or hold more DOM nodes (comments, instructions, entity references, text,
+// attributes) than a file of that many ranges with a note beside each (refused whole, before any range
+// is built); otherwise
 // true, with the ranges in file order: every element child of the root is a range, whatever its name.
 // A missing attribute reads as empty or 0, a number that does not parse as 0; a range with a
 // non-finite number or a start above its end is left out and counted in *refused (when given). A range
