@@ -15,6 +15,12 @@ namespace
 // The root and its ranges.
 constexpr int kDepth = 2;
 
+// The DOM nodes a file may hold per range: the program writes a range as its element and eight
+// attributes, and twice that leaves room for a note or a line of text beside each range of a file kept
+// by hand. Comments, instructions and entity references past that cost the DOM hundreds of bytes each
+// for a few bytes of file, and refuse the file whole as too many ranges do.
+constexpr int kNodesPerRange = 18;
+
 double NumberAttribute(const QDomElement& element, const QString& name)
 {
     bool ok = false;
@@ -42,10 +48,11 @@ bool Parse(const QByteArray& data, std::vector<KNOWN_FREQ_RANGE>* ranges, int* r
     ranges->clear();
     if (refused)
         *refused = 0;
-    // Too many ranges are refused from the markup before the DOM is built (once the markup check has
-    // refused what would cost any reader more than the text's length), and counted again in what it built.
+    // Too many ranges, or nodes, are refused from the markup before the DOM is built (once the markup
+    // check has refused what would cost any reader more than the text's length), and the ranges counted
+    // again in what it built.
     QDomDocument document;
-    if (!XmlNesting::WithinDepth(data, kDepth) || XmlChildCount::MoreThan(data, kMaxRanges) ||
+    if (!XmlNesting::WithinDepth(data, kDepth) || XmlChildCount::MoreThan(data, kMaxRanges, kNodesPerRange) ||
         !document.setContent(data))
         return false;
     const QDomElement root = document.documentElement();

@@ -31,8 +31,10 @@ constexpr int kMaxRanges = 10000;
 int64_t ChannelCount(const std::vector<KNOWN_FREQ_RANGE>& ranges, int64_t most = kMaxChannels);
 
 // Parses a file's bytes. False when they are no well-formed XML, have no root element, give it more
-// than kMaxRanges children (refused whole, before any range is built) or ranges whose channels number
-// more than kMaxChannels (refused whole, before the detector builds any); otherwise
+// than kMaxRanges children or hold more DOM nodes (comments, instructions, entity references, text,
+// attributes) than a file of that many ranges with a note beside each (refused whole, before any range
+// is built), or ranges whose channels number more than kMaxChannels (refused whole, before the
+// detector builds any); otherwise
 // true, with the ranges in file order: every element child of the root is a range, whatever its name.
 // A missing attribute reads as empty or 0, a number that does not parse as 0; a range with a
 // non-finite number or a start above its end is left out and counted in *refused (when given). A range

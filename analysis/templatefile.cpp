@@ -20,6 +20,13 @@ const QString kEnd = QStringLiteral("EndFreq");
 // The root and its items.
 constexpr int kDepth = 2;
 
+// The DOM nodes a file may hold per item: the program writes an item as its element and two
+// attributes, and twice that leaves room for a note beside each item of a file kept by hand. Comments,
+// instructions and entity references past that cost the DOM hundreds of bytes each for a few bytes of
+// file, and so do elements of hundreds of attributes: the file is refused whole as one of too many
+// items is.
+constexpr int kNodesPerItem = 6;
+
 // A missing attribute or a text that is not a number is 0.0.
 double Number(const QDomElement& element, const QString& name)
 {
@@ -37,10 +44,11 @@ QString Text(double value)
 std::vector<ARCHIVE_SIGNAL_ENTRY> CTemplateFile::Read(const QByteArray& text, int maxRanges)
 {
     std::vector<ARCHIVE_SIGNAL_ENTRY> ranges;
-    // Too many items are refused from the markup before the DOM is built (once the markup check has
-    // refused what would cost any reader more than the text's length), and counted again in what it built.
+    // Too many items, or nodes, are refused from the markup before the DOM is built (once the markup
+    // check has refused what would cost any reader more than the text's length), and the items counted
+    // again in what it built.
     QDomDocument document;
-    if (!XmlNesting::WithinDepth(text, kDepth) || XmlChildCount::MoreThan(text, maxRanges) ||
+    if (!XmlNesting::WithinDepth(text, kDepth) || XmlChildCount::MoreThan(text, maxRanges, kNodesPerItem) ||
         !document.setContent(text))
         return ranges;
     // The document element, not the first node: a declaration or a comment may come first.

@@ -24,8 +24,9 @@ public:
     // The ranges of a file's text, in file order: every element child of the document element counts,
     // whatever its name; a missing attribute or one that is not a number reads as 0.0 MHz, and an item
     // with a number that is not finite is skipped. Text that does not parse gives no range, and so does
-    // text of more than `maxRanges` items (refused whole, before any range is built). Each range is an
-    // archive entry with only its bounds set.
+    // text of more than `maxRanges` items, or of more DOM nodes (comments, instructions, entity
+    // references, text, attributes) than so many items with a note beside each (refused whole, before
+    // any range is built). Each range is an archive entry with only its bounds set.
     static std::vector<ARCHIVE_SIGNAL_ENTRY> Read(const QByteArray& text, int maxRanges = kMaxRanges);
 
     // The file's text for the given ranges: UTF-8 without a declaration, one space of indentation per

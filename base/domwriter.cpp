@@ -87,7 +87,7 @@ public:
                 default:
                     break;
             }
-            if (reference.size() == 0 && CanEncode(c))
+            if (reference.size() == 0 && CanEncode(c) && !EndsTheReadersInput(c))
                 continue;
             m_out.append(data + copiedUpTo, i - copiedUpTo);
             copiedUpTo = i + 1;
@@ -104,6 +104,11 @@ public:
     }
 
 private:
+    // Qt's DOM parser takes these two characters, met as they are, for the end of its input, and a
+    // document holding one would not read back; it takes their character references as the characters.
+    // Written so, they are the only characters whose text departs from Qt's writer.
+    static bool EndsTheReadersInput(ushort c) { return c == 0xFFFE || c == 0xFFFF; }
+
     // The codec's own answer for each UTF-16 unit, asked once per unit: asking costs a conversion.
     bool CanEncode(ushort c)
     {

@@ -5,7 +5,8 @@
 #include <QString>
 
 // The text of a DOM document, written in one pass: the same characters QDomDocument::toString(indent)
-// gives in this Qt (and the same bytes as toByteArray(indent)), in time proportional to the text.
+// gives in this Qt (and the same bytes as toByteArray(indent)), in time proportional to the text, but
+// for U+FFFE and U+FFFF in values and text (see below).
 // Qt's own writer escapes a value by replacing each character in place, which moves the rest of the
 // value every time: a value of a million quotes takes it half a minute. Every file the program keeps
 // as a DOM text is written through here, so a file saved before reads and saves as it did.
@@ -26,6 +27,13 @@
 // - comments, CDATA sections and processing instructions as they are, a space before the end of a
 //   comment that ends in '-', a line break after each processing instruction; entity references as
 //   "&name;"; the document type, when it has a name, after the leading XML declarations.
+//
+// What it does not reproduce: Qt writes U+FFFE and U+FFFF as they are, and its parser takes either,
+// met as it is, for the end of its input, so a document holding one (a range named by a reference to
+// it, which the parser reads) would not read back. Here they are written as the references "&#xfffe;"
+// and "&#xffff;" wherever references are written (values, text, namespace names), as Qt itself writes
+// them in an encoding that cannot carry them. Comments, CDATA sections and instructions, which take no
+// references, keep them as they are: no parsed document holds them there, and the program writes none.
 namespace DomWriter
 {
 // As QDomDocument::toString(indent).

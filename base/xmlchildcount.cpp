@@ -2,16 +2,22 @@
 
 #include <QDomElement>
 
+#include <algorithm>
+
 #include "xmlnesting.h"
 
 namespace XmlChildCount
 {
-bool MoreThan(const QByteArray& text, int limit)
+bool MoreThan(const QByteArray& text, int limit, int nodesPerChild)
 {
     // Counted from the markup, which a reader that stops at the first error would leave unread where
     // the DOM parser goes on (a control character, an attribute given twice, an undefined entity, an
     // encoding declared too late to apply).
-    return XmlNesting::RootChildren(text, limit) > limit;
+    if (XmlNesting::RootChildren(text, limit) > limit)
+        return true;
+    const qint64 nodes =
+        kNodesAroundRecords + static_cast<qint64>(std::max(limit, 0)) * std::max(nodesPerChild, 1);
+    return XmlNesting::Nodes(text, nodes) > nodes;
 }
 
 bool MoreThan(const QDomElement& parent, int limit)

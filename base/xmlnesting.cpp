@@ -108,30 +108,51 @@ int PastTag(const QString& text, int from, bool* empty, int* attributes)
     return text.size();
 }
 
+// What lies between two pieces of markup, or one piece that is neither an element nor a declaration.
+enum class Piece
+{
+    Text,  // the text from one piece of markup to the next, perhaps empty
+    Node,  // a comment, a CDATA section or a processing instruction: a node of its own
+};
+
 // Walks the markup of any text, well-formed or not, going on where a parser would stop at the first
 // error: comments, CDATA sections and processing instructions are passed over, an end tag closes one
 // level (a stray one closes nothing). `element(level, attributes)` is called at each element's start
 // tag with its level (the document element is level 1) and the count of its attributes, and stops the
 // walk by returning false; so does a declaration ("<!DOCTYPE", "<!ENTITY", ...), for which the walk
-// returns false. Each character is looked at a bounded number of times.
-template <typename Element>
-bool WalkMarkup(const QString& text, Element element)
+// returns false. `other(piece, from, to)` is called with the rest, text and comments alike, the
+// characters from `from` up to `to`, and stops the walk by returning false too. Each character is
+// looked at a bounded number of times.
+template <typename Element, typename Other>
+bool WalkMarkup(const QString& text, Element element, Other other)
 {
     int depth = 0;
     int i = 0;
-    while ((i = text.indexOf(QLatin1Char('<'), i)) >= 0)
+    while (true)
     {
+        const int at = text.indexOf(QLatin1Char('<'), i);
+        if (!other(Piece::Text, i, at < 0 ? text.size() : at))
+            return true;
+        if (at < 0)
+            return true;
+        i = at;
         if (Starts(text, i, QLatin1String("<!--")))
         {
             i = After(text, i + 4, QLatin1String("-->"));
+            if (!other(Piece::Node, at, i))
+                return true;
         }
         else if (Starts(text, i, QLatin1String("<![CDATA[")))
         {
             i = After(text, i + 9, QLatin1String("]]>"));
+            if (!other(Piece::Node, at, i))
+                return true;
         }
         else if (Starts(text, i, QLatin1String("<?")))
         {
             i = After(text, i + 2, QLatin1String("?>"));
+            if (!other(Piece::Node, at, i))
+                return true;
         }
         else if (Starts(text, i, QLatin1String("<!")))
         {
@@ -154,7 +175,56 @@ bool WalkMarkup(const QString& text, Element element)
                 ++depth;
         }
     }
-    return true;
+}
+
+template <typename Element>
+bool WalkMarkup(const QString& text, Element element)
+{
+    return WalkMarkup(text, element, [](Piece, int, int) { return true; });
+}
+
+// The blanks the DOM parser drops when they are all a text holds.
+bool IsBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\r');
+}
+
+// Whether the '&' at `at` starts a reference the parser takes into the text around it: a character
+// reference or one of the five entities XML defines.
+bool IsReferenceInText(const QString& text, int at)
+{
+    for (const char* reference : {"&#", "&amp;", "&lt;", "&gt;", "&quot;", "&apos;"})
+    {
+        if (Starts(text, at, QLatin1String(reference)))
+            return true;
+    }
+    return false;
+}
+
+// The nodes the DOM parser builds at most of the text between `from` and `to`, which holds no markup:
+// none for blanks alone, which it drops, else one, and for each reference to any other entity two more,
+// the reference and the text after it (a document without declarations declares no entity, and the
+// parser keeps each such reference as a node of its own). It counts no further than past `limit`.
+qint64 TextNodes(const QString& text, int from, int to, qint64 limit)
+{
+    qint64 nodes = 1;
+    bool blank = true;
+    for (int i = from; i < to && (blank || nodes <= limit); ++i)
+    {
+        const QChar c = text[i];
+        if (c == QLatin1Char('&'))
+        {
+            blank = false;
+            if (!IsReferenceInText(text, i))
+                nodes += 2;
+        }
+        else if (blank && !IsBlank(c))
+        {
+            blank = false;
+        }
+    }
+    return blank ? 0 : nodes;
 }
 
 // The text judged from the markup alone: a declaration refuses it, as does an element deeper than
@@ -185,6 +255,29 @@ int MarkupRootChildren(const QString& text, int limit)
     const bool declarationFree =
         WalkMarkup(text, [&children, limit](int level, int) { return level != 2 || ++children <= limit; });
     return declarationFree ? children : std::max(children, limit + 1);
+}
+
+// The nodes of the text the DOM parser builds at most, found as MarkupCheck finds elements: every
+// element and each of its attributes, every comment, CDATA section and processing instruction, the
+// text between them and the references to undeclared entities in it. The walk goes on where a parser
+// would stop, so it never finds fewer than a parser builds. It stops past `limit`; a declaration counts
+// as that far, as in MarkupRootChildren.
+qint64 MarkupNodes(const QString& text, qint64 limit)
+{
+    qint64 nodes = 0;
+    const bool declarationFree = WalkMarkup(
+        text,
+        [&nodes, limit](int, int attributes)
+        {
+            nodes += 1 + attributes;
+            return nodes <= limit;
+        },
+        [&nodes, &text, limit](Piece piece, int from, int to)
+        {
+            nodes += piece == Piece::Text ? TextNodes(text, from, to, limit - nodes) : 1;
+            return nodes <= limit;
+        });
+    return declarationFree ? nodes : std::max(nodes, limit + 1);
 }
 
 // The depth as a parser that does not recurse reads it. It stops at the first error, where the DOM
@@ -309,6 +402,22 @@ int RootChildren(const QByteArray& text, int limit)
             children = std::max(children, MarkupRootChildren(named->toUnicode(text), limit));
     }
     return children;
+}
+
+qint64 Nodes(const QByteArray& text, qint64 limit)
+{
+    // Both readings, as RootChildren counts them.
+    QTextCodec* codec = FirstCodec(text);
+    const QString decoded = codec->toUnicode(text);
+    qint64 nodes = MarkupNodes(decoded, limit);
+    const QString declared = DeclaredEncoding(decoded);
+    if (nodes <= limit && !declared.isEmpty() && IsKnownEncoding(declared))
+    {
+        QTextCodec* named = QTextCodec::codecForName(declared.toLatin1());
+        if (named != nullptr && named->mibEnum() != codec->mibEnum())
+            nodes = std::max(nodes, MarkupNodes(named->toUnicode(text), limit));
+    }
+    return nodes;
 }
 
 bool WithinDepth(const QByteArray& text, int maxDepth)

@@ -55,6 +55,15 @@ Finding CheckMarkup(const QByteArray& text, int maxDepth);
 // parser builds. It counts no further than one past `limit`. Run it on a text that Check passed.
 int RootChildren(const QByteArray& text, int limit);
 
+// How many nodes the DOM parser builds of the text at most, counted from the markup of both readings
+// as RootChildren counts: each element and each of its attributes, each comment, CDATA section and
+// processing instruction, each text between them that is not blanks alone, and each reference to an
+// undeclared entity with the text after it. Each costs the DOM a few hundred bytes, whatever few bytes
+// of text it takes: five megabytes of "&e;x" build half a gigabyte. The count never falls short of what
+// the parser builds, and is exact for a text of elements, attributes and blanks alone (as the program
+// writes its files). It counts no further than past `limit`. Run it on a text that Check passed.
+qint64 Nodes(const QByteArray& text, qint64 limit);
+
 // True when Check finds nothing.
 bool WithinDepth(const QByteArray& text, int maxDepth);
 bool WithinDepth(const QString& text, int maxDepth);

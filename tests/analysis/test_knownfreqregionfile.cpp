@@ -31,6 +31,7 @@
 #include "scriptedprompt.h"
 #include "threadcputimer.h"
 #include "threadtime.h"
+#include "xmlnesting.h"
 
 namespace
 {
@@ -88,6 +89,14 @@ QByteArray PlanFile(int count, int channels, const QByteArray& last = QByteArray
 // The plan ranges at the most channels a range builds that fill a region file's bound.
 constexpr int kFullRanges = KnownFreqRegionFile::kMaxChannels / kKnownFreqMaxChannelsPerRange;
 static_assert(KnownFreqRegionFile::kMaxChannels % kKnownFreqMaxChannelsPerRange == 0);
+
+// A region file of one range and `count` times `unit` beside it: nodes of a few bytes each that a DOM
+// builds at hundreds of bytes each.
+QByteArray NodesFile(const QByteArray& unit, int count)
+{
+    return "<KnownFreqRanges><Range Name=\"R0\" StartFreq=\"100\" EndFreq=\"100.5\"/>" +
+           unit.repeated(count) + "</KnownFreqRanges>";
+}
 
 // A root of `count` empty children, each a range of nothing but zeros.
 QByteArray Children(int count)
@@ -308,12 +317,13 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowStartsOnFilesNestedDeeperThanRegionFi
     // The fuzz replay's generated cases: 100,000 nested elements, 200,000 never closed, and 60,000
     // levels that only an entity (as markup or as a character reference) or the UTF-7 encoding makes,
     // 100,000 behind a declared encoding the parser does not apply, an element of 80,000 attributes,
-    // entities that multiply into gigabytes, and a root of 100,000 empty children, also behind a first
-    // child that stops a stricter reader.
+    // entities that multiply into gigabytes, a root of 100,000 empty children, also behind a first
+    // child that stops a stricter reader, and one range beside 1,250,000 references to an entity nobody
+    // declared.
     const QString russia = CKnownFreqRangesWindow::RegionFilePath(0);
     const QDir folder = QFileInfo(russia).absoluteDir();
     const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("regionfile");
-    ASSERT_EQ(inputs.size(), 10u);
+    ASSERT_EQ(inputs.size(), 11u);
     for (const GeneratedInputs::Input& input : inputs)
     {
         SCOPED_TRACE(input.name);
@@ -452,6 +462,9 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowRefusesAFileOfMoreRangesThanItHoldsWh
         {"101 ranges with channel plans", PlanFile(101, 175), 101},
         {"a channel past the bound",
          PlanFile(kFullRanges, kKnownFreqMaxChannelsPerRange, PlanRange(kFullRanges, 1)), 0},
+        // Past what a file of the most ranges with a note beside each would build, at a few bytes a node.
+        {"one range and 100,000 references to an undeclared entity", NodesFile("&e;x", 100000), 0},
+        {"one range and 200,000 comments", NodesFile("<!---->", 200000), 0},
     };
     for (const int region : {0, 1})
     {
@@ -503,6 +516,78 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowRefusesAFileOfMoreRangesThanItHoldsWh
             EXPECT_EQ(Read(folder.filePath(aside[0])), c.text);
         }
     }
+}
+
+// What a DOM builds of a region file is bounded by its ranges: every node counts before the DOM is
+// built, the ranges' elements and attributes, text, comments, instructions, CDATA sections and
+// references to entities nobody declared, and a file of more than its ranges could carry (with a note
+// beside each) is refused whole, wherever the first count stops. The count of a file the program
+// writes is what it holds, nine nodes a range: a file of thousands of ranges is counted as no more.
+TEST(KnownFreqRegionFile, RefusesAFileOfMoreNodesThanItsRangesCarryWhole)
+{
+    const int most = KnownFreqRegionFile::kMaxRanges;
+    QByteArray noted;
+    for (int n = 0; n < most; ++n)
+        noted += QStringLiteral(
+                     "\n <!-- note %1 -->\n <Range Name=\"R%1\" StartFreq=\"%2\" EndFreq=\"%3\" "
+                     "Band=\"0.2\" Step=\"0.2\" StartChannel=\"1\" EndChannel=\"3\" Averaging=\"4\"/>")
+                     .arg(n)
+                     .arg(100 + n)
+                     .arg(100.5 + n)
+                     .toUtf8();
+    // Past what the most ranges could carry, each a node or more, whatever the most is.
+    const int many = 20 * most + 100;
+    QByteArray wide = "<Range";
+    for (int i = 0; i < 250; ++i)
+        wide += " a" + QByteArray::number(i) + "=\"1\"";
+    wide += "/>";
+    const struct
+    {
+        const char* what;
+        QByteArray text;
+        int ranges;  // -1: refused
+    } cases[] = {
+        {"the most, with a note beside each",
+         "<?xml version=\"1.0\"?>\n<!-- kept by hand -->\n<KnownFreqRanges>" + noted +
+             "\n</KnownFreqRanges>\n",
+         most},
+        {"one range and references to an undeclared entity", NodesFile("&e;x", many), -1},
+        {"one range and references side by side", NodesFile("&e;", many), -1},
+        {"one range and comments", NodesFile("<!---->", many), -1},
+        {"one range and processing instructions", NodesFile("<?p?>", many), -1},
+        {"one range and CDATA sections", NodesFile("<![CDATA[]]>", many), -1},
+        {"one range and comments after the root", "<KnownFreqRanges/>" + QByteArray("<!---->").repeated(many),
+         -1},
+        {"comments behind a first range that stops the first count",
+         RangesFile(1, kStopsTheFirstCount) + QByteArray("<!---->").repeated(many), -1},
+        {"a tenth of the most, each of 250 attributes", RangesFile(0, wide.repeated(most / 10 + 1)), -1},
+        // Plain text is one node, whatever its length.
+        {"one range and a megabyte of text", NodesFile("x", 1000000), 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<KNOWN_FREQ_RANGE> ranges(3);
+        const bool read = KnownFreqRegionFile::Parse(c.text, &ranges);
+        if (c.ranges < 0)
+        {
+            EXPECT_FALSE(read);
+            EXPECT_TRUE(ranges.empty());
+            continue;
+        }
+        ASSERT_TRUE(read);
+        EXPECT_EQ(ranges.size(), static_cast<size_t>(c.ranges));
+    }
+
+    std::vector<KNOWN_FREQ_RANGE> written(3000);
+    for (size_t n = 0; n < written.size(); ++n)
+    {
+        written[n].Name = L"<&\"> mobile " + std::to_wstring(n);
+        written[n].StartFreq = 100.0 + static_cast<double>(n);
+        written[n].EndFreq = 100.5 + static_cast<double>(n);
+    }
+    EXPECT_EQ(XmlNesting::Nodes(KnownFreqRegionFile::Serialize(written), std::numeric_limits<int>::max()),
+              1 + 9 * static_cast<qint64>(written.size()));
 }
 
 // A region file read in part or not at all stays as it was until the operator changes the list: looking
@@ -750,6 +835,73 @@ TEST(KnownFreqRegionFile, WritesRoundTripNumbersAndReadsThemBack)
     QString error;
     EXPECT_FALSE(KnownFreqRegionFile::Save(QStringLiteral("/nonexistent-folder/x.xml"), {range}, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A range may be named with any character the reader takes, U+FFFE and U+FFFF among them (written as
+// references, or a reference beyond U+FFFF, which the reader cuts to its last 16 bits): what the
+// writer makes of it reads back as the same range, and writes the same again.
+TEST(KnownFreqRegionFile, ANameOfAnyCharacterTheReaderTakesSavesAFileThatReadsBack)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray text;
+        std::wstring name;
+    } cases[] = {
+        {"U+FFFF", "<ges><e Name=\"&#xFFFF;\"/></ges>", std::wstring(1, wchar_t(0xFFFF))},
+        {"U+FFFE beside letters", "<ges><e Name=\"a&#xFFFE;b\"/></ges>",
+         L"a" + std::wstring(1, wchar_t(0xFFFE)) + L"b"},
+        {"beyond U+FFFF", "<ges><e Name=\"&#x10FFFF;&#x1FFFE;\"/></ges>",
+         std::wstring{wchar_t(0xFFFF), wchar_t(0xFFFE)}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<KNOWN_FREQ_RANGE> ranges;
+        ASSERT_TRUE(KnownFreqRegionFile::Parse(c.text, &ranges));
+        ASSERT_EQ(ranges.size(), 1u);
+        EXPECT_TRUE(ranges[0].Name == c.name);
+        const QByteArray written = KnownFreqRegionFile::Serialize(ranges);
+        std::vector<KNOWN_FREQ_RANGE> back;
+        ASSERT_TRUE(KnownFreqRegionFile::Parse(written, &back)) << written.constData();
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_TRUE(back[0].Name == c.name);
+        EXPECT_EQ(KnownFreqRegionFile::Serialize(back), written);
+    }
+}
+
+// The regional window that read a range so named saves it at the next change, and reads its own file
+// again whole: no message, no copy aside, the range still listed.
+TEST_F(KnownFreqWindowsTest, RegionalWindowReadsAgainTheFileItSavedOfANameOfAnyCharacter)
+{
+    const QString russia = CKnownFreqRangesWindow::RegionFilePath(0);
+    const QDir folder = QFileInfo(russia).absoluteDir();
+    PlainKeys().setValue(QStringLiteral("KnownFreqRanges/Country"), 0);
+    Write(russia, "<ges><e Name=\"&#xFFFF;\"/></ges>");
+    CMessageCapture messages;
+    CKnownFreqRangesWindow window;
+    IKnownFreqDetect* detector = g_DeviceThread.m_pKnownFreq1;
+    ASSERT_EQ(detector->GetRangeCount(), 1);
+    {
+        CScriptedPrompt prompt;
+        ScriptDialog(prompt,
+                     [](const Ui::CInputKnownFreqRange& form)
+                     {
+                         Type(form.m_pNameEdit, QStringLiteral("Added"));
+                         Type(form.m_pStartFreqEdit, QStringLiteral("433"));
+                         Type(form.m_pEndFreqEdit, QStringLiteral("434"));
+                     });
+        window.OnAddButton();
+    }
+    ASSERT_EQ(detector->GetRangeCount(), 2);
+    window.Form().m_pCountryCombo->setCurrentIndex(2);
+    window.Form().m_pCountryCombo->setCurrentIndex(0);
+    EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+    EXPECT_TRUE(
+        folder.entryList({QFileInfo(russia).fileName() + QStringLiteral(".bad-*")}, QDir::Files).isEmpty());
+    ASSERT_EQ(TreeOf(window)->topLevelItemCount(), 2);
+    EXPECT_EQ(TreeOf(window)->topLevelItem(0)->text(1), QString(QChar(0xFFFF)));
+    EXPECT_EQ(TreeOf(window)->topLevelItem(1)->text(1), QStringLiteral("Added"));
 }
 
 // Every edit of the regional window saves its list. A name of characters the writer escapes cost the

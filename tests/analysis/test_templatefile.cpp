@@ -3,9 +3,11 @@
 #include <QString>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "templatefile.h"
+#include "xmlnesting.h"
 
 // The template file's reader and writer, without the window.
 
@@ -160,6 +162,64 @@ TEST(TemplateFile, GivesNoRangeForMoreItemsThanTheTemplatesHold)
     // The room left out is the most.
     EXPECT_EQ(CTemplateFile::Read(ItemsFile(most)).size(), static_cast<size_t>(most));
     EXPECT_TRUE(CTemplateFile::Read(Children(most + 1)).empty());
+}
+
+// What a DOM builds of a template file is bounded by the items it may hold: every node counts before
+// the DOM is built, the items' elements and attributes, text, comments, instructions, CDATA sections
+// and references to entities nobody declared, and a file of more than its room of items could carry
+// (with a note beside each) gives no range, whatever the room. The count of a file the program writes
+// is what it holds, three nodes an item.
+TEST(TemplateFile, GivesNoRangeForMoreNodesThanItsItemsCarry)
+{
+    const int most = CTemplateFile::kMaxRanges;
+    // One item and `count` times `unit` beside it.
+    const auto nodes = [](const QByteArray& unit, int count)
+    { return "<Templates><Item StartFreq=\"1\" EndFreq=\"2\"/>" + unit.repeated(count) + "</Templates>"; };
+    QByteArray noted = "<?xml version=\"1.0\"?>\n<!-- kept by hand -->\n<Templates>";
+    for (int n = 0; n < most; ++n)
+        noted += "\n <!-- note -->\n <Item StartFreq=\"" + QByteArray::number(n) + "\" EndFreq=\"" +
+                 QByteArray::number(n + 0.5) + "\"/>";
+    noted += "\n</Templates>\n";
+    QByteArray wide = "<Item StartFreq=\"1\" EndFreq=\"2\"";
+    for (int i = 0; i < 250; ++i)
+        wide += " a" + QByteArray::number(i) + "=\"1\"";
+    wide += "/>";
+    // Past what the room's items could carry, each a node or more.
+    const int many = 10 * most + 100;
+    const struct
+    {
+        const char* what;
+        QByteArray text;
+        int room;
+        int ranges;
+    } cases[] = {
+        {"the most, with a note beside each", noted, most, most},
+        {"one item and references to an undeclared entity", nodes("&e;x", many), most, 0},
+        {"one item and references side by side", nodes("&e;", many), most, 0},
+        {"one item and comments", nodes("<!---->", many), most, 0},
+        {"one item and processing instructions", nodes("<?p?>", many), most, 0},
+        {"one item and CDATA sections", nodes("<![CDATA[]]>", many), most, 0},
+        {"one item and comments past a room of three", nodes("<!---->", 100), 3, 0},
+        {"one item and comments within a room of three", nodes("<!---->", 10), 3, 1},
+        {"comments behind a first item that stops the first count",
+         ItemsFile(1, kStopsTheFirstCount) + QByteArray("<!---->").repeated(many), most, 0},
+        {"an item of 250 attributes in a room of ten", "<Templates>" + wide + "</Templates>", 10, 0},
+        {"a tenth of the most, each of 250 attributes",
+         "<Templates>" + wide.repeated(most / 10) + "</Templates>", most, 0},
+        // Plain text is one node, whatever its length.
+        {"one item and a megabyte of text", nodes("x", 1000000), 1, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CTemplateFile::Read(c.text, c.room).size(), static_cast<size_t>(c.ranges));
+    }
+
+    std::vector<ARCHIVE_SIGNAL_ENTRY> written(most);
+    for (int n = 0; n < most; ++n)
+        written[n].FreqEnd = n;
+    EXPECT_EQ(XmlNesting::Nodes(CTemplateFile::Write(written), std::numeric_limits<int>::max()),
+              1 + 3 * most);
 }
 
 TEST(TemplateFile, ReadRangesAreBareEntries)

@@ -581,10 +581,11 @@ TEST_F(TemplatesWindowTest, FilesNestedDeeperThanTemplatesLoadAsTemplatesWithout
     // The fuzz replay's generated cases: 100,000 nested elements, 200,000 never closed, and 60,000
     // levels that only an entity (as markup or as a character reference) or the UTF-7 encoding makes,
     // 100,000 behind a declared encoding the parser does not apply, an element of 80,000 attributes,
-    // entities that multiply into gigabytes, and a root of 500,000 empty children, also behind a first
-    // child that stops a stricter reader.
+    // entities that multiply into gigabytes, a root of 500,000 empty children, also behind a first
+    // child that stops a stricter reader, and one item beside 1,250,000 references to an entity nobody
+    // declared.
     const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("templatefile");
-    ASSERT_EQ(inputs.size(), 10u);
+    ASSERT_EQ(inputs.size(), 11u);
     for (const GeneratedInputs::Input& input : inputs)
     {
         QFile file(File(input.name.c_str()));

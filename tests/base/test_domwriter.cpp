@@ -48,6 +48,22 @@ std::u16string FirstDifference(const QString& written, const QString& expected)
     return std::u16string(head.begin(), head.end()) + around(written) + u" | Qt: " + around(expected);
 }
 
+// The two characters Qt's parser takes for the end of its input, which this writer writes as
+// references where Qt writes them as they are: both writers' texts with every one of them as the
+// reference, so that the two compare equal for these characters and for nothing else.
+const QString kEnd1 = QString(QChar(0xFFFE));
+const QString kEnd2 = QString(QChar(0xFFFF));
+
+QString WithEndsAsReferences(QString text)
+{
+    return text.replace(kEnd1, QLatin1String("&#xfffe;")).replace(kEnd2, QLatin1String("&#xffff;"));
+}
+
+QByteArray WithEndsAsReferences(QByteArray text)
+{
+    return text.replace("\xEF\xBF\xBE", "&#xfffe;").replace("\xEF\xBF\xBF", "&#xffff;");
+}
+
 // Qt's writer and this one, at the indents the program uses (1) and the others Qt treats apart: none
 // (-1 breaks no element lines), 0, and wider ones.
 void ExpectWrittenAsQDomWritesIt(const QDomDocument& document)
@@ -55,8 +71,11 @@ void ExpectWrittenAsQDomWritesIt(const QDomDocument& document)
     for (const int indent : {1, -1, 0, 2, 4})
     {
         SCOPED_TRACE("indent " + std::to_string(indent));
-        EXPECT_EQ(FirstDifference(DomWriter::ToString(document, indent), document.toString(indent)), u"");
-        EXPECT_TRUE(DomWriter::ToByteArray(document, indent) == document.toByteArray(indent));
+        EXPECT_EQ(FirstDifference(WithEndsAsReferences(DomWriter::ToString(document, indent)),
+                                  WithEndsAsReferences(document.toString(indent))),
+                  u"");
+        EXPECT_TRUE(WithEndsAsReferences(DomWriter::ToByteArray(document, indent)) ==
+                    WithEndsAsReferences(document.toByteArray(indent)));
     }
 }
 
@@ -444,6 +463,83 @@ TEST(DomWriter, WritesEveryKindOfNodeAndTextAsQtsWriterDoes)
     }
 }
 
+// Qt's parser takes U+FFFE and U+FFFF, met as they are, for the end of its input, and their references
+// for the characters (and a reference beyond U+FFFF for its last 16 bits): a document holding one read
+// back from nothing Qt's writer gives. This writer gives their references wherever it writes references,
+// in values, text and namespace names, in any encoding; comments, CDATA sections and instructions take
+// no references and keep them. Everything else is written as Qt writes it.
+TEST(DomWriter, WritesTheCharactersQtsParserTakesForTheEndOfItsInputAsReferences)
+{
+    QDomDocument document = Parsed("<r a=\"x&#xFFFF;y&#xfffe;&#x10FFFF;]]\">&#xFFFF;]]&gt;&#xFFFE;</r>");
+    QDomElement root = document.documentElement();
+    ASSERT_EQ(root.attribute(QStringLiteral("a")),
+              QStringLiteral("x") + kEnd2 + QStringLiteral("y") + kEnd1 + kEnd2 + QStringLiteral("]]"));
+    root.appendChild(document.createComment(kEnd2));
+    root.appendChild(document.createCDATASection(kEnd1));
+    root.appendChild(document.createProcessingInstruction(QStringLiteral("p"), kEnd2));
+    QDomElement named = document.createElementNS(QStringLiteral("urn:") + kEnd2, QStringLiteral("p:e"));
+    named.setAttributeNS(QStringLiteral("urn:") + kEnd1, QStringLiteral("q:b"), kEnd1);
+    root.appendChild(named);
+    const QString written = DomWriter::ToString(document, 1);
+    EXPECT_EQ(
+        FirstDifference(
+            written, QStringLiteral("<r a=\"x&#xffff;y&#xfffe;&#xffff;]]\">&#xffff;]]&gt;&#xfffe;<!--") +
+                         kEnd2 + QStringLiteral("--><![CDATA[") + kEnd1 + QStringLiteral("]]><?p ") + kEnd2 +
+                         QStringLiteral("?>\n <p:e xmlns:p=\"urn:&#xffff;\" q:b=\"&#xfffe;\" "
+                                        "xmlns:q=\"urn:&#xfffe;\"/>\n</r>\n")),
+        u"");
+    EXPECT_TRUE(DomWriter::ToByteArray(document, 1) == written.toUtf8());
+    // Qt's writer gives the same text but for these characters, which it writes as they are.
+    const QString qts = document.toString(1);
+    EXPECT_NE(qts, written);
+    EXPECT_EQ(FirstDifference(WithEndsAsReferences(written), WithEndsAsReferences(qts)), u"");
+    // An encoding that cannot carry them has Qt write the same references.
+    const QDomDocument latin1 = ParsedText(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"&#xFFFF;\">&#xFFFE;</r>"));
+    EXPECT_EQ(FirstDifference(DomWriter::ToString(latin1, 1), latin1.toString(1)), u"");
+    EXPECT_TRUE(latin1.toString(1).contains(QLatin1String("a=\"&#xffff;\">&#xfffe;<")));
+}
+
+// Whatever character a value or a text holds that the parser read, the text written of it reads back:
+// every UTF-16 unit, each as an attribute and in text (between brackets: a text of blanks alone is
+// dropped by the parser), written in UTF-8, parses again to what UTF-8 carries of it: a lone surrogate
+// as the conversion gives it, everything else as itself.
+TEST(DomWriter, EveryCharacterTheParserReadsReadsBackFromTheWrittenText)
+{
+    QByteArray text = "<r>";
+    for (int c = 0; c <= 0xFFFF; ++c)
+    {
+        const QByteArray reference = "&#x" + QByteArray::number(c, 16) + ";";
+        text += "<e a=\"" + reference + "\">(" + reference + ")</e>";
+    }
+    text += "</r>";
+    const QDomDocument document = Parsed(text);
+    const QByteArray written = DomWriter::ToByteArray(document, 1);
+    QDomDocument reread;
+    QString error;
+    int line = 0;
+    ASSERT_TRUE(reread.setContent(written, false, &error, &line))
+        << error.toStdString() << " at line " << line;
+    int c = 0;
+    int differing = 0;
+    for (QDomElement e = reread.documentElement().firstChildElement(); !e.isNull() && differing < 10;
+         e = e.nextSiblingElement(), ++c)
+    {
+        const QChar unit(c);
+        const QString expected =
+            unit.isSurrogate() ? QString::fromUtf8(QString(unit).toUtf8()) : QString(unit);
+        if (e.attribute(QStringLiteral("a")) == expected &&
+            e.text() == QLatin1Char('(') + expected + QLatin1Char(')'))
+            continue;
+        ADD_FAILURE() << "U+" << std::hex << c << " reads back otherwise";
+        ++differing;
+    }
+    if (differing == 0)
+    {
+        EXPECT_EQ(c, 0x10000);
+    }
+}
+
 // Documents built at random through the DOM calls the program and Qt's parser use (elements with and
 // without namespaces, attributes set by name, by namespace and by node, removed and set again, text,
 // CDATA, comments, instructions, entity references, fragments, imported and moved nodes, a document
@@ -680,7 +776,8 @@ QString Skipped(const QByteArray& text, QDomDocument* document)
 {
     constexpr int kDeepestParsed = 1000;
     constexpr int kLargestDeclaring = 64 * 1024;
-    switch (XmlNesting::Check(text, kDeepestParsed))
+    const XmlNesting::Finding finding = XmlNesting::Check(text, kDeepestParsed);
+    switch (finding)
     {
         case XmlNesting::Finding::TooDeep:
             return QStringLiteral("nested too deep for the parser");
@@ -697,6 +794,11 @@ QString Skipped(const QByteArray& text, QDomDocument* document)
         case XmlNesting::Finding::None:
             break;
     }
+    // Millions of nodes, which the readers refuse before any is built, cost Qt's parser and writer
+    // seconds; the children of the generated inputs, half a million, are still written.
+    constexpr qint64 kMostNodes = 1000000;
+    if (finding == XmlNesting::Finding::None && XmlNesting::Nodes(text, kMostNodes) > kMostNodes)
+        return QStringLiteral("more nodes than a reader builds");
     if (!document->setContent(text, false))
         return QStringLiteral("does not parse");
     // Qt moves the rest of a value at each escape.

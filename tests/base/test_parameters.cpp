@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "domwriter.h"
 #include "filesizelimit.h"
 #include "generatedinputs.h"
 #include "messagecapture.h"
@@ -551,6 +552,9 @@ TEST_F(ParametersTest, StoredDocumentsOfEveryKindAreKeptAndSaveAndReloadUnchange
         {"non-ASCII",
          QString::fromUtf8("<Veltrano><A><B Value=\"Окно 日本 \xF0\x9F\x98\x80\"/></A></Veltrano>").toUtf8(),
          "Окно 日本 \xF0\x9F\x98\x80"},
+        // Characters the parser takes, by reference, and would take for the end of its input as they are.
+        {"U+FFFF and U+FFFE", "<Veltrano>\n <A>\n  <B Value=\"x&#xFFFF;&#xFFFE;\"/>\n </A>\n</Veltrano>\n",
+         "x\xEF\xBF\xBF\xEF\xBF\xBE"},
     };
     for (const auto& c : cases)
     {
@@ -564,14 +568,15 @@ TEST_F(ParametersTest, StoredDocumentsOfEveryKindAreKeptAndSaveAndReloadUnchange
             CParameters parameters(path);
             parameters.Load();
             EXPECT_EQ(parameters.GetString("A", "B", "<missing>"), QString::fromUtf8(c.keptText));
-            loaded = parameters.toByteArray(1);
+            loaded = DomWriter::ToByteArray(parameters, 1);
             ASSERT_TRUE(parameters.Save());
         }
         EXPECT_TRUE(QDir(folder).entryList({"*.bad-*"}, QDir::Files).isEmpty());
         EXPECT_EQ(StoredDocument(path), loaded);
         CParameters reloaded(path);
         reloaded.Load();
-        EXPECT_EQ(reloaded.toByteArray(1), loaded);
+        EXPECT_EQ(DomWriter::ToByteArray(reloaded, 1), loaded);
+        EXPECT_EQ(reloaded.GetString("A", "B", "<missing>"), QString::fromUtf8(c.keptText));
     }
 }
 
@@ -655,6 +660,38 @@ TEST_F(ParametersTest, AParameterFileTakenOverWaitsForTheNextStartThroughLaterSa
     CParameters saved(other);
     saved.Load();
     EXPECT_EQ(saved.GetInt("Later", "Value", -1), 7);
+}
+
+// A value read by reference as U+FFFF (a character the parser takes for the end of its input as it is)
+// is saved in a form that reads back: the settings file, and the parameter file saved from it, which a
+// later session then loads.
+TEST_F(ParametersTest, AValueOfAnyCharacterTheParserTakesSavesToFilesThatLoadAgain)
+{
+    const QString value = QStringLiteral("x") + QChar(0xFFFF);
+    const QString parameterFile = Path("params/P.ini");
+    ASSERT_TRUE(QDir().mkpath(Path("params")));
+    WriteBytes(Path(), StoredFileText("<Veltrano><A><B Value=\"x&#xFFFF;\"/></A></Veltrano>",
+                                      CParameters::kDefaultCode));
+    CMessageCapture messages;
+    {
+        CParameters session(Path());
+        session.Load();
+        EXPECT_EQ(session.GetString("A", "B", "<missing>"), value);
+        SetIniValue(Path(), "Parameters/SaveFile", parameterFile);
+    }
+    {
+        CParameters session(Path());
+        session.Load();
+        EXPECT_EQ(session.GetString("A", "B", "<missing>"), value);
+        session.SetInt("ThisSession", "Changed", 1);
+        SetIniValue(Path(), "Parameters/LoadFile", parameterFile);
+    }
+    CParameters next(Path());
+    next.Load();
+    EXPECT_EQ(next.GetString("A", "B", "<missing>"), value);
+    EXPECT_FALSE(next.HasSection("ThisSession")) << "the parameter file was not loaded";
+    EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+    EXPECT_TRUE(QDir(Path("")).entryList({"*.bad-*"}, QDir::Files).isEmpty());
 }
 
 TEST_F(ParametersTest, SaveFileReceivesTheFreshSettingsUntilTheNextStart)

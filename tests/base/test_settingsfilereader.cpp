@@ -117,6 +117,13 @@ Reader::Array ReadThroughQSettings(const QString& path)
     return {Verdict::Document, bytes};
 }
 
+// Qt's text of a document as the program saves it: U+FFFE and U+FFFF, which Qt writes as they are and
+// its parser takes for the end of its input, as references.
+QByteArray SavedText(const QDomDocument& document)
+{
+    return document.toByteArray(1).replace("\xEF\xBF\xBE", "&#xfffe;").replace("\xEF\xBF\xBF", "&#xffff;");
+}
+
 // The final verdict on the QSettings read: the array no deeper than root, section and key (deeper
 // arrays would take the parser down with them), parsed, under our root, and a document that reads back
 // as itself once saved.
@@ -130,9 +137,9 @@ Verdict FinalVerdict(const Reader::Array& array)
     if (!document.setContent(array.bytes, false) || document.documentElement().tagName() != Reader::kRootName)
         return Verdict::Damaged;
     QDomDocument reloaded;
-    const QByteArray saved = document.toByteArray(1);
-    return reloaded.setContent(saved, false) && reloaded.toByteArray(1) == saved ? Verdict::Document
-                                                                                 : Verdict::Damaged;
+    const QByteArray saved = SavedText(document);
+    return reloaded.setContent(saved, false) && SavedText(reloaded) == saved ? Verdict::Document
+                                                                             : Verdict::Damaged;
 }
 
 // Writes the document as the loader's save does: the array replaced whole, entry by entry.
@@ -588,6 +595,11 @@ TEST(SettingsFileReader, AStoredDocumentIsTakenWithItsRootAndNothingElse)
         {"an instruction before an element", "<Veltrano>\n <?pi x?>\n <A/>\n</Veltrano>\n",
          Verdict::Document},
         {"text after a comment", "<Veltrano><!-- c -->text<A/></Veltrano>", Verdict::Document},
+        // Saved as references, which read back; as they are, the parser would take them for the end of
+        // its input.
+        {"U+FFFF and U+FFFE by reference",
+         "<Veltrano a=\"&#xFFFF;\"><A><B Value=\"x&#xFFFE;&#x10FFFF;\"/></A>&#xFFFF;</Veltrano>",
+         Verdict::Document},
         {"an element below a key", "<Veltrano><A><B Value=\"1\"><C/></B></A></Veltrano>", Verdict::Damaged},
         {"50,000 nested elements",
          "<Veltrano>" + QByteArray("<a>").repeated(50000) + QByteArray("</a>").repeated(50000) +

@@ -71,6 +71,16 @@ std::string Children(const std::string& root, int count, const std::string& firs
     return "<" + root + ">" + first + Repeated("<b/>", count) + "</" + root + ">";
 }
 
+// The root holding one record and, after it, `count` references to an entity nobody declared, each
+// before a letter: five megabytes the DOM parser builds as a node and a text node each, half a gigabyte.
+std::string References(const std::string& root, const std::string& record, int count)
+{
+    return "<" + root + ">" + record + Repeated("&e;x", count) + "</" + root + ">";
+}
+
+// Five megabytes of them.
+constexpr int kReferences = 1250000;
+
 // A first child that the DOM parser takes and a reader that does not recurse stops at: whatever counts
 // the children before the parser must go on past it.
 const char kStopsAStricterReader[] = "<b a=\"&#1;\"/>";
@@ -187,6 +197,8 @@ std::vector<Input> For(const std::string& target)
         inputs.push_back({"children-500000.xml", Children("Templates", 500000)});
         inputs.push_back(
             {"children-stopped-500000.xml", Children("Templates", 500000, kStopsAStricterReader)});
+        inputs.push_back({"references-1250000.xml",
+                          References("Templates", "<Item StartFreq=\"1\" EndFreq=\"2\"/>", kReferences)});
         return inputs;
     }
     if (target == "regionfile")
@@ -195,6 +207,9 @@ std::vector<Input> For(const std::string& target)
         inputs.push_back({"children-100000.xml", Children("KnownFreqRanges", 100000)});
         inputs.push_back(
             {"children-stopped-100000.xml", Children("KnownFreqRanges", 100000, kStopsAStricterReader)});
+        inputs.push_back({"references-1250000.xml",
+                          References("KnownFreqRanges", "<Range Name=\"R\" StartFreq=\"1\" EndFreq=\"2\"/>",
+                                     kReferences)});
         return inputs;
     }
     if (target == "archive")

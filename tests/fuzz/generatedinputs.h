@@ -8,7 +8,8 @@
 // writes its markup as other letters, or behind a declared encoding the parser does not apply; an
 // element of tens of thousands of attributes; entities that multiply a short file into gigabytes; a
 // root of hundreds of thousands of empty children, each a record of a format that takes them all, also
-// behind a first child that stops a reader stricter than the parser; a value of hundreds of thousands of
+// behind a first child that stops a reader stricter than the parser; one record beside millions of
+// references to an undeclared entity, each a node of its own; a value of hundreds of thousands of
 // characters that writing escapes.
 // They are generated rather than stored: each is a few lines here and up to a megabyte
 // (megabytes as a settings file, 35 as an archive nested millions deep) on disk, and a fuzzing engine

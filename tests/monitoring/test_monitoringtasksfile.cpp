@@ -106,11 +106,13 @@ TEST(MonitoringTasksFile, RangesCountAndNumberTheirAttributes)
     }
 }
 
+// Nothing reads the file back, but any XML parser must: markup, and U+FFFE and U+FFFF, which Qt's
+// parser takes for the end of its input when they stand as they are.
 TEST(MonitoringTasksFile, NamesAndPathsWithMarkupReadBackUnchangedInListOrder)
 {
     MONITORING_TASK first = Task({});
-    first.Name = L"a <b> & \"c\" 'd' — задание";
-    first.SignalFileName = L"/tmp/x&y<z>.rec";
+    first.Name = L"a <b> & \"c\" 'd' — задание \xFFFF";
+    first.SignalFileName = L"/tmp/x&y<z>\xFFFE.rec";
     MONITORING_TASK second = Task({});
     second.Name = L"second";
     const QDomElement root = Root({first, second});
