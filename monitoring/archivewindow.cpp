@@ -374,10 +374,11 @@ void CArchiveWindow::UpdateContentTree()
 
 void CArchiveWindow::OnSignalsFiled()
 {
-    // Hidden, the window fills its list when it is next shown.
+    // The file first: whatever the list meets, what was filed is kept. Hidden, the window fills its
+    // list when it is next shown.
+    SaveArchive();
     if (!isHidden())
         UpdateContentTree();
-    SaveArchive();
 }
 
 void CArchiveWindow::ShowCount()
