@@ -134,7 +134,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor(
             [this] { return rangeWaterfall->LivePage().count > 0 && bandWaterfall->LivePage().count > 0; },
             10000))
-            << "no waterfall rows came";
+            << "no waterfall rows came: range " << rangeWaterfall->LivePage().count << ", band "
+            << bandWaterfall->LivePage().count;
     }
 
     // Right after the counters tick that saw the offset change, before any data tick: no rows yet.
@@ -169,10 +170,12 @@ TEST_F(ConverterBandTest, LeavingABandGivesBackTheRadioWindowAndTuneStoredAllAlo
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        if (c.waterfallAlone)
-            window->OnRangeWaterfallButton();
-        else
-            window->OnRangeSpectrumButton();
+        // Both waterfalls shown, so that they take rows; the range one alone or under the spectrum.
+        window->OnRangeWaterfallButton();
+        if ((range->GetPaneMode() == 1) != c.waterfallAlone)
+            range->OnWaterfallSpectrum();
+        ASSERT_EQ(range->GetPaneMode(), c.waterfallAlone ? 1 : 2);
+        window->OnDdcWaterfallButton();
         SetRadioWindowAndTune();
         for (const char* name : c.bands)
         {

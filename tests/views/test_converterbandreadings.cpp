@@ -119,6 +119,11 @@ TEST_F(ConverterReadingsTest, TheRangePeakCarriesTheOffsetOnce)
     g_DeviceThread.SetChannelType(0);
     std::vector<double> spectrum(200, -80.0);
     spectrum[50] = -20.0;
+    // The sweep's table of point frequencies, as the device hands it over.
+    const std::vector<double> savedTable = g_DeviceThread.m_FreqTable;
+    g_DeviceThread.m_FreqTable.resize(spectrum.size());
+    for (size_t k = 0; k < spectrum.size(); ++k)
+        g_DeviceThread.m_FreqTable[k] = 1000.0 + 0.5 * static_cast<double>(k);
     std::vector<double> peaks;
     for (const double offset : {0.0, 1500.0})
     {
@@ -132,7 +137,9 @@ TEST_F(ConverterReadingsTest, TheRangePeakCarriesTheOffsetOnce)
         view.UpdateMeasurements({}, {}, spectrum);
         peaks.push_back(view.m_dMaxFreq);
     }
+    g_DeviceThread.m_FreqTable = savedTable;
     ASSERT_EQ(peaks.size(), 2u);
-    EXPECT_NEAR(peaks[1] - peaks[0], 1500.0, 1e-9);
+    EXPECT_DOUBLE_EQ(peaks[0], 1025.0);
+    EXPECT_DOUBLE_EQ(peaks[1], 2525.0);
 }
 }  // namespace
