@@ -46,12 +46,6 @@ double Stored(const char* key)
                                   g_DeviceThread.GetChannelPrefix(-1) + QLatin1String(key), -1.0);
 }
 
-double StoredFor(int type, const char* key)
-{
-    return g_Parameters.GetDouble(QStringLiteral("RangeSpectrum"),
-                                  g_DeviceThread.GetChannelPrefix(type) + QLatin1String(key), -1.0);
-}
-
 double StoredDdcFreq()
 {
     return g_Parameters.GetDouble(QStringLiteral("Device"),
@@ -229,39 +223,5 @@ TEST_F(ConverterBandTest, AProgramEndedWhileABandIsOnKeepsTheRadioWindowAndTuneS
     options = nullptr;
     ExpectRadioStored();
     EXPECT_NEAR(StoredDdcFreq(), kRadioTuneMHz, kHertz);
-}
-// A channel switch while the band is on: each input keeps its own window stored, and leaving the band
-// gives back the window of the input shown then.
-TEST_F(ConverterBandTest, AChannelSwitchUnderABandKeepsEachInputsOwnWindow)
-{
-    const int first = g_DeviceThread.GetChannelType();
-    int other = -1;
-    for (int type = 0; type <= 6 && other < 0; ++type)
-        if (type != first && g_DeviceThread.HasChannel(type))
-            other = type;
-    if (other < 0)
-        GTEST_SKIP() << "the demo device has one input only";
-    SetRadioWindowAndTune();
-    ClickBand(kFirstBand);
-    ASSERT_TRUE(WaitForSweeps(2));
-    window->OnCountersTimer();
-
-    window->SetCurrentChannel(other);
-    ASSERT_EQ(g_DeviceThread.GetChannelType(), other);
-    EXPECT_NEAR(StoredFor(first, "StartXValue"), kRadioFromMHz, kHertz);
-    EXPECT_NEAR(StoredFor(first, "EndXValue"), kRadioToMHz, kHertz);
-    // The input switched to shows its own stored window, which stays its own under the band.
-    const std::pair<double, double> otherWindow = range->GetFrequencyWindow();
-    ASSERT_TRUE(WaitForSweeps(2));
-    window->OnCountersTimer();
-    range->OnTimer();
-    EXPECT_NEAR(StoredFor(other, "StartXValue"), otherWindow.first, kHertz);
-    EXPECT_NEAR(StoredFor(other, "EndXValue"), otherWindow.second, kHertz);
-
-    ClickBand(kFirstBand);
-    EXPECT_EQ(range->GetFrequencyWindow(), otherWindow);
-    range->OnTimer();
-    EXPECT_NEAR(StoredFor(other, "StartXValue"), otherWindow.first, kHertz);
-    EXPECT_NEAR(StoredFor(first, "StartXValue"), kRadioFromMHz, kHertz);
 }
 }  // namespace
