@@ -417,8 +417,9 @@ void Veltrano::GiveInputBack()
     RunCommand("GiveInputBack",
                [&]
                {
+                   // Both come back as they were: the tune does not move the window given back.
                    bits->SetTuneFreq(aside.tuneMHz * 1000000.0);
-                   FollowTune(bits->GetTuneFreq() / 1000000.0);
+                   ShowTune(bits->GetTuneFreq() / 1000000.0);
                });
 }
 
