@@ -8,6 +8,7 @@
 #include <ctime>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "deviceloopwatch.h"
@@ -307,6 +308,12 @@ private:
     // back on). The tune label reads the receiver; here, on the counters tick, the stored frequency and
     // the DDC and demodulator axes follow it, so that all of them name one frequency.
     void FollowDeviceTune();
+    // A converter band chosen, changed or left (seen on the counters tick): the radio input's window
+    // and tune are kept aside at the first band and given back when the last is left, and the range
+    // and band waterfalls start anew, their rows having been taken through another offset.
+    void FollowConverter();
+    void KeepInputAside();
+    void GiveInputBack();
     // Lets the band be chosen again once no band image holds it, and applies the band in force.
     void ReleaseImageBand();
     // Runs a command's body. A library exception must not end the program: the operator gets
@@ -414,6 +421,16 @@ private:
     // The converter band and offset of the last converter sweep applied (-1 and NaN before the first).
     int m_nAppliedLmxBand = -1;
     double m_dAppliedFreqOffset = std::numeric_limits<double>::quiet_NaN();
+    // The radio input's window and tune (MHz) while a converter band is chosen; none without a band.
+    struct SInputAside
+    {
+        double from = 0.0;
+        double to = 0.0;
+        double tuneMHz = 0.0;
+    };
+    std::optional<SInputAside> m_InputAside;
+    // The converter offset the waterfalls' rows are being taken through, MHz (0: none).
+    double m_dRowsFreqOffset = 0.0;
     // The tuning the stored frequency and the DDC and demodulator axes were last set for, MHz; NaN
     // before the first.
     double m_dShownTuneMHz = std::numeric_limits<double>::quiet_NaN();

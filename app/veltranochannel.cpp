@@ -159,6 +159,10 @@ void Veltrano::SwitchChannel(int type, double ddcFreq, bool init)
     if (init || changed)
         g_DeviceThread.InitDevice();
 
+    // Under a converter band the input now shown has a window and a tune of its own to be given back.
+    if (m_InputAside)
+        KeepInputAside();
+
     UpdateWindowTitle();
     setFocus();
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <utility>
 #include <vector>
 #include "analysiswindow.h"
 #include "ddcview.h"
@@ -362,6 +363,66 @@ void Veltrano::FollowDeviceTune()
         ShowTune(tuneMHz);
 }
 
+void Veltrano::FollowConverter()
+{
+    if (!m_pOptionsWindow)
+        return;
+    const double offset = std::max(g_FreqOffset.load(), 0.0);
+    const bool offsetChanged = !(offset == m_dRowsFreqOffset);
+    // Only the first band takes the input's window: from one band straight to another, the window in
+    // force is the converter's.
+    if (offsetChanged && offset > 0.0 && !m_InputAside)
+        KeepInputAside();
+    if (m_pOptionsWindow->m_nLmxMode != 0)
+    {
+        qDebug("OnCountersTimer");
+        ApplySpectrumDialogRange(m_pOptionsWindow->m_nLmxMode - 1 != 0);
+        m_pOptionsWindow->m_nLmxMode = 0;
+    }
+    else if (offset == 0.0 && m_InputAside)
+    {
+        GiveInputBack();
+    }
+    if (!offsetChanged)
+        return;
+    // Rows are labelled with the offset in force when they are drawn: those taken through another one
+    // would be read off by the difference.
+    m_dRowsFreqOffset = offset;
+    const auto [from, to] = ui.m_pRangeGraphView->GetFrequencyWindow();
+    ui.m_pRangeGraphView->RestartSweepWaterfall(from, to);
+    RestartWaterfall(ui.m_pDdcGraphView);
+}
+
+void Veltrano::KeepInputAside()
+{
+    CRangeView* range = ui.m_pRangeGraphView;
+    const auto [from, to] = range->GetFrequencyWindow();
+    IControlBits* bits = g_DeviceThread.m_pControlBits;
+    const double tuneMHz = bits ? bits->GetTuneFreq() / 1000000.0 : m_dShownTuneMHz;
+    m_InputAside = SInputAside{from, to, tuneMHz};
+    // The converter's window is never the input's: the one kept aside stays stored for it.
+    range->HoldStoredWindow(std::make_pair(from, to));
+}
+
+void Veltrano::GiveInputBack()
+{
+    const SInputAside aside = *m_InputAside;
+    m_InputAside.reset();
+    CRangeView* range = ui.m_pRangeGraphView;
+    range->ShowFrequencyWindow(aside.from, aside.to, CRangeView::SweepsInputShown());
+    range->HoldStoredWindow(std::nullopt);
+    IControlBits* bits = g_DeviceThread.m_pControlBits;
+    if (bits == nullptr || !(aside.tuneMHz > 0.0))
+        return;
+    RunCommand("GiveInputBack",
+               [&]
+               {
+                   // Both come back as they were: the tune does not move the window given back.
+                   bits->SetTuneFreq(aside.tuneMHz * 1000000.0);
+                   ShowTune(bits->GetTuneFreq() / 1000000.0);
+               });
+}
+
 void Veltrano::OnCountersTimer()
 {
     try
@@ -371,12 +432,7 @@ void Veltrano::OnCountersTimer()
         // would leave acquisition stopped for good behind a status that still says it runs.
         if (dev.HasDied())
             RestartDeviceThread();
-        if (m_pOptionsWindow && m_pOptionsWindow->m_nLmxMode != 0)
-        {
-            qDebug("OnCountersTimer");
-            ApplySpectrumDialogRange(m_pOptionsWindow->m_nLmxMode - 1 != 0);
-            m_pOptionsWindow->m_nLmxMode = 0;
-        }
+        FollowConverter();
         if (IsShown(m_pSpectrumDialog) && m_pSpectrumDialog->m_nApply != 0)
         {
             qDebug("OnCountersTimer");

@@ -439,7 +439,9 @@ void CMonitoring2Window::OnTimer()
     // writes them, and only a difference beyond that rounding is a new range.
     const bool startMoved = !Same(AsStored(start), AsStored(m_dStartFreq));
     const bool endMoved = !Same(AsStored(end), AsStored(m_dEndFreq));
-    if (startMoved || endMoved)
+    // Under a converter band the stored range is the radio input's, kept for it: not the one watched.
+    const bool converterBand = g_FreqOffset.load() > 0.0;
+    if ((startMoved || endMoved) && !converterBand)
     {
         // A stored range that is no range is not taken: monitoring goes on over the last good one
         // instead of restarting on every tick.

@@ -448,8 +448,13 @@ double CDdcView::ExportFrequency(IGraphic* pane, int index, int count)
 {
     // Held data are spread over the span stored with them, live spectra over the band in force.
     if (HoldsOwnSpan(pane))
-        return SpreadFrequency(pane->GetXMin(), pane->GetXMax(), index, count);
-    return IndexToX(index);
+        return SpreadFrequency(pane->GetXMin(), pane->GetXMax(), index, count) + AxisOffset();
+    return IndexToX(index) + AxisOffset();
+}
+
+double CDdcView::AxisOffset()
+{
+    return std::max(g_FreqOffset.load(), 0.0);
 }
 
 void CDdcView::OnAddToArchive()

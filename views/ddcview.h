@@ -46,7 +46,10 @@ public:
     void ResetOscYRange() override;
     void FitLevelToNoise() override;
     double IndexToX(int index) override;
-    // Exported rows carry the band's own frequencies; held data those of the span stored with them.
+    // The converter's offset, which the band's axis adds to the receiver's frequencies.
+    double AxisOffset() override;
+    // Exported rows carry the band's own frequencies, held data those of the span stored with them,
+    // both as the axis names them.
     double ExportFrequency(IGraphic* pane, int index, int count) override;
     int XToIndex(double x) override;
     bool CanZoomWhilePaused() override;

@@ -208,7 +208,7 @@ void CRangeView::SaveAxisSettings()
 {
     if (!m_bAxesInitialised)
         return;
-    const std::pair<double, double> window = GetFrequencyWindow();
+    const std::pair<double, double> window = m_HeldStoredWindow.value_or(GetFrequencyWindow());
     StoreAxisWindows(kSpectrumGroup, m_pSpec, kOscGroup, m_pOsc, false);
     // The spectrum may be showing a file or an image of its own span: the window stored is the one swept.
     WriteAxisValue(kSpectrumGroup, QStringLiteral("StartXValue"), window.first, false);
@@ -219,7 +219,7 @@ void CRangeView::OnTimer()
 {
     if (!m_bAxesInitialised)
         return;
-    const auto [from, to] = GetFrequencyWindow();
+    const auto [from, to] = m_HeldStoredWindow.value_or(GetFrequencyWindow());
     // A NaN never equals itself, so the first tick writes both ends.
     if (!(from == m_dWrittenXFrom))
     {
@@ -231,6 +231,15 @@ void CRangeView::OnTimer()
         m_dWrittenXTo = to;
         WriteAxisValue(kSpectrumGroup, QStringLiteral("EndXValue"), to, false);
     }
+}
+
+void CRangeView::HoldStoredWindow(std::optional<std::pair<double, double>> window)
+{
+    m_HeldStoredWindow = window;
+    // Written whatever was written last: the store may have been written past it.
+    m_dWrittenXFrom = std::numeric_limits<double>::quiet_NaN();
+    m_dWrittenXTo = std::numeric_limits<double>::quiet_NaN();
+    OnTimer();
 }
 
 void CRangeView::SetIndexAxisMode(CQGraphicBase* single, CQGraphicBase* multi)
@@ -657,6 +666,9 @@ void CRangeView::ResetSpectrumXRange()
     if (!m_Shown.isEmpty() && m_Shown.first() == m_pMultiSpec)
         m_pMultiSpec->ResetXWindows();
     ApplySpectrumXRange();
+    // The reset went through the store: a window held for the input goes back there.
+    if (m_HeldStoredWindow)
+        HoldStoredWindow(m_HeldStoredWindow);
 }
 
 void CRangeView::ResetOscXRange()

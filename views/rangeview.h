@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -108,6 +109,9 @@ public:
     // A go-to-time leaves the replay shown: the waterfall shows the window again, and the recording
     // replayed next brings its own range as the first one did.
     void ResetWaterfallTime() override;
+    // The window stored as the input's in place of the one shown (a converter band's window is not the
+    // input's); written at once. Without one, the window shown is stored again.
+    void HoldStoredWindow(std::optional<std::pair<double, double>> window);
 
     // The oscillogram as shown, as a pane file of type "rod" (the pulse detector's save); false when
     // the file could not be written, which is then reported with its reason.
@@ -253,6 +257,8 @@ private:
     // The spectrum X window last written by OnTimer; NaN until the first tick.
     double m_dWrittenXFrom;
     double m_dWrittenXTo;
+    // The window stored in place of the one shown, while there is one.
+    std::optional<std::pair<double, double>> m_HeldStoredWindow;
     // The one frequency window, as last placed or read from a pane of the live sweep.
     double m_dWindowFrom;
     double m_dWindowTo;

@@ -77,6 +77,9 @@ public:
     // OnAddToArchive is also a slot (declared below with the other slots).
     virtual bool CanZoomWhilePaused();
     virtual int XToIndex(double x) = 0;
+    // What the spectrum axis adds to IndexToX for the frequency it shows, which the measurements name:
+    // none here; the band view's axis adds the converter's offset.
+    virtual double AxisOffset();
     // OnCancelOp is also a slot (declared below).
 
     // --- Pane registry and layout. ---

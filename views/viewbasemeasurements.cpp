@@ -146,6 +146,11 @@ void CViewBase::FindMinMax(const std::vector<double>& v, double* min, int* minIn
         *max = v[hi];
 }
 
+double CViewBase::AxisOffset()
+{
+    return 0.0;
+}
+
 void CViewBase::UpdateSpectrumMeasurements(const std::vector<double>& spectrum)
 {
     // Sample 0 is skipped, so a peak needs two samples.
@@ -159,7 +164,7 @@ void CViewBase::UpdateSpectrumMeasurements(const std::vector<double>& spectrum)
         if (spectrum[k] >= spectrum[maxIndex])
             maxIndex = k;
     }
-    m_dMaxFreq = IndexToX(maxIndex);
+    m_dMaxFreq = IndexToX(maxIndex) + AxisOffset();
     double noise = kNoValue;
     CalcNoiseLevel(spectrum, &noise, true, -1, -1);
 
@@ -218,7 +223,8 @@ void CViewBase::UpdateCursorMeasurements(const std::vector<double>& spectrum)
     FindMinMax(spectrum, &min, &minIndex, &max, &maxIndex, lo, hi);
     if (maxIndex >= 0)
     {
-        window->SetMeasurementValue(freqId, IndexToX(maxIndex), CUtils::KindFrequency, precision);
+        window->SetMeasurementValue(freqId, IndexToX(maxIndex) + AxisOffset(), CUtils::KindFrequency,
+                                    precision);
         SetOrClear(window, levelId, max, CUtils::KindLevel, kLevelPrecision);
     }
     else

@@ -1,6 +1,7 @@
 // Monitoring in demo mode, in-process with the real library and the main window: behind a converter
 // band the first event tunes the receiver where the device sees the signal, and following that retune
-// leaves the task's sweep and the range it watches where the operator put them.
+// leaves the task's sweep and the range it watches where the operator put them, while the radio input's
+// window stays the one stored for it.
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,13 @@ protected:
 
 TEST_F(ConverterMonitoringTest, BehindAConverterTheFirstEventTunesTheDeviceFrequencyAndTheSweepStays)
 {
+    // The radio input's window, stored for it before the band is chosen.
+    const QString prefix = g_DeviceThread.GetChannelPrefix(-1);
+    const auto stored = [&prefix](const char* key)
+    { return g_Parameters.GetDouble(QStringLiteral("RangeSpectrum"), prefix + QLatin1String(key), 0.0); };
+    view->OnTimer();
+    const double radioStart = stored("StartXValue");
+    const double radioEnd = stored("EndXValue");
     auto* band = options->findChild<QCheckBox*>(QLatin1String(kBandCheck));
     ASSERT_NE(band, nullptr);
     band->click();
@@ -105,13 +113,10 @@ TEST_F(ConverterMonitoringTest, BehindAConverterTheFirstEventTunesTheDeviceFrequ
     ASSERT_DOUBLE_EQ(spec->GetXTo(), kSweepEndMHz);
     ExpectSweep(kSweepStartMHz, kSweepEndMHz);
     ASSERT_TRUE(WaitForSweeps(3));
-    // The stored range is what monitoring watches; the view writes it on its timer.
-    const QString prefix = g_DeviceThread.GetChannelPrefix(-1);
-    const auto stored = [&prefix](const char* key)
-    { return g_Parameters.GetDouble(QStringLiteral("RangeSpectrum"), prefix + QLatin1String(key), 0.0); };
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return stored("StartXValue") == kSweepStartMHz && stored("EndXValue") == kSweepEndMHz; },
-        3000));
+    // The converter's window is not the input's: the store keeps the radio's.
+    view->OnTimer();
+    ASSERT_DOUBLE_EQ(stored("StartXValue"), radioStart);
+    ASSERT_DOUBLE_EQ(stored("EndXValue"), radioEnd);
 
     IControlBits* bits = g_DeviceThread.m_pControlBits;
     const double tuneBefore = bits->GetTuneFreq();
@@ -150,8 +155,8 @@ TEST_F(ConverterMonitoringTest, BehindAConverterTheFirstEventTunesTheDeviceFrequ
     ExpectSweep(kSweepStartMHz, kSweepEndMHz);
     EXPECT_DOUBLE_EQ(spec->GetXFrom(), kSweepStartMHz);
     EXPECT_DOUBLE_EQ(spec->GetXTo(), kSweepEndMHz);
-    EXPECT_DOUBLE_EQ(stored("StartXValue"), kSweepStartMHz);
-    EXPECT_DOUBLE_EQ(stored("EndXValue"), kSweepEndMHz);
+    EXPECT_DOUBLE_EQ(stored("StartXValue"), radioStart);
+    EXPECT_DOUBLE_EQ(stored("EndXValue"), radioEnd);
     EXPECT_TRUE(watch->IsRunning());
 }
 

@@ -9,6 +9,8 @@
 #include <QTableWidget>
 
 #include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "iadf4350.h"
@@ -302,18 +304,23 @@ TEST_F(CountersTest, OptionsWindowBandChoiceMovesTheSpectrumToThatBand)
     EXPECT_DOUBLE_EQ(spec->GetXFrom(), 1500);
 
     // The operator's band checks ask for the same on the next tick: "12-12.5 GHz" the second window,
-    // "6-6.5 GHz" the first. Switching the band off asks for nothing, and the view stays the operator's.
+    // "6-6.5 GHz" the first, the second straight after the first. Switching the band off gives back the
+    // window in force before the first band, and the view is the operator's again.
     struct Band
     {
         const char* check;
         double from;
         double to;
     };
+    spec->SetXTo(2500);
+    std::optional<std::pair<double, double>> radioWindow;
     for (const Band& b : {Band{"m_pLMX_Check_1", 7000, 9000}, Band{"m_pLMX_Check_4", 1000, 3000}})
     {
         auto* check = options->findChild<QCheckBox*>(QLatin1String(b.check));
         ASSERT_NE(check, nullptr) << b.check;
         spec->SetXFrom(1500);
+        if (!radioWindow)
+            radioWindow = range->GetFrequencyWindow();
         check->click();
         window->OnCountersTimer();
         EXPECT_EQ(options->m_nLmxMode, 0) << b.check;
@@ -323,10 +330,13 @@ TEST_F(CountersTest, OptionsWindowBandChoiceMovesTheSpectrumToThatBand)
     options->findChild<QCheckBox*>(QStringLiteral("m_pLMX_Check_4"))->click();
     EXPECT_EQ(options->m_nLmxMode, 0);
     EXPECT_DOUBLE_EQ(g_FreqOffset.load(), 0.0);
-    spec->SetXFrom(1500);
-    spec->SetXTo(2500);
     window->OnCountersTimer();
-    EXPECT_DOUBLE_EQ(spec->GetXFrom(), 1500);
-    EXPECT_DOUBLE_EQ(spec->GetXTo(), 2500);
+    ASSERT_TRUE(radioWindow);
+    EXPECT_EQ(range->GetFrequencyWindow(), std::make_pair(1500.0, 2500.0));
+    spec->SetXFrom(1600);
+    spec->SetXTo(2400);
+    window->OnCountersTimer();
+    EXPECT_DOUBLE_EQ(spec->GetXFrom(), 1600);
+    EXPECT_DOUBLE_EQ(spec->GetXTo(), 2400);
 }
 }  // namespace

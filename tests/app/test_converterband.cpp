@@ -1,0 +1,227 @@
+// A converter band chosen in the options window and left again, in demo mode through the main window:
+// the radio input's window and tune are kept aside while the band is on (and stay the ones stored for
+// the input, also when the program ends meanwhile) and come back when the band is left; the range and
+// band waterfalls start anew at every change of the converter's offset.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QString>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ddcview.h"
+#include "demowindow.h"
+#include "devicethread.h"
+#include "globals.h"
+#include "iadf4350.h"
+#include "icontrolbits.h"
+#include "igraphic.h"
+#include "optionswindow.h"
+#include "parameters.h"
+#include "rangeview.h"
+#include "spectrumdialog.h"
+#include "veltrano.h"
+#include "waterfallgraphic.h"
+
+namespace
+{
+// The radio window and tune the operator had before choosing a band, MHz.
+constexpr double kRadioFromMHz = 1000.0;
+constexpr double kRadioToMHz = 1250.0;
+constexpr double kRadioTuneMHz = 1100.0;
+// The settings document keeps a frequency to the hertz.
+constexpr double kHertz = 1e-6;
+// "6-6.5 GHz" (the spectrum dialog's first window, offset 1500) and "12-12.5 GHz" (its second, 7000).
+constexpr const char* kFirstBand = "m_pLMX_Check_4";
+constexpr const char* kSecondBand = "m_pLMX_Check_1";
+
+double Stored(const char* key)
+{
+    return g_Parameters.GetDouble(QStringLiteral("RangeSpectrum"),
+                                  g_DeviceThread.GetChannelPrefix(-1) + QLatin1String(key), -1.0);
+}
+
+double StoredDdcFreq()
+{
+    return g_Parameters.GetDouble(QStringLiteral("Device"),
+                                  g_DeviceThread.GetChannelPrefix() + QStringLiteral("DdcFreq"), -1.0);
+}
+
+double ReceiverMHz()
+{
+    return g_DeviceThread.m_pControlBits->GetTuneFreq() / 1e6;
+}
+
+std::pair<double, double> Sweep()
+{
+    double from = 0.0;
+    double to = 0.0;
+    g_DeviceThread.m_pAdf->GetScanRange(&from, &to);
+    return {from, to};
+}
+
+class ConverterBandTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_DeviceThread.SetDemoMode(false);
+        window = StartDemoWindow();
+        range = WaitForRangeSpectrum(*window);
+        ASSERT_NE(range, nullptr) << "no range spectrum reached the view in time";
+        options = window->findChild<COptionsWindow*>();
+        band = window->findChild<CDdcView*>(QStringLiteral("m_pDdcGraphView"));
+        ASSERT_TRUE(options && band);
+        rangeWaterfall = dynamic_cast<CQWaterfallGraphic*>(range->GetGraphic(QStringLiteral("Waterfall")));
+        bandWaterfall = dynamic_cast<CQWaterfallGraphic*>(band->GetGraphic(QStringLiteral("Waterfall")));
+        ASSERT_TRUE(rangeWaterfall && bandWaterfall);
+        ASSERT_TRUE(g_DeviceThread.m_pAdf->IsEnabled()) << "the demo sweeps";
+    }
+
+    void TearDown() override
+    {
+        for (const char* name : {kFirstBand, kSecondBand})
+            if (auto* box = options ? options->findChild<QCheckBox*>(QLatin1String(name)) : nullptr)
+                if (box->isChecked())
+                    box->click();
+        if (window)
+        {
+            window->OnCountersTimer();
+            EXPECT_TRUE(window->close());
+        }
+        window.reset();
+        g_DeviceThread.Stop();
+        g_DeviceThread.SetDemoMode(false);
+        g_FreqOffset = 0.0;
+    }
+
+    // The operator's radio window and tune, taken by the sweep, the receiver and the store.
+    void SetRadioWindowAndTune()
+    {
+        range->SetXWindow(kRadioFromMHz, kRadioToMHz);
+        window->OnChangeDdcFreq(kRadioTuneMHz);
+        ASSERT_TRUE(WaitForSweeps(2));
+        window->OnCountersTimer();
+        range->OnTimer();
+        ASSERT_EQ(Sweep(), std::make_pair(kRadioFromMHz, kRadioToMHz));
+        ASSERT_NEAR(ReceiverMHz(), kRadioTuneMHz, kHertz);
+        ExpectRadioStored();
+    }
+
+    // A click on a band check, acted on at the next counters tick.
+    void ClickBand(const char* name)
+    {
+        auto* box = options->findChild<QCheckBox*>(QLatin1String(name));
+        ASSERT_NE(box, nullptr) << name;
+        box->click();
+        window->OnCountersTimer();
+    }
+
+    static void ExpectRadioStored()
+    {
+        EXPECT_NEAR(Stored("StartXValue"), kRadioFromMHz, kHertz);
+        EXPECT_NEAR(Stored("EndXValue"), kRadioToMHz, kHertz);
+    }
+
+    // Waits until both waterfalls hold rows, so that a restart shows.
+    void WaitForRows()
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return rangeWaterfall->LivePage().count > 0 && bandWaterfall->LivePage().count > 0; },
+            10000))
+            << "no waterfall rows came: range " << rangeWaterfall->LivePage().count << ", band "
+            << bandWaterfall->LivePage().count;
+    }
+
+    // Right after the counters tick that saw the offset change, before any data tick: no rows yet.
+    void ExpectWaterfallsRestarted(const char* when)
+    {
+        EXPECT_EQ(rangeWaterfall->LivePage().count, 0) << "range waterfall, " << when;
+        EXPECT_EQ(bandWaterfall->LivePage().count, 0) << "band waterfall, " << when;
+    }
+
+    std::unique_ptr<Veltrano> window;
+    CRangeView* range = nullptr;
+    COptionsWindow* options = nullptr;
+    CDdcView* band = nullptr;
+    CQWaterfallGraphic* rangeWaterfall = nullptr;
+    CQWaterfallGraphic* bandWaterfall = nullptr;
+};
+
+TEST_F(ConverterBandTest, LeavingABandGivesBackTheRadioWindowAndTuneStoredAllAlong)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<const char*> bands;
+        bool waterfallAlone;
+    } cases[] = {
+        {"one band", {kFirstBand}, false},
+        {"one band, the spectrum hidden", {kFirstBand}, true},
+        {"one band straight to another", {kFirstBand, kSecondBand}, false},
+    };
+    auto* dialog = window->findChild<CSpectrumDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // Both waterfalls shown, so that they take rows; the range one alone or under the spectrum.
+        window->OnRangeWaterfallButton();
+        if ((range->GetPaneMode() == 1) != c.waterfallAlone)
+            range->OnWaterfallSpectrum();
+        ASSERT_EQ(range->GetPaneMode(), c.waterfallAlone ? 1 : 2);
+        window->OnDdcWaterfallButton();
+        SetRadioWindowAndTune();
+        for (const char* name : c.bands)
+        {
+            WaitForRows();
+            ClickBand(name);
+            ASSERT_GT(g_FreqOffset.load(), 0.0);
+            ExpectWaterfallsRestarted("band chosen");
+            const bool second = std::string(name) == kSecondBand;
+            EXPECT_EQ(Sweep(),
+                      std::make_pair(static_cast<double>(second ? dialog->m_nF1_Start : dialog->m_nF0_Start),
+                                     static_cast<double>(second ? dialog->m_nF1_End : dialog->m_nF0_End)));
+            // The converter's sweep goes on; the receiver follows it there.
+            ASSERT_TRUE(WaitForSweeps(2));
+            window->OnCountersTimer();
+            range->OnTimer();
+            ExpectRadioStored();
+        }
+        WaitForRows();
+        ClickBand(c.bands.back());
+        ASSERT_EQ(g_FreqOffset.load(), 0.0);
+        ExpectWaterfallsRestarted("band left");
+        EXPECT_EQ(range->GetFrequencyWindow(), std::make_pair(kRadioFromMHz, kRadioToMHz));
+        EXPECT_EQ(Sweep(), std::make_pair(kRadioFromMHz, kRadioToMHz));
+        EXPECT_NEAR(ReceiverMHz(), kRadioTuneMHz, kHertz);
+        EXPECT_NEAR(StoredDdcFreq(), kRadioTuneMHz, kHertz);
+        range->OnTimer();
+        ExpectRadioStored();
+        // The device takes the window back without moving the receiver again.
+        ASSERT_TRUE(WaitForSweeps(2));
+        window->OnCountersTimer();
+        EXPECT_NEAR(ReceiverMHz(), kRadioTuneMHz, kHertz);
+        EXPECT_EQ(Sweep(), std::make_pair(kRadioFromMHz, kRadioToMHz));
+    }
+}
+
+TEST_F(ConverterBandTest, AProgramEndedWhileABandIsOnKeepsTheRadioWindowAndTuneStored)
+{
+    SetRadioWindowAndTune();
+    ClickBand(kFirstBand);
+    ASSERT_TRUE(WaitForSweeps(2));
+    window->OnCountersTimer();
+    range->OnTimer();
+    ASSERT_TRUE(window->close());
+    window.reset();
+    options = nullptr;
+    ExpectRadioStored();
+    EXPECT_NEAR(StoredDdcFreq(), kRadioTuneMHz, kHertz);
+}
+}  // namespace
