@@ -104,7 +104,12 @@ void Veltrano::OnDeviceDataArrived()
         // the sweep keep what they had.
         if (!dev.m_RangeI.empty())
         {
-            if (dev.m_pMonitoring && dev.m_pMonitoring->IsRunning())
+            // Several synthesizers bring one range's row of the multi-range calculator per block, and
+            // the range calculator monitoring reads is given nothing: its last row would be watched
+            // again under each range's frequencies in turn, a new sweep layout every block, which
+            // finishes the events in progress and makes every signal of it new, block after block.
+            const bool multiRange = dev.m_pMultiAdf && dev.m_pMultiAdf->IsEnabled();
+            if (dev.m_pMonitoring && dev.m_pMonitoring->IsRunning() && !multiRange)
             {
                 // The events found in this spectrum keep the correction and the converter offset it
                 // was measured under.
@@ -122,11 +127,10 @@ void Veltrano::OnDeviceDataArrived()
                     dev.m_pAdf->GetScanRange(&sweepStart, &sweepStop);
                 dev.m_pMonitoring->ProcessSpectrum(dev.m_pRangeFft1, dev.m_pDdcFft1);
                 // A task's set-up sweeps over the task's ranges: the range panes show that sweep under
-                // its own axis from its first line. Over known ranges the device loop moves the range
-                // itself, block by block.
+                // its own axis from its first line.
                 double taskStart = sweepStart;
                 double taskStop = sweepStop;
-                if (dev.m_pAdf && !(dev.m_pMultiAdf && dev.m_pMultiAdf->IsEnabled()))
+                if (dev.m_pAdf)
                     dev.m_pAdf->GetScanRange(&taskStart, &taskStop);
                 if (taskStart < taskStop && (taskStart != sweepStart || taskStop != sweepStop))
                 {

@@ -24,6 +24,8 @@
 #include "icontrolbits.h"
 #include "igraphic.h"
 #include "imonitoring.h"
+#include "imultiadf4350.h"
+#include "knownfreqrangeswindow.h"
 #include "monitoring2window.h"
 #include "monitoringlogwindow.h"
 #include "newsignalentrydialog.h"
@@ -220,6 +222,72 @@ TEST(MonitoringDemoTest, TheRetuneOfTheFirstEventReachesTheBandPaneAndIsStoredAt
     window.reset();
     EXPECT_NEAR(g_Parameters.GetDouble(QStringLiteral("Device"), storedKey, 0.0), tune, 1e-6)
         << "stored at the close";
+    g_DeviceThread.Stop();
+}
+
+// Monitoring runs over the whole band and the regional ranges window's "Select mobile" has several
+// synthesizers sweep the mobile ranges, one range's row per block. The range calculator monitoring
+// reads gets no row meanwhile: no event is made from it under the ranges' frequencies, and the events
+// already made stay as they were.
+TEST(MonitoringDemoTest, ASweepOfSeveralSynthesizersMakesNoEventsFromTheIdleRangeCalculator)
+{
+    g_Parameters.SetDouble(QStringLiteral("Analysis"), QStringLiteral("SquelchValue2"), 10.0);
+    g_Parameters.SetInt(QStringLiteral("Analysis"), QStringLiteral("AverValue"), 50);
+    g_DeviceThread.SetDemoMode(false);
+    auto window = StartDemoWindow();
+    ASSERT_TRUE(g_DeviceThread.IsDemoMode());
+    CRangeView* view = WaitForRangeSpectrum(*window);
+    ASSERT_NE(view, nullptr);
+    // The mobile ranges (450 MHz up to 2.6 GHz) lie inside the watched band.
+    constexpr double kBandFromMHz = 40.0;
+    constexpr double kBandToMHz = 6030.0;
+    const QString prefix = g_DeviceThread.GetChannelPrefix(-1);
+    g_Parameters.SetDouble(QStringLiteral("RangeSpectrum"), prefix + QStringLiteral("StartXValue"),
+                           kBandFromMHz);
+    g_Parameters.SetDouble(QStringLiteral("RangeSpectrum"), prefix + QStringLiteral("EndXValue"), kBandToMHz);
+    view->SetXWindow(kBandFromMHz, kBandToMHz);
+    ASSERT_TRUE(WaitForSweeps(3));
+
+    auto* monitoringWindow = window->findChild<CMonitoring2Window*>();
+    ASSERT_NE(monitoringWindow, nullptr);
+    window->findChild<QPushButton*>(QStringLiteral("m_pMonitoring2Button"))->click();
+    // The event log's box is not what this test is about: its autorefresh stays off.
+    monitoringWindow->LogWindow()->Form().m_pRefreshCheck->setChecked(false);
+    monitoringWindow->Form().m_pStartButton->click();
+    IMonitoring* monitoring = g_DeviceThread.m_pMonitoring;
+    ASSERT_TRUE(monitoring->IsRunning());
+    auto events = [monitoring]
+    {
+        std::vector<MONITORING_EVENT> all;
+        monitoring->GetEvents(all);
+        return all;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events().empty(); }, 30000)) << "no event within 30 s";
+    ASSERT_TRUE(WaitForSweeps(2));
+
+    auto* regional = window->findChild<CKnownFreqRangesWindow*>();
+    ASSERT_NE(regional, nullptr);
+    window->OnRangesButton();
+    ASSERT_TRUE(regional->isVisible());
+    regional->Form().m_pMobileButton->click();
+    ASSERT_TRUE(g_DeviceThread.m_pMultiAdf->IsEnabled());
+    const std::vector<MONITORING_EVENT> before = events();
+    ASSERT_TRUE(WaitForSweeps(6));
+    const std::vector<MONITORING_EVENT> after = events();
+    EXPECT_EQ(after.size(), before.size()) << "events made while several synthesizers swept";
+    for (size_t k = 0; k < std::min(before.size(), after.size()); ++k)
+    {
+        EXPECT_EQ(after[k].id, before[k].id);
+        EXPECT_DOUBLE_EQ(after[k].peakFreq, before[k].peakFreq);
+    }
+    EXPECT_TRUE(monitoring->IsRunning());
+
+    window->OnRangesButton();
+    EXPECT_FALSE(g_DeviceThread.m_pMultiAdf->IsEnabled());
+    monitoringWindow->Form().m_pStopButton->click();
+    EXPECT_FALSE(monitoring->IsRunning());
+    EXPECT_TRUE(window->close());
+    window.reset();
     g_DeviceThread.Stop();
 }
 }  // namespace
