@@ -22,6 +22,7 @@
 #include "globals.h"
 #include "iadf4350.h"
 #include "ianalysis.h"
+#include "ichannel.h"
 #include "icontrolbits.h"
 #include "igraphic.h"
 #include "itemplates.h"
@@ -397,5 +398,43 @@ TEST_F(SweepResultsTest, ACommandThatMovesTheSweepEndsItsResultsAndATuneInsideKe
             range->ClearAnalysisResults();
         }
     }
+}
+
+// The remote button changes the clock divider, and with it the frequencies the input's points stand
+// for: no change of the operator's window but another layout, whose axis the panes take while results
+// are shown too, and which ends those results. The harness has the first input only; its range is made
+// to start at 0 as the remote input's does, so that the divided range is one.
+TEST_F(SweepResultsTest, TheRemoteButtonsNewClockEndsTheResultsAndLaysTheAxisOutAnew)
+{
+    IChannel* input = Bits()->GetChannel(-1);
+    ASSERT_NE(input, nullptr);
+    const double startFreq = input->GetStartFreq();
+    input->SetStartFreq(0.0);
+    Adf()->SetEnabled(false);
+    for (Layout layout : kSingleRangeLayouts)
+    {
+        SCOPED_TRACE(LayoutName(layout));
+        ASSERT_NO_FATAL_FAILURE(ShowLayout(layout));
+        for (const bool on : {true, false})
+        {
+            SCOPED_TRACE(on ? "remote on" : "remote off");
+            const double maxBefore = g_DeviceThread.GetMaxFreq(-1);
+            ASSERT_NO_FATAL_FAILURE(MarkResults({0.5 * maxBefore}));
+            ASSERT_TRUE(spec->IsXFixed());
+
+            window->OnRemoteButton(on);
+
+            const double max = g_DeviceThread.GetMaxFreq(-1);
+            ASSERT_NE(max, maxBefore) << "the clock divider did not change the range";
+            EXPECT_FALSE(overlay->HasResults()) << "the markers stayed under the new clock";
+            EXPECT_EQ(Rows(), 0) << "the analysis window lists the points of the old clock";
+            for (IGraphic* pane : {spec, static_cast<IGraphic*>(waterfall)})
+            {
+                SCOPED_TRACE(pane == spec ? "the spectrum" : "the waterfall");
+                EXPECT_DOUBLE_EQ(pane->GetXMax(), max) << "the axis keeps the old clock's range";
+            }
+        }
+    }
+    input->SetStartFreq(startFreq);
 }
 }  // namespace
