@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QString>
 #include <QTreeWidget>
@@ -436,5 +438,42 @@ TEST_F(SweepResultsTest, TheRemoteButtonsNewClockEndsTheResultsAndLaysTheAxisOut
         }
     }
     input->SetStartFreq(startFreq);
+}
+
+// A result's row clicked or reached with the keyboard tunes outside the sweep: the sweep moves and
+// the list the click is being handled in is emptied from inside the tree's own selection handling.
+TEST_F(SweepResultsTest, ARowClickedOrKeyedOutsideTheSweepEmptiesTheListItIsHandledIn)
+{
+    for (const bool keyboard : {false, true})
+    {
+        SCOPED_TRACE(keyboard ? "the keyboard" : "a click");
+        ASSERT_NO_FATAL_FAILURE(SweepAround300(Layout::SpectrumAlone));
+        ASSERT_NO_FATAL_FAILURE(MarkResults({300.0, 2000.0, 2100.0}));
+        QTreeWidget* tree = analysis->Form().m_pTreeWidget;
+        tree->setFocus();
+        tree->grab();
+        if (keyboard)
+        {
+            // From the first row (inside the sweep) down to the next, outside it.
+            tree->setCurrentItem(Row(300.0));
+            ASSERT_EQ(Rows(), 3);
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QCoreApplication::sendEvent(tree, &down);
+        }
+        else
+        {
+            QTreeWidgetItem* row = Row(2000.0);
+            ASSERT_NE(row, nullptr);
+            const QPoint at = tree->visualItemRect(row).center();
+            Send(tree->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+            Send(tree->viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        }
+        EXPECT_GT(Adf()->GetStartFreq(), 1000.0) << "the row's tune did not move the sweep";
+        EXPECT_EQ(Rows(), 0);
+        EXPECT_FALSE(overlay->HasResults());
+        // The emptied list takes the next run's rows.
+        ASSERT_NO_FATAL_FAILURE(MarkResults({1950.0}));
+        range->ClearAnalysisResults();
+    }
 }
 }  // namespace
