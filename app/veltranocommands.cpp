@@ -442,6 +442,9 @@ void Veltrano::SetRangeBand(int band)
         channel->SetViewStopFreq(kFirstBandViewStopMHz);
     if (g_DeviceThread.m_pAdf)
         g_DeviceThread.m_pAdf->SetFreqLimits(channel->GetStartFreq(), channel->GetStopFreq());
+    // The input's range is another: the results found on the old one end, and the reset they would
+    // refuse goes through.
+    ui.m_pRangeGraphView->EndSweepResults();
     ui.m_pRangeGraphView->ResetAxes();
 }
 
@@ -531,6 +534,9 @@ void Veltrano::OnRemoteButton(bool on)
         g_DeviceThread.m_pControlBits->SetClkDivCnt(on ? 8 : 0);
     if (g_DeviceThread.m_pSky)
         g_DeviceThread.m_pSky->SetFreq(on ? 29 : 27);
+    // Another clock gives the points other frequencies: the results found under the old one end, and
+    // the reset they would refuse lays the axis out anew.
+    ui.m_pRangeGraphView->EndSweepResults();
     ui.m_pRangeGraphView->ResetSpectrumXRange();
     ui.m_pRangeGraphView->ResetOscXRange();
 }

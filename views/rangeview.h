@@ -90,6 +90,10 @@ public:
     // Every change of the sweep's range, whichever command makes it: the synthesizer sweeps from..to,
     // and a sweep that moved restarts "Waterfall" under the new window and ends the analysis results.
     void SweepRange(double from, double to);
+    // What was taken from the sweep before (the analysis results) ends with its layout: also for a
+    // command that lays the input's points out anew without moving the sweep (another clock, another
+    // band), before it resets the window the results would otherwise hold.
+    void EndSweepResults();
 
     // --- The one frequency window of "Spec" and "Waterfall". Shown or hidden, the two panes share it,
     // and it is the window stored as "StartXValue"/"EndXValue" and swept. A pane that holds data of a
@@ -224,8 +228,6 @@ private:
     IGraphic* SharedWindowPaneReached();
     // The analysis markers hold the one window and the X change in force would move it.
     bool RefusesSharedWindowChange();
-    // What was taken from the sweep before (the analysis results) ends with its layout.
-    void EndSweepResults();
     // The window placed in the panes of the live sweep, `first` (when it is one) before the others,
     // which then take exactly what it took; kept as the window.
     void PlaceFrequencyWindow(IGraphic* first, double from, double to);

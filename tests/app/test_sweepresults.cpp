@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QString>
 #include <QTreeWidget>
@@ -22,6 +24,7 @@
 #include "globals.h"
 #include "iadf4350.h"
 #include "ianalysis.h"
+#include "ichannel.h"
 #include "icontrolbits.h"
 #include "igraphic.h"
 #include "itemplates.h"
@@ -396,6 +399,81 @@ TEST_F(SweepResultsTest, ACommandThatMovesTheSweepEndsItsResultsAndATuneInsideKe
             range->SetTemplateActivated(false);
             range->ClearAnalysisResults();
         }
+    }
+}
+
+// The remote button changes the clock divider, and with it the frequencies the input's points stand
+// for: no change of the operator's window but another layout, whose axis the panes take while results
+// are shown too, and which ends those results. The harness has the first input only; its range is made
+// to start at 0 as the remote input's does, so that the divided range is one.
+TEST_F(SweepResultsTest, TheRemoteButtonsNewClockEndsTheResultsAndLaysTheAxisOutAnew)
+{
+    IChannel* input = Bits()->GetChannel(-1);
+    ASSERT_NE(input, nullptr);
+    const double startFreq = input->GetStartFreq();
+    input->SetStartFreq(0.0);
+    Adf()->SetEnabled(false);
+    for (Layout layout : kSingleRangeLayouts)
+    {
+        SCOPED_TRACE(LayoutName(layout));
+        ASSERT_NO_FATAL_FAILURE(ShowLayout(layout));
+        for (const bool on : {true, false})
+        {
+            SCOPED_TRACE(on ? "remote on" : "remote off");
+            const double maxBefore = g_DeviceThread.GetMaxFreq(-1);
+            ASSERT_NO_FATAL_FAILURE(MarkResults({0.5 * maxBefore}));
+            ASSERT_TRUE(spec->IsXFixed());
+
+            window->OnRemoteButton(on);
+
+            const double max = g_DeviceThread.GetMaxFreq(-1);
+            ASSERT_NE(max, maxBefore) << "the clock divider did not change the range";
+            EXPECT_FALSE(overlay->HasResults()) << "the markers stayed under the new clock";
+            EXPECT_EQ(Rows(), 0) << "the analysis window lists the points of the old clock";
+            for (IGraphic* pane : {spec, static_cast<IGraphic*>(waterfall)})
+            {
+                SCOPED_TRACE(pane == spec ? "the spectrum" : "the waterfall");
+                EXPECT_DOUBLE_EQ(pane->GetXMax(), max) << "the axis keeps the old clock's range";
+            }
+        }
+    }
+    input->SetStartFreq(startFreq);
+}
+
+// A result's row clicked or reached with the keyboard tunes outside the sweep: the sweep moves and
+// the list the click is being handled in is emptied from inside the tree's own selection handling.
+TEST_F(SweepResultsTest, ARowClickedOrKeyedOutsideTheSweepEmptiesTheListItIsHandledIn)
+{
+    for (const bool keyboard : {false, true})
+    {
+        SCOPED_TRACE(keyboard ? "the keyboard" : "a click");
+        ASSERT_NO_FATAL_FAILURE(SweepAround300(Layout::SpectrumAlone));
+        ASSERT_NO_FATAL_FAILURE(MarkResults({300.0, 2000.0, 2100.0}));
+        QTreeWidget* tree = analysis->Form().m_pTreeWidget;
+        tree->setFocus();
+        tree->grab();
+        if (keyboard)
+        {
+            // From the first row (inside the sweep) down to the next, outside it.
+            tree->setCurrentItem(Row(300.0));
+            ASSERT_EQ(Rows(), 3);
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QCoreApplication::sendEvent(tree, &down);
+        }
+        else
+        {
+            QTreeWidgetItem* row = Row(2000.0);
+            ASSERT_NE(row, nullptr);
+            const QPoint at = tree->visualItemRect(row).center();
+            Send(tree->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+            Send(tree->viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        }
+        EXPECT_GT(Adf()->GetStartFreq(), 1000.0) << "the row's tune did not move the sweep";
+        EXPECT_EQ(Rows(), 0);
+        EXPECT_FALSE(overlay->HasResults());
+        // The emptied list takes the next run's rows.
+        ASSERT_NO_FATAL_FAILURE(MarkResults({1950.0}));
+        range->ClearAnalysisResults();
     }
 }
 }  // namespace
