@@ -386,6 +386,17 @@ void CKnownFreqRangesWindow::EmitSelection()
         emit multipleFreqRangesSelected(positions);
 }
 
+void CKnownFreqRangesWindow::ShowSelected(const std::vector<int>& positions)
+{
+    for (int i = 0; i < ui.m_pTreeWidget->topLevelItemCount(); ++i)
+    {
+        QTreeWidgetItem* row = ui.m_pTreeWidget->topLevelItem(i);
+        const int position = row->data(0, Qt::UserRole).toInt();
+        const bool selected = std::find(positions.begin(), positions.end(), position) != positions.end();
+        row->setCheckState(0, selected ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
 void CKnownFreqRangesWindow::SelectByNameEnd(const QString& ending)
 {
     for (int i = 0; i < ui.m_pTreeWidget->topLevelItemCount(); ++i)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVector>
 
+#include <vector>
+
 #include "dockwindow.h"
 #include "savefailurenotice.h"
 #include "ui_knownfreqrangeswindow.h"
@@ -27,6 +29,9 @@ public:
 
     // Rebuilds the list from the detector, every row unchecked.
     void FillTree();
+    // Checks the rows at these list positions and unchecks the others; nothing is sent. A selection the
+    // scan refused is shown back as the one in force.
+    void ShowSelected(const std::vector<int>& positions);
 
     const Ui::CKnownFreqRangesWindowClass& Form() const { return ui; }
 

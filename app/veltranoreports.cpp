@@ -14,6 +14,7 @@
 #include "globals.h"
 #include "iknownfreqdetect.h"
 #include "isimplegraphic.h"
+#include "knownfreqrangeswindow.h"
 #include "monitoring2window.h"
 #include "optionswindow.h"
 #include "parameters.h"
@@ -252,9 +253,12 @@ void Veltrano::OnKnownMultipleFreqRangesSelected(const QVector<int>& indices)
             if (ranges.empty())
                 return;
             // Ranges past the scan's memory are refused before anything changes: the previous
-            // selection goes on being scanned and shown.
+            // selection goes on being scanned and shown, and the window's check boxes go back to it,
+            // so that the operator's next click builds on what is scanned.
             if (!dev.SetMultipleRanges(averaging))
             {
+                if (m_pKnownFreqRangesWindow)
+                    m_pKnownFreqRangesWindow->ShowSelected(known->GetSelectedRanges());
                 Prompt().Warning(this, QCoreApplication::applicationName(),
                                  tr("The selected ranges need more memory than the multi-range scan may "
                                     "take (%1 MB). The previous selection stays in force.")

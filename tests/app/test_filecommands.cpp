@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <memory>
 #include <string>
@@ -820,8 +821,9 @@ TEST_F(FileCommandsTest, KnownRangesWindowLocksTheSweepCommandsAndShowsTheSelect
 
 // A selection whose engines and averaging would pass the multi-range scan's memory budget is refused
 // before anything is made, with a message that names the budget; the scan in force goes on as it was
-// (its ranges, the detector's selection, the sweep and both panes). Forty-two ranges at the deepest
-// averaging are within the budget; a hundred are not.
+// (its ranges, the detector's selection, the sweep and both panes), and the window's check boxes show
+// that scan again, not the rows refused. Forty-two ranges at the deepest averaging are within the
+// budget; a hundred are not, and neither is the first row checked past it one at a time.
 TEST_F(FileCommandsTest, ASelectionPastTheScanBudgetIsRefusedAndTheScanInForceStays)
 {
     CDeviceThread& dev = g_DeviceThread;
@@ -854,9 +856,22 @@ TEST_F(FileCommandsTest, ASelectionPastTheScanBudgetIsRefusedAndTheScanInForceSt
     std::vector<int> baseRows;
     for (int n = 0; n < kBase; ++n)
         baseRows.push_back(n);
+    QTreeWidget* tree = rangesWindow->Form().m_pTreeWidget;
+    // The rows the window shows checked.
+    auto checkedRows = [tree]
+    {
+        std::vector<int> rows;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        {
+            if (tree->topLevelItem(i)->checkState(0) == Qt::Checked)
+                rows.push_back(i);
+        }
+        return rows;
+    };
     auto expectTheBaseScan = [&]
     {
         EXPECT_EQ(known->GetSelectedRanges(), baseRows);
+        EXPECT_EQ(checkedRows(), baseRows);
         EXPECT_EQ(dev.m_pMultiAdf->GetRangeCount(), kBase);
         EXPECT_DOUBLE_EQ(dev.m_pAdf->GetStartFreq(), 1000.0);
         EXPECT_DOUBLE_EQ(dev.m_pAdf->GetStopFreq(), 1000.0 + 10.0 * (kBase - 1) + 5.0);
@@ -894,6 +909,28 @@ TEST_F(FileCommandsTest, ASelectionPastTheScanBudgetIsRefusedAndTheScanInForceSt
                       .arg(CDeviceThread::kMultiRangeBudgetMB));
     }
     expectTheBaseScan();
+
+    // Checked one at a time, mobile rows join the scan until one would pass the budget: that one is
+    // refused and shown unchecked again, and the rows in force stay checked, so the next click builds
+    // on the scan in force, not on the row refused.
+    std::vector<int> inForce = baseRows;
+    {
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Ok, QStringLiteral("(%1 MB)").arg(CDeviceThread::kMultiRangeBudgetMB));
+        for (int row = kBase; row < kBase + kMobile && prompt.Pending() > 0; ++row)
+        {
+            QTreeWidgetItem* item = tree->topLevelItem(row);
+            item->setCheckState(0, Qt::Checked);
+            rangesWindow->OnTreeItemClicked(item, 0);
+            if (prompt.Pending() > 0)
+                inForce.push_back(row);
+        }
+        ASSERT_EQ(prompt.Pending(), 0u) << "no row passed the budget";
+    }
+    ASSERT_GT(inForce.size(), baseRows.size());
+    EXPECT_EQ(known->GetSelectedRanges(), inForce);
+    EXPECT_EQ(dev.m_pMultiAdf->GetRangeCount(), static_cast<int>(inForce.size()));
+    EXPECT_EQ(checkedRows(), inForce);
 
     window->OnRangesButton();
     known->ClearRanges();
