@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -164,8 +165,12 @@ protected:
     // The reader on the file's bytes against the QSettings read of the same file.
     void ExpectSameAsQSettings(const QString& path)
     {
-        const QByteArray file = ReadBytes(path);
-        const Reader::Array expected = ReadThroughQSettings(path);
+        ExpectReadAs(ReadBytes(path), ReadThroughQSettings(path));
+    }
+
+    // The reader on the file's bytes against the array that the file is known to hold.
+    void ExpectReadAs(const QByteArray& file, const Reader::Array& expected)
+    {
         const Reader::Array array = Reader::ReadArray(file);
         EXPECT_STREQ(VerdictName(array.verdict), VerdictName(expected.verdict))
             << file.left(2000).constData();
@@ -438,6 +443,11 @@ TEST_P(SettingsFileReaderCorpusTest, TheFuzzCorpusReadsAsQSettingsReadsIt)
             names << QString::fromStdString(name);
         return names;
     }();
+    // The documents the generator wrote whole into its files' arrays, by file.
+    std::map<QString, QByteArray> written;
+    if (!stored)
+        for (const GeneratedInputs::Input& document : GeneratedInputs::SettingsDocuments())
+            written[QString::fromStdString(document.name)] = QByteArray::fromStdString(document.bytes);
     int checked = 0;
     for (const auto& [name, bytes] : corpus)
     {
@@ -452,7 +462,24 @@ TEST_P(SettingsFileReaderCorpusTest, TheFuzzCorpusReadsAsQSettingsReadsIt)
         }
         const QString path = NewPath();
         WriteBytes(path, bytes);
-        ExpectSameAsQSettings(path);
+        const auto document = written.find(name);
+        if (document == written.end())
+        {
+            ExpectSameAsQSettings(path);
+            continue;
+        }
+        // A generated file holds its generator's document: QSettings reads just that, and so must the
+        // reader. Under the address sanitizer QSettings is left out: reading a million entries through
+        // it, one lookup each, took most of the test's time limit, and it is not the code the
+        // sanitizer is there to check; the plain build has shown it reads the document.
+        const Reader::Array generator = {Verdict::Document, document->second};
+        if (!kAddressSanitizer)
+        {
+            const Reader::Array throughQSettings = ReadThroughQSettings(path);
+            ASSERT_STREQ(VerdictName(throughQSettings.verdict), VerdictName(generator.verdict));
+            ASSERT_EQ(throughQSettings.bytes, generator.bytes);
+        }
+        ExpectReadAs(bytes, generator);
     }
     EXPECT_GT(checked, 0) << GetParam();
     if (stored)
