@@ -306,6 +306,9 @@ TEST_F(SettingsFileReaderTest, HandEditedFilesWithTheArrayInItsSectionReadAsQSet
          "[configuration_xml]\n1\\b=316\n2\\b=-170\n3\\b=4294967343\n4\\b=62\n"
          "size=4\n",
          Verdict::Document},
+        {"numbers with zeros ahead, ten digits, a sign",
+         "[configuration_xml]\n1\\b=060\n2\\b=-000000170\n3\\b=1000000047\n4\\b=+62\nsize=0004\n",
+         Verdict::Document},
         {"values that are no numbers",
          "[configuration_xml]\n1\\b=60\n2\\b=V\n3\\b=47, 48\n4\\b=@Invalid()\nsize=4\n", Verdict::Document},
         // An array cut short: the loader keeps it aside rather than starting afresh over it.
@@ -666,6 +669,8 @@ TEST(SettingsFileReaderSafety, ValuesInDataStreamFormAreCutAndEverythingElseKept
         // A comment after the value stays; a line without '=' is not a setting.
         {"[A]\nv=@Variant(\\0) ; note\nno equals\n", "[A]\n; note\nno equals\n", 1},
         {"\xEF\xBB\xBF[A]\nv=@Variant(\\0)\n", "\xEF\xBB\xBF[A]\n\n", 1},
+        // An escape that gives the '@'.
+        {"[A]\nh=\\x40Variant(\\0)\no=\\100DateTime(\\0)\nx=1\n", "[A]\n\n\nx=1\n", 2},
     };
     for (const auto& c : cases)
     {
