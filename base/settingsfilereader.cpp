@@ -8,9 +8,12 @@
 #include <QTextCodec>
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "domwriter.h"
 #include "xmlnesting.h"
@@ -538,6 +541,43 @@ QVector<Entry> SectionEntries(const QByteArray& text)
     return entries;
 }
 
+// The entry number n of the key text [from, to) when it is "<n>\\b" as QSettings writes it, n from 1
+// without a leading zero: the key that unescapes to "<n>/b"; -1 for a key written any other way.
+int PlainEntryNumber(const QByteArray& text, int from, int to)
+{
+    const int digits = to - from - 2;
+    if (digits < 1 || digits > 9 || text.at(to - 2) != '\\' || text.at(to - 1) != 'b' || text.at(from) == '0')
+        return -1;
+    int number = 0;
+    for (int i = from; i < from + digits; ++i)
+    {
+        const char c = text.at(i);
+        if (c < '0' || c > '9')
+            return -1;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+// The value text [from, to) when it is a number as QSettings writes one (an optional '-' and up to nine
+// digits, nothing around them): what QSettings reads for it, without taking the text apart.
+std::optional<int> PlainNumber(const QByteArray& text, int from, int to)
+{
+    const bool negative = from < to && text.at(from) == '-';
+    const int first = negative ? from + 1 : from;
+    if (to - first < 1 || to - first > 9)
+        return std::nullopt;
+    int number = 0;
+    for (int i = first; i < to; ++i)
+    {
+        const char c = text.at(i);
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        number = number * 10 + (c - '0');
+    }
+    return negative ? -number : number;
+}
+
 // The number QSettings reads for the entry (QVariant::toInt: 0 for what is not a number); none for a
 // value in QDataStream form.
 std::optional<int> NumberValue(const QByteArray& text, const Entry& entry, QTextCodec* codec)
@@ -641,6 +681,30 @@ QByteArray WithoutLines(const QByteArray& file, int* dropped, Cut cut)
     kept += file.mid(keptUpTo);
     return kept;
 }
+
+// One line of the array's section taken apart as QSettings does: the size, an entry, or a key never
+// looked up. False for what makes the array damaged: a value in QDataStream form (QSettings decodes
+// every value of the section it reads, the ones it never looks up too), or a key spelled like one of
+// the array's that QSettings would not look up as written.
+bool ReadArrayEntry(const QByteArray& text, const Entry& entry, QTextCodec* codec, int& size,
+                    std::vector<std::pair<int, int>>& entries)
+{
+    const std::optional<int> value = NumberValue(text, entry, codec);
+    if (!value)
+        return false;
+    if (entry.key == QLatin1String("size"))
+    {
+        size = *value;
+        return true;
+    }
+    const int number = EntryNumber(entry.key);
+    if (number > 0)
+        entries.emplace_back(number, *value);
+    else if (number < 0 && IsSpelledLikeArrayKey(entry.key))
+        return false;
+    // Any other key ("0/b" among them) is never looked up.
+    return true;
+}
 }  // namespace
 
 CSettingsFileReader::Array CSettingsFileReader::ReadArray(const QByteArray& file)
@@ -651,9 +715,9 @@ CSettingsFileReader::Array CSettingsFileReader::ReadArray(const QByteArray& file
     const QMap<QString, QByteArray> sections = SplitSections(file, utf8 ? 3 : 0);
 
     const QString arraySection = QString(kArrayName) + QLatin1Char('/');
-    const QString sizeKey = QStringLiteral("size");
-    QMap<int, int> entries;  // by entry number, the value of its last line
-    int size = 0;            // without the key, as QSettings reads a missing value
+    // Entry numbers and values in file order: a later line of a number replaces an earlier one.
+    std::vector<std::pair<int, int>> entries;
+    int size = 0;  // without the key, as QSettings reads a missing value
 
     for (auto section = sections.cbegin(); section != sections.cend(); ++section)
     {
@@ -668,23 +732,32 @@ CSettingsFileReader::Array CSettingsFileReader::ReadArray(const QByteArray& file
                     return {Verdict::Damaged, {}};
             continue;
         }
-        for (const Entry& entry : SectionEntries(section.value()))
+        // Nearly every line of the section is an entry as QSettings writes it, read here without
+        // building its key and value texts; every other line is taken apart as QSettings does.
+        const QByteArray& text = section.value();
+        int dataPos = 0;
+        int lineStart = 0;
+        int lineLen = 0;
+        int equalsPos = 0;
+        while (ReadIniLine(text, dataPos, lineStart, lineLen, equalsPos))
         {
-            // QSettings decodes every value of the section it reads, the ones it never looks up too.
-            const std::optional<int> value = NumberValue(section.value(), entry, codec);
-            if (!value)
-                return {Verdict::Damaged, {}};
-            if (entry.key == sizeKey)
+            if (equalsPos == -1)
+                continue;
+            const int keyEnd = KeyEnd(text, lineStart, equalsPos);
+            const int number = PlainEntryNumber(text, lineStart, keyEnd);
+            const std::optional<int> value =
+                number > 0 ? PlainNumber(text, equalsPos + 1, lineStart + lineLen) : std::nullopt;
+            if (value)
             {
-                size = *value;
+                entries.emplace_back(number, *value);
                 continue;
             }
-            const int number = EntryNumber(entry.key);
-            if (number > 0)
-                entries[number] = *value;
-            else if (number < 0 && IsSpelledLikeArrayKey(entry.key))
+            Entry entry;
+            UnescapeKey(text, lineStart, keyEnd, entry.key);
+            entry.valueFrom = equalsPos + 1;
+            entry.valueTo = lineStart + lineLen;
+            if (!ReadArrayEntry(text, entry, codec, size, entries))
                 return {Verdict::Damaged, {}};
-            // Any other key ("0/b" among them) is never looked up.
         }
     }
 
@@ -692,16 +765,25 @@ CSettingsFileReader::Array CSettingsFileReader::ReadArray(const QByteArray& file
     // interrupted copy) keeps entries and loses the size, or keeps fewer entries than it names. Taken
     // for a first start, it would be replaced by the defaults; only a file without entries is one.
     if (size == 0)
-        return {entries.isEmpty() ? Verdict::Empty : Verdict::Damaged, {}};
+        return {entries.empty() ? Verdict::Empty : Verdict::Damaged, {}};
     if (size < 0 || size > file.size() / kMinBytesPerEntry)
         return {Verdict::Damaged, {}};
-    const QMap<int, int>& read = entries;
-    if (std::distance(read.begin(), read.upperBound(size)) < size)
-        return {Verdict::Damaged, {}};
-
     QByteArray bytes(size, '\0');
-    for (auto entry = entries.cbegin(); entry != entries.cend() && entry.key() <= size; ++entry)
-        bytes[entry.key() - 1] = static_cast<char>(entry.value());
+    std::vector<bool> present(static_cast<size_t>(size), false);
+    int count = 0;
+    for (const auto& [number, value] : entries)
+    {
+        if (number > size)
+            continue;
+        bytes[number - 1] = static_cast<char>(value);
+        if (!present[static_cast<size_t>(number - 1)])
+        {
+            present[static_cast<size_t>(number - 1)] = true;
+            ++count;
+        }
+    }
+    if (count < size)
+        return {Verdict::Damaged, {}};
     return {Verdict::Document, bytes};
 }
 
@@ -732,6 +814,12 @@ QByteArray CSettingsFileReader::WithoutUnsafeValues(const QByteArray& file, int*
                            QTextCodec* codec)
                         {
                             if (data.at(lineStart) == '[' || equalsPos == -1)
+                                return false;
+                            // Only a '@' makes a value typed, and only a '@' or an escape puts one in
+                            // it: a plain number, as every entry of the array is, needs no decoding.
+                            const char* const from = data.constData() + equalsPos + 1;
+                            const char* const to = data.constData() + lineStart + lineLen;
+                            if (std::find_if(from, to, [](char c) { return c == '@' || c == '\\'; }) == to)
                                 return false;
                             QString value;
                             QStringList list;

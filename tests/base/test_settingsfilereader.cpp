@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -171,8 +172,12 @@ protected:
     // The reader on the file's bytes against the QSettings read of the same file.
     void ExpectSameAsQSettings(const QString& path)
     {
-        const QByteArray file = ReadBytes(path);
-        const Reader::Array expected = ReadThroughQSettings(path);
+        ExpectReadAs(ReadBytes(path), ReadThroughQSettings(path));
+    }
+
+    // The reader on the file's bytes against the array that the file is known to hold.
+    void ExpectReadAs(const QByteArray& file, const Reader::Array& expected)
+    {
         const Reader::Array array = Reader::ReadArray(file);
         EXPECT_STREQ(VerdictName(array.verdict), VerdictName(expected.verdict))
             << file.left(2000).constData();
@@ -307,6 +312,9 @@ TEST_F(SettingsFileReaderTest, HandEditedFilesWithTheArrayInItsSectionReadAsQSet
         {"values out of a byte's range",
          "[configuration_xml]\n1\\b=316\n2\\b=-170\n3\\b=4294967343\n4\\b=62\n"
          "size=4\n",
+         Verdict::Document},
+        {"numbers with zeros ahead, ten digits, a sign",
+         "[configuration_xml]\n1\\b=060\n2\\b=-000000170\n3\\b=1000000047\n4\\b=+62\nsize=0004\n",
          Verdict::Document},
         {"values that are no numbers",
          "[configuration_xml]\n1\\b=60\n2\\b=V\n3\\b=47, 48\n4\\b=@Invalid()\nsize=4\n", Verdict::Document},
@@ -445,6 +453,11 @@ TEST_P(SettingsFileReaderCorpusTest, TheFuzzCorpusReadsAsQSettingsReadsIt)
             names << QString::fromStdString(name);
         return names;
     }();
+    // The documents the generator wrote whole into its files' arrays, by file.
+    std::map<QString, QByteArray> written;
+    if (!stored)
+        for (const GeneratedInputs::Input& document : GeneratedInputs::SettingsDocuments())
+            written[QString::fromStdString(document.name)] = QByteArray::fromStdString(document.bytes);
     int checked = 0;
     for (const auto& [name, bytes] : corpus)
     {
@@ -459,7 +472,24 @@ TEST_P(SettingsFileReaderCorpusTest, TheFuzzCorpusReadsAsQSettingsReadsIt)
         }
         const QString path = NewPath();
         WriteBytes(path, bytes);
-        ExpectSameAsQSettings(path);
+        const auto document = written.find(name);
+        if (document == written.end())
+        {
+            ExpectSameAsQSettings(path);
+            continue;
+        }
+        // A generated file holds its generator's document: QSettings reads just that, and so must the
+        // reader. Under the address sanitizer QSettings is left out: reading a million entries through
+        // it, one lookup each, took most of the test's time limit, and it is not the code the
+        // sanitizer is there to check; the plain build has shown it reads the document.
+        const Reader::Array generator = {Verdict::Document, document->second};
+        if (!kAddressSanitizer)
+        {
+            const Reader::Array throughQSettings = ReadThroughQSettings(path);
+            ASSERT_STREQ(VerdictName(throughQSettings.verdict), VerdictName(generator.verdict));
+            ASSERT_EQ(throughQSettings.bytes, generator.bytes);
+        }
+        ExpectReadAs(bytes, generator);
     }
     EXPECT_GT(checked, 0) << GetParam();
     if (stored)
@@ -651,6 +681,8 @@ TEST(SettingsFileReaderSafety, ValuesInDataStreamFormAreCutAndEverythingElseKept
         // A comment after the value stays; a line without '=' is not a setting.
         {"[A]\nv=@Variant(\\0) ; note\nno equals\n", "[A]\n; note\nno equals\n", 1},
         {"\xEF\xBB\xBF[A]\nv=@Variant(\\0)\n", "\xEF\xBB\xBF[A]\n\n", 1},
+        // An escape that gives the '@'.
+        {"[A]\nh=\\x40Variant(\\0)\no=\\100DateTime(\\0)\nx=1\n", "[A]\n\n\nx=1\n", 2},
     };
     for (const auto& c : cases)
     {

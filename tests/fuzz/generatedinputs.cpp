@@ -234,7 +234,7 @@ std::vector<Input> For(const std::string& target)
     }
     if (target == "settings")
     {
-        std::vector<Input> inputs = Documents({"Veltrano", ".ini", {"Section", "Key"}, "Value"});
+        std::vector<Input> inputs = SettingsDocuments();
         for (Input& input : inputs)
             input.bytes = SettingsFile(input.bytes);
         // A well-formed document's file cut in the middle of its array, as an interrupted copy or a
@@ -245,6 +245,11 @@ std::vector<Input> For(const std::string& target)
         return inputs;
     }
     return {};
+}
+
+std::vector<Input> SettingsDocuments()
+{
+    return Documents({"Veltrano", ".ini", {"Section", "Key"}, "Value"});
 }
 
 std::vector<Input> Escaped(const std::string& target)

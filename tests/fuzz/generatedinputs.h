@@ -48,6 +48,10 @@ std::string SwitchedMidway(const std::string& document);
 // saving them must cost in proportion to the file.
 std::vector<Input> Escaped(const std::string& target);
 
+// The documents that the generated "settings" inputs hold whole in their arrays, each under the name of
+// its file: what a reader of that file must find there. The file cut short holds none.
+std::vector<Input> SettingsDocuments();
+
 // A "settings.ini" whose document array holds `document`, one signed byte per entry, as QSettings
 // writes it, with the defaults code of the program.
 std::string SettingsFile(const std::string& document);
