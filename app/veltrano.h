@@ -314,6 +314,9 @@ private:
     void FollowConverter();
     void KeepInputAside();
     void GiveInputBack();
+    // Under a converter band: the tune kept aside, not the converter's followed meanwhile, stored as the
+    // input's, before the input is left, set up again or the program ends.
+    void StoreInputAsideTune();
     // Lets the band be chosen again once no band image holds it, and applies the band in force.
     void ReleaseImageBand();
     // Runs a command's body. A library exception must not end the program: the operator gets

@@ -55,6 +55,9 @@ void Veltrano::SwitchChannel(int type, double ddcFreq, bool init)
     if (m_pGsmAnalysisWindow)
         m_pGsmAnalysisWindow->StopAnalysis();
 
+    // The tune followed through a converter band is not the input's: the input set up next, this one
+    // again included, takes the radio tune stored for it.
+    StoreInputAsideTune();
     // The axes are kept per channel type: store those of the type being left.
     ui.m_pRangeGraphView->SaveAxisSettings();
     ui.m_pDdcGraphView->SaveAxisSettings();

@@ -194,6 +194,9 @@ void Veltrano::OnFileDefParamMenu()
             OnBandwidthsChanged();
             ApplyDemodSettings();
             RestorePaneStates();
+            // Under a converter band the defaults are now the input's window and tune to give back.
+            if (m_InputAside)
+                KeepInputAside();
             for (int page = 0; page < 3; ++page)
                 m_pOptionsWindow->SetupOptionsWindow(page, 0);
         });

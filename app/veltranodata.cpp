@@ -408,6 +408,14 @@ void Veltrano::KeepInputAside()
     range->HoldStoredWindow(std::make_pair(from, to));
 }
 
+void Veltrano::StoreInputAsideTune()
+{
+    if (m_InputAside)
+        g_Parameters.SetDouble(QStringLiteral("Device"),
+                               g_DeviceThread.GetChannelPrefix() + QStringLiteral("DdcFreq"),
+                               m_InputAside->tuneMHz);
+}
+
 void Veltrano::GiveInputBack()
 {
     const SInputAside aside = *m_InputAside;

@@ -342,10 +342,7 @@ void Veltrano::closeEvent(QCloseEvent* event)
     m_pInternalsWindow->SaveState();
     m_pVideoWindow->SaveState();
     // The tune followed through a converter band is not the input's: the next start tunes the radio.
-    if (m_InputAside)
-        g_Parameters.SetDouble(QStringLiteral("Device"),
-                               g_DeviceThread.GetChannelPrefix() + QStringLiteral("DdcFreq"),
-                               m_InputAside->tuneMHz);
+    StoreInputAsideTune();
     SaveSettings();
     event->accept();
 }

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QString>
 #include <QTest>
+
+#include <cmath>
 
 #include <memory>
 #include <string>
@@ -24,6 +27,7 @@
 #include "optionswindow.h"
 #include "parameters.h"
 #include "rangeview.h"
+#include "scriptedprompt.h"
 #include "spectrumdialog.h"
 #include "veltrano.h"
 #include "waterfallgraphic.h"
@@ -223,5 +227,65 @@ TEST_F(ConverterBandTest, AProgramEndedWhileABandIsOnKeepsTheRadioWindowAndTuneS
     options = nullptr;
     ExpectRadioStored();
     EXPECT_NEAR(StoredDdcFreq(), kRadioTuneMHz, kHertz);
+}
+}  // namespace
+
+namespace
+{
+// The input's set-up run again while a band is on (what a channel switch runs for the input it shows,
+// and "Default Parameters" before it takes the defaults): the tune the receiver followed through the
+// converter must not become the input's. Leaving the band gives back the radio window and tune, or the
+// defaults when they were asked for meanwhile; never the converter's tune, outside the window.
+TEST_F(ConverterBandTest, TheInputSetUpAgainWhileABandIsOnKeepsTheTuneToGiveBack)
+{
+    const struct
+    {
+        const char* what;
+        bool defaults;
+    } cases[] = {
+        {"the input's set-up run again", false},
+        {"Default Parameters", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SetRadioWindowAndTune();
+        ClickBand(kFirstBand);
+        ASSERT_TRUE(WaitForSweeps(2));
+        // The receiver followed into the converter's sweep, and the tune label with it.
+        window->OnCountersTimer();
+        range->OnTimer();
+        ASSERT_GT(std::abs(ReceiverMHz() - kRadioTuneMHz), 1.0);
+        if (c.defaults)
+        {
+            CScriptedPrompt prompt;
+            prompt.Answer(QMessageBox::Yes,
+                          QStringLiteral("Do you want to reset all settings to default values?"));
+            window->OnFileDefParamMenu();
+        }
+        else
+        {
+            window->SetCurrentChannel(g_DeviceThread.GetChannelType(), 0.0, true);
+        }
+        ASSERT_TRUE(WaitForSweeps(2));
+        window->OnCountersTimer();
+        ClickBand(kFirstBand);
+        ASSERT_EQ(g_FreqOffset.load(), 0.0);
+        range->OnTimer();
+        const double from = c.defaults ? g_DeviceThread.GetMinFreq(-1) : kRadioFromMHz;
+        const double to = c.defaults ? g_DeviceThread.GetMaxFreq(-1) : kRadioToMHz;
+        // The defaults' tuning (the settings' own default, as the file commands' test reads it).
+        const double tuneMHz = c.defaults ? 100.0 : kRadioTuneMHz;
+        EXPECT_EQ(range->GetFrequencyWindow(), std::make_pair(from, to));
+        EXPECT_EQ(Sweep(), std::make_pair(from, to));
+        EXPECT_NEAR(ReceiverMHz(), tuneMHz, kHertz);
+        EXPECT_NEAR(StoredDdcFreq(), tuneMHz, kHertz);
+        EXPECT_NEAR(Stored("StartXValue"), from, kHertz);
+        EXPECT_NEAR(Stored("EndXValue"), to, kHertz);
+        ASSERT_TRUE(WaitForSweeps(2));
+        window->OnCountersTimer();
+        EXPECT_NEAR(ReceiverMHz(), tuneMHz, kHertz);
+        EXPECT_EQ(Sweep(), std::make_pair(from, to));
+    }
 }
 }  // namespace
