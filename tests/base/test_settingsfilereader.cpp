@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -370,6 +371,93 @@ TEST_F(SettingsFileReaderTest, HandEditedFilesWithTheArrayInItsSectionReadAsQSet
         ExpectSameAsQSettings(path);
         EXPECT_STREQ(VerdictName(Reader::ReadArray(c.text).verdict), VerdictName(c.array));
     }
+}
+
+// Array sections put together at random from the spellings a hand or another tool may give its lines
+// (keys escaped, quoted or signed, blanks, signs, zeros, numbers past an int, escapes, quotes, comments,
+// line ends, lines repeated and in any order, the section in two parts, a byte order mark): each file
+// reads as QSettings reads it, the lines the reader takes straight from the bytes among the others.
+TEST_F(SettingsFileReaderTest, ArrayLinesSpelledAnyWayQSettingsReadsReadAsQSettingsReadsThem)
+{
+    std::mt19937 random(20261213);
+    const auto below = [&random](size_t n) { return static_cast<int>(random() % n); };
+    const auto pick = [&below](const std::vector<QByteArray>& from) { return from[below(from.size())]; };
+    const auto digits = [&below](int count)
+    {
+        QByteArray text;
+        for (int i = 0; i < count; ++i)
+            text += static_cast<char>('0' + below(10));
+        return text;
+    };
+    const auto key = [&]
+    {
+        const QByteArray n = QByteArray::number(1 + below(4));
+        return pick({n + "\\b", n + "\\b", n + "\\b", " " + n + "\\b\t", "%3" + n + "\\b", n + "/b",
+                     "+" + n + "\\b", "-" + n + "\\b", "0\\b", "\"" + n + "\\b\"", n + "\\b\\x", "size",
+                     "size "});
+    };
+    const auto value = [&]
+    {
+        return pick({digits(1 + below(3)),
+                     digits(1 + below(3)),
+                     "-" + digits(1 + below(3)),
+                     "0" + digits(1 + below(3)),
+                     "+" + digits(2),
+                     digits(9),
+                     "-" + digits(9),
+                     digits(10),
+                     "-" + digits(10),
+                     "-2147483648",
+                     "2147483648",
+                     "4294967296",
+                     "-0",
+                     "-",
+                     "",
+                     "--5",
+                     "\"" + digits(2) + "\"",
+                     digits(2) + " ",
+                     " " + digits(2),
+                     digits(2) + "\t",
+                     "6\\x30",
+                     digits(2) + ";c",
+                     "0x3c",
+                     "1e2",
+                     "1, 2",
+                     "@Invalid()",
+                     "@String(60)",
+                     "\xEF\xBC\x91",
+                     "\xA0" + digits(2)});
+    };
+    const std::vector<QByteArray> lineEnds = {"\n", "\n", "\n", "\r\n", "\r", " ;c\n"};
+    const std::vector<QByteArray> headers = {"[configuration_xml]", "[ configuration_xml ]",
+                                             "[configuration%5Fxml]", "[Other]", "[General]"};
+    int documents = 0;
+    for (int file = 0; file < (kAddressSanitizer ? 400 : 1500); ++file)
+    {
+        QByteArray text = below(6) == 0 ? "\xEF\xBB\xBF" : "";
+        for (int part = 0; part < 1 + (below(5) == 0); ++part)
+        {
+            QList<QByteArray> lines = {part == 0 && below(5) != 0 ? headers[0] : pick(headers)};
+            const int size = 1 + below(4);
+            for (int n = 1; n <= size; ++n)
+                if (below(12) != 0)
+                    lines << QByteArray::number(n) + "\\b=" + QByteArray::number(below(256) - 128);
+            for (int i = below(8); i > 0; --i)
+                lines << key() + pick({"=", "=", " = ", "\t=", "=="}) + value();
+            if (below(5) != 0)
+                lines << "size=" + (below(5) == 0 ? value() : QByteArray::number(size));
+            if (below(3) == 0)
+                std::shuffle(lines.begin() + 1, lines.end(), random);
+            for (const QByteArray& line : lines)
+                text += line + pick(lineEnds);
+        }
+        SCOPED_TRACE(text.toStdString());
+        const QString path = NewPath();
+        WriteBytes(path, text);
+        ExpectSameAsQSettings(path);
+        documents += Reader::ReadArray(text).verdict == Verdict::Document;
+    }
+    EXPECT_GT(documents, 100) << "many files hold a whole array";
 }
 
 // The array as QSettings never writes it. Keys outside its section: QSettings would read some of them,
