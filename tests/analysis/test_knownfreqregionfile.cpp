@@ -468,6 +468,9 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowRefusesAFileOfMoreRangesThanItHoldsWh
     };
     for (const int region : {0, 1})
     {
+        // A refusal costs no more than the load of the most ranges, which comes first; on a slow machine
+        // both are slower alike.
+        qint64 refusalMs = kAddressSanitizer ? 4000 : 150;
         for (const auto& c : cases)
         {
             SCOPED_TRACE(std::string(c.what) + " in region " + std::to_string(region));
@@ -488,6 +491,8 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowRefusesAFileOfMoreRangesThanItHoldsWh
             const qint64 elapsedMs = timer.ElapsedMs();
             const QStringList aside = folder.entryList(pattern, QDir::Files);
             EXPECT_EQ(Read(path), c.text) << "written by the load";
+            if (c.loads == most)
+                refusalMs = std::max(refusalMs, elapsedMs);
             if (c.loads > 0)
             {
                 EXPECT_EQ(TreeOf(window)->topLevelItemCount(), c.loads);
@@ -499,7 +504,7 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowRefusesAFileOfMoreRangesThanItHoldsWh
             }
             EXPECT_EQ(TreeOf(window)->topLevelItemCount(), 0);
             EXPECT_EQ(detector->GetRangeCount(), 0);
-            EXPECT_LT(elapsedMs, kAddressSanitizer ? 4000 : 150);
+            EXPECT_LT(elapsedMs, refusalMs);
             EXPECT_EQ(aside.size(), 1);
             if (aside.size() != 1)
                 continue;

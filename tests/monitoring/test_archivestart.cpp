@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -88,6 +89,15 @@ TEST_F(ArchiveStartTest, AnArchiveMillionsDeepIsSetAsideAtStartQuicklyAndInLittl
     const QByteArray text = "<SignalsArchive>" + QByteArray("<a>").repeated(levels) +
                             QByteArray("</a>").repeated(levels) + "</SignalsArchive>";
     Write(text);
+    // A reading of the file on this machine: read, decoded, every character looked at. The bound is a
+    // few of them, so a slower or busier machine moves both alike; the nested reader took ten.
+    qint64 reading = 0;
+    {
+        const CThreadCpuTimer once;
+        const QString decoded = QString::fromUtf8(Read());
+        EXPECT_EQ(decoded.count(QLatin1Char('<')), 2 * levels + 2);
+        reading = once.ElapsedMs();
+    }
     CScriptedPrompt prompt;
     prompt.Answer(QMessageBox::Ok, QStringLiteral("Failed to load the archive!"));
     // The peak from here on: the kernel sets it back to what is resident now. Where it does not, the
@@ -99,7 +109,7 @@ TEST_F(ArchiveStartTest, AnArchiveMillionsDeepIsSetAsideAtStartQuicklyAndInLittl
     const CThreadCpuTimer cpu;
     {
         CArchiveWindow window(nullptr, m_core.Archive(), Path());
-        EXPECT_LT(cpu.ElapsedMs(), 1500);
+        EXPECT_LT(cpu.ElapsedMs(), 4 * std::max<qint64>(reading, 50)) << reading;
         if (!kAddressSanitizer)
         {
             // The sanitizer keeps freed memory aside, which no bound on the reader holds.
