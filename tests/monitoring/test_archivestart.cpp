@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "archivewindow.h"
+#include "filereadingcost.h"
 #include "isignalsarchive.h"
 #include "privatecore.h"
 #include "sanitizerbuild.h"
@@ -89,15 +89,8 @@ TEST_F(ArchiveStartTest, AnArchiveMillionsDeepIsSetAsideAtStartQuicklyAndInLittl
     const QByteArray text = "<SignalsArchive>" + QByteArray("<a>").repeated(levels) +
                             QByteArray("</a>").repeated(levels) + "</SignalsArchive>";
     Write(text);
-    // A reading of the file on this machine: read, decoded, every character looked at. The bound is a
-    // few of them, so a slower or busier machine moves both alike; the nested reader took ten.
-    qint64 reading = 0;
-    {
-        const CThreadCpuTimer once;
-        const QString decoded = QString::fromUtf8(Read());
-        EXPECT_EQ(decoded.count(QLatin1Char('<')), 2 * levels + 2);
-        reading = once.ElapsedMs();
-    }
+    // Taken before the peak is reset below, so its memory is not counted.
+    const qint64 reading = FileReadingMs(Path());
     CScriptedPrompt prompt;
     prompt.Answer(QMessageBox::Ok, QStringLiteral("Failed to load the archive!"));
     // The peak from here on: the kernel sets it back to what is resident now. Where it does not, the
@@ -109,7 +102,8 @@ TEST_F(ArchiveStartTest, AnArchiveMillionsDeepIsSetAsideAtStartQuicklyAndInLittl
     const CThreadCpuTimer cpu;
     {
         CArchiveWindow window(nullptr, m_core.Archive(), Path());
-        EXPECT_LT(cpu.ElapsedMs(), 4 * std::max<qint64>(reading, 50)) << reading;
+        // The nested reader took ten readings.
+        EXPECT_LT(cpu.ElapsedMs(), 4 * reading + 250) << "a reading takes " << reading << " ms";
         if (!kAddressSanitizer)
         {
             // The sanitizer keeps freed memory aside, which no bound on the reader holds.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QSaveFile>
@@ -24,6 +23,7 @@
 #include "archivefile.h"
 #include "archivewindow.h"
 #include "failingwrites.h"
+#include "filereadingcost.h"
 #include "generatedinputs.h"
 #include "isignalsarchive.h"
 #include "parameters.h"
@@ -379,10 +379,10 @@ TEST_F(ArchiveTest, GeneratedFilesAreRefusedOrReadQuicklyWithoutExpandingEntitie
         ISignalsArchive& archive = *core.Archive();
         AddPredefined(archive);
         QString error;
-        QElapsedTimer timer;
-        timer.start();
+        const qint64 reading = FileReadingMs(Path());
+        const CThreadCpuTimer timer;
         const CArchiveFile::LoadResult result = CArchiveFile::Load(archive, Path(), &error);
-        EXPECT_LT(timer.elapsed(), 3000);
+        EXPECT_LT(timer.ElapsedMs(), 4 * reading + 250) << "a reading takes " << reading << " ms";
         EXPECT_EQ(result, CArchiveFile::LoadResult::Unreadable) << error.left(200).toStdString();
         EXPECT_EQ(Entries(archive).size(), 0u);
         EXPECT_EQ(Read(), text);
