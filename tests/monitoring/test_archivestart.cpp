@@ -89,8 +89,6 @@ TEST_F(ArchiveStartTest, AnArchiveMillionsDeepIsSetAsideAtStartQuicklyAndInLittl
     const QByteArray text = "<SignalsArchive>" + QByteArray("<a>").repeated(levels) +
                             QByteArray("</a>").repeated(levels) + "</SignalsArchive>";
     Write(text);
-    // Taken before the peak is reset below, so its memory is not counted.
-    const qint64 reading = FileReadingMs(Path());
     CScriptedPrompt prompt;
     prompt.Answer(QMessageBox::Ok, QStringLiteral("Failed to load the archive!"));
     // The peak from here on: the kernel sets it back to what is resident now. Where it does not, the
@@ -100,10 +98,10 @@ TEST_F(ArchiveStartTest, AnArchiveMillionsDeepIsSetAsideAtStartQuicklyAndInLittl
     peak.close();
     const qint64 before = StatusKb(reset ? "VmRSS" : "VmHWM");
     const CThreadCpuTimer cpu;
+    qint64 spentMs = 0;
     {
         CArchiveWindow window(nullptr, m_core.Archive(), Path());
-        // The nested reader took ten readings.
-        EXPECT_LT(cpu.ElapsedMs(), 4 * reading + 250) << "a reading takes " << reading << " ms";
+        spentMs = cpu.ElapsedMs();
         if (!kAddressSanitizer)
         {
             // The sanitizer keeps freed memory aside, which no bound on the reader holds.
@@ -122,6 +120,10 @@ TEST_F(ArchiveStartTest, AnArchiveMillionsDeepIsSetAsideAtStartQuicklyAndInLittl
     }
     EXPECT_TRUE(Read() == text);
     EXPECT_FALSE(QFile::exists(Path() + QStringLiteral(".bak")));
+    // Taken after the window, so that its memory does not count in the peak above. The nested reader
+    // took ten readings.
+    const qint64 reading = FileReadingMs(Path());
+    EXPECT_LT(spentMs, 4 * reading + 250) << "a reading takes " << reading << " ms";
 }
 
 namespace
