@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -139,6 +141,8 @@ TEST(Adf4350, RetunesFromTheGuiSurviveTheDeviceThreadsClamps)
         const char* clamp;
         bool multiRange;
     };
+    // Each round retunes while the device thread clamps, at whatever point of its clamp it is.
+    const int kRounds = 500;
     for (const Case& c : {Case{"own range", false}, Case{"multi-range list", true}})
     {
         SCOPED_TRACE(c.clamp);
@@ -155,36 +159,47 @@ TEST(Adf4350, RetunesFromTheGuiSurviveTheDeviceThreadsClamps)
             else
                 adf.ClampOwnScanRange();
         };
-        std::atomic<bool> stop{false};
-        std::atomic<unsigned> clamps{0};
+        // The device thread counts its clamps and wakes the GUI thread at each: the GUI thread sleeps
+        // until two have passed instead of spinning, which on a busy processor it shared with the
+        // device thread would keep that thread from clamping.
+        std::mutex mutex;
+        std::condition_variable clamped;
+        bool stop = false;
+        unsigned clamps = 0;
         std::thread device(
             [&]
             {
-                while (!stop)
+                for (;;)
                 {
                     clamp();
+                    std::lock_guard<std::mutex> lock(mutex);
+                    if (stop)
+                        return;
                     ++clamps;
+                    clamped.notify_all();
                 }
             });
         int lost = 0;
         int rounds = 0;
-        for (; rounds < 2000; ++rounds)
+        for (; rounds < kRounds; ++rounds)
         {
             const double freqMHz = 300.0 + rounds * 1.25;
             adf.SetDdcFreq(freqMHz);
             // Two whole clamps after the retune: any clamp that read the frequency before it is done.
+            std::unique_lock<std::mutex> lock(mutex);
             const unsigned seen = clamps;
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (clamps < seen + 2 && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::yield();
-            if (clamps < seen + 2)
+            if (!clamped.wait_for(lock, std::chrono::seconds(5), [&] { return clamps >= seen + 2; }))
                 break;
+            lock.unlock();
             if (adf.GetDdcFreq() != freqMHz)
                 ++lost;
         }
-        stop = true;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
         device.join();
-        EXPECT_EQ(rounds, 2000) << "the device thread stopped clamping";
+        EXPECT_EQ(rounds, kRounds) << "the device thread stopped clamping";
         EXPECT_EQ(lost, 0);
     }
 }

@@ -164,23 +164,25 @@ TEST(PacedAudioOutput, BuffersTakeTheirPlayingTime)
     EXPECT_EQ(output.Played().size(), (800u + 1600u) * 4u);
 }
 
+// Buffers of ten seconds each: completing what is queued takes no time, where playing any of it would
+// take ten seconds, so the bounds sit far below that and far above the work on a busy machine.
 TEST(PacedAudioOutput, ResetAndCloseCompleteWhatIsQueuedWithoutPlayingIt)
 {
     CPacedAudioOutput output;
     CCompletions done;
     ASSERT_TRUE(output.Open("paced", 8000, done.Callback()));
     for (int n = 0; n < 3; ++n)
-        output.Write(Ramp(8000, 0));  // a second each
+        output.Write(Ramp(80000, 0));
     const auto start = Clock::now();
     output.Reset();
-    EXPECT_TRUE(done.WaitFor(3, std::chrono::milliseconds(500)));
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_TRUE(done.WaitFor(3, std::chrono::milliseconds(3000)));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(3000));
     EXPECT_TRUE(output.Played().empty());
 
-    output.Write(Ramp(8000, 0));
+    output.Write(Ramp(80000, 0));
     output.Close();
     EXPECT_EQ(done.Count(), 4);
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(900));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(5000));
 }
 
 TEST(PacedAudioOutput, HeldBuffersCompleteOnlyOnRequest)

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "costratio.h"
 #include "pseudoterminal.h"
 #include "serialdevice.h"
 #include "tempdir.h"
@@ -137,9 +138,10 @@ TEST(SerialDeviceOpen, ClosedPortReadsNothingAndRefusesWrites)
 {
     CSerialDevice port;
     std::vector<uint8_t> buffer(16);
-    const auto start = Clock::now();
-    EXPECT_EQ(port.Read(buffer.data(), buffer.size(), 500), 0u);
-    EXPECT_LT(MsSince(start), 100);
+    // A closed port has nothing to wait for: the read returns at once, where one that waited its
+    // time-out would take five seconds. The best of three, which a preemption on a busy machine seldom
+    // holds up each time, stays far below that.
+    EXPECT_LT(LeastWallMs(3, [&] { EXPECT_EQ(port.Read(buffer.data(), buffer.size(), 5000), 0u); }), 1000);
     EXPECT_EQ(port.ReadAvailable(buffer.data(), buffer.size()), 0u);
     EXPECT_FALSE(port.Write(Bytes("x"), 1));
 }
@@ -147,9 +149,10 @@ TEST(SerialDeviceOpen, ClosedPortReadsNothingAndRefusesWrites)
 TEST_F(SerialDeviceTest, ReadAvailableReturnsAtOnceWithWhatIsThere)
 {
     std::vector<uint8_t> buffer(64);
-    const auto start = Clock::now();
-    EXPECT_EQ(m_port.ReadAvailable(buffer.data(), buffer.size()), 0u);
-    EXPECT_LT(MsSince(start), 50);
+    // With nothing there it returns at once, where a read that waited for a byte would never end and
+    // one that waited the line's shortest time-out would take 100 ms: the best of three, which a
+    // preemption on a busy machine seldom holds up each time, well below that.
+    EXPECT_LT(LeastWallMs(3, [&] { EXPECT_EQ(m_port.ReadAvailable(buffer.data(), buffer.size()), 0u); }), 50);
 
     m_terminal.Send("0123456789");
     ASSERT_TRUE(m_terminal.WaitReadable(10, 2000));

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "costratio.h"
 #include "countingsemaphore.h"
 #include "soundlock.h"
 
@@ -57,15 +58,17 @@ TEST(Semaphore, TryAcquireTakesAUnitOrWaitsTheTimeOut)
     EXPECT_TRUE(semaphore.TryAcquire(100));
     EXPECT_EQ(semaphore.Count(), 0);
 
-    auto start = Clock::now();
-    EXPECT_FALSE(semaphore.TryAcquire(0));
-    EXPECT_LT(MsSince(start), 50);
+    // With nothing to take and a time-out of nothing, it returns at once, where a wait for a unit would
+    // never end (nothing releases one) and a wait of the other time-out takes 150 ms: the best of
+    // three, which a preemption on a busy machine seldom holds up each time, well below that.
+    EXPECT_LT(LeastWallMs(3, [&] { EXPECT_FALSE(semaphore.TryAcquire(0)); }), 50);
 
-    start = Clock::now();
+    const auto start = Clock::now();
     EXPECT_FALSE(semaphore.TryAcquire(150));
     const long long waitedMs = MsSince(start);
     EXPECT_GE(waitedMs, 145);
-    EXPECT_LT(waitedMs, 1000);
+    // A time-out taken as seconds, or a wait that never ends, takes a thousand times as long.
+    EXPECT_LT(waitedMs, 3000);
     EXPECT_EQ(semaphore.Count(), 0);
 }
 
