@@ -13,14 +13,15 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "costratio.h"
 #include "generatedinputs.h"
 #include "sanitizerbuild.h"
 #include "settingsfilereader.h"
 #include "tempdir.h"
-#include "threadtime.h"
 #include "xmlnesting.h"
 
 namespace
@@ -657,34 +658,35 @@ TEST_F(SettingsFileReaderTest, AFileCutShortInTheArrayIsDamagedAndOneCutBeforeIt
 // A value of characters the writer escapes: the reader saves the document twice to check that it reads
 // back as itself. An escape that moved the rest of the value every time spent the square of its length:
 // 300,000 quotes (a settings file of 3.5 MB) held every start for five seconds, against one for as
-// many letters.
+// many letters. The reading of such a value grows with its length: four times the quotes take six to
+// eight times as long (the longer value's references no longer fit the processor's caches), where that
+// escape took sixteen or more; the bound sits between the two.
 TEST(SettingsFileReaderCost, AValueOfQuotesReadsAsQuicklyAsOneOfLetters)
 {
-    const int length = kAddressSanitizer ? 100000 : 300000;
-    const auto file = [length](char c)
+    const int length = kAddressSanitizer ? 25000 : 75000;
+    const auto file = [](char c, int count)
     {
         return QByteArray::fromStdString(GeneratedInputs::SettingsFile(
-            "<Veltrano><S><K Value='" + std::string(static_cast<size_t>(length), c) + "'/></S></Veltrano>"));
+            "<Veltrano><S><K Value='" + std::string(static_cast<size_t>(count), c) + "'/></S></Veltrano>"));
     };
-    const QByteArray quotes = file('"');
-    const QByteArray letters = file('x');
-    for (const auto& [bytes, c] : {std::make_pair(quotes, '"'), std::make_pair(letters, 'x')})
+    const QByteArray quotes = file('"', length);
+    const QByteArray moreQuotes = file('"', 4 * length);
+    for (const auto& [bytes, c, count] :
+         {std::make_tuple(quotes, '"', length), std::make_tuple(moreQuotes, '"', 4 * length),
+          std::make_tuple(file('x', 4 * length), 'x', 4 * length)})
     {
         const Reader::Result result = Reader::Read(bytes);
         ASSERT_EQ(result.verdict, Verdict::Document);
         EXPECT_EQ(
             result.document.documentElement().firstChildElement().firstChildElement().attribute("Value"),
-            QString(length, QLatin1Char(c)));
+            QString(count, QLatin1Char(c)));
     }
 
-    const double lettersSeconds = LeastThreadSeconds(3, [&] { Reader::Read(letters); });
-    // Reading the quotes saves six characters for each, twice, and parses that once more.
-    const double bound = 3 * lettersSeconds + 0.1;
-    const double quotesSeconds = LeastThreadSeconds(
-        3, [&] { Reader::Read(quotes); }, bound);
-    EXPECT_LT(quotesSeconds, bound) << "quotes " << quotesSeconds << " s, letters " << lettersSeconds << " s";
-    RecordProperty("quotes_ms", static_cast<int>(quotesSeconds * 1000));
-    RecordProperty("letters_ms", static_cast<int>(lettersSeconds * 1000));
+    const CostRatio growth = LeastThreadSecondsInTurns(
+        3, [&] { Reader::Read(quotes); }, [&] { Reader::Read(moreQuotes); });
+    EXPECT_TRUE(growth.SecondWithin(11)) << "quotes at n and 4n: " << growth;
+    RecordProperty("quotes_n_ms", static_cast<int>(growth.first * 1000));
+    RecordProperty("quotes_4n_ms", static_cast<int>(growth.second * 1000));
 }
 
 TEST(SettingsFileReader, AStoredDocumentIsTakenWithItsRootAndNothingElse)

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "archivewindow.h"
+#include "costratio.h"
 #include "filereadingcost.h"
 #include "isignalsarchive.h"
 #include "privatecore.h"
 #include "sanitizerbuild.h"
 #include "scriptedprompt.h"
-#include "threadcputimer.h"
 #include "ui_archivewindow.h"
 
 namespace
@@ -82,7 +82,8 @@ qint64 StatusKb(const char* key)
 
 // Five million levels (35 MB) held the reader of the start in 770 MB and seconds, and some more ended it
 // for want of memory. The start refuses such a file as it refuses any damaged archive: set aside,
-// reported, never overwritten; in time and memory of a few readings of the file.
+// reported, never overwritten; in time and memory of a few readings of the file, the time the best of
+// three starts against the best of three plain readings, taken in turns.
 TEST_F(ArchiveStartTest, AnArchiveMillionsDeepIsSetAsideAtStartQuicklyAndInLittleMemory)
 {
     const int levels = kAddressSanitizer ? 1000000 : 5000000;
@@ -97,11 +98,8 @@ TEST_F(ArchiveStartTest, AnArchiveMillionsDeepIsSetAsideAtStartQuicklyAndInLittl
     const bool reset = peak.open(QIODevice::WriteOnly) && peak.write("5") == 1;
     peak.close();
     const qint64 before = StatusKb(reset ? "VmRSS" : "VmHWM");
-    const CThreadCpuTimer cpu;
-    qint64 spentMs = 0;
     {
         CArchiveWindow window(nullptr, m_core.Archive(), Path());
-        spentMs = cpu.ElapsedMs();
         if (!kAddressSanitizer)
         {
             // The sanitizer keeps freed memory aside, which no bound on the reader holds.
@@ -120,10 +118,19 @@ TEST_F(ArchiveStartTest, AnArchiveMillionsDeepIsSetAsideAtStartQuicklyAndInLittl
     }
     EXPECT_TRUE(Read() == text);
     EXPECT_FALSE(QFile::exists(Path() + QStringLiteral(".bak")));
-    // Taken after the window, so that its memory does not count in the peak above. The nested reader
-    // took ten readings.
-    const qint64 reading = FileReadingMs(Path());
-    EXPECT_LT(spentMs, 4 * reading + 250) << "a reading takes " << reading << " ms";
+    // Taken after the first start, so that their memory does not count in the peak above. The nested
+    // reader took ten readings.
+    const auto start = [&]
+    {
+        prompt.Answer(QMessageBox::Ok, QStringLiteral("Failed to load the archive!"));
+        CArchiveWindow window(nullptr, m_core.Archive(), Path());
+        EXPECT_TRUE(window.IsSaveHeld());
+    };
+    const CostRatio cost = LeastThreadSecondsInTurns(
+        3, [&] { ReadFilePlainly(Path()); }, start);
+    EXPECT_TRUE(cost.SecondWithin(4)) << "a reading, then the start: " << cost;
+    EXPECT_EQ(prompt.Asked().size(), 5u);
+    EXPECT_TRUE(Read() == text);
 }
 
 namespace

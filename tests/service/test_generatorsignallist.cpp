@@ -7,10 +7,10 @@
 #include <QString>
 #include <QVector>
 
+#include "costratio.h"
 #include "generatedinputs.h"
 #include "generatorsignallist.h"
 #include "sanitizerbuild.h"
-#include "threadcputimer.h"
 
 namespace
 {
@@ -21,7 +21,8 @@ using Signal = CGeneratorSignalList::Signal;
 
 // A list has no namespaces. Resolving each prefixed name walked every declaration around it: an item
 // holding five levels of 256 declarations around 400,000 such names took seconds, where the same file
-// with plain attributes in their place takes milliseconds. Both read alike and in like time.
+// with plain attributes in their place takes milliseconds. Both read alike and in like time, each the
+// best of three taken in turns.
 TEST(ZantigoSignalList, NamesAreReadAsWrittenWhateverTheyDeclare)
 {
     const int names = kAddressSanitizer ? 100000 : 400000;
@@ -31,18 +32,17 @@ TEST(ZantigoSignalList, NamesAreReadAsWrittenWhateverTheyDeclare)
     ASSERT_EQ(declaring.size(), plain.size());
     ASSERT_TRUE(declaring.contains(" xmlns:p255=") && !plain.contains(" xmlns:p255="));
     const QVector<Signal> expected = {{QStringLiteral("t"), Block{}}};
-    qint64 spent[2] = {};
-    const QByteArray* files[2] = {&plain, &declaring};
-    for (int i = 0; i < 2; ++i)
+    const auto read = [&expected](const QByteArray& file)
     {
-        SCOPED_TRACE(i);
-        QVector<Signal> read;
-        const CThreadCpuTimer timer;
-        EXPECT_EQ(CGeneratorSignalList::Read(*files[i], &read), CGeneratorSignalList::Error::None);
-        spent[i] = timer.ElapsedMs();
-        EXPECT_EQ(read, expected);
-    }
-    EXPECT_LT(spent[1], 3 * spent[0] + 250) << "plain " << spent[0] << " ms, declaring " << spent[1] << " ms";
+        QVector<Signal> signalsRead;
+        EXPECT_EQ(CGeneratorSignalList::Read(file, &signalsRead), CGeneratorSignalList::Error::None);
+        EXPECT_EQ(signalsRead, expected);
+    };
+    const CostRatio cost = LeastThreadSecondsInTurns(
+        3, [&] { read(plain); }, [&] { read(declaring); });
+    // The two files differ in five elements' attribute names only; a reader that resolved the 400,000
+    // names against 1,280 declarations took hundreds of times the plain file's time.
+    EXPECT_TRUE(cost.SecondWithin(3)) << "plain, then declaring: " << cost;
 }
 
 // Lists within the format read as they always did: names as written, an item's content passed over to
