@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include <exception>
@@ -142,6 +143,14 @@ void CAnalysisWindow::ClearResults()
 {
     m_pAnalysis->ClearResults();
     m_bCleared = true;
+    ClearRows();
+}
+
+void CAnalysisWindow::ClearRows()
+{
+    // The tree clears its selection before its current row, and reports the selection change in
+    // between: it would read as the operator's choice of that row.
+    const QSignalBlocker blocker(ui.m_pTreeWidget);
     ui.m_pTreeWidget->clear();
 }
 
@@ -169,7 +178,7 @@ void CAnalysisWindow::PushStoredOptions()
 
 void CAnalysisWindow::FillTree()
 {
-    ui.m_pTreeWidget->clear();
+    ClearRows();
     try
     {
         FillRows();

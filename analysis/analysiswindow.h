@@ -56,6 +56,7 @@ public:
     double m_dUpperLimit = 0.0;
 
 signals:
+    // A result's frequency as listed (shown, above a converter band); the main window tunes below it.
     void freqChange(double freqMHz, double bandwidthMHz);
     void thresholdVisibilityChanged(bool visible);
     void analysisFinished(const std::vector<ANALYSIS_RESULT_ITEM>& results);
@@ -90,6 +91,9 @@ private:
     void PushStoredOptions();
     void AddResultItem(int index, const ANALYSIS_RESULT_ITEM& item);
     void FillRows();
+    // Empties the list without a tune: only the operator's choice of a row tunes, and the list is
+    // emptied in the middle of a sweep move (or refilled by the poll) with a row still current.
+    void ClearRows();
     // The library's results as the window shows them: none while cleared.
     std::vector<ANALYSIS_RESULT_ITEM> Results() const;
     // The library's result a row stands for, or null when the row's index is not in the present list
