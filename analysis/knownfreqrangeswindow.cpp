@@ -382,8 +382,8 @@ void CKnownFreqRangesWindow::EmitSelection()
             positions.push_back(row->data(0, Qt::UserRole).toInt());
     }
     std::sort(positions.begin(), positions.end());
-    if (!positions.isEmpty())
-        emit multipleFreqRangesSelected(positions);
+    // An empty list too: the last range unticked ends the multi-range sweep.
+    emit multipleFreqRangesSelected(positions);
 }
 
 void CKnownFreqRangesWindow::ShowSelected(const std::vector<int>& positions)

@@ -298,6 +298,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The known ranges' multi-range sweep ends (their window hidden, or no range ticked): the
+    // synthesizer sweeps the window the range pane shows again, as any sweep move does.
+    void LeaveMultipleRanges();
     // What follows every tune: the stored frequency, the sweep over it and the DDC and demodulator axes.
     void FollowTune(double freqMHz);
     // What follows a tune that must leave the sweep where it is (a running monitoring task's): the

@@ -214,8 +214,7 @@ void Veltrano::OnKnownFreqRangesVisibilityChanged(bool visible)
     // The known ranges drive the sweep themselves while their window is shown.
     if (!visible)
     {
-        if (g_DeviceThread.m_pMultiAdf)
-            g_DeviceThread.m_pMultiAdf->SetEnabled(false);
+        LeaveMultipleRanges();
         ui.m_pRangeGraphView->SetPaneMode(0);
     }
     for (QWidget* widget : {ui.m_pMemoryButton, ui.m_pAnalysisButton, ui.m_pArchiveButton,
@@ -224,6 +223,21 @@ void Veltrano::OnKnownFreqRangesVisibilityChanged(bool visible)
         widget->setEnabled(!visible);
     // The ranges carry their own averaging while their window is shown.
     m_pOptionsWindow->SetRangeAveragingEnabled(!visible);
+}
+
+void Veltrano::LeaveMultipleRanges()
+{
+    IMultiAdf4350* multi = g_DeviceThread.m_pMultiAdf;
+    if (multi == nullptr || !multi->IsEnabled())
+        return;
+    multi->SetEnabled(false);
+    // The synthesizer still holds the span of the ranges: the window the pane shows, stored and read
+    // out, is swept again. Its rows and results of the ranges' sweep end, also when the span happened
+    // to be the window.
+    CRangeView* range = ui.m_pRangeGraphView;
+    const auto [from, to] = range->GetFrequencyWindow();
+    g_DeviceThread.SetScanRange(from, to);
+    range->RestartSweepWaterfall(from, to);
 }
 
 void Veltrano::OnKnownMultipleFreqRangesSelected(const QVector<int>& indices)
@@ -250,8 +264,20 @@ void Veltrano::OnKnownMultipleFreqRangesSelected(const QVector<int>& indices)
                     ranges.push_back(range);
                 }
             }
+            // No range ticked: the multi-range sweep ends, and the pane goes back to its single-range
+            // twin over the window it shows.
             if (ranges.empty())
+            {
+                known->SelectRanges({});
+                LeaveMultipleRanges();
+                if (dev.m_pMultiAdf)
+                    dev.m_pMultiAdf->SetRanges({});
+                ui.m_pRangeGraphView->ClearMultiRanges();
+                const int mode = ui.m_pRangeGraphView->GetPaneMode();
+                if (mode >= 4 && mode <= 6)
+                    ui.m_pRangeGraphView->SetPaneMode(mode - 4);
                 return;
+            }
             // Ranges past the scan's memory are refused before anything changes: the previous
             // selection goes on being scanned and shown, and the window's check boxes go back to it,
             // so that the operator's next click builds on what is scanned.

@@ -365,10 +365,11 @@ TEST_F(AnalysisWindowsTest, KnownRangesSelectionGoesOutInListOrder)
 
     auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("m_pTreeWidget"));
     EXPECT_EQ(tree->topLevelItem(0)->text(8), QStringLiteral("x8"));
-    // Unchecking the last checked row sends nothing.
+    // Unchecking the last checked row sends the empty selection, which ends the multi-range sweep.
     tree->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
     window.OnTreeItemClicked(tree->topLevelItem(1), 0);
-    EXPECT_EQ(selected.count(), 2);
+    ASSERT_EQ(selected.count(), 3);
+    EXPECT_TRUE(selected.at(2).at(0).value<QVector<int>>().isEmpty());
 }
 
 TEST_F(AnalysisWindowsTest, RegionalRangesAreTheDeviceListOnlyWhileShown)
