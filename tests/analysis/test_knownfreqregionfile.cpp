@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "costratio.h"
 #include "devicethread.h"
 #include "failingwrites.h"
 #include "generatedinputs.h"
@@ -30,7 +31,6 @@
 #include "sanitizerbuild.h"
 #include "scriptedprompt.h"
 #include "threadcputimer.h"
-#include "threadtime.h"
 #include "xmlnesting.h"
 
 namespace
@@ -911,46 +911,49 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowReadsAgainTheFileItSavedOfANameOfAnyC
 
 // Every edit of the regional window saves its list. A name of characters the writer escapes cost the
 // square of its length when each escape moved the rest of the name: a million quotes held the save for
-// half a minute. Each costs about what a name of as many letters costs, and reads back as it was.
+// half a minute. The save of such a name grows with its length: four times the characters take about
+// four times as long, somewhat more where the longer text leaves the processor's caches, where the
+// escape that moved the rest took sixteen times; the bound sits between the two. The name reads back
+// as it was.
 TEST(KnownFreqRegionFile, ANameOfEscapedCharactersSavesAsQuicklyAsOneOfLetters)
 {
-    const int length = kAddressSanitizer ? 500000 : 1000000;
+    const int length = kAddressSanitizer ? 25000 : 100000;
     const wchar_t escaped[] = {L'"', L'<', L'&', L'\t', L'\n', L'\r'};
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("regionfreq_test.xml"));
-    const auto rangeNamed = [](wchar_t c, int length)
+    const auto named = [](wchar_t c, int length)
     {
         KNOWN_FREQ_RANGE range{};
         range.Name = std::wstring(static_cast<size_t>(length), c);
         range.StartFreq = 900;
         range.EndFreq = 960;
-        return range;
+        return std::vector<KNOWN_FREQ_RANGE>{range};
     };
-    const std::vector<KNOWN_FREQ_RANGE> letters = {rangeNamed(L'x', length)};
-    const double lettersSeconds = LeastThreadSeconds(3, [&] { KnownFreqRegionFile::Save(path, letters); });
-    // Each character is written as a reference of up to six characters, in memory the allocator fetches
-    // afresh at each save, which costs more here than the writing. Escapes that each moved the rest of
-    // the name cost hundreds of times the letters' time.
-    const double bound = 40 * lettersSeconds + 0.05;
-    RecordProperty("letters_ms", static_cast<int>(lettersSeconds * 1000));
+    // The largest text first, once, uncounted: the allocator settles how it serves blocks of that size
+    // over its first few, which would fall on the first character's measures alone.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(KnownFreqRegionFile::Save(path, named(L'"', 4 * length)));
     for (const wchar_t c : escaped)
     {
         SCOPED_TRACE(static_cast<int>(c));
-        const std::vector<KNOWN_FREQ_RANGE> name = {rangeNamed(c, length)};
-        const double escapedSeconds = LeastThreadSeconds(
-            3, [&] { ASSERT_TRUE(KnownFreqRegionFile::Save(path, name)); }, bound);
-        EXPECT_LT(escapedSeconds, bound)
-            << "escaped " << escapedSeconds << " s, letters " << lettersSeconds << " s";
-        RecordProperty("code_" + std::to_string(static_cast<int>(c)) + "_ms",
-                       static_cast<int>(escapedSeconds * 1000));
+        const std::vector<KNOWN_FREQ_RANGE> name = named(c, length);
+        const std::vector<KNOWN_FREQ_RANGE> longerName = named(c, 4 * length);
+        const CostRatio growth = LeastThreadSecondsInTurns(
+            3, [&] { ASSERT_TRUE(KnownFreqRegionFile::Save(path, name)); },
+            [&] { ASSERT_TRUE(KnownFreqRegionFile::Save(path, longerName)); });
+        EXPECT_TRUE(growth.SecondWithin(8)) << "escaped names of n and 4n: " << growth;
+        RecordProperty("code_" + std::to_string(static_cast<int>(c)) + "_n_ms",
+                       static_cast<int>(growth.first * 1000));
+        RecordProperty("code_" + std::to_string(static_cast<int>(c)) + "_4n_ms",
+                       static_cast<int>(growth.second * 1000));
 
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         std::vector<KNOWN_FREQ_RANGE> back;
         ASSERT_TRUE(KnownFreqRegionFile::Parse(file.readAll(), &back));
         ASSERT_EQ(back.size(), 1u);
-        EXPECT_TRUE(back[0].Name == name[0].Name);
+        EXPECT_TRUE(back[0].Name == longerName[0].Name);
     }
 }
 
