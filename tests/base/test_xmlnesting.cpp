@@ -2,13 +2,13 @@
 
 #include <QByteArray>
 #include <QDomDocument>
-#include <QElapsedTimer>
 #include <QString>
 #include <QTextCodec>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 
+#include "costratio.h"
 #include "xmlnesting.h"
 
 namespace
@@ -269,17 +269,28 @@ TEST(XmlNesting, NamesWhatRefusedTheText)
 }
 
 // A parser compares each attribute of an element with every earlier one: 80,000 attributes held a
-// reader for a quarter of a minute. The check refuses them in time proportional to the text.
+// reader for a quarter of a minute. The check refuses them in time proportional to the text, or less
+// where it stops at the first attribute past the bound: four times the attributes take no more than
+// about four times as long, where a comparison of each with every earlier one took sixteen; the bound
+// sits between the two.
 TEST(XmlNesting, RefusesAnElementOfTensOfThousandsOfAttributesQuickly)
 {
-    const QByteArray text = "<Templates><Item" + Attributes(80000) + "/></Templates>";
-    ASSERT_GT(text.size(), 1000000);
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_EQ(XmlNesting::Check(text, 2), XmlNesting::Finding::TooManyAttributes);
-    EXPECT_EQ(XmlNesting::Check(QString::fromLatin1(text), 2), XmlNesting::Finding::TooManyAttributes);
-    EXPECT_EQ(XmlNesting::CheckMarkup(text), XmlNesting::Finding::TooManyAttributes);
-    EXPECT_LT(timer.elapsed(), 2000);
+    const auto element = [](int attributes)
+    { return "<Templates><Item" + Attributes(attributes) + "/></Templates>"; };
+    const QByteArray text = element(20000);
+    const QByteArray moreText = element(80000);
+    ASSERT_GT(moreText.size(), 1000000);
+    const auto check = [](const QByteArray& bytes)
+    {
+        EXPECT_EQ(XmlNesting::Check(bytes, 2), XmlNesting::Finding::TooManyAttributes);
+        EXPECT_EQ(XmlNesting::Check(QString::fromLatin1(bytes), 2), XmlNesting::Finding::TooManyAttributes);
+        EXPECT_EQ(XmlNesting::CheckMarkup(bytes), XmlNesting::Finding::TooManyAttributes);
+    };
+    const CostRatio growth = LeastThreadSecondsInTurns(
+        3, [&] { check(text); }, [&] { check(moreText); });
+    EXPECT_TRUE(growth.SecondWithin(8)) << "20,000 and 80,000 attributes: " << growth;
+    RecordProperty("n_us", static_cast<int>(growth.first * 1e6));
+    RecordProperty("4n_us", static_cast<int>(growth.second * 1e6));
 }
 
 // The markup scan alone to a depth, for a reader that does not recurse but keeps each open level: it
