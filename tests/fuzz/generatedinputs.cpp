@@ -149,6 +149,27 @@ constexpr int kMultipliedUses = 300000;
 // in 770 MB.
 constexpr int kMillionsDeep = 5000000;
 
+// The counts of the inputs, each a part of its full size: the same inputs at a quarter and whole show
+// how a reader's cost grows with them.
+struct Sizes
+{
+    explicit Sizes(int part)
+        : deep(kDeep / part),
+          unclosed(kUnclosed / part),
+          entityUses(kEntityUses / part),
+          attributes(kAttributes / part),
+          multipliedUses(kMultipliedUses / part),
+          millionsDeep(kMillionsDeep / part)
+    {
+    }
+    int deep;
+    int unclosed;
+    int entityUses;
+    int attributes;
+    int multipliedUses;
+    int millionsDeep;
+};
+
 // One value of `count` times `unit`, characters the format's writer must escape: '"' alone, or the
 // references that bring in '<', '&', tab, line feed, carriage return and '"', one character each. A
 // writer that moves the rest of a value at each escape spends the square of its length on it.
@@ -170,19 +191,23 @@ std::vector<GeneratedInputs::Input> EscapedFiles(const Format& format, int quote
     };
 }
 
-std::vector<GeneratedInputs::Input> Documents(const Format& format)
+std::vector<GeneratedInputs::Input> Documents(const Format& format, const Sizes& sizes = Sizes(1))
 {
     const std::string& root = format.root;
     const std::string& extension = format.extension;
+    const std::string deep = std::to_string(sizes.deep);
+    const std::string uses = std::to_string(sizes.entityUses);
     return {
-        {"nesting-100000" + extension, Nested(root, kDeep - 1)},
-        {"unclosed-200000" + extension, Unclosed(root, kUnclosed - 1)},
-        {"entity-element-60000" + extension, ByEntity(root, "<a>", kEntityUses)},
-        {"entity-reference-60000" + extension, ByEntity(root, "&#60;a>", kEntityUses)},
-        {"utf7-60000" + extension, InUtf7(root, kEntityUses)},
-        {"declared-late-100000" + extension, DeclaredLate(root, kDeep - 1)},
-        {"attributes-80000" + extension, ManyAttributes(format, kAttributes)},
-        {"entity-multiplied-300000" + extension, Multiplied(format, kMultipliedUses)},
+        {"nesting-" + deep + extension, Nested(root, sizes.deep - 1)},
+        {"unclosed-" + std::to_string(sizes.unclosed) + extension, Unclosed(root, sizes.unclosed - 1)},
+        {"entity-element-" + uses + extension, ByEntity(root, "<a>", sizes.entityUses)},
+        {"entity-reference-" + uses + extension, ByEntity(root, "&#60;a>", sizes.entityUses)},
+        {"utf7-" + uses + extension, InUtf7(root, sizes.entityUses)},
+        {"declared-late-" + deep + extension, DeclaredLate(root, sizes.deep - 1)},
+        {"attributes-" + std::to_string(sizes.attributes) + extension,
+         ManyAttributes(format, sizes.attributes)},
+        {"entity-multiplied-" + std::to_string(sizes.multipliedUses) + extension,
+         Multiplied(format, sizes.multipliedUses)},
     };
 }
 }  // namespace
@@ -213,18 +238,7 @@ std::vector<Input> For(const std::string& target)
         return inputs;
     }
     if (target == "archive")
-    {
-        std::vector<Input> inputs =
-            Documents({"SignalsArchive", ".xml", {"SignalEntries", "SignalEntry"}, "Comment"});
-        inputs.push_back({"nesting-5000000.xml", Nested("SignalsArchive", kMillionsDeep)});
-        inputs.push_back(
-            {"switched-nesting-100000.xml", SwitchedMidway(Nested("SignalsArchive", kDeep - 1))});
-        inputs.push_back(
-            {"switched-attributes-80000.xml",
-             SwitchedMidway(ManyAttributes(
-                 {"SignalsArchive", ".xml", {"SignalEntries", "SignalEntry"}, "Comment"}, kAttributes))});
-        return inputs;
-    }
+        return ArchiveFiles(1);
     if (target == "signallist")
     {
         std::vector<Input> inputs = Documents({"Zantigo_Signal_List", ".xml", {"Item"}, "title"});
@@ -245,6 +259,20 @@ std::vector<Input> For(const std::string& target)
         return inputs;
     }
     return {};
+}
+
+std::vector<Input> ArchiveFiles(int part)
+{
+    const Sizes sizes(part);
+    const Format archive{"SignalsArchive", ".xml", {"SignalEntries", "SignalEntry"}, "Comment"};
+    std::vector<Input> inputs = Documents(archive, sizes);
+    inputs.push_back({"nesting-" + std::to_string(sizes.millionsDeep) + ".xml",
+                      Nested("SignalsArchive", sizes.millionsDeep)});
+    inputs.push_back({"switched-nesting-" + std::to_string(sizes.deep) + ".xml",
+                      SwitchedMidway(Nested("SignalsArchive", sizes.deep - 1))});
+    inputs.push_back({"switched-attributes-" + std::to_string(sizes.attributes) + ".xml",
+                      SwitchedMidway(ManyAttributes(archive, sizes.attributes))});
+    return inputs;
 }
 
 std::vector<Input> SettingsDocuments()

@@ -22,8 +22,8 @@
 
 #include "archivefile.h"
 #include "archivewindow.h"
+#include "costratio.h"
 #include "failingwrites.h"
-#include "filereadingcost.h"
 #include "generatedinputs.h"
 #include "isignalsarchive.h"
 #include "parameters.h"
@@ -364,29 +364,57 @@ TEST_F(ArchiveTest, ADeeplyNestedFileIsReadWithoutExhaustingTheStack)
 // The generated files of the fuzz replay, among them entities that multiply a 900 KB file into a comment
 // of gigabytes, an entry of 80,000 attributes (a quarter of a minute for a reader that compares each
 // with every earlier one) and five million levels (gigabytes for a reader that keeps each), also behind
-// a declaration that switches the reader's encoding midway: each is refused in time proportional to the
-// file, and nothing of it taken.
+// a declaration that switches the reader's encoding midway: each is refused, and nothing of it taken,
+// in time that grows no faster than the file. The growth is taken on the same files at a sixteenth and
+// a quarter of their counts, best of three in turns: four times the counts within 8 times the time (4
+// for a reading of the file, less where a fixed cost dominates; a comparison of each attribute with
+// every earlier one gives 16). Whole, the file of five million levels (35 MB) lands in memory the
+// allocator maps afresh at each reading, at a cost the smaller files never meet, whatever the reader.
 TEST_F(ArchiveTest, GeneratedFilesAreRefusedOrReadQuicklyWithoutExpandingEntities)
 {
     const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("archive");
+    const std::vector<GeneratedInputs::Input> smaller = GeneratedInputs::ArchiveFiles(16);
+    const std::vector<GeneratedInputs::Input> larger = GeneratedInputs::ArchiveFiles(4);
     ASSERT_EQ(inputs.size(), 11u);
-    for (const GeneratedInputs::Input& input : inputs)
+    ASSERT_EQ(smaller.size(), inputs.size());
+    ASSERT_EQ(larger.size(), inputs.size());
+    const QString smallerPath = Path() + QStringLiteral(".smaller");
+    const QString largerPath = Path() + QStringLiteral(".larger");
+    const auto write = [](const QString& path, const std::string& bytes)
     {
-        SCOPED_TRACE(input.name);
-        const QByteArray text = QByteArray::fromStdString(input.bytes);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())),
+                  static_cast<qint64>(bytes.size()));
+    };
+    for (size_t i = 0; i < inputs.size(); ++i)
+    {
+        SCOPED_TRACE(inputs[i].name);
+        const QByteArray text = QByteArray::fromStdString(inputs[i].bytes);
         Write(text);
+        write(smallerPath, smaller[i].bytes);
+        write(largerPath, larger[i].bytes);
+        ASSERT_LT(3 * smaller[i].bytes.size(), larger[i].bytes.size());
         CPrivateCore core;
         ISignalsArchive& archive = *core.Archive();
         AddPredefined(archive);
-        QString error;
-        const qint64 reading = FileReadingMs(Path());
-        const CThreadCpuTimer timer;
-        const CArchiveFile::LoadResult result = CArchiveFile::Load(archive, Path(), &error);
-        EXPECT_LT(timer.ElapsedMs(), 4 * reading + 250) << "a reading takes " << reading << " ms";
-        EXPECT_EQ(result, CArchiveFile::LoadResult::Unreadable) << error.left(200).toStdString();
+        const auto load = [&archive](const QString& path)
+        {
+            QString error;
+            const CArchiveFile::LoadResult result = CArchiveFile::Load(archive, path, &error);
+            EXPECT_EQ(result, CArchiveFile::LoadResult::Unreadable) << error.left(200).toStdString();
+        };
+        load(Path());
+        const CostRatio growth = LeastThreadSecondsInTurns(
+            3, [&] { load(smallerPath); }, [&] { load(largerPath); });
+        EXPECT_TRUE(growth.SecondWithin(8)) << "a sixteenth, then a quarter: " << growth;
+        RecordProperty(inputs[i].name + "_16th_us", static_cast<int>(growth.first * 1e6));
+        RecordProperty(inputs[i].name + "_4th_us", static_cast<int>(growth.second * 1e6));
         EXPECT_EQ(Entries(archive).size(), 0u);
         EXPECT_EQ(Read(), text);
     }
+    ASSERT_TRUE(QFile::remove(smallerPath));
+    ASSERT_TRUE(QFile::remove(largerPath));
     // What each is found to be.
     for (const auto& expected : {std::make_pair("attributes-80000.xml", "too many attributes"),
                                  std::make_pair("entity-multiplied-300000.xml", "document type declaration"),
