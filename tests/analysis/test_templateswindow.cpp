@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "costratio.h"
 #include "devicethread.h"
 #include "failingwrites.h"
 #include "fftoptions.h"
@@ -28,12 +29,10 @@
 #include "parameters.h"
 #include "programstart.h"
 #include "rangedialogscript.h"
-#include "sanitizerbuild.h"
 #include "scriptedprompt.h"
 #include "tempdir.h"
 #include "templatefile.h"
 #include "templateswindow.h"
-#include "threadcputimer.h"
 
 // The templates window over the library's real templates object and archive, with its files in a
 // temporary folder. Each test runs in its own process on a fresh settings document and library core.
@@ -670,10 +669,24 @@ TEST_F(TemplatesWindowTest, TheTemplatesTakeNoMoreRangesThanOneFileHoldsAndTheir
         window->OnAddButton();
         window->OnFromArchiveButton();
         window->OnLoadButton();
-        const CThreadCpuTimer timer;
         window->OnLoadButton();
-        EXPECT_LT(timer.ElapsedMs(), kAddressSanitizer ? 4000 : 1000);
         EXPECT_EQ(prompt.Pending(), 0u);
+    }
+    // A file past the most is refused in time that grows with it no faster than its text: files of
+    // 31,250 and 125,000 children (small enough for the processor's caches to hold both alike), read
+    // as the window reads a file at the most, best of three in turns, the larger within 8 times the
+    // smaller (a scan of the markup gives 4; a reader that worked the square of the children 16).
+    {
+        const auto file = [](int children)
+        { return "<Templates>" + QByteArray("<b/>").repeated(children) + "</Templates>"; };
+        const QByteArray fewer = file(31250);
+        const QByteArray more = file(125000);
+        const CostRatio growth = LeastThreadSecondsInTurns(
+            3, [&] { EXPECT_TRUE(CTemplateFile::Read(fewer, 0).empty()); },
+            [&] { EXPECT_TRUE(CTemplateFile::Read(more, 0).empty()); });
+        EXPECT_TRUE(growth.SecondWithin(8)) << "31,250 and 125,000 children: " << growth;
+        RecordProperty("children_31250_us", static_cast<int>(growth.first * 1e6));
+        RecordProperty("children_125000_us", static_cast<int>(growth.second * 1e6));
     }
     ASSERT_EQ(templates->GetCount(), 4);
     EXPECT_EQ(templates->Get(1).entries.size(), 1u);
