@@ -93,14 +93,14 @@ void BM_WaterfallPushLine(benchmark::State& state)
 
 void BM_WaterfallPaint(benchmark::State& state)
 {
-    Fixture f(32768);
+    Fixture f(static_cast<size_t>(state.range(0)));
     for (auto _ : state)
         f.Paint();
 }
 
 void BM_WaterfallPaintAfterZoom(benchmark::State& state)
 {
-    Fixture f(32768);
+    Fixture f(static_cast<size_t>(state.range(0)));
     bool narrow = false;
     for (auto _ : state)
     {
@@ -112,7 +112,7 @@ void BM_WaterfallPaintAfterZoom(benchmark::State& state)
 
 void BM_WaterfallPaintAfterPaletteChange(benchmark::State& state)
 {
-    Fixture f(32768);
+    Fixture f(static_cast<size_t>(state.range(0)));
     bool narrow = false;
     for (auto _ : state)
     {
@@ -140,9 +140,11 @@ BENCHMARK(BM_WaterfallPushLine)
     ->Args({32768, 1})
     ->Args({4096, 0})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WaterfallPaint)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WaterfallPaintAfterZoom)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WaterfallPaintAfterPaletteChange)->Unit(benchmark::kMillisecond);
+// The paints of a history of 4096-point lines go the same way as those of 32768-point ones, in a
+// history that costs an eighth to fill: the short pass under the sanitizers takes those alone.
+BENCHMARK(BM_WaterfallPaint)->Arg(32768)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WaterfallPaintAfterZoom)->Arg(32768)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WaterfallPaintAfterPaletteChange)->Arg(32768)->Arg(4096)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WaterfallScrollBack)->Arg(4096)->Arg(32768)->Unit(benchmark::kMillisecond);
 }  // namespace
 
