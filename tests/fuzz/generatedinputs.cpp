@@ -1,5 +1,7 @@
 #include "generatedinputs.h"
 
+#include <utility>
+
 namespace
 {
 std::string Repeated(const std::string& text, int count)
@@ -240,12 +242,7 @@ std::vector<Input> For(const std::string& target)
     if (target == "archive")
         return ArchiveFiles(1);
     if (target == "signallist")
-    {
-        std::vector<Input> inputs = Documents({"Zantigo_Signal_List", ".xml", {"Item"}, "title"});
-        inputs.push_back({"namespaces-40x40000.xml", NamespacedSignalList(40, 40000)});
-        inputs.push_back({"namespaces-5x200000.xml", NamespacedSignalList(5, 200000)});
-        return inputs;
-    }
+        return SignalListFiles(1);
     if (target == "settings")
     {
         std::vector<Input> inputs = SettingsDocuments();
@@ -272,6 +269,17 @@ std::vector<Input> ArchiveFiles(int part)
                       SwitchedMidway(Nested("SignalsArchive", sizes.deep - 1))});
     inputs.push_back({"switched-attributes-" + std::to_string(sizes.attributes) + ".xml",
                       SwitchedMidway(ManyAttributes(archive, sizes.attributes))});
+    return inputs;
+}
+
+std::vector<Input> SignalListFiles(int part)
+{
+    std::vector<Input> inputs = Documents({"Zantigo_Signal_List", ".xml", {"Item"}, "title"}, Sizes(part));
+    // The declarations grow with the names: what resolving the names costs grows with both.
+    for (const auto& [levels, names] :
+         {std::make_pair(40 / part, 40000 / part), std::make_pair((5 + part - 1) / part, 200000 / part)})
+        inputs.push_back({"namespaces-" + std::to_string(levels) + "x" + std::to_string(names) + ".xml",
+                          NamespacedSignalList(levels, names)});
     return inputs;
 }
 

@@ -31,6 +31,8 @@ std::vector<Input> For(const std::string& target);
 // The "archive" inputs with every count a `part` of its own (a quarter at 4), in the same order: the
 // same files smaller, against which a reader's cost shows how it grows with them.
 std::vector<Input> ArchiveFiles(int part);
+// The "signallist" inputs likewise.
+std::vector<Input> SignalListFiles(int part);
 
 // A signal list of one item (a block of zeros) that holds `levels` elements inside one another, each
 // declaring 256 namespace prefixes, around `names` elements of a prefix only the root declares: a

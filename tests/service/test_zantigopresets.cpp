@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -27,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "costratio.h"
 #include "generatedinputs.h"
 #include "generatorcore.h"
 #include "generatorsignallist.h"
@@ -962,22 +962,32 @@ TEST(ZantigoSignalList, ReadsWhatItWritesAndRefusesAllOfABadFile)
 
 // The fuzz replay's generated files, among them an item of 80,000 attributes (half a minute for a
 // reader that compares each with every earlier one), entities that multiply into gigabytes and
-// elements that each declare 256 namespaces, forty levels deep: each is refused in time proportional to
-// the file, as a file that is no signal list. The same declarations within a list's depth are passed
-// over as an item's content, and its one signal read.
+// elements that each declare 256 namespaces, forty levels deep: each is refused as a file that is no
+// signal list, in time that grows no faster than the file: each against the same at a quarter of its
+// counts, best of three in turns, within 8 times (4 for a reading of the file; comparing each attribute
+// with every earlier one, or resolving each name against every declaration around it, 16). The same
+// declarations within a list's depth are passed over as an item's content, and its one signal read.
 TEST(ZantigoSignalList, GeneratedFilesAreRefusedQuickly)
 {
     const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("signallist");
+    const std::vector<GeneratedInputs::Input> quarters = GeneratedInputs::SignalListFiles(4);
     ASSERT_EQ(inputs.size(), 10u);
-    for (const GeneratedInputs::Input& input : inputs)
+    ASSERT_EQ(quarters.size(), inputs.size());
+    for (size_t i = 0; i < inputs.size(); ++i)
     {
+        const GeneratedInputs::Input& input = inputs[i];
         SCOPED_TRACE(input.name);
+        const QByteArray whole = QByteArray::fromStdString(input.bytes);
+        const QByteArray quarter = QByteArray::fromStdString(quarters[i].bytes);
+        ASSERT_LT(3 * quarter.size(), whole.size());
         QVector<Signal> reread = {Signal{}};
-        QElapsedTimer timer;
-        timer.start();
-        const CGeneratorSignalList::Error error =
-            CGeneratorSignalList::Read(QByteArray::fromStdString(input.bytes), &reread);
-        EXPECT_LT(timer.elapsed(), 2000);
+        const CGeneratorSignalList::Error error = CGeneratorSignalList::Read(whole, &reread);
+        const CostRatio growth = LeastThreadSecondsInTurns(
+            3, [&] { CGeneratorSignalList::Read(quarter, &reread); },
+            [&] { CGeneratorSignalList::Read(whole, &reread); });
+        EXPECT_TRUE(growth.SecondWithin(8)) << "a quarter, then the whole: " << growth;
+        RecordProperty(input.name + "_quarter_us", static_cast<int>(growth.first * 1e6));
+        RecordProperty(input.name + "_us", static_cast<int>(growth.second * 1e6));
         if (input.name == "namespaces-5x200000.xml")
         {
             EXPECT_EQ(error, CGeneratorSignalList::Error::None);
