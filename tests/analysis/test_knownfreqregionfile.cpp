@@ -468,9 +468,10 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowRefusesAFileOfMoreRangesThanItHoldsWh
     };
     for (const int region : {0, 1})
     {
-        // A refusal costs no more than the load of the most ranges, which comes first; on a slow machine
-        // both are slower alike.
-        qint64 refusalMs = kAddressSanitizer ? 4000 : 150;
+        // A refusal costs no more than the load of the most ranges, which comes first, measured in the
+        // same run: on a slow or busy machine both are slower alike. A reader that built what it refuses
+        // (a DOM of 200,000 comments, of 100,000 references) costs more than that load.
+        qint64 refusalMs = 0;
         for (const auto& c : cases)
         {
             SCOPED_TRACE(std::string(c.what) + " in region " + std::to_string(region));
@@ -492,7 +493,7 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowRefusesAFileOfMoreRangesThanItHoldsWh
             const QStringList aside = folder.entryList(pattern, QDir::Files);
             EXPECT_EQ(Read(path), c.text) << "written by the load";
             if (c.loads == most)
-                refusalMs = std::max(refusalMs, elapsedMs);
+                refusalMs = elapsedMs;
             if (c.loads > 0)
             {
                 EXPECT_EQ(TreeOf(window)->topLevelItemCount(), c.loads);
