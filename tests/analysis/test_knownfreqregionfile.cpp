@@ -469,8 +469,7 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowRefusesAFileOfMoreRangesThanItHoldsWh
     for (const int region : {0, 1})
     {
         // A refusal costs no more than the load of the most ranges, which comes first, measured in the
-        // same run: on a slow or busy machine both are slower alike. A reader that built what it refuses
-        // (a DOM of 200,000 comments, of 100,000 references) costs more than that load.
+        // same run: on a slow or busy machine both are slower alike.
         qint64 refusalMs = 0;
         for (const auto& c : cases)
         {
