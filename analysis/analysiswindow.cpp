@@ -196,7 +196,8 @@ void CAnalysisWindow::FillRows()
     const std::vector<ANALYSIS_RESULT_ITEM> results = Results();
     for (size_t i = 0; i < results.size(); ++i)
     {
-        if (results[i].endFreq > m_dUpperLimit)
+        // The limit is the input's; a result is read as shown, above a converter band.
+        if (g_DeviceThread.ShownToDeviceFreq(results[i].endFreq) > m_dUpperLimit)
             continue;
         AddResultItem(static_cast<int>(i), results[i]);
     }
@@ -228,6 +229,14 @@ void CAnalysisWindow::AddResultItem(int index, const ANALYSIS_RESULT_ITEM& item)
 }
 
 void CAnalysisWindow::OnAnalyzeButton()
+{
+    if (m_TraceWait)
+        m_TraceWait([this] { AnalyzeShownTrace(); });
+    else
+        AnalyzeShownTrace();
+}
+
+void CAnalysisWindow::AnalyzeShownTrace()
 {
     std::vector<ARCHIVE_SIGNAL_ENTRY> knownRanges;
     ITemplates* templates = g_DeviceThread.m_pTemplates;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "dockwindow.h"
@@ -51,6 +53,12 @@ public:
     QMenu* CreateContextMenu();
 
     const Ui::CAnalysisWindowClass& Form() const { return ui; }
+
+    // Right after a command moved the sweep the pane still shows the last trace of the sweep before,
+    // which the analysis would read under the new sweep's frequencies. `wait` runs what it is given
+    // once the pane shows a trace of the sweep in force (at once when it does); Analyze goes through
+    // it. Without one Analyze takes the trace shown.
+    void SetTraceWait(std::function<void(std::function<void()>)> wait) { m_TraceWait = std::move(wait); }
 
     // Upper frequency limit of the current input, MHz: results ending above it are not listed.
     double m_dUpperLimit = 0.0;
@@ -104,8 +112,11 @@ private:
     std::vector<int> SelectedIndexes() const;
     int CurrentIndex() const;
     void GotoHarmonic(int harmonic);
+    // Analyzes the trace the pane shows now.
+    void AnalyzeShownTrace();
 
     IGraphic* m_pSpectrumPane = nullptr;
+    std::function<void(std::function<void()>)> m_TraceWait;
     QTimer m_ResultTimer;
     IAnalysis* m_pAnalysis = nullptr;
     // Set by clearing, until an analysis really runs afterwards: the library keeps its published list

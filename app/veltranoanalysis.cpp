@@ -109,7 +109,8 @@ void Veltrano::OnAnalysisFreqChanged(double freqMHz, double widthMHz)
                [&]
                {
                    IControlBits* bits = g_DeviceThread.m_pControlBits;
-                   bits->SetTuneFreq(freqMHz * 1000000.0);
+                   // A result (or its harmonic) is a frequency as shown, above the converter band.
+                   bits->SetTuneFreq(g_DeviceThread.ShownToDeviceFreq(freqMHz) * 1000000.0);
                    OnDeviceBandwidthChanged(PickBandwidth(widthMHz));
                    // Followed as any tune: the stored frequency, the band pane and the sweep.
                    FollowTune(bits->GetTuneFreq() / 1000000.0);

@@ -111,10 +111,8 @@ void Veltrano::OnDeviceDataArrived()
             const bool multiRange = dev.m_pMultiAdf && dev.m_pMultiAdf->IsEnabled();
             if (dev.m_pMonitoring && dev.m_pMonitoring->IsRunning() && !multiRange)
             {
-                // The events found in this spectrum keep the correction and the converter offset it
-                // was measured under.
+                // The events found in this spectrum keep the correction it was measured under.
                 dev.m_pMonitoring->SetLevelCorrection(dev.LevelCorrectionDb());
-                dev.m_pMonitoring->SetFreqOffset(std::max(g_FreqOffset.load(), 0.0));
                 // The first event of a run tunes the receiver to it: the panes and the stored frequency
                 // follow that retune, but the sweep is the task's and stays. A task's set-up that
                 // switched the channel (put back at Stop) is no retune of the channel the panes show.
@@ -141,8 +139,11 @@ void Veltrano::OnDeviceDataArrived()
                     ShowTune(bits->GetTuneFreq() / 1000000.0);
             }
 
+            // A command made since the fetch (a task's set-up above, a pulse search's step below) makes
+            // this block one of the plan before it: the readers after it leave it.
             int channelType = dev.GetChannelType();
-            if ((channelType == 0 || channelType == 3) && IsShown(m_pPulseWindow) && dev.m_pPulseDetect)
+            if ((channelType == 0 || channelType == 3) && IsShown(m_pPulseWindow) && dev.m_pPulseDetect &&
+                dev.IsFetchedSweepInForce())
             {
                 bool envelope = m_pPulseWindow->IsShowEnvelope();
                 if (dev.m_pPulseDetect->IsRunning())
@@ -165,7 +166,7 @@ void Veltrano::OnDeviceDataArrived()
             }
 
             if (ui.m_pRangeGraphView->GetPauseState() != 1 && IsShown(m_pKnownFreqRangesWindow) &&
-                dev.m_pKnownFreq1)
+                dev.m_pKnownFreq1 && dev.IsFetchedSweepInForce())
             {
                 std::vector<ARCHIVE_SIGNAL_ENTRY> templates;
                 if (dev.m_pTemplates)
@@ -181,10 +182,13 @@ void Veltrano::OnDeviceDataArrived()
                 dev.m_pKnownFreq1->ProcessSpectrum(dev.m_pRangeFft1, dev.m_pMultiRangeFft1, templates);
             }
 
-            SendDataToGraph(RangePane);
-            FitDemoLevels();
-            if (dev.m_pAdf)
-                ui.m_pRangeGraphView->SetHarmonicCount(dev.m_pAdf->GetNumberGarms());
+            if (dev.IsFetchedSweepInForce())
+            {
+                SendDataToGraph(RangePane);
+                FitDemoLevels();
+                if (dev.m_pAdf)
+                    ui.m_pRangeGraphView->SetHarmonicCount(dev.m_pAdf->GetNumberGarms());
+            }
         }
         // Without fresh demodulator data the lower panes get nothing: with the band spectrum switched
         // off the buffers hold the library's raw sums, and their spectra are those of an earlier sweep.
@@ -223,6 +227,7 @@ void Veltrano::SendDataToGraph(PanesEnum pane)
                 m_pNoiseQualityWindow->SetEntropy(dev.m_pNoiseQuality->GetValueA());
                 m_pNoiseQualityWindow->SetEntropyCoef(dev.m_pNoiseQuality->GetValueB());
             }
+            view->SetSweepMark(dev.GetSweepMark());
             view->SetKnownRanges(dev.m_KnownRanges);
             view->SetSpectrumData(dev.m_RangeSpectrum);
             view->AddWaterfallLine(dev.m_RangeSpectrum2);
@@ -255,6 +260,7 @@ void Veltrano::SendDataToGraph(PanesEnum pane)
             view->SetPaintMode(dev.m_pControlBits && dev.m_pControlBits->GetKnownRangeCount() != 0 ? 1 : 0);
             view->update();
             view->UpdateMeasurements(dev.m_RangeI, {}, dev.m_RangeSpectrum);
+            view->RunWaitingActions();
             break;
         }
         case DdcPane:

@@ -331,6 +331,9 @@ bool CDeviceThread::Step()
             return false;
     }
 
+    // Taken before the block is read: a command that lands while it is read leaves the block marked
+    // with the plan before it, which is then no longer in force, and no reader takes it.
+    const SWEEP_MARK mark = SweepMarkInForce();
     int byteCount = 0;
     if (!m_pKelthar->ReadData(m_Block, timeMs, &byteCount))
         return false;
@@ -346,6 +349,7 @@ bool CDeviceThread::Step()
         QMutexLocker lock(&g_DataMutex);
         if (m_pKelthar->ProcessBlock(m_Block, m_RangeI, m_RangeQ))
             ++g_Cycle1Count;
+        m_RangeMark = mark;
         m_RangeIRaw = m_RangeI;
         // The acoustic input's first two samples carry the coupling transient.
         if (m_nChannelType == kTypeAcoustic && m_RangeI.size() >= 3)
@@ -600,6 +604,11 @@ void CDeviceThread::SetOscCorrection(int channel, int index, double value)
 {
     if (IChannel* pChannel = m_pControlBits->GetChannel(channel))
         pChannel->SetOscCorrection(index, value);
+}
+
+SWEEP_MARK CDeviceThread::SweepMarkInForce()
+{
+    return SWEEP_MARK{m_pAdf != nullptr ? m_pAdf->GetSweepPlan() : 0u, g_FreqOffset.load()};
 }
 
 void CDeviceThread::SetScanRange(double startMHz, double stopMHz)

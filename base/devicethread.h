@@ -106,6 +106,18 @@ public:
     double IndexToFreq(int index) override;
     int GetValue(int index) override;
     int FreqToIndex(double freqMHz) override;
+    // The mark of the last range spectrum fetched: its readers (the panes, the detectors) take it as
+    // the sweep their data belongs to.
+    SWEEP_MARK GetSweepMark() override { return m_FetchedMark; }
+
+    // The mark a block taken now would carry: the synthesizer's plan number and the converter band's
+    // offset in force.
+    SWEEP_MARK SweepMarkInForce();
+    // Whether the last range spectrum fetched is still of the plan in force. A command made after the
+    // fetch (monitoring's set-up inside the data tick) makes it a sweep no reader after it may take.
+    bool IsFetchedSweepInForce() { return m_bFetchedMark && m_FetchedMark == SweepMarkInForce(); }
+    double ShownToDeviceFreq(double shownMHz) override;
+    double DeviceToShownFreq(double deviceMHz) override;
 
     // Correction tables in the per-user data folder.
     void LoadCorrections();
@@ -239,6 +251,7 @@ public:
     IDemoSignal* m_pDemoSignal = nullptr;
 
     // Buffers of the last processed block (guarded by g_DataMutex).
+    SWEEP_MARK m_RangeMark;           // what the range buffers were taken under
     std::vector<double> m_RangeIRaw;  // range I before the acoustic fix-up
     std::vector<double> m_RangeI;
     std::vector<double> m_RangeQ;
@@ -296,6 +309,9 @@ private:
     void FetchDemodData();
     // Hands the sweep's levels to the analysis, corrected as the range pane shows them.
     void FeedAnalysis();
+    // The range calculators, single and multi-range, start their averaging again: the first block of a
+    // new plan is averaged with nothing of the old one.
+    void ClearRangeAveraging();
     void FillLmxPanorama(const std::vector<double>& spectrum);
     int ScanFreqToIndex(double freqMHz);
     double DdcBinWidthMHz();
@@ -307,6 +323,9 @@ private:
     std::atomic<bool> m_bFinished{true};
     std::atomic<bool> m_bRunning{true};
     std::atomic<bool> m_bDemodDataReady{false};
+    // The mark of the last range spectrum fetched (GUI thread); none before the first.
+    SWEEP_MARK m_FetchedMark;
+    bool m_bFetchedMark = false;
     // Guards the requests and whether a loop takes them. A request made while none does is done by
     // its caller under this lock, so it never overlaps a loop that starts or ends meanwhile.
     QMutex m_FirLoadMutex;

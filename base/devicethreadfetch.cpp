@@ -93,6 +93,26 @@ bool CDeviceThread::FetchData()
         return false;
     try
     {
+        if (!m_RangeI.empty())
+        {
+            // A block swept under a plan no longer in force (a range, a known range, a converter band
+            // changed since it was taken) would be read under the plan that replaced it: no range
+            // reader takes it, as none takes a block without a sweep. The DDC data is the receiver's and
+            // still goes to its panes.
+            if (m_RangeMark != SweepMarkInForce())
+            {
+                m_RangeI.clear();
+                m_RangeQ.clear();
+                m_RangeIRaw.clear();
+            }
+            else
+            {
+                if (!m_bFetchedMark || m_RangeMark != m_FetchedMark)
+                    ClearRangeAveraging();
+                m_FetchedMark = m_RangeMark;
+                m_bFetchedMark = true;
+            }
+        }
         const bool haveRange = GetRangeSpectrum(m_pRangeFft1, m_pMultiRangeFft1, m_RangeI, m_RangeQ,
                                                 m_RangeSpectrum, m_FreqTable, m_ValueTable);
         if (g_Parameters.GetInt("RangePane", "GraphMode", 0) == 1)
@@ -148,6 +168,17 @@ void CDeviceThread::FeedAnalysis()
     m_AnalysisInput = m_pRangeFft1->GetCorrectionRow();
     CorrectLevels(m_AnalysisInput);
     m_pAnalysis->AddSpectrum(m_AnalysisInput, shift);
+}
+
+void CDeviceThread::ClearRangeAveraging()
+{
+    // Setting the averaging a calculator has restarts its history at the next calculation.
+    for (ICalcFft* calc : {m_pRangeFft1, m_pRangeFft2})
+        if (calc != nullptr)
+            calc->SetAveraging(calc->GetAveraging());
+    for (ICalcMultiFft* calc : {m_pMultiRangeFft1, m_pMultiRangeFft2})
+        if (calc != nullptr)
+            calc->ClearAveraging();
 }
 
 void CDeviceThread::FetchDemodData()
@@ -391,10 +422,7 @@ double CDeviceThread::IndexToFreq(int index)
                 return 0.0;
         }
     }
-    const double offsetMHz = g_FreqOffset;
-    if (offsetMHz > 0.0)
-        freqMHz += offsetMHz;
-    return freqMHz;
+    return DeviceToShownFreq(freqMHz);
 }
 
 int CDeviceThread::GetValue(int index)
@@ -406,9 +434,22 @@ int CDeviceThread::GetValue(int index)
 
 int CDeviceThread::FreqToIndex(double freqMHz)
 {
+    // The table and the scan range hold the device's frequencies; freqMHz is one as shown.
+    const double deviceMHz = ShownToDeviceFreq(freqMHz);
     if (!m_FreqTable.empty() && m_FreqTable[0] != 0.0)
-        return NearestIndex(m_FreqTable, 0, m_FreqTable.size(), freqMHz);
-    return ScanFreqToIndex(freqMHz);
+        return NearestIndex(m_FreqTable, 0, m_FreqTable.size(), deviceMHz);
+    return ScanFreqToIndex(deviceMHz);
+}
+
+double CDeviceThread::ShownToDeviceFreq(double shownMHz)
+{
+    // A converter band's offset labels the range and band axes; without a band (0) there is none.
+    return shownMHz - std::max(g_FreqOffset.load(), 0.0);
+}
+
+double CDeviceThread::DeviceToShownFreq(double deviceMHz)
+{
+    return deviceMHz + std::max(g_FreqOffset.load(), 0.0);
 }
 
 int CDeviceThread::ScanFreqToIndex(double freqMHz)

@@ -41,6 +41,9 @@ public:
     double IndexToFreq(int index) override { return index * kStepMHz; }
     int GetValue(int) override { return 0; }
     int FreqToIndex(double freqMHz) override { return static_cast<int>(std::lround(freqMHz / kStepMHz)); }
+    double ShownToDeviceFreq(double shownMHz) override { return shownMHz; }
+    double DeviceToShownFreq(double deviceMHz) override { return deviceMHz; }
+    SWEEP_MARK GetSweepMark() override { return {1, 0.0}; }
 };
 
 class CFixedMultiFft : public ICalcMultiFft
@@ -51,6 +54,7 @@ public:
     size_t GetRangesBytes(const std::vector<int>&) const override { return 0; }
     void Calculate(int, const std::vector<double>&, const std::vector<double>&) override {}
     const std::vector<double>& GetResult(int) override { return spectrum; }
+    void ClearAveraging() override {}
 };
 
 // A -100 dB floor with a three-point signal every 16 points from `first` on: 2048 runs.
@@ -200,6 +204,9 @@ void MonitoringStepAfterEvents(benchmark::State& state)
         nowS += CMonitoring::kEventGapSeconds;
         monitoring.ProcessSpectrum(&range, nullptr);
     };
+    // The task's set-up moves the sweep: the spectrum in hand then is of the sweep before, and the
+    // first step is on the next.
+    step();
     step();
     const int64_t perStep = monitoring.GetTaskEventsCount(0);
     if (perStep == 0)

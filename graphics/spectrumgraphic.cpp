@@ -155,15 +155,15 @@ void CQSpectrumGraphic::PaintPane(QPainter* painter, int mode)
             drawn = true;
             // The cached frame layer labels plain frequencies; a converter band's offset is drawn
             // directly.
-            if (g_FreqOffset == 0.0)
+            const double offset = AxisOffsetMHz();
+            if (offset == 0.0)
             {
                 DrawFrame(painter, mode, plot, false, true);
             }
             else
             {
                 DrawGrid(painter, plot, m_xFrom, m_xTo, false);
-                DrawXAxisLabels(painter, mode, plot, m_xFrom + g_FreqOffset, m_xTo + g_FreqOffset, false,
-                                true);
+                DrawXAxisLabels(painter, mode, plot, m_xFrom + offset, m_xTo + offset, false, true);
                 DrawYAxisLabels(painter, plot, false);
             }
         }

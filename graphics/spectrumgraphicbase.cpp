@@ -6,9 +6,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "globals.h"
+
 CQSpectrumGraphicBase::CQSpectrumGraphicBase() = default;
 
 CQSpectrumGraphicBase::~CQSpectrumGraphicBase() = default;
+
+double CQSpectrumGraphicBase::AxisOffsetMHz() const
+{
+    return m_converterAxis ? std::max(g_FreqOffset.load(), 0.0) : 0.0;
+}
 
 void CQSpectrumGraphicBase::SetXAxisBand(int height, int divisions)
 {

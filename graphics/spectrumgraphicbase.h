@@ -49,7 +49,12 @@ public:
     virtual void DrawTrace(QPainter* painter, int unprocessed, bool visible, const QPen& pen,
                            const QPen& fillPen, const QRect& plot, const std::vector<PixelColumn>& columns);
 
+    // What the X axis labels add to the pane's frequencies, MHz: a converter band's offset over the
+    // range and band panes; nothing where m_converterAxis is off (the demodulator's baseband).
+    double AxisOffsetMHz() const;
+
     // Public: the views switch these modes directly.
+    bool m_converterAxis = true;
     bool m_envelope = false;
     bool m_indexAxis = false;
     int m_indexCount = 0;

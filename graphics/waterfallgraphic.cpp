@@ -218,7 +218,7 @@ void CQWaterfallGraphic::PaintPane(QPainter* painter, int mode)
     ColorizeLines(page.recolour, lines, plot);
 
     DrawGrid(painter, plot, m_xFrom, m_xTo, false);
-    DrawXAxisLabels(painter, mode, plot, m_xFrom + g_FreqOffset, m_xTo + g_FreqOffset, false, true);
+    DrawXAxisLabels(painter, mode, plot, m_xFrom + AxisOffsetMHz(), m_xTo + AxisOffsetMHz(), false, true);
     DrawTimeAxis(painter, plot, lines);
 
     painter->save();

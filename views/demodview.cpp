@@ -63,6 +63,9 @@ CDemodView::CDemodView(QWidget* parent)
         p.pane->SetYAxisColors(band, white);
         p.pane->SetXPrecision(p.xPrecision);
     }
+    // Audio is baseband: no converter band's offset on its frequency axes.
+    m_pSpec->m_converterAxis = false;
+    m_pWaterfall->m_converterAxis = false;
     m_pSpec->SetYPrecision(1);
     m_pOsc->SetYPrecision(1);
     m_pOsc->SetTraceCount(2);

@@ -88,7 +88,7 @@ double CNoiseQualityView::IndexToX(int index)
 
 int CNoiseQualityView::XToIndex(double x)
 {
-    return g_DeviceThread.FreqToIndex(x);
+    return g_DeviceThread.FreqToIndex(g_DeviceThread.DeviceToShownFreq(x));
 }
 
 bool CNoiseQualityView::CanZoomWhilePaused()

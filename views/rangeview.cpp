@@ -28,19 +28,6 @@ const QString kSpectrumGroup = QStringLiteral("RangeSpectrum");
 const QString kOscGroup = QStringLiteral("RangeOscilloscope");
 constexpr int kThresholdTrace = 3;
 
-// Sweeps that may have begun with the range before a change: the one waiting to be fetched and the
-// one under way.
-constexpr int kSweepsOfTheOldRange = 2;
-
-// Whether two sweeps lay their points out alike: the same ranges at the same points.
-bool SameLayout(const std::vector<KNOWN_RANGE_ITEM>& a, const std::vector<KNOWN_RANGE_ITEM>& b)
-{
-    return std::equal(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [](const KNOWN_RANGE_ITEM& x, const KNOWN_RANGE_ITEM& y)
-        { return x.start == y.start && x.end == y.end && x.count == y.count && x.position == y.position; });
-}
-
 // A pane of the sweep, whose points the next sweep brings over the window it is given; null for any
 // other pane.
 CQSpectrumGraphicBase* SweptPointsPane(IGraphic* pane)
@@ -278,26 +265,50 @@ void CRangeView::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
     for (IGraphic* graphic : std::as_const(m_Graphics))
         if (auto* pane = dynamic_cast<CQGraphicBase*>(graphic); pane != nullptr)
             pane->SetKnownRanges(ranges);
-    // The layout comes with its very sweep, so the lines handed over from here on all have it.
-    if (!SameLayout(ranges, m_WaterfallLayout))
+}
+
+void CRangeView::SetSweepMark(const SWEEP_MARK& mark)
+{
+    if (m_bTraceMark && mark != m_TraceMark)
     {
-        m_WaterfallLayout = ranges;
         m_pWaterfall->Restart();
         EndSweepResults();
     }
+    m_TraceMark = mark;
+    m_bTraceMark = true;
+}
+
+bool CRangeView::IsTraceInForce()
+{
+    if (HoldsOwnSpan(m_pSpec) || !g_DeviceThread.isRunning())
+        return true;
+    return m_bTraceMark && m_TraceMark == g_DeviceThread.SweepMarkInForce();
+}
+
+void CRangeView::ActOnTraceInForce(QObject* context, std::function<void()> action)
+{
+    if (IsTraceInForce())
+    {
+        action();
+        return;
+    }
+    m_WaitingActions.push_back({context, std::move(action)});
+}
+
+void CRangeView::RunWaitingActions()
+{
+    if (m_WaitingActions.empty() || !IsTraceInForce())
+        return;
+    // An action may ask for another (or end the view's data): the list is taken before any runs.
+    std::vector<WaitingAction> actions;
+    actions.swap(m_WaitingActions);
+    for (WaitingAction& waiting : actions)
+        if (waiting.context)
+            waiting.action();
 }
 
 void CRangeView::AddWaterfallLine(const std::vector<double>& line)
 {
-    if (m_nWaterfallFromSweep >= 0)
-    {
-        // A sweep that was under way or waiting when the range changed still has the old range. A
-        // count gone back (reset meanwhile) cannot tell, and takes the line.
-        const int sweep = g_Cycle1Count.load();
-        if (sweep < m_nWaterfallFromSweep && sweep >= m_nWaterfallFromSweep - kSweepsOfTheOldRange)
-            return;
-        m_nWaterfallFromSweep = -1;
-    }
     SetIndexAxisMode(m_pWaterfall, m_pMultiWaterfall);
     CViewBase::AddWaterfallLine(line);
 }
@@ -317,8 +328,6 @@ void CRangeView::RestartSweepWaterfall(double from, double to)
     if (ShowsLiveSweep(m_pWaterfall))
         SetXEnds(*m_pWaterfall, from, to);
     m_pWaterfall->Restart();
-    // Only the device's own sweeps are counted; lines handed in without it are all taken.
-    m_nWaterfallFromSweep = g_DeviceThread.isRunning() ? g_Cycle1Count.load() + kSweepsOfTheOldRange : -1;
     update();
 }
 
@@ -702,7 +711,8 @@ double CRangeView::IndexToX(int index)
 
 int CRangeView::XToIndex(double x)
 {
-    return g_DeviceThread.FreqToIndex(x);
+    // The panes' X is the device's frequency; the point conversion takes one as shown.
+    return g_DeviceThread.FreqToIndex(g_DeviceThread.DeviceToShownFreq(x));
 }
 
 bool CRangeView::CanZoomWhilePaused()

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QColor>
+#include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -14,6 +17,7 @@
 #include "icontrolbits.h"
 #include "iknownfreqdetect.h"
 #include "spectrummarkeritem.h"
+#include "sweepmark.h"
 #include "viewbase.h"
 
 class CQAnalysisSpectrumGraphic;
@@ -55,9 +59,25 @@ public:
     // view's event queue; the same holds for AddWaterfallLineAt.
     virtual void SetSpectrumData(const std::vector<double>& spectrum);
     // The known ranges as the range calculator laid them out in the spectrum that comes with them:
-    // every pane labels them there while the paint mode asks for known-range labels. Another layout
-    // (ranges checked, unchecked or laid out anew) starts "Waterfall" anew, as a new sweep range does.
+    // every pane labels them there while the paint mode asks for known-range labels.
     void SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges);
+    // The mark of the sweep the live data handed in next were taken under (only data of the sweep in
+    // force are handed in). At the first data of another mark "Waterfall" starts anew and the analysis
+    // results end: both belong to the sweep before, whichever command changed it (a range, a known
+    // range, a converter band, a channel).
+    void SetSweepMark(const SWEEP_MARK& mark);
+    // Whether the spectrum may be acted on as it is shown: a live trace of the sweep in force, or one
+    // that keeps a span of its own (held, loaded, replayed). With no device loop running nothing newer
+    // comes, and what is shown is taken.
+    bool IsTraceInForce();
+    // Runs `action` on such a trace: now, or once the first live trace of the sweep in force has been
+    // handed in (RunWaitingActions), unless `context` is gone by then. A command that moved the sweep
+    // leaves the old sweep's trace shown until the new one comes: what acts on it waits that long.
+    void ActOnTraceInForce(QObject* context, std::function<void()> action);
+    // The actions waiting for a trace of the sweep in force, run now when the trace shown is one.
+    void RunWaitingActions();
+    // A click's tune: the frequency the range spectrum shows at the point, below the converter band.
+    void TuneToPixel(QPoint point);
     // One live line into "Waterfall"; the multi-range waterfall is fed per range through
     // SetMultiRangeData.
     void AddWaterfallLine(const std::vector<double>& line) override;
@@ -84,8 +104,9 @@ public:
     // points over as its window; otherwise over the channel's range, its X range.
     bool SpansLiveSpectra(IGraphic* pane) override;
     // A new sweep range: "Waterfall" starts anew, under the new window unless it shows a replay, so
-    // that every row it shows was taken with the sweep its axis names; lines of sweeps begun before the
-    // change are left out. The analysis results of the sweep before end with it (sweepLayoutChanged).
+    // that every row it shows was taken with the sweep its axis names (the sweeps begun before the
+    // change carry the old plan's mark and never reach it). The analysis results of the sweep before
+    // end with it (sweepLayoutChanged).
     void RestartSweepWaterfall(double from, double to);
     // Every change of the sweep's range, whichever command makes it: the synthesizer sweeps from..to,
     // and a sweep that moved restarts "Waterfall" under the new window and ends the analysis results.
@@ -246,11 +267,15 @@ private:
     CQOscillogramGraphic* m_pOsc;
     int m_nPaneMode = 0;
     int m_nHarmonicCount = 0;
-    // After a change of the sweep range: the device's sweep count from which waterfall lines are
-    // taken again; -1 while every line is taken.
-    int m_nWaterfallFromSweep = -1;
-    // The known-range layout of the last sweep handed over: the one "Waterfall"'s rows were taken with.
-    std::vector<KNOWN_RANGE_ITEM> m_WaterfallLayout;
+    // The mark of the live data last handed in; none before the first.
+    SWEEP_MARK m_TraceMark;
+    bool m_bTraceMark = false;
+    struct WaitingAction
+    {
+        QPointer<QObject> context;
+        std::function<void()> action;
+    };
+    std::vector<WaitingAction> m_WaitingActions;
     bool m_bAnalysisShown = false;
     bool m_bTemplatesActive = false;
     QColor m_TuningLineColor{Qt::lightGray};

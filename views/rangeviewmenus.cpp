@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "archiveentryfactory.h"
+#include "devicethread.h"
 #include "globals.h"
 #include "igraphic.h"
 #include "multirangesgraphicbase.h"
@@ -70,7 +71,9 @@ QMenu* CRangeView::CreateContextMenu()
             &CViewBase::OnViewMeasures);
     menu->addSeparator();
     menu->addAction(tr("Add to Archive..."), this, &CViewBase::OnAddToArchive, QKeySequence());
-    connect(menu->addAction(tr("Export as Text...")), &QAction::triggered, this, &CViewBase::OnExportText);
+    // The text names each point by the sweep in force: a trace of the sweep before waits for its own.
+    connect(menu->addAction(tr("Export as Text...")), &QAction::triggered, this,
+            [this] { ActOnTraceInForce(this, [this] { OnExportText(); }); });
     connect(menu->addAction(tr("Export as Image...")), &QAction::triggered, this, &CViewBase::OnExportImage);
     menu->addSeparator();
     // A multi-range pane keeps no data of its own in a data file: it offers neither.
@@ -129,6 +132,13 @@ void CRangeView::OnDataOpSignalData()
 
 void CRangeView::OnSaveData()
 {
+    // The file keeps the trace with the window of the sweep in force: a trace of the sweep before
+    // waits for the first one of its own.
+    if (!IsTraceInForce())
+    {
+        ActOnTraceInForce(this, [this] { OnSaveData(); });
+        return;
+    }
     // The waterfall's history is not saved, only panes with traces of their own.
     const std::vector<PaneFileType> types = {
         {&IsRangeSpectrum, tr("Data files (*.rsd)"), QStringLiteral("rsd"), 0},
@@ -155,8 +165,15 @@ bool CRangeView::SaveOscData(QString path)
 
 void CRangeView::OnMaxFreqToDdc()
 {
+    // The maximum is read as shown, above the converter band; the receiver is tuned below it. It is
+    // the maximum of the sweep in force: right after a command moved the sweep, of its first trace.
     if (m_bTuningEnabled)
-        emit changeDdcFreq(m_dMaxFreq);
+        ActOnTraceInForce(this,
+                          [this]
+                          {
+                              if (m_bTuningEnabled)
+                                  emit changeDdcFreq(g_DeviceThread.ShownToDeviceFreq(m_dMaxFreq));
+                          });
 }
 
 void CRangeView::OnAddToArchive()

@@ -5,6 +5,7 @@
 
 #include <exception>
 
+#include "devicethread.h"
 #include "globals.h"
 #include "igraphic.h"
 #include "multiplerangesspectrumgraphic.h"
@@ -28,15 +29,22 @@ void CRangeView::mouseReleaseEvent(QMouseEvent* event)
     // Only a click tunes: a press and release at different points was a drag.
     if (!m_bTuningEnabled || event->button() != Qt::LeftButton || event->pos() != m_PressPoint)
         return;
+    TuneToPixel(event->pos());
+}
+
+void CRangeView::TuneToPixel(QPoint point)
+{
     try
     {
-        IGraphic* pane = GetGraphicAtPoint(event->pos());
+        IGraphic* pane = GetGraphicAtPoint(point);
         // The ranges of "MultiSpec" lie side by side, so its pixels map to no single window.
         if (pane == nullptr || dynamic_cast<CQMultipleRangesSpectrumGraphic*>(pane) != nullptr ||
             dynamic_cast<CQSpectrumGraphic*>(pane) == nullptr)
             return;
         const QRect plot = pane->GetPlotRect();
-        emit changeDdcFreq(FreqAtPixel(pane, plot, event->pos().x() - plot.left()));
+        // The axis reads above the converter band; the receiver is tuned below it.
+        emit changeDdcFreq(
+            g_DeviceThread.ShownToDeviceFreq(FreqAtPixel(pane, plot, point.x() - plot.left())));
     }
     catch (const std::exception&)
     {

@@ -333,7 +333,9 @@ double CViewBase::FreqAtPixel(IGraphic* pane, QRect plot, int px)
     // The ranges lie side by side, each with its own axis: no single window maps the plot's columns.
     if (const auto* multi = dynamic_cast<const CQMultiRangesGraphicBase*>(pane))
         return MultiRangeFreqAt(*multi, plot.left() + px);
-    const double offset = g_FreqOffset.load();
+    // The converter band's offset labels the range and band axes; the demodulator's baseband has none.
+    const auto* spectrumPane = dynamic_cast<const CQSpectrumGraphicBase*>(pane);
+    const double offset = spectrumPane ? spectrumPane->AxisOffsetMHz() : g_FreqOffset.load();
     const std::vector<double>& table = g_DeviceThread.m_FreqTable;
     const auto n = static_cast<qint64>(table.size());
     // The table describes the live range sweep's points only: a band or demodulator axis is linear,

@@ -27,7 +27,10 @@ void CAdf4350::SetReferenceFreq(double freqHz)
 
 void CAdf4350::SetEnabled(bool on)
 {
-    m_enabled = on ? 1 : 0;
+    const uint8_t enabled = on ? 1 : 0;
+    if (enabled != m_enabled)
+        m_plan.Advance();
+    m_enabled = enabled;
 }
 void CAdf4350::SetFlag3(bool on)
 {
@@ -35,6 +38,17 @@ void CAdf4350::SetFlag3(bool on)
 }
 
 void CAdf4350::SetScanRange(double start, double stop)
+{
+    std::lock_guard<std::mutex> lock(m_scanMutex);
+    // The clamp writes the pair back within the limits: a command that sets the clamped pair again
+    // moves nothing.
+    if (start != m_startFreq || stop != m_stopFreq)
+        m_plan.Advance();
+    m_startFreq = start;
+    m_stopFreq = stop;
+}
+
+void CAdf4350::WriteScanRange(double start, double stop)
 {
     std::lock_guard<std::mutex> lock(m_scanMutex);
     m_startFreq = start;
@@ -45,6 +59,8 @@ void CAdf4350::SetFreqLimits(double min, double max)
 {
     // One step against the clamp: it never meets the minimum of one pair with the maximum of another.
     std::lock_guard<std::mutex> lock(m_scanMutex);
+    if (min != m_minFreq || max != m_maxFreq)
+        m_plan.Advance();
     m_minFreq = min;
     m_maxFreq = max;
 }
@@ -78,7 +94,10 @@ void CAdf4350::SetDdcFreq(double freq)
 
 void CAdf4350::SetOnlyDdc(bool on)
 {
-    m_onlyDdc = on ? 1 : 0;
+    const uint8_t onlyDdc = on ? 1 : 0;
+    if (onlyDdc != m_onlyDdc)
+        m_plan.Advance();
+    m_onlyDdc = onlyDdc;
 }
 void CAdf4350::SetWithoutDdc(bool on)
 {
@@ -391,6 +410,11 @@ void CAdf4350::GetScanRange(double* start, double* stop)
     {
         *stop = m_stopFreq;
     }
+}
+
+uint32_t CAdf4350::GetSweepPlan()
+{
+    return m_plan.Number();
 }
 
 void CAdf4350::SetFetchFlag(bool on)

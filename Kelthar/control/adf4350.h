@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "iadf4350.h"
+#include "sweepplan.h"
 
 // Model of the front end's scanning synthesizer and the scan plan the library runs with it. Frequencies
 // are MHz unless a name says Hz. The control-bits object owns one, reads it while it builds the control
@@ -85,6 +86,7 @@ public:
     int ClampScanRange(double* start, double* stop) override;
     void SetFetchFlag(bool on) override;
     void GetScanRange(double* start, double* stop) override;
+    uint32_t GetSweepPlan() override;
 
     // --- Internal operations of the library (control-bits object, FFT engine) ---
 
@@ -112,6 +114,12 @@ public:
     // a range set meanwhile is clamped next time, never overwritten by the one read before it. The
     // clamped pair is also written to start and stop when they are given.
     void ClampOwnScanRange(double* start = nullptr, double* stop = nullptr);
+    // The scan range the device loop sets within one plan (the next range of a multi-range sweep):
+    // SetScanRange without advancing the plan.
+    void WriteScanRange(double start, double stop);
+    // The plan the synthesizer's scan runs under; the control-bits object and the multi-range set
+    // advance it for the commands they take.
+    CSweepPlan& Plan() { return m_plan; }
 
 private:
     struct Correction
@@ -160,6 +168,7 @@ private:
     uint8_t m_blockSize = 16;
     uint8_t m_fetchFlag = 0;
     std::array<Correction, kCorrectionRows> m_corrections;
+    CSweepPlan m_plan;
     uint16_t m_freqDdcInt = 548;
     double m_referenceHz = 0.0;
 };

@@ -331,6 +331,7 @@ void CControlBits::SetCurrentChannel(int index)
     if (index == m_currentChannel)
         return;
     m_currentChannel = index;
+    m_adf.Plan().Advance();
     m_adf.SetEnabled(IsSynthesizerChannel(index));
     SetLineInput(IsLineChannel(index));
     m_dla.Reinit(index == 4);
@@ -370,6 +371,7 @@ void CControlBits::AddKnownRange(const std::string& name, double startMHz, doubl
     std::lock_guard<std::mutex> lock(m_knownRangesMutex);
     m_knownRanges.push_back(item);
     m_knownRangesSet = 1;
+    m_adf.Plan().Advance();
 }
 
 void CControlBits::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
@@ -386,6 +388,12 @@ void CControlBits::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
             list.push_back(std::move(item));
     }
     std::lock_guard<std::mutex> lock(m_knownRangesMutex);
+    // The places the calculator gave the ranges are the transform's, not the plan's: the same ranges
+    // again are the same plan.
+    const auto sameRange = [](const KNOWN_RANGE_ITEM& a, const KNOWN_RANGE_ITEM& b)
+    { return a.name == b.name && a.start == b.start && a.end == b.end && a.switchCode == b.switchCode; };
+    if (!std::equal(list.begin(), list.end(), m_knownRanges.begin(), m_knownRanges.end(), sameRange))
+        m_adf.Plan().Advance();
     m_knownRanges.swap(list);
     m_knownRangesSet = m_knownRanges.empty() ? 0 : 1;
 }
@@ -393,6 +401,8 @@ void CControlBits::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
 void CControlBits::ClearKnownRanges()
 {
     std::lock_guard<std::mutex> lock(m_knownRangesMutex);
+    if (!m_knownRanges.empty())
+        m_adf.Plan().Advance();
     m_knownRanges.clear();
     m_knownRangesSet = 0;
 }
@@ -629,6 +639,8 @@ bool CControlBits::IsRangeSoundOn()
 
 void CControlBits::SetClkDivCnt(int count)
 {
+    if (count != m_clkDivCnt)
+        m_adf.Plan().Advance();
     m_clkDivCnt = count;
 }
 

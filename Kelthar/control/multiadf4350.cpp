@@ -2,13 +2,22 @@
 
 #include "adf4350.h"
 
+#include <algorithm>
+
 CMultiAdf4350::CMultiAdf4350(CAdf4350* adf) : m_adf(adf)
 {
 }
 
 void CMultiAdf4350::SetEnabled(bool on)
 {
-    m_enabled = on;
+    if (m_enabled.exchange(on) != on)
+        AdvancePlan();
+}
+
+void CMultiAdf4350::AdvancePlan()
+{
+    if (m_adf != nullptr)
+        m_adf->Plan().Advance();
 }
 void CMultiAdf4350::SetSelected(bool on)
 {
@@ -21,6 +30,7 @@ void CMultiAdf4350::AddRange(double start, double stop)
     m_ranges.push_back({start, stop});
     // Every new list starts its sweep from the first range.
     m_currentRange = 0;
+    AdvancePlan();
 }
 
 void CMultiAdf4350::SetRanges(const std::vector<SCAN_RANGE>& ranges)
@@ -28,6 +38,10 @@ void CMultiAdf4350::SetRanges(const std::vector<SCAN_RANGE>& ranges)
     // The copy is made before the lock: the sweep waits only for the exchange.
     std::vector<SCAN_RANGE> list = ranges;
     std::lock_guard<std::mutex> lock(m_mutex);
+    const auto same = [](const SCAN_RANGE& a, const SCAN_RANGE& b)
+    { return a.start == b.start && a.stop == b.stop; };
+    if (!std::equal(list.begin(), list.end(), m_ranges.begin(), m_ranges.end(), same))
+        AdvancePlan();
     m_ranges.swap(list);
     m_currentRange = m_ranges.empty() ? -1 : 0;
 }
@@ -37,6 +51,8 @@ void CMultiAdf4350::SetRange(int index, double start, double stop)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (index >= 0 && index < static_cast<int>(m_ranges.size()))
     {
+        if (m_ranges[index].start != start || m_ranges[index].stop != stop)
+            AdvancePlan();
         m_ranges[index] = {start, stop};
     }
 }
@@ -50,6 +66,8 @@ int CMultiAdf4350::GetRangeCount()
 void CMultiAdf4350::ClearRanges()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_ranges.empty())
+        AdvancePlan();
     m_ranges.clear();
     // No range is being swept any more; a stale index would point past the empty list.
     m_currentRange = -1;
@@ -90,7 +108,7 @@ void CMultiAdf4350::SelectNextRange(double* start, double* stop)
     {
         // Clamped in place: the list keeps what the synthesizer can actually sweep.
         m_adf->ClampScanRange(&range.start, &range.stop);
-        m_adf->SetScanRange(range.start, range.stop);
+        m_adf->WriteScanRange(range.start, range.stop);
         if (start != nullptr)
             *start = range.start;
         if (stop != nullptr)

@@ -45,6 +45,9 @@ public:
     bool GetRange(int index, double* start, double* stop) const;
 
 private:
+    // The list and the mode are the sweep plan's: a change of either advances the synthesizer's plan.
+    void AdvancePlan();
+
     CAdf4350* m_adf;
     std::atomic<bool> m_enabled{false};
     std::atomic<bool> m_selected{false};

@@ -151,7 +151,9 @@ bool CKnownFreqDetect::IsValidIndex(int index) const
 void CKnownFreqDetect::MatchChannels(int rangeIndex, const ANALYSIS_RESULT_ITEM& result)
 {
     const std::vector<KNOWN_FREQ_CHANNEL>& channels = m_ranges[static_cast<size_t>(rangeIndex)].channels;
-    const double peak = result.peakFreq;
+    // The channels lie in the ranges as the synthesizer sweeps them; the result is read as shown, above
+    // a converter band.
+    const double peak = m_pGarmConv->ShownToDeviceFreq(result.peakFreq);
     // Both edges rise with the channel number, so the channels that hold the peak are one run: from
     // the first whose upper edge lies above the peak while the lower edge stays below it.
     auto it =

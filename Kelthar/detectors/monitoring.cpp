@@ -9,6 +9,7 @@
 #include "iadf4350.h"
 #include "icalcfft.h"
 #include "icontrolbits.h"
+#include "igarmconv.h"
 #include "signalrecorder.h"
 
 CMonitoring::CMonitoring(IControlBits* controlBits, IAdf4350* adf4350, CSignalRecorder* recorder,
@@ -112,12 +113,18 @@ void CMonitoring::FinishEvents(TaskRecord& record)
     record.tuned = false;
 }
 
+double CMonitoring::DeviceFreq(double shownMHz) const
+{
+    // Without a converter (no spectrum seen yet) no offset is known: the frequency is taken as it is.
+    return m_pGarmConv != nullptr ? m_pGarmConv->ShownToDeviceFreq(shownMHz) : shownMHz;
+}
+
 bool CMonitoring::IsInsideRanges(const MONITORING_TASK& task, const ANALYSIS_RESULT_ITEM& result) const
 {
     // Results carry the frequency shown, above the converter; the ranges are the device's, as the
     // synthesizer sweeps them. A hertz of slack absorbs the rounding of taking the offset off again.
     constexpr double kSlackMHz = 1e-6;
-    const double deviceMHz = result.peakFreq - m_freqOffsetMHz;
+    const double deviceMHz = DeviceFreq(result.peakFreq);
     return std::any_of(
         task.Ranges.begin(), task.Ranges.end(),
         [deviceMHz](const MONITORING_RANGE& range)
@@ -276,7 +283,12 @@ void CMonitoring::ProcessSpectrum(ICalcFft* rangeFft, ICalcFft* secondFft)
     if (m_firstStep)
     {
         m_firstStep = false;
+        // A set-up that moved the sweep (another range, another channel) leaves this spectrum one of
+        // the sweep before it: the task's first step is on its own sweep's first spectrum.
+        const uint32_t plan = m_pAdf4350 != nullptr ? m_pAdf4350->GetSweepPlan() : 0;
         SetUpTask(*record, rangeFft, secondFft);
+        if (m_pAdf4350 != nullptr && m_pAdf4350->GetSweepPlan() != plan)
+            return;
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     Step(*record, rangeFft);
@@ -366,7 +378,7 @@ void CMonitoring::Step(TaskRecord& record, ICalcFft* rangeFft)
         if (!record.tuned)
         {
             record.tuned = true;
-            m_pControlBits->SetTuneFreq((record.events.back().peakFreq - m_freqOffsetMHz) * 1e6);
+            m_pControlBits->SetTuneFreq(DeviceFreq(record.events.back().peakFreq) * 1e6);
         }
     }
 }
@@ -375,12 +387,6 @@ void CMonitoring::SetLevelCorrection(double correctionDb)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_levelCorrectionDb = correctionDb;
-}
-
-void CMonitoring::SetFreqOffset(double offsetMHz)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_freqOffsetMHz = offsetMHz;
 }
 
 void CMonitoring::GetEvents(std::vector<MONITORING_EVENT>& out)

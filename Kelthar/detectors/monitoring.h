@@ -76,7 +76,6 @@ public:
     void SetLevelCorrection(double correctionDb) override;
     void GetEventsSince(uint64_t since, MONITORING_EVENT_CHANGES& out) override;
     uint64_t GetDroppedEventsCount() override;
-    void SetFreqOffset(double offsetMHz) override;
 
     // Id of the task that Start chose, -1 when none was enabled.
     int RunningTaskId() const { return m_currentTaskId; }
@@ -121,6 +120,8 @@ private:
     void FinishEvents(TaskRecord& record);
     // Whether the result's peak lies inside one of the task's ranges (which hold device frequencies).
     bool IsInsideRanges(const MONITORING_TASK& task, const ANALYSIS_RESULT_ITEM& result) const;
+    // A result's frequency as shown (above a converter band) as the device sees it, MHz.
+    double DeviceFreq(double shownMHz) const;
     // Moves the task's events that have been quiet for the gap to the finished list, in their order.
     void FinishQuietEvents(TaskRecord& record, int64_t now);
     // The first step after Start: saves the calculators' settings and applies the task's.
@@ -147,7 +148,6 @@ private:
 
     bool m_running = false;
     double m_levelCorrectionDb = 0.0;
-    double m_freqOffsetMHz = 0.0;
     bool m_firstStep = true;
     // Whether monitoring started the recording that Stop ends; the operator's own recording is not
     // monitoring's to stop.

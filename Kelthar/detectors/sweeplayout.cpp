@@ -1,28 +1,18 @@
 #include "sweeplayout.h"
 
-#include <algorithm>
-#include <cmath>
-#include <utility>
-
 #include "igarmconv.h"
-
-namespace
-{
-// A point without a number stays the same point: every spectrum would otherwise count as a new layout.
-bool SameFrequency(double a, double b)
-{
-    return a == b || (std::isnan(a) && std::isnan(b));
-}
-}  // namespace
 
 bool CSweepLayout::Take(IGarmConv& conv, size_t count)
 {
-    m_taken.resize(count);
+    const SWEEP_MARK mark = conv.GetSweepMark();
+    const bool same = m_holding && mark == m_mark && count == m_frequencies.size();
+    if (same)
+        return false;
+    const bool changed = m_holding;
+    m_frequencies.resize(count);
     for (size_t i = 0; i < count; ++i)
-        m_taken[i] = conv.IndexToFreq(static_cast<int>(i));
-    const bool changed =
-        m_holding && !std::equal(m_taken.begin(), m_taken.end(), m_held.begin(), m_held.end(), SameFrequency);
-    std::swap(m_held, m_taken);
+        m_frequencies[i] = conv.IndexToFreq(static_cast<int>(i));
+    m_mark = mark;
     m_holding = true;
     return changed;
 }

@@ -3,30 +3,32 @@
 #include <cstddef>
 #include <vector>
 
+#include "sweepmark.h"
+
 class IGarmConv;
 
-// The layout a range spectrum's points were taken under: how many there are and the frequency the
-// converter gives each of them (its frequency table, the known-range layout and the converter band's
-// offset all show there). What a detector derives from one sweep (an analysis history held as point
-// indexes, events in progress) means nothing under another layout, so each detector keeps the layout
-// its state belongs to and asks, for every spectrum, whether it still holds.
+// The layout a range spectrum's points were taken under: the mark of its sweep (the plan and the
+// converter band's offset), how many points it has, and the frequency the converter gives each of
+// them. What a detector derives from one sweep (an analysis history held as point indexes, events in
+// progress) means nothing under another layout, so each detector keeps the layout its state belongs to
+// and asks, for every spectrum, whether it still holds.
 //
-// Two buffers take turns: once both have a spectrum's size, a spectrum of the same size costs one pass
-// of the converter and a comparison, and no allocation.
+// The mark tells: a sweep of the same plan has the same points, so the frequencies are read from the
+// converter only when the layout changes, not for every spectrum.
 class CSweepLayout
 {
 public:
-    // Reads the frequency of each of the count points from the converter and makes them the layout
-    // held. True when a layout was held and this one differs from it (another count, or any point at
-    // another frequency); the first layout, and one taken after Clear, differs from nothing.
+    // Makes the layout of the converter's last spectrum, of count points, the one held. True when a
+    // layout was held and this one differs from it (another mark or another count); the first layout,
+    // and one taken after Clear, differs from nothing.
     bool Take(IGarmConv& conv, size_t count);
     // The frequency of each point of the layout held, MHz.
-    const std::vector<double>& Frequencies() const { return m_held; }
+    const std::vector<double>& Frequencies() const { return m_frequencies; }
     // Forgets the layout held.
     void Clear();
 
 private:
-    std::vector<double> m_held;
-    std::vector<double> m_taken;
+    std::vector<double> m_frequencies;
+    SWEEP_MARK m_mark;
     bool m_holding = false;
 };

@@ -67,6 +67,12 @@ const std::vector<double>& CRangeMultiFft::GetResult(int range)
     return m_ranges[static_cast<size_t>(range)].engine->GetPublished();
 }
 
+void CRangeMultiFft::ClearAveraging()
+{
+    for (Range& range : m_ranges)
+        range.pending = kClearHistory;
+}
+
 void CRangeMultiFft::PassOnPendingReset(int code)
 {
     // Each range keeps its own averaging mode; the window and the reset are the calculator's.

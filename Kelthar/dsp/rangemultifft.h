@@ -28,6 +28,7 @@ public:
     // That range's spectrum as of its last calculation, valid until the next SetRanges; an index outside
     // the ranges gives an empty vector.
     const std::vector<double>& GetResult(int range) override;
+    void ClearAveraging() override;
 
     // For the library and tests.
     int GetRangeCount() const { return static_cast<int>(m_ranges.size()); }

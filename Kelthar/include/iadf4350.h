@@ -87,4 +87,8 @@ public:
     // Start and stop of the scan range in one read: the device thread clamps the pair while the GUI
     // sets it, and two reads could take one from each.
     virtual void GetScanRange(double* start, double* stop) = 0;
+    // The number of the sweep plan in force: the operator's and monitoring's commands that change what
+    // the sweep covers advance it, the device loop's own writes within one plan do not. A block taken
+    // under another number belongs to a sweep no longer in force.
+    virtual uint32_t GetSweepPlan() = 0;
 };

@@ -16,5 +16,8 @@ public:
     virtual void Calculate(int range, const std::vector<double>& i, const std::vector<double>& q) = 0;
     // Refreshes and returns that range's spectrum in dB.
     virtual const std::vector<double>& GetResult(int range) = 0;
+    // Every range starts its averaging again at its next calculation: what the ranges averaged so far
+    // was swept under another plan.
+    virtual void ClearAveraging() = 0;
     virtual ~ICalcMultiFft() = default;
 };

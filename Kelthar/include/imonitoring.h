@@ -131,7 +131,4 @@ public:
     // Finished events dropped, oldest first, to hold the list to its bound since the last
     // ClearEvents.
     virtual uint64_t GetDroppedEventsCount() = 0;
-    // The converter band's offset (MHz) in force for the spectra that follow: the frequencies the
-    // converter gives, and the events with them, carry it; the receiver is tuned without it.
-    virtual void SetFreqOffset(double offsetMHz) = 0;
 };

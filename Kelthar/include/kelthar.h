@@ -39,6 +39,7 @@
 #include "iscaner.h"
 
 #include "igarmconv.h"
+#include "sweepmark.h"
 
 #include "archivesignalentry.h"
 #include "freqbanditem.h"

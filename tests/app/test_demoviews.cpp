@@ -532,6 +532,9 @@ TEST_F(DemoViewsTest, ANewSweepRangeStartsTheRangeWaterfallAnewUnderItsAxis)
 
         // A few rows of the new sweep, with the highest levels the spectrum took meanwhile: the peaks
         // of the new sweep (the demo's steps give several, which take turns to be the highest).
+        // The spectrum's averaging (x8) starts again with the new sweep: its peaks stand out once it
+        // has filled, while the waterfall takes each sweep as it comes.
+        const int32_t filled = g_Cycle1Count.load() + 9;
         std::vector<double> held;
         ASSERT_TRUE(QTest::qWaitFor(
             [&]
@@ -544,9 +547,9 @@ TEST_F(DemoViewsTest, ANewSweepRangeStartsTheRangeWaterfallAnewUnderItsAxis)
                     for (size_t i = 0; i < held.size(); ++i)
                         held[i] = std::max(held[i], (*levels)[i]);
                 }
-                return waterfall->LivePage().rows.size() >= 4;
+                return waterfall->LivePage().rows.size() >= 4 && g_Cycle1Count.load() >= filled;
             },
-            5000))
+            30000))
             << "no waterfall rows came";
         ASSERT_FALSE(held.empty());
         std::vector<double> sorted(held);

@@ -99,6 +99,8 @@ protected:
         for (int i = 0; i < kPoints; ++i)
             table[static_cast<size_t>(i)] = start + (stop - start) * i / kPoints;
         g_DeviceThread.m_FreqTable = table;
+        // The data tick hands the view only sweeps of the plan in force, with their mark.
+        range->SetSweepMark(g_DeviceThread.SweepMarkInForce());
         range->SetSpectrumData(std::vector<double>(kPoints, -100.0));
     }
 
@@ -346,17 +348,17 @@ TEST_F(SweepResultsTest, ACommandThatMovesTheSweepEndsItsResultsAndATuneInsideKe
          },
          true,
          {}},
+        // As the known ranges window ticks one: the sweep lays the range out from its next block on.
         {"a known range ticked",
-         [this]
+         []
          {
              KNOWN_RANGE_ITEM known{};
+             known.name = "k";
              known.start = 300.0;
              known.end = 330.0;
-             known.count = 1;
-             known.position = 0;
-             range->SetKnownRanges({known});
+             g_DeviceThread.m_pControlBits->SetKnownRanges({known});
          },
-         true, [this] { range->SetKnownRanges({}); }},
+         true, [] { g_DeviceThread.m_pControlBits->SetKnownRanges({}); }},
     };
     for (Layout layout : kSingleRangeLayouts)
     {

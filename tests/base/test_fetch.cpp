@@ -5,12 +5,15 @@
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
 #include "devicethread.h"
 #include "globals.h"
 #include "iadf4350.h"
+#include "ichannel.h"
+#include "icontrolbits.h"
 #include "iknownfreqdetect.h"
 #include "imultiadf4350.h"
 #include "parameters.h"
@@ -450,6 +453,7 @@ TEST_F(FetchTest, TheAnalysisThresholdIsInTheTracesLevelsWhetherOrNotItIsDrawn)
             SCOPED_TRACE(draws);
             thread.m_RangeI.assign(300, 0.0);
             thread.m_RangeQ.assign(300, 0.0);
+            thread.m_RangeMark = thread.SweepMarkInForce();
             ASSERT_TRUE(thread.FetchData());
             EXPECT_EQ(thread.m_RangeSpectrum, correctedTrace);
             for (int k = 0; k < draws; ++k)
@@ -465,6 +469,125 @@ TEST_F(FetchTest, TheAnalysisThresholdIsInTheTracesLevelsWhetherOrNotItIsDrawn)
     EXPECT_EQ(calc.correctionRow, calc.result) << "the calculator's own row is left as it was";
     thread.m_pRangeFft1 = saved;
     thread.m_pAnalysis->SetParameters(1, -50.0, 50.0, 5000, 0.0, false, -1);
+}
+
+// The device loop marks each block with the plan in force when it began to read it. A command that
+// changes the plan (a range, the limits, a known range, the channel, a converter band, the multi-range
+// list or mode) leaves the blocks taken before it to no range reader: the fetch computes no spectrum,
+// feeds no analysis and hands the tick no samples. The first block of the new plan restarts the
+// averaging of every range calculator; the blocks after it average on.
+TEST_F(FetchTest, ABlockOfAPlanNoLongerInForceReachesNoRangeReaderAndTheNewPlansFirstRestartsTheAveraging)
+{
+    SelectType(0);
+    CScriptedCalc calc;
+    calc.result.assign(300, -100.0);
+    calc.correctionRow = calc.result;
+    CScriptedMultiCalc multi;
+    ICalcFft* saved = thread.m_pRangeFft1;
+    ICalcMultiFft* savedMulti = thread.m_pMultiRangeFft1;
+    thread.m_pRangeFft1 = &calc;
+    thread.m_pMultiRangeFft1 = &multi;
+    IControlBits* bits = thread.m_pControlBits;
+    IAdf4350* adf = thread.m_pAdf;
+    IMultiAdf4350* multiAdf = thread.m_pMultiAdf;
+    // Channels that tune the known range.
+    for (int type = 0; type <= 6; ++type)
+    {
+        bits->GetChannel(type)->SetStartFreq(40.0);
+        bits->GetChannel(type)->SetStopFreq(6030.0);
+    }
+    const int channel = bits->GetCurrentChannelIndex();
+    const bool sweeping = adf->IsEnabled();
+    const bool onlyDdc = adf->IsOnlyDdc();
+    const int clockDivider = bits->GetClkDivCnt();
+    const double minMHz = adf->GetMinFreq();
+    const double maxMHz = adf->GetMaxFreq();
+    const auto takeBlock = [&]
+    {
+        thread.m_RangeI.assign(300, 1.0);
+        thread.m_RangeQ.assign(300, 1.0);
+        thread.m_RangeMark = thread.SweepMarkInForce();
+    };
+    takeBlock();
+    ASSERT_TRUE(thread.FetchData());
+    double start = 0.0;
+    double stop = 0.0;
+    adf->GetScanRange(&start, &stop);
+
+    const struct
+    {
+        const char* command;
+        std::function<void()> change;
+    } commands[] = {
+        {"the scan range", [&] { adf->SetScanRange(start + 10.0, stop); }},
+        {"the limits", [&] { adf->SetFreqLimits(adf->GetMinFreq() + 1.0, adf->GetMaxFreq()); }},
+        {"the clock divider", [&] { bits->SetClkDivCnt(bits->GetClkDivCnt() == 8 ? 0 : 8); }},
+        {"the sweep switched off", [&] { adf->SetEnabled(!adf->IsEnabled()); }},
+        {"only the band", [&] { adf->SetOnlyDdc(!adf->IsOnlyDdc()); }},
+        {"a known range ticked",
+         [&] {
+             bits->SetKnownRanges({KNOWN_RANGE_ITEM{"k", 290.0, 320.0}});
+         }},
+        {"the known ranges cleared", [&] { bits->ClearKnownRanges(); }},
+        {"the multi-range list",
+         [&] {
+             multiAdf->SetRanges({{453.0, 457.5}, {463.0, 467.5}});
+         }},
+        {"the multi-range sweep switched on", [&] { multiAdf->SetEnabled(true); }},
+        {"the multi-range sweep switched off", [&] { multiAdf->SetEnabled(false); }},
+        {"another channel", [&] { bits->SetCurrentChannel(bits->GetCurrentChannelIndex() == 3 ? 0 : 3); }},
+        {"a converter band", [&] { g_FreqOffset = g_FreqOffset.load() == 0.0 ? 1500.0 : 0.0; }},
+    };
+    for (const auto& c : commands)
+    {
+        SCOPED_TRACE(c.command);
+        takeBlock();
+        c.change();
+        const int calculations = calc.calculations;
+        const int averagingSets = calc.averagingSets;
+        const int multiClears = multi.clears;
+        thread.m_DdcI.assign(1, std::vector<double>(8, 1.0));
+        ASSERT_TRUE(thread.FetchData());
+        EXPECT_TRUE(thread.m_RangeI.empty()) << "the tick would hand the old plan's samples on";
+        EXPECT_TRUE(thread.m_RangeSpectrum.empty());
+        EXPECT_EQ(calc.calculations, calculations) << "a spectrum computed of the old plan's samples";
+        EXPECT_FALSE(thread.IsFetchedSweepInForce());
+
+        takeBlock();
+        ASSERT_TRUE(thread.FetchData());
+        EXPECT_FALSE(thread.m_RangeI.empty());
+        EXPECT_TRUE(thread.IsFetchedSweepInForce());
+        EXPECT_EQ(thread.GetSweepMark(), thread.SweepMarkInForce());
+        EXPECT_EQ(calc.averagingSets, averagingSets + 1)
+            << "the new plan's first block averaged with the old";
+        EXPECT_EQ(multi.clears, multiClears + 1);
+
+        takeBlock();
+        ASSERT_TRUE(thread.FetchData());
+        EXPECT_EQ(calc.averagingSets, averagingSets + 1)
+            << "a block of the same plan restarted the averaging";
+    }
+    // What the loop's own blocks write within one plan advances none.
+    const SWEEP_MARK inForce = thread.SweepMarkInForce();
+    bits->SetKnownRangePositions(bits->GetKnownRanges(), {});
+    adf->SetGroupBlocks(adf->GetGroupBlocks() + 1);
+    adf->SetScanRange(start, stop);
+    const SWEEP_MARK moved = thread.SweepMarkInForce();
+    adf->SetScanRange(start, stop);
+    bits->SetCurrentChannel(bits->GetCurrentChannelIndex());
+    EXPECT_EQ(thread.SweepMarkInForce(), moved) << "the same values set again";
+    EXPECT_NE(moved, inForce);
+
+    multiAdf->SetEnabled(false);
+    multiAdf->ClearRanges();
+    bits->SetCurrentChannel(channel);
+    adf->SetEnabled(sweeping);
+    adf->SetOnlyDdc(onlyDdc);
+    adf->SetFreqLimits(minMHz, maxMHz);
+    bits->SetClkDivCnt(clockDivider);
+    g_FreqOffset = 0.0;
+    thread.m_pRangeFft1 = saved;
+    thread.m_pMultiRangeFft1 = savedMulti;
 }
 
 TEST_F(FetchTest, FetchGivesUpWhileTheBuffersAreBusy)
@@ -486,6 +609,7 @@ TEST_F(FetchTest, FetchScalesEachSampleBufferOverItsOwnLength)
     thread.m_pRangeFft1 = &calc;
     thread.m_RangeI = {1000.0, -2000.0, 3000.0};
     thread.m_RangeQ = {4000.0};
+    thread.m_RangeMark = thread.SweepMarkInForce();
     const bool fetched = thread.FetchData();
     thread.m_pRangeFft1 = saved;
     ASSERT_TRUE(fetched);

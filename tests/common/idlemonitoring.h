@@ -39,5 +39,4 @@ public:
         GetEvents(out.inProgress);
     }
     uint64_t GetDroppedEventsCount() override { return 0; }
-    void SetFreqOffset(double) override {}
 };

@@ -20,6 +20,7 @@ public:
     int pointCount = 0;
     int blockCount = 1;
     int calculations = 0;
+    int averagingSets = 0;
     int octaveRequests = 0;
     bool lastThirdOctave = false;
     double lastMaxFreq = 0.0;
@@ -32,7 +33,11 @@ public:
             throw std::runtime_error("scripted calculator failure");
         ++calculations;
     }
-    int SetAveraging(int /*mode*/) override { return 0; }
+    int SetAveraging(int /*mode*/) override
+    {
+        ++averagingSets;
+        return 0;
+    }
     int SetWindow(int /*type*/) override { return 0; }
     int SetCorrection(double /*value*/, int /*index*/) override { return 0; }
     const std::vector<double>& GetResult() override { return result; }
@@ -72,6 +77,8 @@ public:
         lastRange = range;
     }
     const std::vector<double>& GetResult(int /*range*/) override { return result; }
+    void ClearAveraging() override { ++clears; }
+    int clears = 0;
 };
 
 // What InitDevice does for the thread's calculators, without the SDR connection it also makes.

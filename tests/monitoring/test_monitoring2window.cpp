@@ -99,7 +99,6 @@ public:
         m_real->GetEventsSince(since, out);
     }
     uint64_t GetDroppedEventsCount() override { return m_real->GetDroppedEventsCount(); }
-    void SetFreqOffset(double offsetMHz) override { m_real->SetFreqOffset(offsetMHz); }
 
 private:
     IMonitoring* m_real;

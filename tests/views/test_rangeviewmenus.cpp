@@ -321,11 +321,12 @@ TEST_F(RangeMenusTest, TheConverterBandStopsMovesAndTheWheelButNotClicks)
     Wheel(&m_view, a, 120);
     EXPECT_DOUBLE_EQ(spec->GetXFrom(), 100.0);
     EXPECT_DOUBLE_EQ(spec->GetXTo(), 500.0);
-    // Clicks still tune, at the shifted frequency, and the menu is still there.
+    // Clicks still tune: the pane shows 6100 MHz there, which the receiver takes below the band's
+    // offset; and the menu is still there.
     QSignalSpy tunes(&m_view, &CViewBase::changeDdcFreq);
     Click(&m_view, QPoint(plot.left(), a.y()));
     ASSERT_EQ(tunes.count(), 1);
-    EXPECT_NEAR(tunes.takeFirst().at(0).toDouble(), 6100.0, 1e-9);
+    EXPECT_NEAR(tunes.takeFirst().at(0).toDouble(), 100.0, 1e-9);
     EXPECT_NE(MenuAt(a), nullptr);
     Show(4);
     const QPoint hover = multi->GetPlotRect().center();

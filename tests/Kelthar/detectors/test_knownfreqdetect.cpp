@@ -64,6 +64,7 @@ public:
     {
         return spectra.at(static_cast<size_t>(range));
     }
+    void ClearAveraging() override {}
 };
 
 // A flat floor with a five-point signal whose peak (20 dB above its shoulders) sits at `peak`.

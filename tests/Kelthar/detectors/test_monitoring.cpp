@@ -152,6 +152,10 @@ protected:
             channel->SetStartFreq(40.0);
             channel->SetStopFreq(6030.0);
         }
+        // The tasks' channel and range are the sweep's already: a set-up that moves neither leaves the
+        // spectrum in hand one of the task's sweep, and the task takes its first step on it.
+        bits.SetCurrentChannel(0);
+        bits.Adf().SetScanRange(100.0, 200.0);
         range.result = {-90.0, -80.0, -70.0};
         range.correctionRow = {-91.0, -81.0, -71.0};
         range.correctionShift = 4;
@@ -476,7 +480,9 @@ TEST_F(MonitoringTest, OnlyTheFirstEventOfARunTunesTheReceiver)
 TEST_F(MonitoringTest, TheFirstEventTunesTheReceiverWithoutTheConverterOffset)
 {
     monitoring.AddTask(Task(L"a"));
-    monitoring.SetFreqOffset(7000.0);
+    CFakeGarmConv conv;
+    conv.SetOffset(7000.0);
+    monitoring.SetGarmConv(&conv);
     monitoring.Start({}, 0);
     StepAt(nowS, {Result(7129.0, 7130.5, 7132.0, -50.0)});
     ASSERT_EQ(Events().size(), 1u);
@@ -485,7 +491,7 @@ TEST_F(MonitoringTest, TheFirstEventTunesTheReceiverWithoutTheConverterOffset)
 
     // The band switched off: the next run's first event tunes to its frequency as it is.
     monitoring.Stop(0);
-    monitoring.SetFreqOffset(0.0);
+    conv.SetOffset(0.0);
     monitoring.Start({}, 0);
     StepAt(nowS + 1, {Result(179.0, 180.0, 181.0, -50.0)});
     EXPECT_DOUBLE_EQ(bits.GetTuneFreq(), 180.0e6);
@@ -778,9 +784,14 @@ TEST(MonitoringCore, TheCoreHandsOutNewObjectsThatWatchWithItsOwnAnalysis)
         range.result[static_cast<size_t>(i)] = i == 82 ? -30.0 : -40.0;
     range.correctionRow = range.result;
     monitoring->Start({}, 0);
+    // The set-up switches the channel: the spectrum in hand was swept before it, and is not watched.
+    monitoring->ProcessSpectrum(&range, nullptr);
+    std::vector<MONITORING_EVENT> events;
+    monitoring->GetEvents(events);
+    EXPECT_TRUE(events.empty()) << "an event of the sweep before the task's set-up";
+    EXPECT_EQ(bits.GetCurrentChannelIndex(), 2);
     monitoring->ProcessSpectrum(&range, nullptr);
 
-    std::vector<MONITORING_EVENT> events;
     monitoring->GetEvents(events);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_NEAR(events[0].peakFreq, 1008.2, 1e-9);
@@ -886,18 +897,20 @@ TEST_F(MonitoringTest, OnlyAResultInsideTheTasksRangesMakesAnEvent)
     MONITORING_TASK task = Task(L"a");
     task.Ranges = {{100.0, 150.0}, {180.0, 200.0}};
     monitoring.AddTask(task);
+    CFakeGarmConv conv;
+    monitoring.SetGarmConv(&conv);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         monitoring.ClearEvents();
-        monitoring.SetFreqOffset(c.offsetMHz);
+        conv.SetOffset(c.offsetMHz);
         monitoring.Start({}, 0);
         StepAt(nowS, {Result(c.peakMHz - 0.5, c.peakMHz, c.peakMHz + 0.5, -50.0)});
         EXPECT_EQ(Events().size(), c.events);
     }
     // An event in progress is not extended by a result outside the ranges either.
     monitoring.ClearEvents();
-    monitoring.SetFreqOffset(0.0);
+    conv.SetOffset(0.0);
     monitoring.Start({}, 0);
     StepAt(nowS, {Result(140.0, 150.0, 160.0, -50.0)});
     StepAt(nowS + 1, {Result(140.0, 155.0, 160.0, -20.0)});
