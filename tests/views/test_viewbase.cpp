@@ -320,12 +320,16 @@ TEST_F(ViewBaseTest, WaterfallRowsFromTheBufferFileArriveWithoutNewData)
     qint64 nowMs = 1'700'000'000'000;
     waterfall.SetClock([&nowMs] { return nowMs; });
     waterfall.SetTimeScale(200);
-    // More 32768-point lines than the history keeps in memory, a screen and a half of rows.
+    // More 32768-point lines than the history keeps in memory, a screen and a half of rows. The levels
+    // repeat every hundred lines; each line is made once, not at every push.
+    std::vector<std::vector<double>> levels;
+    for (int i = 0; i < 100; ++i)
+        levels.emplace_back(32768, -120.0 + (i * 37) % 100);
     const int lines = waterfall.GetRowCount() * waterfall.GetLinesPerRow() * 3 / 2;
     for (int i = 0; i < lines; ++i)
     {
         nowMs += CQWaterfallGraphicBase::kLinePeriodMs;
-        view.AddWaterfallLine(std::vector<double>(32768, -120.0 + (i * 37) % 100));
+        view.AddWaterfallLine(levels[static_cast<size_t>(i % 100)]);
     }
 
     view.resize(view.width(), view.height() + 10);
