@@ -29,6 +29,7 @@
 #include "parameters.h"
 #include "programstart.h"
 #include "rangedialogscript.h"
+#include "sanitizerbuild.h"
 #include "scriptedprompt.h"
 #include "tempdir.h"
 #include "templatefile.h"
@@ -676,17 +677,20 @@ TEST_F(TemplatesWindowTest, TheTemplatesTakeNoMoreRangesThanOneFileHoldsAndTheir
     // 31,250 and 125,000 children (small enough for the processor's caches to hold both alike), read
     // as the window reads a file at the most, best of three in turns, the larger within 8 times the
     // smaller (a scan of the markup gives 4; a reader that worked the square of the children 16).
+    // Under the address sanitizer, whose allocator serves blocks past a few hundred kilobytes apart
+    // at a higher cost per byte, both files are four times as large, so that both are served alike.
     {
         const auto file = [](int children)
         { return "<Templates>" + QByteArray("<b/>").repeated(children) + "</Templates>"; };
-        const QByteArray fewer = file(31250);
-        const QByteArray more = file(125000);
+        const int children = kAddressSanitizer ? 125000 : 31250;
+        const QByteArray fewer = file(children);
+        const QByteArray more = file(4 * children);
         const CostRatio growth = LeastThreadSecondsInTurns(
             3, [&] { EXPECT_TRUE(CTemplateFile::Read(fewer, 0).empty()); },
             [&] { EXPECT_TRUE(CTemplateFile::Read(more, 0).empty()); });
-        EXPECT_TRUE(growth.SecondWithin(8)) << "31,250 and 125,000 children: " << growth;
-        RecordProperty("children_31250_us", static_cast<int>(growth.first * 1e6));
-        RecordProperty("children_125000_us", static_cast<int>(growth.second * 1e6));
+        EXPECT_TRUE(growth.SecondWithin(8)) << "children at n and 4n: " << growth;
+        RecordProperty("fewer_children_us", static_cast<int>(growth.first * 1e6));
+        RecordProperty("more_children_us", static_cast<int>(growth.second * 1e6));
     }
     ASSERT_EQ(templates->GetCount(), 4);
     EXPECT_EQ(templates->Get(1).entries.size(), 1u);
