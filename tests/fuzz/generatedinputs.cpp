@@ -1,5 +1,6 @@
 #include "generatedinputs.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace
@@ -151,18 +152,22 @@ constexpr int kMultipliedUses = 300000;
 // in 770 MB.
 constexpr int kMillionsDeep = 5000000;
 
-// The counts of the inputs, each a part of its full size: the same inputs at a quarter and whole show
+// The counts of the inputs, `sixteenths` of their full size: the same inputs smaller and larger show
 // how a reader's cost grows with them.
 struct Sizes
 {
-    explicit Sizes(int part)
-        : deep(kDeep / part),
-          unclosed(kUnclosed / part),
-          entityUses(kEntityUses / part),
-          attributes(kAttributes / part),
-          multipliedUses(kMultipliedUses / part),
-          millionsDeep(kMillionsDeep / part)
+    explicit Sizes(int sixteenths)
+        : deep(Part(kDeep, sixteenths)),
+          unclosed(Part(kUnclosed, sixteenths)),
+          entityUses(Part(kEntityUses, sixteenths)),
+          attributes(Part(kAttributes, sixteenths)),
+          multipliedUses(Part(kMultipliedUses, sixteenths)),
+          millionsDeep(Part(kMillionsDeep, sixteenths))
     {
+    }
+    static int Part(int count, int sixteenths)
+    {
+        return static_cast<int>(static_cast<long long>(count) * sixteenths / 16);
     }
     int deep;
     int unclosed;
@@ -193,7 +198,7 @@ std::vector<GeneratedInputs::Input> EscapedFiles(const Format& format, int quote
     };
 }
 
-std::vector<GeneratedInputs::Input> Documents(const Format& format, const Sizes& sizes = Sizes(1))
+std::vector<GeneratedInputs::Input> Documents(const Format& format, const Sizes& sizes = Sizes(16))
 {
     const std::string& root = format.root;
     const std::string& extension = format.extension;
@@ -240,9 +245,9 @@ std::vector<Input> For(const std::string& target)
         return inputs;
     }
     if (target == "archive")
-        return ArchiveFiles(1);
+        return ArchiveFiles(16);
     if (target == "signallist")
-        return SignalListFiles(1);
+        return SignalListFiles(16);
     if (target == "settings")
     {
         std::vector<Input> inputs = SettingsDocuments();
@@ -258,9 +263,9 @@ std::vector<Input> For(const std::string& target)
     return {};
 }
 
-std::vector<Input> ArchiveFiles(int part)
+std::vector<Input> ArchiveFiles(int sixteenths)
 {
-    const Sizes sizes(part);
+    const Sizes sizes(sixteenths);
     const Format archive{"SignalsArchive", ".xml", {"SignalEntries", "SignalEntry"}, "Comment"};
     std::vector<Input> inputs = Documents(archive, sizes);
     inputs.push_back({"nesting-" + std::to_string(sizes.millionsDeep) + ".xml",
@@ -272,12 +277,15 @@ std::vector<Input> ArchiveFiles(int part)
     return inputs;
 }
 
-std::vector<Input> SignalListFiles(int part)
+std::vector<Input> SignalListFiles(int sixteenths)
 {
-    std::vector<Input> inputs = Documents({"Zantigo_Signal_List", ".xml", {"Item"}, "title"}, Sizes(part));
-    // The declarations grow with the names: what resolving the names costs grows with both.
+    std::vector<Input> inputs =
+        Documents({"Zantigo_Signal_List", ".xml", {"Item"}, "title"}, Sizes(sixteenths));
+    // The declarations grow with the names: what resolving the names costs grows with both. The list
+    // within a list's depth keeps to it: past its five levels it would be refused, not read.
     for (const auto& [levels, names] :
-         {std::make_pair(40 / part, 40000 / part), std::make_pair((5 + part - 1) / part, 200000 / part)})
+         {std::make_pair(Sizes::Part(40, sixteenths), Sizes::Part(40000, sixteenths)),
+          std::make_pair(std::clamp(Sizes::Part(5, sixteenths), 1, 5), Sizes::Part(200000, sixteenths))})
         inputs.push_back({"namespaces-" + std::to_string(levels) + "x" + std::to_string(names) + ".xml",
                           NamespacedSignalList(levels, names)});
     return inputs;

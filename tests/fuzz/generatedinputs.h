@@ -28,11 +28,12 @@ struct Input
 // format's own root.
 std::vector<Input> For(const std::string& target);
 
-// The "archive" inputs with every count a `part` of its own (a quarter at 4), in the same order: the
-// same files smaller, against which a reader's cost shows how it grows with them.
-std::vector<Input> ArchiveFiles(int part);
+// The "archive" inputs with every count `sixteenths` of its own (16: as For gives them; 4: a quarter;
+// 64: four times), in the same order: the same files smaller or larger, against which a reader's cost
+// shows how it grows with them.
+std::vector<Input> ArchiveFiles(int sixteenths);
 // The "signallist" inputs likewise.
-std::vector<Input> SignalListFiles(int part);
+std::vector<Input> SignalListFiles(int sixteenths);
 
 // A signal list of one item (a block of zeros) that holds `levels` elements inside one another, each
 // declaring 256 namespace prefixes, around `names` elements of a prefix only the root declares: a

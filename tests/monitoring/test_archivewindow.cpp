@@ -28,6 +28,7 @@
 #include "isignalsarchive.h"
 #include "parameters.h"
 #include "privatecore.h"
+#include "sanitizerbuild.h"
 #include "scriptedprompt.h"
 #include "ui_archivewindow.h"
 
@@ -370,11 +371,15 @@ TEST_F(ArchiveTest, ADeeplyNestedFileIsReadWithoutExhaustingTheStack)
 // for a reading of the file, less where a fixed cost dominates; a comparison of each attribute with
 // every earlier one gives 16). Whole, the file of five million levels (35 MB) lands in memory the
 // allocator maps afresh at each reading, at a cost the smaller files never meet, whatever the reader.
+// The address sanitizer's allocator does so past a few hundred kilobytes: there the files are taken
+// at a quarter and whole, so that both sizes are served alike.
 TEST_F(ArchiveTest, GeneratedFilesAreRefusedOrReadQuicklyWithoutExpandingEntities)
 {
     const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("archive");
-    const std::vector<GeneratedInputs::Input> smaller = GeneratedInputs::ArchiveFiles(16);
-    const std::vector<GeneratedInputs::Input> larger = GeneratedInputs::ArchiveFiles(4);
+    const std::vector<GeneratedInputs::Input> smaller =
+        GeneratedInputs::ArchiveFiles(kAddressSanitizer ? 4 : 1);
+    const std::vector<GeneratedInputs::Input> larger =
+        GeneratedInputs::ArchiveFiles(kAddressSanitizer ? 16 : 4);
     ASSERT_EQ(inputs.size(), 11u);
     ASSERT_EQ(smaller.size(), inputs.size());
     ASSERT_EQ(larger.size(), inputs.size());
@@ -407,9 +412,9 @@ TEST_F(ArchiveTest, GeneratedFilesAreRefusedOrReadQuicklyWithoutExpandingEntitie
         load(Path());
         const CostRatio growth = LeastThreadSecondsInTurns(
             3, [&] { load(smallerPath); }, [&] { load(largerPath); });
-        EXPECT_TRUE(growth.SecondWithin(8)) << "a sixteenth, then a quarter: " << growth;
-        RecordProperty(inputs[i].name + "_16th_us", static_cast<int>(growth.first * 1e6));
-        RecordProperty(inputs[i].name + "_4th_us", static_cast<int>(growth.second * 1e6));
+        EXPECT_TRUE(growth.SecondWithin(8)) << "smaller, then four times larger: " << growth;
+        RecordProperty(inputs[i].name + "_smaller_us", static_cast<int>(growth.first * 1e6));
+        RecordProperty(inputs[i].name + "_larger_us", static_cast<int>(growth.second * 1e6));
         EXPECT_EQ(Entries(archive).size(), 0u);
         EXPECT_EQ(Read(), text);
     }

@@ -31,6 +31,7 @@
 #include "generatorcore.h"
 #include "generatorsignallist.h"
 #include "parameters.h"
+#include "sanitizerbuild.h"
 #include "scriptedprompt.h"
 #include "tempdir.h"
 #include "zantigo.h"
@@ -963,31 +964,41 @@ TEST(ZantigoSignalList, ReadsWhatItWritesAndRefusesAllOfABadFile)
 // The fuzz replay's generated files, among them an item of 80,000 attributes (half a minute for a
 // reader that compares each with every earlier one), entities that multiply into gigabytes and
 // elements that each declare 256 namespaces, forty levels deep: each is refused as a file that is no
-// signal list, in time that grows no faster than the file: each against the same at a quarter of its
-// counts, best of three in turns, within 8 times (4 for a reading of the file; comparing each attribute
-// with every earlier one, or resolving each name against every declaration around it, 16). The same
+// signal list, in time that grows no faster than the file: each at a quarter of its counts against
+// the same whole, best of three in turns, within 8 times (4 for a reading of the file; comparing each
+// attribute with every earlier one, or resolving each name against every declaration around it, 16). The same
 // declarations within a list's depth are passed over as an item's content, and its one signal read.
 TEST(ZantigoSignalList, GeneratedFilesAreRefusedQuickly)
 {
     const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("signallist");
-    const std::vector<GeneratedInputs::Input> quarters = GeneratedInputs::SignalListFiles(4);
+    // Under the address sanitizer, whose allocator serves blocks past a few hundred kilobytes apart at
+    // a higher cost per byte, the files whole against four times as large, so that both are served
+    // alike.
+    const std::vector<GeneratedInputs::Input> smaller =
+        GeneratedInputs::SignalListFiles(kAddressSanitizer ? 16 : 4);
+    const std::vector<GeneratedInputs::Input> larger =
+        GeneratedInputs::SignalListFiles(kAddressSanitizer ? 64 : 16);
     ASSERT_EQ(inputs.size(), 10u);
-    ASSERT_EQ(quarters.size(), inputs.size());
+    ASSERT_EQ(smaller.size(), inputs.size());
+    ASSERT_EQ(larger.size(), inputs.size());
     for (size_t i = 0; i < inputs.size(); ++i)
     {
         const GeneratedInputs::Input& input = inputs[i];
         SCOPED_TRACE(input.name);
-        const QByteArray whole = QByteArray::fromStdString(input.bytes);
-        const QByteArray quarter = QByteArray::fromStdString(quarters[i].bytes);
-        ASSERT_LT(3 * quarter.size(), whole.size());
+        const QByteArray less = QByteArray::fromStdString(smaller[i].bytes);
+        const QByteArray more = QByteArray::fromStdString(larger[i].bytes);
+        ASSERT_LT(3 * less.size(), more.size());
         QVector<Signal> reread = {Signal{}};
-        const CGeneratorSignalList::Error error = CGeneratorSignalList::Read(whole, &reread);
+        const CGeneratorSignalList::Error error =
+            CGeneratorSignalList::Read(QByteArray::fromStdString(input.bytes), &reread);
+        const QVector<Signal> read = reread;
         const CostRatio growth = LeastThreadSecondsInTurns(
-            3, [&] { CGeneratorSignalList::Read(quarter, &reread); },
-            [&] { CGeneratorSignalList::Read(whole, &reread); });
-        EXPECT_TRUE(growth.SecondWithin(8)) << "a quarter, then the whole: " << growth;
-        RecordProperty(input.name + "_quarter_us", static_cast<int>(growth.first * 1e6));
-        RecordProperty(input.name + "_us", static_cast<int>(growth.second * 1e6));
+            3, [&] { CGeneratorSignalList::Read(less, &reread); },
+            [&] { CGeneratorSignalList::Read(more, &reread); });
+        EXPECT_TRUE(growth.SecondWithin(8)) << "smaller, then four times larger: " << growth;
+        RecordProperty(input.name + "_smaller_us", static_cast<int>(growth.first * 1e6));
+        RecordProperty(input.name + "_larger_us", static_cast<int>(growth.second * 1e6));
+        reread = read;
         if (input.name == "namespaces-5x200000.xml")
         {
             EXPECT_EQ(error, CGeneratorSignalList::Error::None);
