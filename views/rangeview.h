@@ -66,6 +66,8 @@ public:
     // results end: both belong to the sweep before, whichever command changed it (a range, a known
     // range, a converter band, a channel).
     void SetSweepMark(const SWEEP_MARK& mark);
+    // The mark of the live trace last handed in.
+    SWEEP_MARK GetTraceMark() const { return m_TraceMark; }
     // Whether the spectrum may be acted on as it is shown: a live trace of the sweep in force, or one
     // that keeps a span of its own (held, loaded, replayed). With no device loop running nothing newer
     // comes, and what is shown is taken.

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QFile>
+#include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QString>
 #include <QTest>
 #include <QTreeWidget>
@@ -33,11 +37,14 @@
 #include "monitoringlogwindow.h"
 #include "parameters.h"
 #include "rangeview.h"
+#include "scriptedprompt.h"
+#include "tempdir.h"
 #include "ui_analysiswindow.h"
 #include "ui_knownfreqranges2window.h"
 #include "ui_monitoring2window.h"
 #include "ui_monitoringlogwindow.h"
 #include "veltrano.h"
+#include "viewinput.h"
 
 namespace
 {
@@ -95,6 +102,9 @@ protected:
         monitoringWindow->Form().m_pStartButton->click();
         ASSERT_TRUE(monitoring->IsRunning());
     }
+
+    // Whether the live trace the range pane shows was swept under the plan in force.
+    bool ShowsTraceInForce() { return range->GetTraceMark() == g_DeviceThread.SweepMarkInForce(); }
 
     std::vector<MONITORING_EVENT> Events()
     {
@@ -275,7 +285,7 @@ TEST_F(SweepMarkTest, AnalyzeRightAfterATuneOutsideTheSweepAnalysesTheNewSweep)
                          [&](const std::vector<ANALYSIS_RESULT_ITEM>&)
                          {
                              ++finished;
-                             finishedOnTraceInForce = finishedOnTraceInForce && range->IsTraceInForce();
+                             finishedOnTraceInForce = finishedOnTraceInForce && ShowsTraceInForce();
                          });
     analysis->Form().m_pAnalyzeButton->click();
     const bool analysed = QTest::qWaitFor([&finished] { return finished > 0; }, 10000);
@@ -294,5 +304,90 @@ TEST_F(SweepMarkTest, AnalyzeRightAfterATuneOutsideTheSweepAnalysesTheNewSweep)
             onNothing.push_back(std::to_string(freqMHz) + " MHz (" + std::to_string(excess) + " dB)");
     }
     EXPECT_EQ(onNothing, std::vector<std::string>()) << Listed(onNothing);
+}
+// A prompt that notes, at each file it is asked for, whether the range pane then shows a trace of the
+// sweep in force: what the file is filled from.
+class CTraceNotingPrompt : public CScriptedPrompt
+{
+public:
+    explicit CTraceNotingPrompt(CRangeView* view) : m_view(view) {}
+    std::vector<bool> traceInForce;
+
+protected:
+    QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                            const QString& filter) override
+    {
+        traceInForce.push_back(m_view->GetTraceMark() == g_DeviceThread.SweepMarkInForce());
+        return CScriptedPrompt::AskSaveFileName(parent, caption, folder, filter);
+    }
+
+private:
+    CRangeView* m_view;
+};
+
+// Right after a tune outside the sweep moved it, what the range spectrum's menu does acts on the new
+// sweep's trace: the exports ask for their file once the pane shows it, and the maximum that becomes
+// the band's centre is the new sweep's, inside it.
+TEST_F(SweepMarkTest, TheRangeMenusActionsRightAfterATuneOutsideTheSweepActOnTheNewSweep)
+{
+    ShowWindow(1000.0, 1250.0);
+    window->OnChangeDdcFreq(1100.0);
+    ASSERT_TRUE(WaitForSweeps(3));
+    IGraphic* pane = range->GetGraphic(QStringLiteral("Spec"));
+    ASSERT_NE(pane, nullptr);
+    CTempDir dir;
+    const struct
+    {
+        const char* action;
+        const char* file;  // the file it asks for; none for the maximum
+    } actions[] = {
+        {"Export as Text...", "spectrum.txt"},
+        {"Save Data...", "spectrum.rsd"},
+        {"Set Max Freq As Band Window Center", nullptr},
+    };
+    // Each action follows a tune that moves the sweep: to 5900 MHz, back to 1100, and to 5900 again.
+    double tune = 1100.0;
+    for (const auto& a : actions)
+    {
+        SCOPED_TRACE(a.action);
+        tune = tune == 5900.0 ? 1100.0 : 5900.0;
+        window->OnChangeDdcFreq(tune);
+        double from = 0.0;
+        double to = 0.0;
+        g_DeviceThread.m_pAdf->GetScanRange(&from, &to);
+        ASSERT_LE(from, tune);
+        ASSERT_GE(to, tune);
+        // The menu acts on the pane it was opened over.
+        Click(range, pane->GetPlotRect().center(), Qt::RightButton);
+        std::unique_ptr<QMenu> menu(range->CreateContextMenu());
+        ASSERT_NE(menu, nullptr);
+        QAction* action = nullptr;
+        for (QAction* item : menu->actions())
+            if (item->text() == QLatin1String(a.action))
+                action = item;
+        ASSERT_NE(action, nullptr);
+        CTraceNotingPrompt prompt(range);
+        if (a.file != nullptr)
+        {
+            const QString path = QString::fromStdString(dir.File(a.file));
+            prompt.AnswerSaveFile(path);
+            action->trigger();
+            ASSERT_TRUE(QTest::qWaitFor([&prompt] { return prompt.Pending() == 0; }, 10000))
+                << "no file asked";
+            ASSERT_EQ(prompt.traceInForce.size(), 1u);
+            EXPECT_TRUE(prompt.traceInForce[0])
+                << "the file was asked for while the old sweep's trace showed";
+            EXPECT_TRUE(QFile::exists(path));
+        }
+        else
+        {
+            QSignalSpy tunes(range, &CViewBase::changeDdcFreq);
+            action->trigger();
+            ASSERT_TRUE(QTest::qWaitFor([&tunes] { return tunes.count() > 0; }, 10000)) << "no tune";
+            const double maxMHz = tunes.takeFirst().at(0).toDouble();
+            EXPECT_GE(maxMHz, from) << "the maximum of the sweep before the tune";
+            EXPECT_LE(maxMHz, to);
+        }
+    }
 }
 }  // namespace
