@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "sanitizerbuild.h"
 #include "testview.h"
 
 namespace
@@ -320,12 +321,16 @@ TEST_F(ViewBaseTest, WaterfallRowsFromTheBufferFileArriveWithoutNewData)
     qint64 nowMs = 1'700'000'000'000;
     waterfall.SetClock([&nowMs] { return nowMs; });
     waterfall.SetTimeScale(200);
-    // More 32768-point lines than the history keeps in memory, a screen and a half of rows. The levels
-    // repeat every hundred lines; each line is made once, not at every push.
+    // More 32768-point lines than the history keeps in memory (about a thousand, half a screen), a
+    // screen and a half of rows; under the address sanitizer a screen and a quarter, of which the older
+    // half still comes back from the file. The levels repeat every hundred lines; each line is made
+    // once, not at every push.
     std::vector<std::vector<double>> levels;
     for (int i = 0; i < 100; ++i)
         levels.emplace_back(32768, -120.0 + (i * 37) % 100);
-    const int lines = waterfall.GetRowCount() * waterfall.GetLinesPerRow() * 3 / 2;
+    const int screen = waterfall.GetRowCount() * waterfall.GetLinesPerRow();
+    ASSERT_GT(screen, 2 * CQWaterfallGraphicBase::kHistoryBudgetBytes / (32768 * 8 + 1));
+    const int lines = kAddressSanitizer ? screen * 5 / 4 : screen * 3 / 2;
     for (int i = 0; i < lines; ++i)
     {
         nowMs += CQWaterfallGraphicBase::kLinePeriodMs;
