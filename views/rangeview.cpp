@@ -269,13 +269,20 @@ void CRangeView::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
 
 void CRangeView::SetSweepMark(const SWEEP_MARK& mark)
 {
-    if (m_bTraceMark && mark != m_TraceMark)
+    if (m_bDataMark && mark != m_DataMark)
     {
         m_pWaterfall->Restart();
         EndSweepResults();
     }
-    m_TraceMark = mark;
-    m_bTraceMark = true;
+    m_DataMark = mark;
+    m_bDataMark = true;
+    // A paused spectrum keeps the trace it has, and with it the mark it was taken under: the data
+    // handed in now do not reach it.
+    if (m_pSpec->GetPauseState() != 1)
+    {
+        m_TraceMark = mark;
+        m_bTraceMark = true;
+    }
 }
 
 bool CRangeView::IsTraceInForce()

@@ -66,7 +66,7 @@ public:
     // results end: both belong to the sweep before, whichever command changed it (a range, a known
     // range, a converter band, a channel).
     void SetSweepMark(const SWEEP_MARK& mark);
-    // The mark of the live trace last handed in.
+    // The mark of the live trace the spectrum shows (a paused one keeps its own).
     SWEEP_MARK GetTraceMark() const { return m_TraceMark; }
     // Whether the spectrum may be acted on as it is shown: a live trace of the sweep in force, or one
     // that keeps a span of its own (held, loaded, replayed). With no device loop running nothing newer
@@ -270,6 +270,10 @@ private:
     int m_nPaneMode = 0;
     int m_nHarmonicCount = 0;
     // The mark of the live data last handed in; none before the first.
+    SWEEP_MARK m_DataMark;
+    bool m_bDataMark = false;
+    // The mark of the live trace the spectrum shows: the data mark, but for data handed in while the
+    // spectrum was paused; none before the first.
     SWEEP_MARK m_TraceMark;
     bool m_bTraceMark = false;
     struct WaitingAction
