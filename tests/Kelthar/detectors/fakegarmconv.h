@@ -66,6 +66,13 @@ public:
         m_stepMHz = stepMHz;
     }
 
+    // Moves every point within one plan, as the next range of a multi-range sweep does: the mark stays.
+    void SetRangeOfPlan(double startMHz, double stepMHz)
+    {
+        m_startMHz = startMHz;
+        m_stepMHz = stepMHz;
+    }
+
     double StartMHz() const { return m_startMHz; }
     double StepMHz() const { return m_stepMHz; }
 

@@ -297,6 +297,48 @@ TEST_F(KnownFreqTest, TheMultiRangeSpectrumIsUsedWhileTheSweepIsEnabled)
     EXPECT_EQ(peakOf(), 300);
 }
 
+// A multi-range sweep hands in its ranges in turn under one plan, each of as many points: every range's
+// signal is read at its own frequencies, in the channels of the known range it lies in, whichever range
+// came before it.
+TEST_F(KnownFreqTest, EachRangeOfAMultiRangeSweepIsReadAtItsOwnFrequencies)
+{
+    CMultiAdf4350 multiAdf;
+    multiAdf.AddRange(900.0, 932.0);
+    multiAdf.AddRange(932.0, 964.0);
+    multiAdf.SetEnabled(true);
+    CSpectraMultiFft multi;
+    multi.spectra = {WithSignals({100}), WithSignals({300})};
+    detector.SetGarmConv(&conv, &multiAdf);
+    detector.AddRange(Range(900.0, 932.0, 0.25, 0.25, 0, 1000));
+    detector.AddRange(Range(932.0, 964.0, 0.25, 0.25, 0, 1000));
+    detector.SelectRanges({0, 1});
+
+    const struct
+    {
+        int range;        // of the multi-range sweep
+        double startMHz;  // of its point 0
+        int knownRange;   // the known range its signal lies in
+        int peakIndex;
+    } turns[] = {{0, 900.0, 0, 100}, {1, 932.0, 1, 300}, {0, 900.0, 0, 100}, {1, 932.0, 1, 300}};
+    for (const auto& turn : turns)
+    {
+        SCOPED_TRACE(turn.range);
+        while (multiAdf.GetCurrentRange() != turn.range)
+            multiAdf.NextRange();
+        conv.SetRangeOfPlan(turn.startMHz, kStepMHz);
+        detector.ProcessSpectrum(&fft, &multi, {});
+        std::vector<int> knownRanges;
+        std::vector<int> peaks;
+        for (const KNOWN_FREQ_DETECTION& found : detector.GetDetections())
+        {
+            knownRanges.push_back(found.rangeIndex);
+            peaks.push_back(found.peakIndex);
+        }
+        EXPECT_EQ(knownRanges, std::vector<int>{turn.knownRange});
+        EXPECT_EQ(peaks, std::vector<int>{turn.peakIndex});
+    }
+}
+
 // The detector's analysis carries its history from one spectrum to the next, and a signal that went
 // is reported once more as gone. A sweep of another layout (the next range of a multi-range sweep, a
 // known range ticked, another count) drops that history: a signal of the old sweep never shows in a
