@@ -458,7 +458,8 @@ TEST(DeviceThreadDemo, TheRealLibraryDeliversRangeDdcAndDemodulatorSpectra)
     bool demod = false;
     QElapsedTimer timer;
     timer.start();
-    qint64 rangeMs = -1;
+    // The demo's steps, not the wall clock, pace the loop: a loaded machine steps more slowly.
+    int rangeCycle = -1;
     while (timer.elapsed() < 6000 && !(range && ddc && demod))
     {
         if (thread.IsDataReady())
@@ -466,7 +467,7 @@ TEST(DeviceThreadDemo, TheRealLibraryDeliversRangeDdcAndDemodulatorSpectra)
             if (thread.FetchData())
             {
                 if (!range && !thread.m_RangeSpectrum.empty())
-                    rangeMs = timer.elapsed();
+                    rangeCycle = thread.GetCycles();
                 range = range || !thread.m_RangeSpectrum.empty();
                 ddc = ddc || !thread.m_DdcSpectrum.empty();
                 demod = demod || !thread.m_DemodSpectrum.empty();
@@ -477,7 +478,8 @@ TEST(DeviceThreadDemo, TheRealLibraryDeliversRangeDdcAndDemodulatorSpectra)
     }
     thread.Stop();
     ASSERT_TRUE(range);
-    EXPECT_LT(rangeMs, 2000);
+    // The first block only settles the filters: the second brings the sweep.
+    EXPECT_LE(rangeCycle, 3);
     EXPECT_TRUE(ddc);
     EXPECT_TRUE(demod);
     EXPECT_FALSE(thread.IsOnline()) << "demo mode is not a device";
