@@ -368,6 +368,7 @@ void Veltrano::OnFileDemoModeMenu()
             m_ConnectionTimer.stop();
             m_ConnectionTimer2.stop();
             g_DeviceThread.SetDemoMode(true);
+            ui.m_pRangeGraphView->DropWaitingActions();
             ui.m_pFileDemoModeAction->setChecked(true);
             m_pStatusLabel->setText(tr("DEMO mode"));
             ui.m_pRangeSoundButton->setEnabled(false);
@@ -385,6 +386,8 @@ void Veltrano::OnFileDemoModeMenu()
             m_ConnectionTimer.start(kConnectionCheckMs);
             m_ConnectionTimer2.start(kRateMs);
             g_DeviceThread.SetDemoMode(false);
+            // What waited for the demo's next trace is not for the device's first.
+            ui.m_pRangeGraphView->DropWaitingActions();
             ui.m_pFileDemoModeAction->setChecked(false);
             m_pStatusLabel->setText(tr("Online mode"));
             ui.m_pRangeSoundButton->setEnabled(true);
@@ -402,6 +405,7 @@ void Veltrano::OnSwitchToDemo()
 {
     m_ConnectionTimer.stop();
     g_DeviceThread.SetDemoMode(true);
+    ui.m_pRangeGraphView->DropWaitingActions();
     m_pStatusLabel->setText(tr("DEMO mode"));
     ui.m_pFileDemoModeAction->setChecked(true);
     ui.m_pRangeSoundButton->setEnabled(false);

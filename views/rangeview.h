@@ -78,6 +78,9 @@ public:
     void ActOnTraceInForce(QObject* context, std::function<void()> action);
     // The actions waiting for a trace of the sweep in force, run now when the trace shown is one.
     void RunWaitingActions();
+    // Forgets the actions waiting: the traces they waited for will not come (the device's session
+    // ended), and a later session's must not set them off.
+    void DropWaitingActions() { m_WaitingActions.clear(); }
     // A click's tune: the frequency the range spectrum shows at the point, below the converter band.
     void TuneToPixel(QPoint point);
     // One live line into "Waterfall"; the multi-range waterfall is fed per range through

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QString>
 #include <QTest>
@@ -23,6 +26,8 @@
 #include "icalcfft.h"
 #include "isimplegraphic.h"
 #include "rangeview.h"
+#include "scriptedprompt.h"
+#include "tempdir.h"
 #include "ui_analysiswindow.h"
 #include "veltrano.h"
 
@@ -126,5 +131,46 @@ TEST_F(SweepMarkPathsTest, AnalyzeOnAPausedTraceOfTheSweepBeforeATuneWaitsForThe
         EXPECT_GE(result.peakFreq, sweep.first);
         EXPECT_LE(result.peakFreq, sweep.second);
     }
+}
+
+// "Export as Text..." chosen right after a tune outside the sweep waits for the new sweep's trace; demo
+// mode left before it came ends the wait with the session. Demo mode entered again later asks for no
+// file the operator chose nothing for there.
+TEST_F(SweepMarkPathsTest, AnExportWaitingWhenDemoModeIsLeftAsksForNoFileWhenItIsEnteredAgain)
+{
+    range->SetXWindow(1000.0, 1250.0);
+    window->OnChangeDdcFreq(1100.0);
+    ASSERT_TRUE(WaitForSweeps(3));
+    CTempDir dir;
+    CScriptedPrompt prompt;
+    prompt.Answer(QMessageBox::Yes, QStringLiteral("Do you want to switch to online mode?"));
+    prompt.Answer(QMessageBox::Yes, QStringLiteral("Do you want to switch to DEMO mode?"));
+    QAction* demo = window->findChild<QAction*>(QStringLiteral("m_pFileDemoModeAction"));
+    ASSERT_NE(demo, nullptr);
+
+    window->OnChangeDdcFreq(5900.0);
+    ASSERT_GT(Sweep().first, 1250.0) << "the tune moved the sweep";
+    std::unique_ptr<QMenu> menu(range->CreateContextMenu());
+    ASSERT_NE(menu, nullptr);
+    QAction* exportText = nullptr;
+    for (QAction* item : menu->actions())
+        if (item->text() == QLatin1String("Export as Text..."))
+            exportText = item;
+    ASSERT_NE(exportText, nullptr);
+    exportText->trigger();
+    ASSERT_FALSE(range->IsTraceInForce()) << "the export did not wait";
+
+    demo->trigger();
+    ASSERT_FALSE(g_DeviceThread.IsDemoMode());
+    demo->trigger();
+    ASSERT_TRUE(g_DeviceThread.IsDemoMode());
+    ASSERT_TRUE(WaitForSweeps(3));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return range->IsTraceInForce(); }, 10000));
+    EXPECT_EQ(prompt.Pending(), 0u);
+    int filesAsked = 0;
+    for (const CScriptedPrompt::Record& asked : prompt.Asked())
+        if (asked.kind == CScriptedPrompt::Kind::SaveFile)
+            ++filesAsked;
+    EXPECT_EQ(filesAsked, 0) << "the export chosen in the session before asked for its file";
 }
 }  // namespace
