@@ -299,11 +299,21 @@ void CRangeView::ActOnTraceInForce(QObject* context, std::function<void()> actio
         action();
         return;
     }
-    m_WaitingActions.push_back({context, std::move(action)});
+    m_WaitingActions.push_back({context, std::move(action), g_DeviceThread.SweepMarkInForce()});
 }
 
 void CRangeView::RunWaitingActions()
 {
+    if (m_WaitingActions.empty())
+        return;
+    // An action waits for the sweep that was in force when it was asked for. Once another command has
+    // replaced that sweep it is dropped: it would otherwise act on a later sweep the operator did not
+    // choose it for, or, with no sweep to come (the sweep switched off), at a surprising time later.
+    const SWEEP_MARK inForce = g_DeviceThread.SweepMarkInForce();
+    m_WaitingActions.erase(std::remove_if(m_WaitingActions.begin(), m_WaitingActions.end(),
+                                          [&inForce](const WaitingAction& waiting)
+                                          { return !waiting.context || waiting.mark != inForce; }),
+                           m_WaitingActions.end());
     if (m_WaitingActions.empty() || !IsTraceInForce())
         return;
     // An action may ask for another (or end the view's data): the list is taken before any runs.

@@ -73,8 +73,9 @@ public:
     // comes, and what is shown is taken.
     bool IsTraceInForce();
     // Runs `action` on such a trace: now, or once the first live trace of the sweep in force has been
-    // handed in (RunWaitingActions), unless `context` is gone by then. A command that moved the sweep
-    // leaves the old sweep's trace shown until the new one comes: what acts on it waits that long.
+    // handed in (RunWaitingActions), unless `context` is gone by then or another command has replaced
+    // that sweep meanwhile. A command that moved the sweep leaves the old sweep's trace shown until the
+    // new one comes: what acts on it waits that long.
     void ActOnTraceInForce(QObject* context, std::function<void()> action);
     // The actions waiting for a trace of the sweep in force, run now when the trace shown is one.
     void RunWaitingActions();
@@ -283,6 +284,8 @@ private:
     {
         QPointer<QObject> context;
         std::function<void()> action;
+        // The sweep in force when it was asked for: the one whose trace it waits for.
+        SWEEP_MARK mark;
     };
     std::vector<WaitingAction> m_WaitingActions;
     bool m_bAnalysisShown = false;

@@ -390,4 +390,38 @@ TEST_F(SweepMarkTest, TheRangeMenusActionsRightAfterATuneOutsideTheSweepActOnThe
         }
     }
 }
+// An action asked for right after a command waits for that command's sweep. A second command that
+// replaces the sweep before its trace came ends the wait: the action is not carried over to a sweep it
+// was not chosen for (nor, with no sweep to come, to whenever one comes again).
+TEST_F(SweepMarkTest, AnExportWaitingForASweepThatAnotherCommandReplacesAsksForNoFile)
+{
+    ShowWindow(1000.0, 1250.0);
+    window->OnChangeDdcFreq(1100.0);
+    ASSERT_TRUE(WaitForSweeps(3));
+    IGraphic* pane = range->GetGraphic(QStringLiteral("Spec"));
+    ASSERT_NE(pane, nullptr);
+    Click(range, pane->GetPlotRect().center(), Qt::RightButton);
+    std::unique_ptr<QMenu> menu(range->CreateContextMenu());
+    ASSERT_NE(menu, nullptr);
+    QAction* exportText = nullptr;
+    for (QAction* item : menu->actions())
+        if (item->text() == QLatin1String("Export as Text..."))
+            exportText = item;
+    ASSERT_NE(exportText, nullptr);
+
+    CTempDir dir;
+    CTraceNotingPrompt prompt(range);
+    window->OnChangeDdcFreq(5900.0);
+    exportText->trigger();
+    window->OnChangeDdcFreq(1100.0);
+    ASSERT_TRUE(WaitForSweeps(4));
+    EXPECT_TRUE(prompt.Asked().empty()) << "the export waited for one sweep and ran on another";
+
+    // Asked for again, it runs on the sweep in force.
+    prompt.AnswerSaveFile(QString::fromStdString(dir.File("spectrum.txt")));
+    exportText->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&prompt] { return prompt.Pending() == 0; }, 10000)) << "no file asked";
+    ASSERT_EQ(prompt.traceInForce.size(), 1u);
+    EXPECT_TRUE(prompt.traceInForce[0]);
+}
 }  // namespace
