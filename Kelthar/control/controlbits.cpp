@@ -71,6 +71,16 @@ int32_t CaptureCount(double startMHz, double endMHz)
     constexpr double kMin = std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(count > kMax ? kMax : (count < kMin ? kMin : count));
 }
+
+// Whether two lists name the same ranges in the same order. The places the range calculator gave them
+// are the transform's, written for each layout, and are left out.
+bool SameRanges(const std::vector<KNOWN_RANGE_ITEM>& a, const std::vector<KNOWN_RANGE_ITEM>& b)
+{
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](const KNOWN_RANGE_ITEM& x, const KNOWN_RANGE_ITEM& y)
+        { return x.name == y.name && x.start == y.start && x.end == y.end && x.switchCode == y.switchCode; });
+}
 }  // namespace
 
 CControlBits::CControlBits() : m_multiAdf(&m_adf)
@@ -388,11 +398,8 @@ void CControlBits::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
             list.push_back(std::move(item));
     }
     std::lock_guard<std::mutex> lock(m_knownRangesMutex);
-    // The places the calculator gave the ranges are the transform's, not the plan's: the same ranges
-    // again are the same plan.
-    const auto sameRange = [](const KNOWN_RANGE_ITEM& a, const KNOWN_RANGE_ITEM& b)
-    { return a.name == b.name && a.start == b.start && a.end == b.end && a.switchCode == b.switchCode; };
-    if (!std::equal(list.begin(), list.end(), m_knownRanges.begin(), m_knownRanges.end(), sameRange))
+    // The same ranges again are the same plan.
+    if (!SameRanges(list, m_knownRanges))
         m_adf.Plan().Advance();
     m_knownRanges.swap(list);
     m_knownRangesSet = m_knownRanges.empty() ? 0 : 1;
@@ -426,9 +433,7 @@ void CControlBits::SetKnownRangePositions(const std::vector<KNOWN_RANGE_ITEM>& r
     // this one. The list is the GUI's to replace at any time: it is compared and written under the lock
     // that replacing takes.
     std::lock_guard<std::mutex> lock(m_knownRangesMutex);
-    const auto sameRange = [](const KNOWN_RANGE_ITEM& a, const KNOWN_RANGE_ITEM& b)
-    { return a.name == b.name && a.start == b.start && a.end == b.end && a.switchCode == b.switchCode; };
-    if (!std::equal(ranges.begin(), ranges.end(), m_knownRanges.begin(), m_knownRanges.end(), sameRange))
+    if (!SameRanges(ranges, m_knownRanges))
         return;
     const bool matches = positions.size() == m_knownRanges.size();
     for (size_t k = 0; k < m_knownRanges.size(); ++k)
