@@ -547,22 +547,41 @@ TEST(RecorderLoaderThread, AMissingRecordingStillReportsItsEnd)
     EXPECT_EQ(loader.m_nTime, 1700000000);
 }
 
-TEST_F(RecordingLoader, DestroyingTheThreadDuringALongLoadReturnsWithinASecond)
+// The worker is held at its first line until the destroy has asked it to stop, so what it makes after
+// that is what the destroy lets through, however the machine shares its processors between the two
+// threads: the block in hand and no more, where a load that ran on to the end of the file would make
+// every line. The destroy waits for that block alone: milliseconds, where a wait on anything else would
+// take as long as it is held up.
+TEST_F(RecordingLoader, DestroyingTheThreadDuringALongLoadStopsAtTheBlockInHand)
 {
     constexpr int kBlocks = 600;
     ASSERT_EQ(WriteDemoRecording(m_path, kBlocks, kFirstMs, kStepMs), kBlocks);
     auto loader = std::make_unique<CRecorderLoaderThread>();
-    // Counted on the worker as they are made, not as they arrive here.
-    QSignalSpy made(&loader->Loader(), &CRecordingLoader::waterfallLineLoaded);
-    QSignalSpy lines(loader.get(), &CRecorderLoaderThread::waterfallLineLoaded);
+    CRecordingLoader& worker = loader->Loader();
+    std::atomic<int> made{0};
+    std::atomic<bool> held{false};
+    QObject::connect(
+        &worker, &CRecordingLoader::waterfallLineLoaded, &worker,
+        [&]
+        {
+            if (made.fetch_add(1) != 0)
+                return;
+            held = true;
+            // Let go in any case after a while, so a destroy that never asks fails here instead of
+            // hanging the run.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!worker.IsCancelled() && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        Qt::DirectConnection);
     ASSERT_TRUE(loader->Load(m_path, kEntrySecond));
-    while (lines.isEmpty())
+    for (int waited = 0; !held && waited < 60000; ++waited)
         QTest::qWait(1);
+    ASSERT_TRUE(held);
     QElapsedTimer clock;
     clock.start();
     loader.reset();
-    EXPECT_LT(clock.elapsed(), 1000);
-    // The worker stopped at the next block instead of running to the end of the file.
-    EXPECT_LT(made.count(), kBlocks / 2);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(made.load(), 1);
 }
 }  // namespace
