@@ -547,24 +547,28 @@ TEST(RecorderLoaderThread, AMissingRecordingStillReportsItsEnd)
     EXPECT_EQ(loader.m_nTime, 1700000000);
 }
 
-// The worker is held at its first line until the destroy has asked it to stop, so what it makes after
-// that is what the destroy lets through, however the machine shares its processors between the two
-// threads: the block in hand and no more, where a load that ran on to the end of the file would make
-// every line. The destroy waits for that block alone: milliseconds, where a wait on anything else would
-// take as long as it is held up.
+// The worker is held at its second line until the destroy has asked it to stop (the first block of a
+// loop that looks at the request only every so many blocks would pass at the first), so what it makes
+// after that is what the destroy lets through, however the machine shares its processors between the
+// two threads: the block in hand and no more, where a load that ran on to the end of the file would make
+// every line. The destroy waits for that block alone, so it takes less than the start of the load, which
+// opened a core and made two blocks: a destroy that went on reading the file without showing it would
+// take the rest of the file's blocks, hundreds of times one block.
 TEST_F(RecordingLoader, DestroyingTheThreadDuringALongLoadStopsAtTheBlockInHand)
 {
     constexpr int kBlocks = 600;
+    constexpr int kHeldAt = 2;
     ASSERT_EQ(WriteDemoRecording(m_path, kBlocks, kFirstMs, kStepMs), kBlocks);
-    auto loader = std::make_unique<CRecorderLoaderThread>();
-    CRecordingLoader& worker = loader->Loader();
+    // Declared before the loader, whose destroy stops the worker that counts in them.
     std::atomic<int> made{0};
     std::atomic<bool> held{false};
+    auto loader = std::make_unique<CRecorderLoaderThread>();
+    CRecordingLoader& worker = loader->Loader();
     QObject::connect(
         &worker, &CRecordingLoader::waterfallLineLoaded, &worker,
         [&]
         {
-            if (made.fetch_add(1) != 0)
+            if (++made != kHeldAt)
                 return;
             held = true;
             // Let go in any case after a while, so a destroy that never asks fails here instead of
@@ -574,14 +578,18 @@ TEST_F(RecordingLoader, DestroyingTheThreadDuringALongLoadStopsAtTheBlockInHand)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         },
         Qt::DirectConnection);
+    QElapsedTimer start;
+    start.start();
     ASSERT_TRUE(loader->Load(m_path, kEntrySecond));
-    for (int waited = 0; !held && waited < 60000; ++waited)
+    while (!held && loader->isRunning() && start.elapsed() < 60000)
         QTest::qWait(1);
+    const qint64 startMs = start.elapsed();
     ASSERT_TRUE(held);
-    QElapsedTimer clock;
-    clock.start();
+    QElapsedTimer destroy;
+    destroy.start();
     loader.reset();
-    EXPECT_LT(clock.elapsed(), 10000);
-    EXPECT_EQ(made.load(), 1);
+    const qint64 destroyMs = destroy.elapsed();
+    EXPECT_EQ(made.load(), kHeldAt);
+    EXPECT_LT(destroyMs, startMs) << "the load's start took " << startMs << " ms";
 }
 }  // namespace
