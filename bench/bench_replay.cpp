@@ -26,16 +26,19 @@
 namespace
 {
 constexpr int kBlocks = 600;
+// The sanitizers' short pass: past the second the replay shows (a minute in), a third of the recording.
+constexpr int kShortPassBlocks = 200;
 // The demo device loop's cadence: the time one recorded block stands for.
 constexpr int64_t kBlockMs = 400;
 
 void BM_ReplayIntoRangeView(benchmark::State& state)
 {
     SelectBenchChannel();
+    const int blocks = BenchShortPass() ? kShortPassBlocks : kBlocks;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("replay.rec"));
     const int64_t firstMs = (QDateTime::currentMSecsSinceEpoch() / 1000 - 3600) * 1000;
-    if (WriteDemoRecording(path, kBlocks, firstMs, kBlockMs) != kBlocks)
+    if (WriteDemoRecording(path, blocks, firstMs, kBlockMs) != blocks)
     {
         state.SkipWithError("the demo recording could not be made");
         return;
@@ -77,7 +80,7 @@ void BM_ReplayIntoRangeView(benchmark::State& state)
         view.grab();
         const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
-        timesMs.push_back(seconds * 1000.0 / kBlocks);
+        timesMs.push_back(seconds * 1000.0 / blocks);
         lines = received;
         QObject::disconnect(counted);
         QObject::disconnect(finished);

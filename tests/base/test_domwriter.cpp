@@ -18,6 +18,7 @@
 
 #include "domwriter.h"
 #include "generatedinputs.h"
+#include "sanitizerbuild.h"
 #include "settingsfilereader.h"
 #include "xmlnesting.h"
 
@@ -117,6 +118,12 @@ QDomDocument Declared(const QString& declaration)
     document.appendChild(root);
     return document;
 }
+
+// The length of the long values. Qt's writer, which the written text is compared with, spends most of
+// the hand-made cases' time on them, more than in proportion to their length: under the address
+// sanitizer a quarter of the length is still thousands of escapes of each character, at about a sixth
+// of the cost.
+constexpr int kLongValue = kAddressSanitizer ? 5000 : 20000;
 
 QString Repeated(const QString& unit, int count)
 {
@@ -426,13 +433,13 @@ std::vector<Case> HandMadeCases()
                            QStringLiteral("]]>"), QStringLiteral("x")})
                      {
                          QDomElement element = document.createElement(QStringLiteral("k"));
-                         element.setAttribute(QStringLiteral("Value"), Repeated(unit, 20000));
-                         element.appendChild(document.createTextNode(Repeated(unit, 20000)));
+                         element.setAttribute(QStringLiteral("Value"), Repeated(unit, kLongValue));
+                         element.appendChild(document.createTextNode(Repeated(unit, kLongValue)));
                          root.appendChild(element);
                      }
                  });
          },
-         {Repeated(QStringLiteral("&quot;"), 20000)}},
+         {Repeated(QStringLiteral("&quot;"), kLongValue)}},
         {"every character value as attribute and text",
          [every]
          {
