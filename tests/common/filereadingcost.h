@@ -1,11 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QLatin1Char>
 #include <QString>
-#include <QtGlobal>
-
-#include "threadcputimer.h"
 
 // A plain reading of the file at `path`: read, decoded and every character looked at. A reader's cost
 // against a few such readings, both taken on the same machine in the same run, holds alike on a fast
@@ -17,12 +16,4 @@ inline void ReadFilePlainly(const QString& path)
     const QString decoded = QString::fromUtf8(file.readAll());
     volatile int marks = decoded.count(QLatin1Char('<'));
     static_cast<void>(marks);
-}
-
-// The processor time, in milliseconds, this thread takes for a plain reading of the file at `path`.
-inline qint64 FileReadingMs(const QString& path)
-{
-    const CThreadCpuTimer timer;
-    ReadFilePlainly(path);
-    return timer.ElapsedMs();
 }
