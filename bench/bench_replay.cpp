@@ -1,9 +1,9 @@
 // Time of a recording replayed into the full-range view, as the archive's go-to-time does it: a
-// 600-block recording of the demo signal goes through the recording loader (private core, both range
-// calculators, the post-processing on the GUI thread) into a range view of 1920 x 1080 showing its
-// waterfall. The counters give the time per block in ms, and how many times faster than real time
-// the replay runs: a demo recording holds one block per 400 ms of the device loop (the goal: at least
-// ten times faster).
+// 600-block recording (320 in the sanitizers' short pass) of the demo signal goes through the recording
+// loader (private core, both range calculators, the post-processing on the GUI thread) into a range view of
+// 1920 x 1080 showing its waterfall. The counters give the time per block in ms, and how many times faster
+// than real time the replay runs: a demo recording holds one block per 400 ms of the device loop (the goal:
+// at least ten times faster).
 
 #include <benchmark/benchmark.h>
 
@@ -26,8 +26,9 @@
 namespace
 {
 constexpr int kBlocks = 600;
-// The sanitizers' short pass: past the second the replay shows (a minute in), a third of the recording.
-constexpr int kShortPassBlocks = 200;
+// The sanitizers' short pass: past the second the replay shows (a minute in), and past what the
+// waterfall's history keeps of the view's 32768-point lines, so that the history is trimmed there too.
+constexpr int kShortPassBlocks = 320;
 // The demo device loop's cadence: the time one recorded block stands for.
 constexpr int64_t kBlockMs = 400;
 
