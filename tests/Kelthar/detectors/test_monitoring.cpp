@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "controlbits.h"
+#include "costratio.h"
 #include "fakecalcfft.h"
 #include "fakegarmconv.h"
 #include "fftanalysis.h"
@@ -1155,39 +1154,27 @@ TEST_F(MonitoringTest, ATasksEventCountAtTheBoundCostsNoWalkOverTheEvents)
     EXPECT_EQ(monitoring.GetTaskEventsCount(taskB), 100) << "counted under the name, dropped or not";
 
     // Counting over the list walks every event at each call; a look-up costs well under a microsecond.
-    // The calls are bounded by the cost of walks over the same list measured in this run (a copy of
-    // it, best of three each), so a slower or busier machine moves both alike: the calls may take what
-    // a walk in every thousandth call would, where counting walks at every one.
+    // The calls are bounded by walks over the same list measured in this run (a copy of it), best of
+    // three each in turns on the thread's processor clock, so a slower or busier machine moves both
+    // alike: the calls may take what a walk in every thousandth call would, where counting walks at
+    // every one.
     constexpr int kCalls = 20000;
-    const auto best = [](const std::function<void()>& work)
-    {
-        auto fastest = std::chrono::steady_clock::duration::max();
-        for (int round = 0; round < 3; ++round)
-        {
-            const auto begin = std::chrono::steady_clock::now();
-            work();
-            fastest = std::min(fastest, std::chrono::steady_clock::now() - begin);
-        }
-        return fastest;
-    };
     int64_t sum = 0;
-    const auto calls = best(
+    const CostRatio cost = LeastThreadSecondsInTurns(
+        3,
+        [&]
+        {
+            std::vector<MONITORING_EVENT> copy;
+            monitoring.GetEvents(copy);
+            EXPECT_EQ(copy.size(), events.size());
+        },
         [&]
         {
             sum = 0;
             for (int i = 0; i < kCalls; ++i)
                 sum += monitoring.GetTaskEventsCount(taskA);
         });
-    const auto walk = best(
-        [&]
-        {
-            std::vector<MONITORING_EVENT> copy;
-            monitoring.GetEvents(copy);
-            EXPECT_EQ(copy.size(), events.size());
-        });
     EXPECT_EQ(sum, int64_t(kCalls) * 60 * 500);
-    const auto us = [](std::chrono::steady_clock::duration d)
-    { return std::chrono::duration_cast<std::chrono::microseconds>(d).count(); };
-    EXPECT_LT(us(calls), us(walk) * (kCalls / 1000))
-        << kCalls << " counts, us, against a walk over the events, us";
+    EXPECT_TRUE(cost.SecondWithin(kCalls / 1000))
+        << "a walk over the events, then " << kCalls << " counts: " << cost;
 }
