@@ -372,7 +372,8 @@ TEST_F(ArchiveTest, ADeeplyNestedFileIsReadWithoutExhaustingTheStack)
 // every earlier one gives 16). Whole, the file of five million levels (35 MB) lands in memory the
 // allocator maps afresh at each reading, at a cost the smaller files never meet, whatever the reader.
 // The address sanitizer's allocator does so past a few hundred kilobytes: there the files are taken
-// at a quarter and whole, so that both sizes are served alike.
+// at a quarter and whole, so that both sizes are served alike, and the bound is 11 times, since its
+// shadow memory leaves the caches sooner (8.3 measured on a loaded machine, still 16 for the fault).
 TEST_F(ArchiveTest, GeneratedFilesAreRefusedOrReadQuicklyWithoutExpandingEntities)
 {
     const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("archive");
@@ -412,7 +413,8 @@ TEST_F(ArchiveTest, GeneratedFilesAreRefusedOrReadQuicklyWithoutExpandingEntitie
         load(Path());
         const CostRatio growth = LeastThreadSecondsInTurns(
             3, [&] { load(smallerPath); }, [&] { load(largerPath); });
-        EXPECT_TRUE(growth.SecondWithin(8)) << "smaller, then four times larger: " << growth;
+        EXPECT_TRUE(growth.SecondWithin(kAddressSanitizer ? 11 : 8))
+            << "smaller, then four times larger: " << growth;
         RecordProperty(inputs[i].name + "_smaller_us", static_cast<int>(growth.first * 1e6));
         RecordProperty(inputs[i].name + "_larger_us", static_cast<int>(growth.second * 1e6));
         EXPECT_EQ(Entries(archive).size(), 0u);
