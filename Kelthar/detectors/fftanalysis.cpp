@@ -115,7 +115,13 @@ void CFftAnalysis::Start(const std::vector<double>& spectrum,
     if (m_layout.Take(*m_pGarmConv, n))
         m_history.clear();
     const std::vector<double>& freqMHz = m_layout.Frequencies();
-    const std::vector<double> blanked = Blank(spectrum, templates, freqMHz);
+    const std::vector<bool> templated = TemplatedPoints(templates, freqMHz);
+    std::vector<double> blanked = spectrum;
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (templated[i])
+            blanked[i] = kBlankLevel;
+    }
     std::vector<ANALYSIS_RESULT_ITEM> found = Detect(blanked, levels, freqMHz);
 
     if (noHistory)
@@ -132,7 +138,7 @@ void CFftAnalysis::Start(const std::vector<double>& spectrum,
                 item.status = kRemoved;
         }
         Classify(found);
-        CheckHistory(found, blanked);
+        CheckHistory(found, spectrum, templated);
         m_history = std::move(found);
     }
 
@@ -192,16 +198,15 @@ std::wstring CFftAnalysis::BandName(double freqMHz, int region)
     return std::wstring();
 }
 
-std::vector<double> CFftAnalysis::Blank(const std::vector<double>& spectrum,
-                                        const std::vector<ARCHIVE_SIGNAL_ENTRY>& templates,
-                                        const std::vector<double>& freqMHz) const
+std::vector<bool> CFftAnalysis::TemplatedPoints(const std::vector<ARCHIVE_SIGNAL_ENTRY>& templates,
+                                                const std::vector<double>& freqMHz)
 {
-    std::vector<double> blanked = spectrum;
+    std::vector<bool> templated(freqMHz.size(), false);
     if (templates.empty())
-        return blanked;
-    // Each template blanks its span widened by 1 MHz on either side. The spans are sorted and merged
+        return templated;
+    // Each template takes out its span widened by 1 MHz on either side. The spans are sorted and merged
     // once, so that each point costs a search instead of a walk over every template; a span that holds
-    // no frequency (reversed, or not a number) is dropped, as it would blank nothing.
+    // no frequency (reversed, or not a number) is dropped, as it would take out nothing.
     std::vector<std::pair<double, double>> spans;
     spans.reserve(templates.size());
     for (const ARCHIVE_SIGNAL_ENTRY& entry : templates)
@@ -221,17 +226,17 @@ std::vector<double> CFftAnalysis::Blank(const std::vector<double>& spectrum,
             spans[++merged] = spans[n];
     }
     spans.resize(spans.empty() ? 0 : merged + 1);
-    for (size_t i = 0; i < blanked.size(); ++i)
+    for (size_t i = 0; i < templated.size(); ++i)
     {
         const double f = freqMHz[i];
         // The last span that starts at or below f is the only one that can hold it.
         auto after = std::upper_bound(spans.begin(), spans.end(), f,
                                       [](double value, const std::pair<double, double>& span)
                                       { return value < span.first; });
-        if (after != spans.begin() && std::prev(after)->first <= f && f <= std::prev(after)->second)
-            blanked[i] = kBlankLevel;
+        templated[i] =
+            after != spans.begin() && std::prev(after)->first <= f && f <= std::prev(after)->second;
     }
-    return blanked;
+    return templated;
 }
 
 std::vector<ANALYSIS_RESULT_ITEM> CFftAnalysis::Detect(const std::vector<double>& blanked,
@@ -306,9 +311,41 @@ void CFftAnalysis::Classify(std::vector<ANALYSIS_RESULT_ITEM>& found) const
                 found.end());
 }
 
-void CFftAnalysis::CheckHistory(std::vector<ANALYSIS_RESULT_ITEM>& found, const std::vector<double>& blanked)
+bool CFftAnalysis::HeldByHysteresis(const ANALYSIS_RESULT_ITEM& old, const std::vector<double>& spectrum,
+                                    const std::vector<bool>& templated) const
 {
-    const int n = static_cast<int>(blanked.size());
+    const int n = static_cast<int>(spectrum.size());
+    if (!(m_hysteresis > 0.0) || !IsInside(old, n))
+        return false;
+    const int s = static_cast<int>(old.startFreq);
+    // The history belongs to this spectrum's layout; the clamp only keeps the reads within it.
+    const int e = static_cast<int>(std::min(old.endFreq, static_cast<double>(n - 1)));
+    // A signal a template now takes out, wholly or in part, is not reported, so nothing holds it: it
+    // goes as a vanished one does. The template's span tells, not the level it leaves on the points,
+    // which a real signal can have too. The run's own points end before its end point, the first one
+    // back under the threshold, which may be a template's first point that cut the run when found.
+    const int last = std::max(s, e - 1);
+    for (int i = s; i <= last; ++i)
+    {
+        if (templated[static_cast<size_t>(i)])
+            return false;
+    }
+    // The hysteresis holds a signal whose own level fell just under the threshold. The first maximum
+    // counts; the end point is read only when no template took it out.
+    size_t p = static_cast<size_t>(s);
+    for (int i = s + 1; i <= e; ++i)
+    {
+        const auto point = static_cast<size_t>(i);
+        if (!templated[point] && spectrum[point] > spectrum[p])
+            p = point;
+    }
+    return spectrum[p] + m_hysteresis > m_threshold[p];
+}
+
+void CFftAnalysis::CheckHistory(std::vector<ANALYSIS_RESULT_ITEM>& found, const std::vector<double>& spectrum,
+                                const std::vector<bool>& templated)
+{
+    const int n = static_cast<int>(spectrum.size());
     const std::vector<std::pair<double, double>> detected = PresentSpans(found);
     // Items held by the hysteresis join the list as it is checked and count for the items after them.
     const size_t detectedCount = found.size();
@@ -325,23 +362,13 @@ void CFftAnalysis::CheckHistory(std::vector<ANALYSIS_RESULT_ITEM>& found, const 
                         [&](const ANALYSIS_RESULT_ITEM& item)
                         { return item.status == kPresent && item.endFreq > s && item.startFreq <= e; });
         // A signal found again is present through the new item; keeping the old one as well would
-        // list it twice, and once more after every analysis. Only a signal that fell below the
-        // threshold is held by the hysteresis.
+        // list it twice, and once more after every analysis.
         if (covered)
             continue;
-        if (m_hysteresis > 0.0 && IsInside(old, n) && found.size() < static_cast<size_t>(kMaxResults))
+        if (found.size() < static_cast<size_t>(kMaxResults) && HeldByHysteresis(old, spectrum, templated))
         {
-            int p = s;
-            for (int i = s + 1; i <= e; ++i)
-            {
-                if (blanked[static_cast<size_t>(i)] > blanked[static_cast<size_t>(p)])
-                    p = i;
-            }
-            if (blanked[static_cast<size_t>(p)] + m_hysteresis > m_threshold[static_cast<size_t>(p)])
-            {
-                found.push_back(old);
-                continue;
-            }
+            found.push_back(old);
+            continue;
         }
         old.status = kGone;
     }

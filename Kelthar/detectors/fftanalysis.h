@@ -43,11 +43,11 @@ public:
     static std::wstring BandName(double freqMHz, int region);
 
 private:
-    // The spectrum with template spans (1.0 MHz wider on each side) set to kBlankLevel; freqMHz holds
-    // each point's frequency, asked of the converter once.
-    std::vector<double> Blank(const std::vector<double>& spectrum,
-                              const std::vector<ARCHIVE_SIGNAL_ENTRY>& templates,
-                              const std::vector<double>& freqMHz) const;
+    // Which points a template takes out: those in a template's span widened by 1 MHz on either side;
+    // freqMHz holds each point's frequency, asked of the converter once. Start blanks them to
+    // kBlankLevel for the detection.
+    static std::vector<bool> TemplatedPoints(const std::vector<ARCHIVE_SIGNAL_ENTRY>& templates,
+                                             const std::vector<double>& freqMHz);
     // The runs above the threshold, positions as point indexes, all with status kPresent.
     std::vector<ANALYSIS_RESULT_ITEM> Detect(const std::vector<double>& blanked,
                                              const std::vector<double>& levels,
@@ -57,7 +57,12 @@ private:
     void Classify(std::vector<ANALYSIS_RESULT_ITEM>& found) const;
     // Keeps history items that fall within the hysteresis, marks the others gone when nothing found
     // overlaps them, and appends the gone ones.
-    void CheckHistory(std::vector<ANALYSIS_RESULT_ITEM>& found, const std::vector<double>& blanked);
+    void CheckHistory(std::vector<ANALYSIS_RESULT_ITEM>& found, const std::vector<double>& spectrum,
+                      const std::vector<bool>& templated);
+    // Whether the hysteresis keeps a history item that was not found again: only one whose own level
+    // fell under the threshold by less than the hysteresis, never one a template now takes out.
+    bool HeldByHysteresis(const ANALYSIS_RESULT_ITEM& old, const std::vector<double>& spectrum,
+                          const std::vector<bool>& templated) const;
     void Merge();
     void Publish(int pointCount);
 

@@ -16,6 +16,9 @@ namespace
 {
 constexpr double kFloor = -100.0;
 constexpr double kThreshold = -50.0;
+// A quiet band: the noise, and a threshold over it less than 10 dB above the level of a blanked point.
+constexpr double kQuietFloor = -180.0;
+constexpr double kQuietThreshold = -169.0;
 
 struct Lift
 {
@@ -275,6 +278,55 @@ TEST_F(AnalysisTest, ASignalHeldByTheHysteresisIsStillKnownWhenItComesBack)
     EXPECT_EQ(Summary(), (std::vector<std::vector<double>>{{0, 200, 206}, {0, 250, 256}, {0, 140, 146}}));
     Analyse(Spectrum(200, {{42, 45, -20.0}, {100, 105, -20.0}, {150, 155, -20.0}}));
     EXPECT_EQ(Summary(), (std::vector<std::vector<double>>{{0, 142, 146}, {0, 200, 206}, {0, 250, 256}}));
+}
+
+// On a quiet band the threshold lies a few dB over the noise, less than the hysteresis above the level a
+// template blanks its points to (-170 dBm + 10 dB is above -169 dBm). A signal a template now takes
+// out must still go: the hysteresis holds only a signal whose own level fell under the threshold, also
+// one whose real level sits exactly at the blank level, and one whose run a template cut short from
+// the start (its end lies on the template's first point).
+TEST_F(AnalysisTest, TheHysteresisHoldsAWeakenedSignalButNotOneATemplateTookOut)
+{
+    analysis.SetParameters(0, kQuietThreshold, 0.0, 1, 10.0, false, 0);
+    struct Levels
+    {
+        double a;  // points 40..45
+        double b;  // points 80..85
+        double c;  // points 120..125
+        double d;  // points 160..170; a template takes out 166 and up
+    };
+    auto spectrum = [](const Levels& levels)
+    {
+        std::vector<double> out(200, kQuietFloor);
+        for (const Lift& run : {Lift{40, 45, levels.a}, Lift{80, 85, levels.b}, Lift{120, 125, levels.c},
+                                Lift{160, 170, levels.d}})
+        {
+            for (int i = run.first; i <= run.last; ++i)
+                out[static_cast<size_t>(i)] = run.level;
+        }
+        return out;
+    };
+    const ARCHIVE_SIGNAL_ENTRY overD = Span(267.0, 280.0);  // with its margin from 266 MHz, point 166
+    const ARCHIVE_SIGNAL_ENTRY overA = Span(141.0, 144.0);  // with its margin exactly A's points
+
+    const Levels strong{-150.0, -150.0, -150.0, -150.0};
+    Analyse(spectrum(strong), {overD});
+    ASSERT_EQ(Analyse(spectrum(strong), {overD}).size(), 4u);
+    ASSERT_EQ(Summary(),
+              (std::vector<std::vector<double>>{{0, 140, 146}, {0, 180, 186}, {0, 220, 226}, {0, 260, 266}}));
+
+    // A keeps its level under a new template; B, C and D fall under the threshold, C exactly to the
+    // level of a blanked point.
+    const Levels weak{-150.0, -172.0, CFftAnalysis::kBlankLevel, -172.0};
+    Analyse(spectrum(weak), {overD, overA});
+    EXPECT_EQ(Summary(),
+              (std::vector<std::vector<double>>{{0, 180, 186}, {0, 220, 226}, {0, 260, 266}, {3, 140, 146}}));
+    Analyse(spectrum(weak), {overD, overA});
+    EXPECT_EQ(Summary(), (std::vector<std::vector<double>>{{0, 180, 186}, {0, 220, 226}, {0, 260, 266}}));
+
+    // Once under a template a signal coming back stays unreported; the held ones still count as known.
+    Analyse(spectrum(strong), {overD, overA});
+    EXPECT_EQ(Summary(), (std::vector<std::vector<double>>{{0, 180, 186}, {0, 220, 226}, {0, 260, 266}}));
 }
 
 // The history is held as point indexes of the sweep it was taken on. A sweep of another layout (its
