@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -200,6 +202,22 @@ protected:
         return {g_DeviceThread.IndexToFreq(static_cast<int>(peak - trace->begin())), *peak};
     }
 
+    // The data tick on the next sweep the device loop finishes, driven as its timer drives it but
+    // without the event loop, so that no other timer runs meanwhile. False when none came in time.
+    bool TickOnNextSweep()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!g_DeviceThread.IsDataReady())
+        {
+            if (waited.elapsed() > 30000)
+                return false;
+            QThread::msleep(2);
+        }
+        window->OnDeviceDataArrived();
+        return true;
+    }
+
     // Every event lies on a line the pane shows, at its level.
     void ExpectEventsOnThePanesLines(const std::vector<MONITORING_EVENT>& events) const
     {
@@ -310,9 +328,10 @@ TEST_F(ConverterReadersTest, MonitoringStartedUnderTheBandWatchesTheConverterWin
 }
 
 // A move of the window while monitoring runs replaces the task at the move: the task before it never
-// reads a sweep of the new window, so no event it would open there is finished, seen once, by the
-// restart (a 0 s event in the log). The range pane's store and monitoring's poll are driven as their
-// timers drive them, right after the first trace of the new window.
+// reads a sweep of the new window, so no event it would open there is finished by the restart as soon
+// as it opened (a 0 s event in the log). The data tick, the range pane's store and monitoring's poll
+// are driven as their timers drive them, and nothing else runs meanwhile: the store and the poll come
+// right after the tick that opened the first event over the new window.
 TEST_F(ConverterReadersTest, AWindowMovedWhileMonitoringRunsLeavesNoZeroSecondEvent)
 {
     OpenMonitoring();
@@ -326,12 +345,9 @@ TEST_F(ConverterReadersTest, AWindowMovedWhileMonitoringRunsLeavesNoZeroSecondEv
     view->SetXWindow(moved.first, moved.second);
     ASSERT_EQ(Sweep(), moved);
     EXPECT_EQ(TaskRange(), moved);
-    ASSERT_TRUE(
-        QTest::qWaitFor([this] { return view->GetTraceMark() == g_DeviceThread.SweepMarkInForce(); }, 30000))
-        << "no trace of the moved window";
-    view->OnTimer();
-    monitoring->OnTimer();
-    ASSERT_TRUE(WaitForSweeps(2));
+    for (int tick = 0; tick < 100 && LastEventId() <= lastBefore; ++tick)
+        ASSERT_TRUE(TickOnNextSweep()) << "the device loop finished no sweep";
+    ASSERT_GT(LastEventId(), lastBefore) << "no event over the moved window";
     view->OnTimer();
     monitoring->OnTimer();
 
