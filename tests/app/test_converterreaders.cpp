@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -325,6 +326,78 @@ TEST_F(ConverterReadersTest, MonitoringStartedUnderTheBandWatchesTheConverterWin
     ASSERT_TRUE(WaitForSweeps(kSweeps));
     EXPECT_EQ(Sweep(), std::make_pair(kRadioFromMHz, kRadioToMHz));
     ExpectEventsOnThePanesLines(EventsAfter(lastUnderBand));
+}
+
+// Whichever command moves the window swept, monitoring running takes it at the move, under the band
+// and when the band is left: the band ticked while the range pane is paused or shows the waterfall
+// alone, a zoom under the band, one band straight to another.
+TEST_F(ConverterReadersTest, MonitoringTakesTheWindowSweptWhicheverCommandMovesIt)
+{
+    OpenMonitoring();
+    StartMonitoring();
+    const std::pair<double, double> radio{kRadioFromMHz, kRadioToMHz};
+    const std::pair<double, double> second{static_cast<double>(dialog->m_nF1_Start),
+                                           static_cast<double>(dialog->m_nF1_End)};
+    auto* secondBand = options->findChild<QCheckBox*>(QStringLiteral("m_pLMX_Check_1"));
+    ASSERT_NE(secondBand, nullptr);
+    const struct
+    {
+        const char* what;
+        std::function<void()> before;
+        std::function<void()> move;
+        std::function<std::pair<double, double>()> expected;
+        std::function<void()> leave;
+        std::function<void()> after;
+    } cases[] = {
+        {"the band ticked while the pane is paused", [this] { view->SetPauseState(1); },
+         [this] { ClickBand(); }, [this] { return ConverterWindow(); }, [this] { ClickBand(); },
+         [this] { view->SetPauseState(0); }},
+        {"the band ticked over the waterfall alone",
+         [this]
+         {
+             window->OnRangeWaterfallButton();
+             if (view->GetPaneMode() != 1)
+                 view->OnWaterfallSpectrum();
+         },
+         [this] { ClickBand(); }, [this] { return ConverterWindow(); }, [this] { ClickBand(); },
+         [this] { window->OnRangeSpectrumButton(); }},
+        {"a zoom under the band",
+         [this]
+         {
+             ClickBand();
+             ASSERT_TRUE(WaitForSweeps(1));
+         },
+         [this] { view->SetXWindow(ConverterWindow().first + 100.0, ConverterWindow().second - 100.0); },
+         [this] { return std::make_pair(ConverterWindow().first + 100.0, ConverterWindow().second - 100.0); },
+         [this] { ClickBand(); }, [] {}},
+        {"one band straight to another",
+         [this]
+         {
+             ClickBand();
+             ASSERT_TRUE(WaitForSweeps(1));
+         },
+         [secondBand] { secondBand->click(); }, [second] { return second; },
+         [secondBand] { secondBand->click(); }, [] {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.before();
+        c.move();
+        ASSERT_GT(g_FreqOffset.load(), 0.0);
+        EXPECT_EQ(Sweep(), c.expected());
+        EXPECT_EQ(TaskRange(), c.expected());
+        ASSERT_TRUE(WaitForSweeps(1));
+        EXPECT_EQ(Sweep(), c.expected());
+        c.leave();
+        ASSERT_EQ(g_FreqOffset.load(), 0.0);
+        EXPECT_EQ(Sweep(), radio);
+        EXPECT_EQ(TaskRange(), radio);
+        c.after();
+        ASSERT_TRUE(WaitForSweeps(1));
+        EXPECT_TRUE(g_DeviceThread.m_pMonitoring->IsRunning());
+        EXPECT_EQ(TaskRange(), radio);
+    }
 }
 
 // A move of the window while monitoring runs replaces the task at the move: the task before it never
