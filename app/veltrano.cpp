@@ -135,6 +135,13 @@ Veltrano::Veltrano(int channelType, QString startWindow, QWidget* parent, Qt::Wi
     if (m_pGsmAnalysisWindow && !m_pGsmAnalysisWindow->isHidden())
         m_pGsmAnalysisWindow->ApplyBand();
 
+    // A converter band moves the sweep in the call that chooses it. One in force before this window
+    // listened (its offset already set) takes its window now, over the input's window just restored,
+    // and before the device loop takes a block under it.
+    connect(m_pOptionsWindow, &COptionsWindow::converterBandChanged, this, &Veltrano::OnConverterBandChanged);
+    if (g_FreqOffset.load() > 0.0)
+        OnConverterBandChanged(m_pOptionsWindow->ConverterWindow());
+
     g_DeviceThread.Start();
     m_LoopWatch.Started(m_LoopClock.elapsed());
 
@@ -332,19 +339,36 @@ void Veltrano::UpdateRecordingTimeText()
                           static_cast<quint64>(CQWaterfallGraphicBase::BufferBytesPerSecond(points))));
 }
 
-void Veltrano::StartMonitoringForVisibleRange()
+std::pair<double, double> Veltrano::MonitoredWindow()
 {
     CRangeView* range = ui.m_pRangeGraphView;
     IGraphic* first = range->GetGraphicAt(0);
-    if (!first)
-        return;
     // Over the single range the frequency window swept, whichever pane shows it (the oscillogram's
     // axis is time); over known ranges the first range's.
-    const auto window = dynamic_cast<IMultiGraphic*>(first) != nullptr
-                            ? std::make_pair(first->GetXFrom(), first->GetXTo())
-                            : range->GetFrequencyWindow();
-    m_pMonitoring2Window->StartForRange(window.first, window.second);
+    if (first != nullptr && dynamic_cast<IMultiGraphic*>(first) != nullptr)
+        return {first->GetXFrom(), first->GetXTo()};
+    return range->GetFrequencyWindow();
+}
+
+void Veltrano::StartMonitoringForVisibleRange()
+{
+    if (!ui.m_pRangeGraphView->GetGraphicAt(0))
+        return;
+    const auto [from, to] = MonitoredWindow();
+    m_pMonitoring2Window->StartForRange(from, to);
     SwitchOnlyDdcOff();
+}
+
+void Veltrano::HandMonitoringTheWindow()
+{
+    if (!m_pMonitoring2Window || !m_pMonitoring2Window->isVisible() || !ui.m_pRangeGraphView->GetGraphicAt(0))
+        return;
+    RunCommand("HandMonitoringTheWindow",
+               [this]
+               {
+                   const auto [from, to] = MonitoredWindow();
+                   m_pMonitoring2Window->StartForRange(from, to);
+               });
 }
 
 void Veltrano::OnConnectionTimer2()

@@ -415,6 +415,7 @@ bool CDeviceThread::InitDevice()
     m_DdcI.clear();
     m_DdcQ.clear();
     m_Audio.clear();
+    m_RangeRow.clear();
     m_RangeSpectrum.clear();
     m_RangeSpectrum2.clear();
     m_KnownRanges.clear();

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QString>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <memory>
 #include <string>
@@ -149,6 +152,8 @@ protected:
         EXPECT_EQ(bandWaterfall->LivePage().count, 0) << "band waterfall, " << when;
     }
 
+    CSpectrumDialog* dialog() const { return window->findChild<CSpectrumDialog*>(); }
+
     std::unique_ptr<Veltrano> window;
     CRangeView* range = nullptr;
     COptionsWindow* options = nullptr;
@@ -213,6 +218,56 @@ TEST_F(ConverterBandTest, LeavingABandGivesBackTheRadioWindowAndTuneStoredAllAlo
         EXPECT_NEAR(ReceiverMHz(), kRadioTuneMHz, kHertz);
         EXPECT_EQ(Sweep(), std::make_pair(kRadioFromMHz, kRadioToMHz));
     }
+}
+
+// A band ticked or unticked moves the converter's offset and the sweep in the one click, so that the
+// mark in force is never the new offset over the sweep before it: no trace of the radio sweep is taken
+// as the converter's (labelled by its offset), nor one of the converter's sweep as the radio's. With the
+// averaging off every trace is one sweep of its own.
+TEST_F(ConverterBandTest, ABandSwitchMovesTheOffsetAndTheSweepInOneStep)
+{
+    auto* averaging = options->findChild<QComboBox*>(QStringLiteral("m_pRangeSpecAverCombo"));
+    ASSERT_NE(averaging, nullptr);
+    averaging->setCurrentIndex(0);
+    ASSERT_EQ(averaging->currentText(), QStringLiteral("Instant"));
+    SetRadioWindowAndTune();
+    auto* box = options->findChild<QCheckBox*>(QLatin1String(kFirstBand));
+    ASSERT_NE(box, nullptr);
+
+    // Marks that must never label a trace: each click's new offset over the sweep before it.
+    std::vector<SWEEP_MARK> mislabelled;
+    std::vector<SWEEP_MARK> shown;
+    const auto watchTraces = [&](int sweeps)
+    {
+        const int32_t target = g_Cycle1Count.load() + sweeps + 1;
+        return QTest::qWaitFor(
+            [&]
+            {
+                const SWEEP_MARK mark = range->GetTraceMark();
+                if (std::find(shown.begin(), shown.end(), mark) == shown.end())
+                    shown.push_back(mark);
+                return g_Cycle1Count.load() >= target;
+            },
+            30000);
+    };
+    for (int click = 0; click < 28; ++click)
+    {
+        SCOPED_TRACE(click);
+        const SWEEP_MARK before = g_DeviceThread.SweepMarkInForce();
+        box->click();
+        const SWEEP_MARK after = g_DeviceThread.SweepMarkInForce();
+        ASSERT_NE(after.offsetMHz, before.offsetMHz);
+        EXPECT_NE(after.plan, before.plan) << "the offset changed over the sweep before it";
+        EXPECT_EQ(Sweep(), box->isChecked() ? std::make_pair(static_cast<double>(dialog()->m_nF0_Start),
+                                                             static_cast<double>(dialog()->m_nF0_End))
+                                            : std::make_pair(kRadioFromMHz, kRadioToMHz));
+        mislabelled.push_back({before.plan, after.offsetMHz});
+        ASSERT_TRUE(watchTraces(2));
+    }
+    for (const SWEEP_MARK& mark : mislabelled)
+        EXPECT_TRUE(std::find(shown.begin(), shown.end(), mark) == shown.end())
+            << "a trace of plan " << mark.plan << " was shown under the offset " << mark.offsetMHz;
+    averaging->setCurrentIndex(3);
 }
 
 TEST_F(ConverterBandTest, AProgramEndedWhileABandIsOnKeepsTheRadioWindowAndTuneStored)

@@ -676,7 +676,6 @@ TEST_F(DemoViewsTest, TheSameSweepRangeAppliedAgainKeepsTheRangeWaterfall)
         const double offsetBefore = g_FreqOffset.load();
         box->click();
         ASSERT_NE(g_FreqOffset.load(), offsetBefore);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return options->m_nLmxMode == 0; }, 3000)) << "not applied";
         const WaterfallLineList now = waterfall->LivePage().rows;
         EXPECT_TRUE(std::find(now.begin(), now.end(), before) == now.end())
             << "rows of another converter offset stayed";

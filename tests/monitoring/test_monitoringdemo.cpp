@@ -120,9 +120,10 @@ TEST(MonitoringDemoTest, StartOverTheDemoToneListsItsEventAndStopGivesTheCalcula
         EXPECT_TRUE(std::any_of(after.begin(), after.end(),
                                 [&event](const MONITORING_EVENT& kept) { return kept.id == event.id; }))
             << "event " << event.id << " was dropped";
-    // The next poll takes the stored range again.
+    // The poll takes no range of its own (the stored one is the input's, not always the one swept):
+    // the range handed in stays until the next is handed in.
     monitoringWindow->OnTimer();
-    EXPECT_EQ(monitoring->GetTaskByOrder(0).Ranges[0].StartFreq, kFromMHz);
+    EXPECT_EQ(monitoring->GetTaskByOrder(0).Ranges[0].StartFreq, kFromMHz + 5.0);
     EXPECT_TRUE(monitoring->IsRunning());
 
     monitoringWindow->Form().m_pViewLogButton->click();

@@ -275,6 +275,20 @@ TEST_F(MonitoringTest, TheAnalysisGetsTheTaskSettingsAndTheCalculatorsSpectra)
     monitoring.SetTask(0, task);
     StepAt(nowS, {});
     EXPECT_EQ(analysis.parameters.hysteresis, 7.0);
+
+    // A row the program made (laid out as its converter names the points) is read in place of the
+    // calculator's spectrum: as the levels, and as what the threshold is compared with unless the
+    // calculator's correction row stands in for it.
+    const std::vector<double> row{-70.0, -80.0, -90.0};
+    monitoring.ProcessRangeRow(row, &range, &ddc);
+    EXPECT_EQ(analysis.analysed, range.correctionRow);
+    EXPECT_EQ(analysis.levels, row);
+    range.correctionShift = 0;
+    monitoring.ProcessRangeRow(row, &range, &ddc);
+    EXPECT_EQ(analysis.added, row);
+    EXPECT_EQ(analysis.addedCount, 0);
+    EXPECT_EQ(analysis.analysed, row);
+    EXPECT_EQ(analysis.levels, row);
 }
 
 TEST_F(MonitoringTest, ASteadySignalExtendsOneEventAndAGapOf15SecondsOpensANewOne)
