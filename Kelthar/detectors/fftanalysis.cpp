@@ -317,29 +317,26 @@ bool CFftAnalysis::HeldByHysteresis(const ANALYSIS_RESULT_ITEM& old, const std::
     const int n = static_cast<int>(spectrum.size());
     if (!(m_hysteresis > 0.0) || !IsInside(old, n))
         return false;
+    // A signal whose peak a template now takes out is not reported, so nothing holds it: it goes as a
+    // vanished one does. The template's span tells, not the level it leaves on the points, which a real
+    // signal can have too.
+    if (templated[static_cast<size_t>(ClampIndex(old.peakFreq, n))])
+        return false;
     const int s = static_cast<int>(old.startFreq);
     // The history belongs to this spectrum's layout; the clamp only keeps the reads within it.
     const int e = static_cast<int>(std::min(old.endFreq, static_cast<double>(n - 1)));
-    // A signal a template now takes out, wholly or in part, is not reported, so nothing holds it: it
-    // goes as a vanished one does. The template's span tells, not the level it leaves on the points,
-    // which a real signal can have too. The run's own points end before its end point, the first one
-    // back under the threshold, which may be a template's first point that cut the run when found.
-    const int last = std::max(s, e - 1);
-    for (int i = s; i <= last; ++i)
-    {
-        if (templated[static_cast<size_t>(i)])
-            return false;
-    }
-    // The hysteresis holds a signal whose own level fell just under the threshold. The first maximum
-    // counts; the end point is read only when no template took it out.
-    size_t p = static_cast<size_t>(s);
-    for (int i = s + 1; i <= e; ++i)
+    // The hysteresis holds a signal whose own level fell just under the threshold. A template's points
+    // are no part of it and are passed over: a template between two results merged into one, or one
+    // whose margin clips a skirt, leaves what lies beside it held as it would be without the template.
+    // The first maximum counts.
+    int p = -1;
+    for (int i = s; i <= e; ++i)
     {
         const auto point = static_cast<size_t>(i);
-        if (!templated[point] && spectrum[point] > spectrum[p])
-            p = point;
+        if (!templated[point] && (p < 0 || spectrum[point] > spectrum[static_cast<size_t>(p)]))
+            p = i;
     }
-    return spectrum[p] + m_hysteresis > m_threshold[p];
+    return p >= 0 && spectrum[static_cast<size_t>(p)] + m_hysteresis > m_threshold[static_cast<size_t>(p)];
 }
 
 void CFftAnalysis::CheckHistory(std::vector<ANALYSIS_RESULT_ITEM>& found, const std::vector<double>& spectrum,

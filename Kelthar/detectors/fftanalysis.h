@@ -59,8 +59,9 @@ private:
     // overlaps them, and appends the gone ones.
     void CheckHistory(std::vector<ANALYSIS_RESULT_ITEM>& found, const std::vector<double>& spectrum,
                       const std::vector<bool>& templated);
-    // Whether the hysteresis keeps a history item that was not found again: only one whose own level
-    // fell under the threshold by less than the hysteresis, never one a template now takes out.
+    // Whether the hysteresis keeps a history item that was not found again: only one whose own level,
+    // on the points no template covers, fell under the threshold by less than the hysteresis, and
+    // never one whose peak a template now takes out.
     bool HeldByHysteresis(const ANALYSIS_RESULT_ITEM& old, const std::vector<double>& spectrum,
                           const std::vector<bool>& templated) const;
     void Merge();

@@ -380,4 +380,60 @@ TEST_F(AnalysisDemoTest, TheHysteresisHoldsACarrierThatFellUnderTheThresholdNotO
         << "the hysteresis reaches a blanked point";
     EXPECT_TRUE(MarkedWithin(kNeighbourFromMHz, kNeighbourToMHz));
 }
+
+// Above about 3 GHz the demo's weak carriers, one capture (61 MHz) apart, lie closer than 2 % of their
+// point index and the first start's merging joins them into one result. A template the operator puts
+// between two of them takes out no carrier: when the threshold is then raised a few dB over all of
+// them, the hysteresis holds that result as it holds the single carriers below 3 GHz.
+TEST_F(AnalysisDemoTest, TheHysteresisHoldsMergedCarriersWithATemplateBetweenThem)
+{
+    constexpr double kBetweenFromMHz = 4000.0;
+    constexpr double kBetweenToMHz = 4010.0;
+    const std::vector<ANALYSIS_RESULT_ITEM> first = Analyze();
+    const std::vector<ANALYSIS_RESULT_ITEM> merged = ResultsWithin(first, kBetweenFromMHz, kBetweenToMHz);
+    ASSERT_EQ(merged.size(), 1u);
+    // It holds the carriers of the captures on either side of the template.
+    ASSERT_LT(merged[0].startFreq, kBetweenFromMHz - 20.0);
+    ASSERT_GT(merged[0].endFreq, kBetweenToMHz + 20.0);
+
+    AddTemplateRange(*window, kBetweenFromMHz, kBetweenToMHz);
+    ASSERT_TRUE(WaitForSweeps(1));
+    const std::vector<ANALYSIS_RESULT_ITEM> second = Analyze();
+    const std::vector<ANALYSIS_RESULT_ITEM> across = ResultsWithin(second, kBetweenFromMHz, kBetweenToMHz);
+    ASSERT_EQ(across.size(), 1u);
+    ASSERT_EQ(across[0].status, 0);
+
+    const QString section = QStringLiteral("Analysis");
+    const double hysteresisDb = g_Parameters.GetDouble(section, QStringLiteral("Hysteresis"), 0.0);
+    ASSERT_DOUBLE_EQ(hysteresisDb, 10.0);
+    const double offsetDb = g_Parameters.GetDouble(section, QStringLiteral("SquelchValue2"), 0.0);
+    g_Parameters.SetDouble(section, QStringLiteral("SquelchValue2"), offsetDb + hysteresisDb);
+    analysis->ApplyOptions(true);
+    ASSERT_TRUE(WaitForSweeps(3));
+
+    const std::vector<ANALYSIS_RESULT_ITEM> third = Analyze();
+    // No point of the result, the template's aside, stands over the raised threshold, and its highest
+    // lies within the hysteresis of it.
+    auto* spec = dynamic_cast<ISimpleGraphic*>(view->GetGraphic(QStringLiteral("Spec")));
+    ASSERT_NE(spec, nullptr);
+    const std::vector<double>* trace = spec->GetData(1);
+    const std::vector<double>& threshold = g_DeviceThread.m_pAnalysis->GetAverage(nullptr);
+    ASSERT_TRUE(trace != nullptr && trace->size() == threshold.size());
+    const int templateLow = g_DeviceThread.FreqToIndex(kBetweenFromMHz - 1.0);
+    const int templateHigh = g_DeviceThread.FreqToIndex(kBetweenToMHz + 1.0);
+    double highestExcessDb = -1e9;
+    for (int i = g_DeviceThread.FreqToIndex(across[0].startFreq);
+         i < g_DeviceThread.FreqToIndex(across[0].endFreq); ++i)
+        if (i < templateLow || i > templateHigh)
+            highestExcessDb = std::max(
+                highestExcessDb, trace->at(static_cast<size_t>(i)) - threshold.at(static_cast<size_t>(i)));
+    ASSERT_LT(highestExcessDb, 0.0) << "a carrier still stands over the raised threshold";
+    ASSERT_GT(highestExcessDb, -hysteresisDb);
+
+    const std::vector<ANALYSIS_RESULT_ITEM> held = ResultsWithin(third, kBetweenFromMHz, kBetweenToMHz);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].status, 0) << "at " << held[0].peakFreq << " MHz, " << held[0].level << " dBm";
+    EXPECT_DOUBLE_EQ(held[0].peakFreq, across[0].peakFreq);
+    EXPECT_DOUBLE_EQ(held[0].level, across[0].level);
+}
 }  // namespace

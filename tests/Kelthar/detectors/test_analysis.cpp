@@ -329,6 +329,80 @@ TEST_F(AnalysisTest, TheHysteresisHoldsAWeakenedSignalButNotOneATemplateTookOut)
     EXPECT_EQ(Summary(), (std::vector<std::vector<double>>{{0, 180, 186}, {0, 220, 226}, {0, 260, 266}}));
 }
 
+// What a template takes out is told point by point: its points neither hold nor drop a signal beside
+// them. Two neighbours merged into one result across a template, and a signal whose first points a new
+// template's margin clips, are held when they fall just under the threshold, as without the template;
+// a signal whose peak a template now covers goes. Each signal is found twice (new, then present) and
+// then falls 3 dB under the threshold in the analysis that brings the templates of `after`.
+TEST_F(AnalysisTest, TheHysteresisHoldsWhatLiesBesideATemplateInTheSameResult)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Lift> strong;
+        std::vector<Lift> weak;
+        std::vector<ARCHIVE_SIGNAL_ENTRY> before;
+        std::vector<ARCHIVE_SIGNAL_ENTRY> after;
+        std::vector<std::vector<double>> expected;
+    };
+    // Neighbours at points 150..154 and 158..162 (the peak at 160), merged as 3 points is under 2 % of
+    // 158; the template over 256 MHz takes out the points between them, 155..157, with its margin.
+    const std::vector<Lift> neighbours{{150, 154, -150.0}, {158, 162, -150.0}, {160, 160, -140.0}};
+    const std::vector<Lift> weakNeighbours{{150, 154, -172.0}, {158, 162, -172.0}};
+    const ARCHIVE_SIGNAL_ENTRY between = Span(256.0, 256.0);
+    // One signal over points 150..160, its peak at 156.
+    const std::vector<Lift> wide{{150, 160, -150.0}, {156, 156, -140.0}};
+    const std::vector<Lift> weakWide{{150, 160, -172.0}, {156, 156, -171.0}};
+    const std::vector<Case> cases = {
+        {"merged across a template", neighbours, weakNeighbours, {between}, {between}, {{0, 250, 263}}},
+        {"a template put between merged neighbours",
+         neighbours,
+         weakNeighbours,
+         {},
+         {between},
+         {{0, 250, 263}}},
+        {"a template put over the lower neighbour",
+         neighbours,
+         weakNeighbours,
+         {},
+         {Span(251.0, 253.0)},
+         {{0, 250, 263}}},
+        {"a template's margin clips the first points",
+         wide,
+         weakWide,
+         {},
+         {Span(248.0, 251.0)},
+         {{0, 250, 261}}},
+        {"a template over the peak", wide, weakWide, {}, {Span(256.0, 256.0)}, {{3, 250, 261}}},
+    };
+    auto quiet = [](const std::vector<Lift>& runs)
+    {
+        std::vector<double> out(300, kQuietFloor);
+        for (const Lift& run : runs)
+        {
+            for (int i = run.first; i <= run.last; ++i)
+                out[static_cast<size_t>(i)] = run.level;
+        }
+        return out;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CFftAnalysis fresh;
+        fresh.SetGarmConv(&conv);
+        fresh.SetParameters(0, kQuietThreshold, 0.0, 1, 10.0, true, 0);
+        const std::vector<double> strong = quiet(c.strong);
+        fresh.AddSpectrum(strong, 0);
+        fresh.Start(strong, c.before, false, strong);
+        fresh.Start(strong, c.before, false, strong);
+        ASSERT_EQ(Summary(fresh.GetResults()).size(), 1u);
+        ASSERT_EQ(fresh.GetResults()[0].status, 0);
+        const std::vector<double> weak = quiet(c.weak);
+        fresh.Start(weak, c.after, false, weak);
+        EXPECT_EQ(Summary(fresh.GetResults()), c.expected);
+    }
+}
+
 // The history is held as point indexes of the sweep it was taken on. A sweep of another layout (its
 // points at other frequencies, or another number of them) drops it: nothing of the old sweep is
 // published under the new table, and what the new sweep holds is new. The hysteresis reaches the floor
