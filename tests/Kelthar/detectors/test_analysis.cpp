@@ -16,7 +16,9 @@ namespace
 {
 constexpr double kFloor = -100.0;
 constexpr double kThreshold = -50.0;
-// A quiet band: the noise, and a threshold over it less than 10 dB above the level of a blanked point.
+// The level the engine gives a point with no signal, which a template's points were once set to.
+constexpr double kNoSignal = -170.0;
+// A quiet band: the noise, and a threshold over it less than 10 dB above kNoSignal.
 constexpr double kQuietFloor = -180.0;
 constexpr double kQuietThreshold = -169.0;
 
@@ -220,6 +222,38 @@ TEST_F(AnalysisTest, TemplateSpansAreBlankedWithAMarginOfOneMegahertz)
     }
 }
 
+// On a quiet band, or with a low offset, the threshold can lie under the level the engine gives a point
+// with no signal. A template's points are no part of any result there either: the template alone makes
+// no result, and a signal under it is not reported.
+TEST_F(AnalysisTest, ATemplateTakesOutItsPointsUnderAThresholdBelowTheNoSignalLevel)
+{
+    // Points at -180 dBm under a threshold of -175 dBm; the signal covers points 20..24, 120..124 MHz.
+    struct Case
+    {
+        std::vector<ARCHIVE_SIGNAL_ENTRY> templates;
+        std::vector<std::vector<double>> expected;
+    };
+    const std::vector<Case> cases = {
+        {{}, {{2, 120, 125}}},
+        {{Span(121.0, 123.0)}, {}},
+        {{Span(125.0, 130.0)}, {{2, 120, 124}}},
+        {{Span(150.0, 160.0)}, {{2, 120, 125}}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        const Case& c = cases[i];
+        CFftAnalysis fresh;
+        fresh.SetGarmConv(&conv);
+        fresh.SetParameters(0, kNoSignal - 5.0, 0.0, 1, 0.0, false, 0);
+        std::vector<double> spectrum(200, kNoSignal - 10.0);
+        for (size_t p = 20; p <= 24; ++p)
+            spectrum[p] = -150.0;
+        fresh.AddSpectrum(spectrum, 0);
+        fresh.Start(spectrum, c.templates, false, spectrum);
+        EXPECT_EQ(Summary(fresh.GetResults()), c.expected) << "case " << i;
+    }
+}
+
 // With the exclusive end, a result of one point (start == end) is a run that opens on the last point.
 TEST_F(AnalysisTest, RunsFromTheFirstPointAndOnePointResultsAreDroppedOnlyWithHistory)
 {
@@ -280,11 +314,11 @@ TEST_F(AnalysisTest, ASignalHeldByTheHysteresisIsStillKnownWhenItComesBack)
     EXPECT_EQ(Summary(), (std::vector<std::vector<double>>{{0, 142, 146}, {0, 200, 206}, {0, 250, 256}}));
 }
 
-// On a quiet band the threshold lies a few dB over the noise, less than the hysteresis above the level a
-// template blanks its points to (-170 dBm + 10 dB is above -169 dBm). A signal a template now takes
-// out must still go: the hysteresis holds only a signal whose own level fell under the threshold, also
-// one whose real level sits exactly at the blank level, and one whose run a template cut short from
-// the start (its end lies on the template's first point).
+// On a quiet band the threshold lies a few dB over the noise, less than the hysteresis above the level
+// of a point with no signal (-170 dBm + 10 dB is above -169 dBm), which a template's points were once
+// read at. A signal a template now takes out must still go: the hysteresis holds only a signal whose
+// own level fell under the threshold, also one whose real level sits exactly at the no-signal level,
+// and one whose run a template cut short from the start (its end lies on the template's first point).
 TEST_F(AnalysisTest, TheHysteresisHoldsAWeakenedSignalButNotOneATemplateTookOut)
 {
     analysis.SetParameters(0, kQuietThreshold, 0.0, 1, 10.0, false, 0);
@@ -316,8 +350,8 @@ TEST_F(AnalysisTest, TheHysteresisHoldsAWeakenedSignalButNotOneATemplateTookOut)
               (std::vector<std::vector<double>>{{0, 140, 146}, {0, 180, 186}, {0, 220, 226}, {0, 260, 266}}));
 
     // A keeps its level under a new template; B, C and D fall under the threshold, C exactly to the
-    // level of a blanked point.
-    const Levels weak{-150.0, -172.0, CFftAnalysis::kBlankLevel, -172.0};
+    // no-signal level.
+    const Levels weak{-150.0, -172.0, kNoSignal, -172.0};
     Analyse(spectrum(weak), {overD, overA});
     EXPECT_EQ(Summary(),
               (std::vector<std::vector<double>>{{0, 180, 186}, {0, 220, 226}, {0, 260, 266}, {3, 140, 146}}));

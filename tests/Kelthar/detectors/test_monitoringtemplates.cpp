@@ -13,7 +13,7 @@
 #include "signalrecorder.h"
 
 // Monitoring with the library's own analysis on a quiet band, where its 10 dB hysteresis reaches from
-// the level of a template's blanked points over the threshold: a signal it has logged and a template
+// the level of a point with no signal (-170 dBm) over the threshold: a signal it has logged and a template
 // now covers ends as a signal that vanished does, and no event opens over the template; signals beside
 // a template stay logged while they fall just under the threshold.
 
