@@ -116,13 +116,7 @@ void CFftAnalysis::Start(const std::vector<double>& spectrum,
         m_history.clear();
     const std::vector<double>& freqMHz = m_layout.Frequencies();
     const std::vector<bool> templated = TemplatedPoints(templates, freqMHz);
-    std::vector<double> blanked = spectrum;
-    for (size_t i = 0; i < n; ++i)
-    {
-        if (templated[i])
-            blanked[i] = kBlankLevel;
-    }
-    std::vector<ANALYSIS_RESULT_ITEM> found = Detect(blanked, levels, freqMHz);
+    std::vector<ANALYSIS_RESULT_ITEM> found = Detect(spectrum, templated, levels, freqMHz);
 
     if (noHistory)
     {
@@ -239,10 +233,15 @@ std::vector<bool> CFftAnalysis::TemplatedPoints(const std::vector<ARCHIVE_SIGNAL
     return templated;
 }
 
-std::vector<ANALYSIS_RESULT_ITEM> CFftAnalysis::Detect(const std::vector<double>& blanked,
+std::vector<ANALYSIS_RESULT_ITEM> CFftAnalysis::Detect(const std::vector<double>& spectrum,
+                                                       const std::vector<bool>& templated,
                                                        const std::vector<double>& levels,
                                                        const std::vector<double>& freqMHz) const
 {
+    // A template's points are never above the threshold, wherever it lies. Read at the level of a point
+    // with no signal, they would make a run of their own under a threshold below that level (a quiet
+    // band, a low offset), listed at the real levels of what the template covers.
+    auto above = [&](size_t i) { return !templated[i] && spectrum[i] > m_threshold[i]; };
     std::vector<ANALYSIS_RESULT_ITEM> found;
     ANALYSIS_RESULT_ITEM run;
     size_t peak = 0;
@@ -257,13 +256,13 @@ std::vector<ANALYSIS_RESULT_ITEM> CFftAnalysis::Detect(const std::vector<double>
         inside = false;
     };
 
-    const size_t n = blanked.size();
+    const size_t n = spectrum.size();
     for (size_t i = 0; i < n && found.size() < static_cast<size_t>(kMaxResults); ++i)
     {
         const double index = static_cast<double>(i);
         if (!inside)
         {
-            if (blanked[i] > m_threshold[i])
+            if (above(i))
             {
                 inside = true;
                 peak = i;
@@ -278,7 +277,7 @@ std::vector<ANALYSIS_RESULT_ITEM> CFftAnalysis::Detect(const std::vector<double>
         // The end moves onto the first point back at or below the threshold: the views take it as
         // an exclusive end.
         run.endFreq = index;
-        if (blanked[i] <= m_threshold[i])
+        if (!above(i))
         {
             complete();
         }
@@ -317,29 +316,25 @@ bool CFftAnalysis::HeldByHysteresis(const ANALYSIS_RESULT_ITEM& old, const std::
     const int n = static_cast<int>(spectrum.size());
     if (!(m_hysteresis > 0.0) || !IsInside(old, n))
         return false;
+    // A signal whose peak a template now takes out is not reported, so nothing holds it: it goes as a
+    // vanished one does. The template's span tells, not a level, which a real signal can have too.
+    if (templated[static_cast<size_t>(ClampIndex(old.peakFreq, n))])
+        return false;
     const int s = static_cast<int>(old.startFreq);
     // The history belongs to this spectrum's layout; the clamp only keeps the reads within it.
     const int e = static_cast<int>(std::min(old.endFreq, static_cast<double>(n - 1)));
-    // A signal a template now takes out, wholly or in part, is not reported, so nothing holds it: it
-    // goes as a vanished one does. The template's span tells, not the level it leaves on the points,
-    // which a real signal can have too. The run's own points end before its end point, the first one
-    // back under the threshold, which may be a template's first point that cut the run when found.
-    const int last = std::max(s, e - 1);
-    for (int i = s; i <= last; ++i)
-    {
-        if (templated[static_cast<size_t>(i)])
-            return false;
-    }
-    // The hysteresis holds a signal whose own level fell just under the threshold. The first maximum
-    // counts; the end point is read only when no template took it out.
-    size_t p = static_cast<size_t>(s);
-    for (int i = s + 1; i <= e; ++i)
+    // The hysteresis holds a signal whose own level fell just under the threshold. A template's points
+    // are no part of it and are passed over: a template between two results merged into one, or one
+    // whose margin clips a skirt, leaves what lies beside it held as it would be without the template.
+    // The first maximum counts.
+    int p = -1;
+    for (int i = s; i <= e; ++i)
     {
         const auto point = static_cast<size_t>(i);
-        if (!templated[point] && spectrum[point] > spectrum[p])
-            p = point;
+        if (!templated[point] && (p < 0 || spectrum[point] > spectrum[static_cast<size_t>(p)]))
+            p = i;
     }
-    return spectrum[p] + m_hysteresis > m_threshold[p];
+    return p >= 0 && spectrum[static_cast<size_t>(p)] + m_hysteresis > m_threshold[static_cast<size_t>(p)];
 }
 
 void CFftAnalysis::CheckHistory(std::vector<ANALYSIS_RESULT_ITEM>& found, const std::vector<double>& spectrum,

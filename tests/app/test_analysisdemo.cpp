@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "analysisspectrumgraphic.h"
@@ -286,11 +287,29 @@ TEST_F(AnalysisDemoTest, TheResultDoesNotDependOnWhetherTheThresholdIsShown)
             EXPECT_TRUE(found.onlyKnownSignals) << found.count << " results";
         }
 }
+
+// The threshold offset the operator has set, dB over the trend of the spectrum: none keeps the first
+// start's.
+class AnalysisDemoOffsetTest : public AnalysisDemoTest, public testing::WithParamInterface<double>
+{
+protected:
+    void SetUp() override
+    {
+        AnalysisDemoTest::SetUp();
+        if (HasFatalFailure() || GetParam() == 0.0)
+            return;
+        g_Parameters.SetDouble(QStringLiteral("Analysis"), QStringLiteral("SquelchValue2"), GetParam());
+        analysis->ApplyOptions(true);
+        ASSERT_TRUE(WaitForSweeps(3));
+    }
+};
+
 // With the first start's thresholds the weak demo carriers stand a few dB over a threshold that lies
-// less than the hysteresis above the level a template blanks its points to. A carrier the operator then
-// covers with a template is told gone once and then is neither listed nor marked; its neighbour, not
-// covered, stays as it was.
-TEST_F(AnalysisDemoTest, ACarrierATemplateCoversIsReportedGoneOnceThenLeavesWithItsMarker)
+// less than the hysteresis above the level the engine gives a point with no signal; 2 dB lower the
+// threshold lies under that level. A carrier the operator then covers with a template is told gone
+// once and then is neither listed nor marked, the template's points no part of any result; its
+// neighbour, not covered, stays as it was.
+TEST_P(AnalysisDemoOffsetTest, ACarrierATemplateCoversIsReportedGoneOnceThenLeavesWithItsMarker)
 {
     const std::vector<ANALYSIS_RESULT_ITEM> first = Analyze();
     const std::vector<ANALYSIS_RESULT_ITEM> carrier =
@@ -326,16 +345,26 @@ TEST_F(AnalysisDemoTest, ACarrierATemplateCoversIsReportedGoneOnceThenLeavesWith
     EXPECT_FALSE(MarkedWithin(kTemplatedFromMHz - 1.0, kTemplatedToMHz + 1.0));
     EXPECT_TRUE(MarkedWithin(kNeighbourFromMHz, kNeighbourToMHz));
     EXPECT_EQ(ResultsWithin(third, kNeighbourFromMHz, kNeighbourToMHz).size(), 1u);
+    if (GetParam() != 0.0)
+    {
+        const std::vector<double>& threshold = g_DeviceThread.m_pAnalysis->GetAverage(nullptr);
+        EXPECT_LT(threshold.at(static_cast<size_t>(g_DeviceThread.FreqToIndex(carrier[0].peakFreq))), -170.0)
+            << "the threshold lies under the level of a point with no signal";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Offsets, AnalysisDemoOffsetTest, testing::Values(0.0, 10.0),
+                         [](const testing::TestParamInfo<double>& info)
+                         { return info.param == 0.0 ? std::string("FirstStart") : std::string("Lower"); });
 
 // The hysteresis still holds a carrier whose own level fell under the threshold, while in the same
 // analysis a carrier a template now covers goes. The threshold rises to just under the level of a
-// blanked point plus the hysteresis, so that the hysteresis reaches it from a blanked point as from
+// point with no signal plus the hysteresis, so that the hysteresis reaches it from such a point as from
 // the carrier: the two are told apart by the template's span, not by a level.
 TEST_F(AnalysisDemoTest, TheHysteresisHoldsACarrierThatFellUnderTheThresholdNotOneATemplateCovers)
 {
-    // The level the analysis gives the points of a template, dBm.
-    constexpr double kBlankedDbm = -170.0;
+    // The level the engine gives a point with no signal, dBm.
+    constexpr double kNoSignalDbm = -170.0;
     const std::vector<ANALYSIS_RESULT_ITEM> first = Analyze();
     const std::vector<ANALYSIS_RESULT_ITEM> covered =
         ResultsWithin(first, kTemplatedFromMHz, kTemplatedToMHz);
@@ -350,7 +379,7 @@ TEST_F(AnalysisDemoTest, TheHysteresisHoldsACarrierThatFellUnderTheThresholdNotO
     ASSERT_EQ(g_Parameters.GetInt(section, QStringLiteral("UseHysteresis"), 0), 1);
     const double hysteresisDb = g_Parameters.GetDouble(section, QStringLiteral("Hysteresis"), 0.0);
     ASSERT_DOUBLE_EQ(hysteresisDb, 10.0);
-    const double raisedDbm = kBlankedDbm + hysteresisDb - 0.5;
+    const double raisedDbm = kNoSignalDbm + hysteresisDb - 0.5;
     ASSERT_LT(held.level, raisedDbm - 1.0) << "the carrier stands too high to fall under the threshold";
     const double thresholdDbm = g_DeviceThread.m_pAnalysis->GetAverage(nullptr).at(peak);
     const double offsetDb = g_Parameters.GetDouble(section, QStringLiteral("SquelchValue2"), 0.0);
@@ -376,8 +405,64 @@ TEST_F(AnalysisDemoTest, TheHysteresisHoldsACarrierThatFellUnderTheThresholdNotO
     ASSERT_TRUE(trace && peak < trace->size() && peak < threshold.size());
     EXPECT_LT((*trace)[peak], threshold[peak]);
     const size_t coveredPeak = static_cast<size_t>(g_DeviceThread.FreqToIndex(covered[0].peakFreq));
-    EXPECT_LT(threshold.at(coveredPeak), kBlankedDbm + hysteresisDb)
-        << "the hysteresis reaches a blanked point";
+    EXPECT_LT(threshold.at(coveredPeak), kNoSignalDbm + hysteresisDb)
+        << "the hysteresis reaches a point with no signal";
     EXPECT_TRUE(MarkedWithin(kNeighbourFromMHz, kNeighbourToMHz));
+}
+
+// Above about 3 GHz the demo's weak carriers, one capture (61 MHz) apart, lie closer than 2 % of their
+// point index and the first start's merging joins them into one result. A template the operator puts
+// between two of them takes out no carrier: when the threshold is then raised a few dB over all of
+// them, the hysteresis holds that result as it holds the single carriers below 3 GHz.
+TEST_F(AnalysisDemoTest, TheHysteresisHoldsMergedCarriersWithATemplateBetweenThem)
+{
+    constexpr double kBetweenFromMHz = 4000.0;
+    constexpr double kBetweenToMHz = 4010.0;
+    const std::vector<ANALYSIS_RESULT_ITEM> first = Analyze();
+    const std::vector<ANALYSIS_RESULT_ITEM> merged = ResultsWithin(first, kBetweenFromMHz, kBetweenToMHz);
+    ASSERT_EQ(merged.size(), 1u);
+    // It holds the carriers of the captures on either side of the template.
+    ASSERT_LT(merged[0].startFreq, kBetweenFromMHz - 20.0);
+    ASSERT_GT(merged[0].endFreq, kBetweenToMHz + 20.0);
+
+    AddTemplateRange(*window, kBetweenFromMHz, kBetweenToMHz);
+    ASSERT_TRUE(WaitForSweeps(1));
+    const std::vector<ANALYSIS_RESULT_ITEM> second = Analyze();
+    const std::vector<ANALYSIS_RESULT_ITEM> across = ResultsWithin(second, kBetweenFromMHz, kBetweenToMHz);
+    ASSERT_EQ(across.size(), 1u);
+    ASSERT_EQ(across[0].status, 0);
+
+    const QString section = QStringLiteral("Analysis");
+    const double hysteresisDb = g_Parameters.GetDouble(section, QStringLiteral("Hysteresis"), 0.0);
+    ASSERT_DOUBLE_EQ(hysteresisDb, 10.0);
+    const double offsetDb = g_Parameters.GetDouble(section, QStringLiteral("SquelchValue2"), 0.0);
+    g_Parameters.SetDouble(section, QStringLiteral("SquelchValue2"), offsetDb + hysteresisDb);
+    analysis->ApplyOptions(true);
+    ASSERT_TRUE(WaitForSweeps(3));
+
+    const std::vector<ANALYSIS_RESULT_ITEM> third = Analyze();
+    // No point of the result, the template's aside, stands over the raised threshold, and its highest
+    // lies within the hysteresis of it.
+    auto* spec = dynamic_cast<ISimpleGraphic*>(view->GetGraphic(QStringLiteral("Spec")));
+    ASSERT_NE(spec, nullptr);
+    const std::vector<double>* trace = spec->GetData(1);
+    const std::vector<double>& threshold = g_DeviceThread.m_pAnalysis->GetAverage(nullptr);
+    ASSERT_TRUE(trace != nullptr && trace->size() == threshold.size());
+    const int templateLow = g_DeviceThread.FreqToIndex(kBetweenFromMHz - 1.0);
+    const int templateHigh = g_DeviceThread.FreqToIndex(kBetweenToMHz + 1.0);
+    double highestExcessDb = -1e9;
+    for (int i = g_DeviceThread.FreqToIndex(across[0].startFreq);
+         i < g_DeviceThread.FreqToIndex(across[0].endFreq); ++i)
+        if (i < templateLow || i > templateHigh)
+            highestExcessDb = std::max(
+                highestExcessDb, trace->at(static_cast<size_t>(i)) - threshold.at(static_cast<size_t>(i)));
+    ASSERT_LT(highestExcessDb, 0.0) << "a carrier still stands over the raised threshold";
+    ASSERT_GT(highestExcessDb, -hysteresisDb);
+
+    const std::vector<ANALYSIS_RESULT_ITEM> held = ResultsWithin(third, kBetweenFromMHz, kBetweenToMHz);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].status, 0) << "at " << held[0].peakFreq << " MHz, " << held[0].level << " dBm";
+    EXPECT_DOUBLE_EQ(held[0].peakFreq, across[0].peakFreq);
+    EXPECT_DOUBLE_EQ(held[0].level, across[0].level);
 }
 }  // namespace
