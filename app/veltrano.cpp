@@ -15,6 +15,7 @@
 #include "devicethread.h"
 #include "globals.h"
 #include "gsmanalysiswindow.h"
+#include "imultiadf4350.h"
 #include "imultigraphic.h"
 #include "isimplegraphic.h"
 #include "monitoring2window.h"
@@ -344,8 +345,12 @@ std::pair<double, double> Veltrano::MonitoredWindow()
     CRangeView* range = ui.m_pRangeGraphView;
     IGraphic* first = range->GetGraphicAt(0);
     // Over the single range the frequency window swept, whichever pane shows it (the oscillogram's
-    // axis is time); over known ranges the first range's.
-    if (first != nullptr && dynamic_cast<IMultiGraphic*>(first) != nullptr)
+    // axis is time); over known ranges the first range's while they are swept. Their pane still shows
+    // them for a moment once their sweep has ended, when the single window is swept again: a task over
+    // their pane's window would then sweep its whole span.
+    IMultiAdf4350* multi = g_DeviceThread.m_pMultiAdf;
+    if (first != nullptr && dynamic_cast<IMultiGraphic*>(first) != nullptr && multi != nullptr &&
+        multi->IsEnabled())
         return {first->GetXFrom(), first->GetXTo()};
     return range->GetFrequencyWindow();
 }

@@ -320,6 +320,10 @@ private:
     // through another offset.
     void FollowConverter(int window);
     void KeepInputAside();
+    // The input set up again under a converter band (a channel switch, "Default Parameters"): the window
+    // and tune it restored are the ones to give back, and the band's window is swept again in place of
+    // the restored one, which the offset would otherwise label as the converter's.
+    void KeepRestoredInputAside();
     void GiveInputBack();
     // Under a converter band: the tune kept aside, not the converter's followed meanwhile, stored as the
     // input's, before the input is left, set up again or the program ends.

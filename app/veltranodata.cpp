@@ -413,6 +413,14 @@ void Veltrano::KeepInputAside()
     range->HoldStoredWindow(std::make_pair(from, to));
 }
 
+void Veltrano::KeepRestoredInputAside()
+{
+    KeepInputAside();
+    const int window = m_pOptionsWindow ? m_pOptionsWindow->ConverterWindow() : 0;
+    if (window != 0)
+        ApplySpectrumDialogRange(window - 1 != 0);
+}
+
 void Veltrano::StoreInputAsideTune()
 {
     if (m_InputAside)

@@ -289,8 +289,9 @@ namespace
 {
 // The input's set-up run again while a band is on (what a channel switch runs for the input it shows,
 // and "Default Parameters" before it takes the defaults): the tune the receiver followed through the
-// converter must not become the input's. Leaving the band gives back the radio window and tune, or the
-// defaults when they were asked for meanwhile; never the converter's tune, outside the window.
+// converter must not become the input's, and the converter's window, not the input's restored one, goes
+// on being swept and shown while the band is on. Leaving the band gives back the radio window and tune,
+// or the defaults when they were asked for meanwhile; never the converter's tune, outside the window.
 TEST_F(ConverterBandTest, TheInputSetUpAgainWhileABandIsOnKeepsTheTuneToGiveBack)
 {
     const struct
@@ -324,6 +325,9 @@ TEST_F(ConverterBandTest, TheInputSetUpAgainWhileABandIsOnKeepsTheTuneToGiveBack
         }
         ASSERT_TRUE(WaitForSweeps(2));
         window->OnCountersTimer();
+        const std::pair<double, double> converter{dialog()->m_nF0_Start, dialog()->m_nF0_End};
+        EXPECT_EQ(Sweep(), converter);
+        EXPECT_EQ(range->GetFrequencyWindow(), converter);
         ClickBand(kFirstBand);
         ASSERT_EQ(g_FreqOffset.load(), 0.0);
         range->OnTimer();
