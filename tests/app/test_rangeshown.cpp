@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QString>
@@ -28,6 +29,7 @@
 
 #include "demowindow.h"
 #include "devicethread.h"
+#include "failingwrites.h"
 #include "globals.h"
 #include "iadf4350.h"
 #include "icontrolbits.h"
@@ -47,6 +49,7 @@
 #include "veltrano.h"
 #include "viewinput.h"
 #include "waterfallgraphic.h"
+#include "waterfallpage.h"
 
 namespace
 {
@@ -537,9 +540,21 @@ TEST_F(RangeShownTest, TheDeltaCursorSpansThePointsDrawnBetweenItsEndsInAKnownRa
     EXPECT_LE(freqMHz, range->FreqAtPixel(spec, plot, to) + 0.01) << value("FreqCursorMax").toStdString();
 }
 
-// The range waterfall writes its buffer file; scrolled back, lines go on into the file alone; then
-// "Write to buffer" is unticked and the pane scrolled forward: the rows are the lines that came, at their
-// own times, no row a copy of the one before over the span scrolled back, and "Total time" covers them.
+// Every write to the buffer file fails from here on, as on a disk that went away.
+void FailWrites(QFile& file)
+{
+    if (!file.isWritable())
+        return;
+    const QString name = file.fileName();
+    file.close();
+    file.setFileName(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+}
+
+// The range waterfall writes its buffer file; scrolled back, lines go on into the file alone; then the
+// buffer is left, "Write to buffer" unticked or a write failing, and the pane scrolled forward: the rows
+// are the lines that came, at their own times, no row a copy of the one before over the span scrolled
+// back, and "Total time" covers them.
 TEST_F(RangeShownTest, TheWaterfallLeftByItsBufferKeepsTheLinesThatCame)
 {
     auto* waterfall = dynamic_cast<CQWaterfallGraphic*>(range->GetGraphic(QStringLiteral("Waterfall")));
@@ -563,13 +578,9 @@ TEST_F(RangeShownTest, TheWaterfallLeftByItsBufferKeepsTheLinesThatCame)
     auto* check = options->findChild<QCheckBox*>(QStringLiteral("m_pRangeWaterfallWriteToBufferCheck"));
     ASSERT_TRUE(edit && check);
     CTempDir dir;
-    edit->setText(QString::fromStdString(dir.File("range.rwb")));
-    if (check->isChecked())
-        check->click();
-    check->click();
-    ASSERT_TRUE(waterfall->HasBufferFile());
 
-    // The lines the view is handed, each told by its first level; no data tick runs in between.
+    // The lines the view is handed, each told by its first level. No data tick runs in between: only the
+    // calls queued to the GUI thread are delivered, never a timer's.
     std::map<qint64, double> came;
     const int points = waterfall->LivePage().count;
     ASSERT_GT(points, 1);
@@ -584,39 +595,62 @@ TEST_F(RangeShownTest, TheWaterfallLeftByItsBufferKeepsTheLinesThatCame)
             came[waterfall->LivePage().newest->timeMs] = levels[0];
         }
     };
-    const int screen = waterfall->GetRowCount();
-    push(screen + 40);
-    range->grab();
     const QPoint inPlot = waterfall->GetPlotRect().center();
-    for (int notch = 0; notch < 10; ++notch)
-        Wheel(range, inPlot, -120);
-    ASSERT_LT(waterfall->GetWindowEnd(), waterfall->GetRangeEnd()) << "not scrolled back";
-    range->grab();
-    const qint64 scrolledBackMs = waterfall->GetWindowEnd();
-    push(40);
-    check->click();
-    ASSERT_FALSE(waterfall->HasBufferFile());
-    push(2);
-    for (int notch = 0; notch < 10; ++notch)
-        Wheel(range, inPlot, 120);
-    range->grab();
-
-    const WaterfallLineList& rows = waterfall->LivePage().lines;
-    ASSERT_GT(rows.size(), 40);
-    int copies = 0;
-    for (int i = 0; i < rows.size(); ++i)
+    for (const bool failedWrite : {false, true})
     {
-        const auto line = came.find(rows[i]->timeMs);
-        ASSERT_NE(line, came.end()) << "row " << i << " at a time no line came at";
-        EXPECT_EQ(rows[i]->levels[0], line->second) << "row " << i;
-        if (i + 1 < rows.size() && rows[i + 1]->timeMs >= scrolledBackMs &&
-            rows[i]->levels == rows[i + 1]->levels)
-            ++copies;
+        SCOPED_TRACE(failedWrite ? "a write failed" : "unticked");
+        edit->setText(QString::fromStdString(dir.File(failedWrite ? "second.rwb" : "first.rwb")));
+        if (check->isChecked())
+            check->click();
+        check->click();
+        ASSERT_TRUE(waterfall->HasBufferFile());
+
+        push(waterfall->GetRowCount() + 40);
+        range->grab();
+        for (int notch = 0; notch < 10; ++notch)
+            Wheel(range, inPlot, -120);
+        ASSERT_LT(waterfall->GetWindowEnd(), waterfall->GetRangeEnd()) << "not scrolled back";
+        range->grab();
+        const qint64 scrolledBackMs = waterfall->GetWindowEnd();
+        push(40);
+        if (failedWrite)
+        {
+            CScriptedPrompt prompt;
+            prompt.Answer(QMessageBox::Ok, kSaveFailure);
+            WaterfallPage::s_pBeforeWrite = &FailWrites;
+            push(1);
+            WaterfallPage::s_pBeforeWrite = nullptr;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            EXPECT_EQ(prompt.Pending(), 0u) << "the end was not told";
+        }
+        else
+        {
+            check->click();
+        }
+        ASSERT_FALSE(waterfall->HasBufferFile());
+        ASSERT_FALSE(check->isChecked());
+        push(2);
+        for (int notch = 0; notch < 10; ++notch)
+            Wheel(range, inPlot, 120);
+        range->grab();
+
+        const WaterfallLineList& rows = waterfall->LivePage().lines;
+        ASSERT_GT(rows.size(), 40);
+        int copies = 0;
+        for (int i = 0; i < rows.size(); ++i)
+        {
+            const auto line = came.find(rows[i]->timeMs);
+            ASSERT_NE(line, came.end()) << "row " << i << " at a time no line came at";
+            EXPECT_EQ(rows[i]->levels[0], line->second) << "row " << i;
+            if (i + 1 < rows.size() && rows[i + 1]->timeMs >= scrolledBackMs &&
+                rows[i]->levels == rows[i + 1]->levels)
+                ++copies;
+        }
+        EXPECT_EQ(copies, 0) << "rows repeating the one before over the span scrolled back";
+        EXPECT_GE(waterfall->GetRangeEnd() - waterfall->GetRangeStart(),
+                  rows.first()->timeMs - rows.last()->timeMs)
+            << "\"Total time\" shorter than the rows kept";
+        EXPECT_EQ(rows.first()->levels[0], 1000.0 + pushed - 1) << "the newest line";
     }
-    EXPECT_EQ(copies, 0) << "rows repeating the one before over the span scrolled back";
-    EXPECT_GE(waterfall->GetRangeEnd() - waterfall->GetRangeStart(),
-              rows.first()->timeMs - rows.last()->timeMs)
-        << "\"Total time\" shorter than the rows kept";
-    EXPECT_EQ(rows.first()->levels[0], 1000.0 + pushed - 1) << "the newest line";
 }
 }  // namespace
