@@ -478,6 +478,38 @@ TEST_F(RangeShownTest, APausedPaneOfAnotherSweepKeepsItsSpan)
     EXPECT_NE(*data->GetData(1), kept);
 }
 
+// The waterfall shown alone and paused over 2875-3125 MHz, the spectrum hidden and running: the tune to
+// 1100 MHz moves the hidden spectrum with the sweep, the paused rows keep their axis; running again, the
+// waterfall starts anew under the window swept.
+TEST_F(RangeShownTest, APausedWaterfallAloneKeepsItsRowsWhileTheHiddenSpectrumFollows)
+{
+    auto* waterfall = dynamic_cast<CQWaterfallGraphic*>(range->GetGraphic(QStringLiteral("Waterfall")));
+    ASSERT_NE(waterfall, nullptr);
+    window->findChild<QPushButton*>(QStringLiteral("m_pRangeWaterfallButton"))->click();
+    if (range->GetPaneMode() == 2)
+        range->OnWaterfallSpectrum();
+    ASSERT_EQ(range->GetPaneMode(), 1);
+    ShowWindow(2875.0, 3125.0);
+    ASSERT_TRUE(QTest::qWaitFor([waterfall] { return waterfall->GetPointCount() > 0; }, 10000));
+    window->findChild<QPushButton*>(QStringLiteral("m_pRangePauseButton"))->click();
+    ASSERT_EQ(waterfall->GetPauseState(), 1);
+    ASSERT_EQ(spec->GetPauseState(), 0) << "the hidden spectrum runs";
+    const qint64 newestRowMs = waterfall->LivePage().newest->timeMs;
+
+    window->OnChangeDdcFreq(1100.0);
+    ASSERT_TRUE(WaitForSweeps(2));
+    EXPECT_EQ(std::make_pair(waterfall->GetXFrom(), waterfall->GetXTo()), std::make_pair(2875.0, 3125.0));
+    ASSERT_TRUE(waterfall->LivePage().newest);
+    EXPECT_EQ(waterfall->LivePage().newest->timeMs, newestRowMs) << "the paused rows were restarted";
+    EXPECT_EQ(std::make_pair(spec->GetXFrom(), spec->GetXTo()), std::make_pair(975.0, 1225.0));
+    EXPECT_EQ(range->GetFrequencyWindow(), std::make_pair(975.0, 1225.0));
+
+    window->findChild<QPushButton*>(QStringLiteral("m_pRangePauseButton"))->click();
+    ASSERT_EQ(waterfall->GetPauseState(), 0);
+    EXPECT_EQ(std::make_pair(waterfall->GetXFrom(), waterfall->GetXTo()), std::make_pair(975.0, 1225.0));
+    EXPECT_FALSE(waterfall->LivePage().newest) << "rows of the sweep before under the new axis";
+}
+
 // "B20-800-4G base" (791-821 MHz) ticked lies over the whole plot, read through the sweep's table: the
 // receiver tuned to 800 and to 818 MHz, the tuning line stands where the readout reads each.
 TEST_F(RangeShownTest, TheTuningLineStandsWhereTheReadoutReadsTheTuneInAKnownRange)
