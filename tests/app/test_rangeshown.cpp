@@ -172,6 +172,8 @@ protected:
         g_Parameters.SetInt(QStringLiteral("Colors"), QStringLiteral("CustomMainCursor"), 1);
         g_Parameters.SetInt(QStringLiteral("Colors"), QStringLiteral("CustomMainCursorColor"), 0x00ff00);
         range->ApplyColors();
+        // The pointer away from the plot: no position line or box over the one looked for.
+        QCursor::setPos(range->mapToGlobal(QPoint(-50, -50)));
         const QImage image = range->grab().toImage();
         const QRect plot = spec->GetPlotRect();
         const QRgb line = range->GetTuningLineColor().rgb() & 0xffffff;
@@ -181,7 +183,8 @@ protected:
             int lit = 0;
             for (int y = plot.top(); y <= plot.bottom(); ++y)
                 lit += (image.pixel(x, y) & 0xffffff) == line ? 1 : 0;
-            if (lit * 10 > plot.height() * 9)
+            // Most of the column: the blinking "Overload" box may cover its foot.
+            if (lit * 2 > plot.height())
                 columns.push_back(x - plot.left());
         }
         return columns;
