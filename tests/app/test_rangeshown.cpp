@@ -392,10 +392,12 @@ TEST_F(RangeShownTest, TheLevelBoxReadsTheKnownRangesSpectrum)
             analysis->click();
     }
 }
+
 // The range pane, spectrum over waterfall, paused over 2875-3125 MHz, then a tune to 1100 MHz moves the
 // sweep to 975-1225: the paused trace and rows keep their axis, the readout reads the carrier where it
-// read it, no tuning line stands outside them, and "Export as Text..." writes them at once at their own
-// frequencies. The window swept is 975-1225 meanwhile; running again, both panes show it with a new trace.
+// read it and a click there tunes to it, no tuning line stands outside them, and "Export as Text..."
+// writes them at once at their own frequencies. The window swept is 975-1225 meanwhile; running again, both
+// panes show it with a new trace.
 TEST_F(RangeShownTest, APausedPaneOfAnotherSweepKeepsItsSpan)
 {
     auto* waterfall = dynamic_cast<CQWaterfallGraphic*>(range->GetGraphic(QStringLiteral("Waterfall")));
@@ -466,6 +468,17 @@ TEST_F(RangeShownTest, APausedPaneOfAnotherSweepKeepsItsSpan)
     EXPECT_GE(firstMHz, 2875.0 - 1.0);
     EXPECT_LE(lastMHz, 3125.0);
     EXPECT_NEAR(lines.last().split(QLatin1Char('\t')).at(1).toDouble(), kept.back(), 1e-5);
+
+    // A click on the carrier tunes to the frequency the paused axis shows there.
+    {
+        QSignalSpy tunes(range, &CViewBase::changeDdcFreq);
+        Click(range, QPoint(plot.left() + peak, plot.center().y()));
+        ASSERT_EQ(tunes.count(), 1);
+        EXPECT_DOUBLE_EQ(tunes.takeFirst().at(0).toDouble(), peakMHz);
+    }
+    // That tune moved the sweep over the carrier; back to 1100 MHz before the pane runs again.
+    window->OnChangeDdcFreq(1100.0);
+    EXPECT_EQ(std::make_pair(spec->GetXFrom(), spec->GetXTo()), std::make_pair(2875.0, 3125.0));
 
     pause->click();
     ASSERT_EQ(range->GetPauseState(), 0);
