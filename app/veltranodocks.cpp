@@ -95,7 +95,7 @@ void Veltrano::CreateDockWindows()
     m_pAnalysisWindow = new CAnalysisWindow(ui.m_pRangeGraphView->GetGraphic(QStringLiteral("Spec")), this);
     m_pAnalysisWindow->SetTraceWait(
         [this](std::function<void()> analyze)
-        { ui.m_pRangeGraphView->ActOnTraceInForce(m_pAnalysisWindow, std::move(analyze)); });
+        { ui.m_pRangeGraphView->ActOnTraceOfSweepInForce(m_pAnalysisWindow, std::move(analyze)); });
     connect(m_pAnalysisWindow, &CAnalysisWindow::thresholdVisibilityChanged, this,
             &Veltrano::OnAnalysisThresholdVisibilityChanged);
     connect(m_pAnalysisWindow, &QDockWidget::visibilityChanged, this, &Veltrano::OnAnalysisVisibilityChanged);

@@ -102,7 +102,11 @@ TEST_F(SweepMarkPathsTest, AnalyzeOnAPausedTraceOfTheSweepBeforeATuneWaitsForThe
     ASSERT_TRUE(WaitForSweeps(3));
     ASSERT_EQ(*spec->GetData(1), kept) << "the paused pane took a trace";
 
-    EXPECT_FALSE(range->IsTraceInForce()) << "the kept trace of 1000-1250 MHz counts as the new sweep's";
+    // The kept trace holds its own span, where the exports act on it; the analysis, whose threshold and
+    // frequencies are the new sweep's, waits for a trace of that sweep.
+    EXPECT_TRUE(range->IsTraceInForce());
+    EXPECT_FALSE(range->IsTraceOfSweepInForce())
+        << "the kept trace of 1000-1250 MHz counts as the new sweep's";
     int finished = 0;
     bool finishedOnKeptTrace = false;
     std::vector<ANALYSIS_RESULT_ITEM> results;
@@ -124,7 +128,7 @@ TEST_F(SweepMarkPathsTest, AnalyzeOnAPausedTraceOfTheSweepBeforeATuneWaitsForThe
     QObject::disconnect(watch);
     ASSERT_TRUE(analysed) << "Analyze never ran";
     EXPECT_FALSE(finishedOnKeptTrace);
-    EXPECT_TRUE(range->IsTraceInForce());
+    EXPECT_TRUE(range->IsTraceOfSweepInForce());
     ASSERT_FALSE(results.empty());
     for (const ANALYSIS_RESULT_ITEM& result : results)
     {
