@@ -125,13 +125,7 @@ bool CDeviceThread::FetchData()
         if (haveRange)
         {
             if (m_pGsmAnalysis->IsRunning())
-            {
-                // The GSM analysis needs the unaveraged spectrum of this very sweep.
-                const int previousMode = m_pRangeFft1->SetAveraging(0);
-                m_pRangeFft1->Calculate(m_RangeI, m_RangeQ);
-                m_pRangeFft1->SetAveraging(previousMode);
-                m_pGsmAnalysis->Process(m_pRangeFft1->GetResult());
-            }
+                FeedGsmAnalysis();
             FeedAnalysis();
             CorrectVoltages(m_RangeI);
             CorrectVoltages(m_RangeQ);
@@ -168,6 +162,19 @@ void CDeviceThread::FeedAnalysis()
     m_AnalysisInput = m_pRangeFft1->GetCorrectionRow();
     CorrectLevels(m_AnalysisInput);
     m_pAnalysis->AddSpectrum(m_AnalysisInput, shift);
+}
+
+void CDeviceThread::FeedGsmAnalysis()
+{
+    // Setting range FFT 1's averaging to "Instant" and back would restart the range pane's average at
+    // every sweep: the GSM analysis has a calculator of its own, "Instant" on range FFT 1's window.
+    ICalcFft* calc = m_pGsmRangeFft;
+    if (calc->GetAveraging() != 0)
+        calc->SetAveraging(0);
+    if (calc->GetWindow() != m_pRangeFft1->GetWindow())
+        calc->SetWindow(m_pRangeFft1->GetWindow());
+    calc->Calculate(m_RangeI, m_RangeQ);
+    m_pGsmAnalysis->Process(calc->GetResult());
 }
 
 void CDeviceThread::ClearRangeAveraging()
