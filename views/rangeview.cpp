@@ -304,8 +304,27 @@ void CRangeView::ActOnTraceInForce(QObject* context, std::function<void()> actio
 
 void CRangeView::RunWaitingActions()
 {
-    if (m_WaitingActions.empty())
+    if (m_bWaitingActionsQueued || !WaitingActionsMayRun())
         return;
+    m_bWaitingActionsQueued = true;
+    QMetaObject::invokeMethod(this, &CRangeView::RunDueWaitingActions, Qt::QueuedConnection);
+}
+
+void CRangeView::RunDueWaitingActions()
+{
+    m_bWaitingActionsQueued = false;
+    if (!WaitingActionsMayRun())
+        return;
+    // An action may ask for another (or end the view's data): the list is taken before any runs.
+    std::vector<WaitingAction> actions;
+    actions.swap(m_WaitingActions);
+    for (WaitingAction& waiting : actions)
+        if (waiting.context)
+            waiting.action();
+}
+
+bool CRangeView::WaitingActionsMayRun()
+{
     // An action waits for the sweep that was in force when it was asked for. Once another command has
     // replaced that sweep it is dropped: it would otherwise act on a later sweep the operator did not
     // choose it for, or, with no sweep to come (the sweep switched off), at a surprising time later.
@@ -314,14 +333,7 @@ void CRangeView::RunWaitingActions()
                                           [&inForce](const WaitingAction& waiting)
                                           { return !waiting.context || waiting.mark != inForce; }),
                            m_WaitingActions.end());
-    if (m_WaitingActions.empty() || !IsTraceInForce())
-        return;
-    // An action may ask for another (or end the view's data): the list is taken before any runs.
-    std::vector<WaitingAction> actions;
-    actions.swap(m_WaitingActions);
-    for (WaitingAction& waiting : actions)
-        if (waiting.context)
-            waiting.action();
+    return !m_WaitingActions.empty() && IsTraceInForce();
 }
 
 void CRangeView::AddWaterfallLine(const std::vector<double>& line)

@@ -77,7 +77,10 @@ public:
     // that sweep meanwhile. A command that moved the sweep leaves the old sweep's trace shown until the
     // new one comes: what acts on it waits that long.
     void ActOnTraceInForce(QObject* context, std::function<void()> action);
-    // The actions waiting for a trace of the sweep in force, run now when the trace shown is one.
+    // Called by the data tick once it has handed in a trace: when the trace shown is one the waiting
+    // actions wait for, they run right after the tick returns, not inside it. The tick holds the
+    // device loop until it returns, and an action may keep a file dialog open for as long as the
+    // operator takes.
     void RunWaitingActions();
     // Forgets the actions waiting: the traces they waited for will not come (the device's session
     // ended), and a later session's must not set them off.
@@ -244,6 +247,11 @@ protected:
     void DrawBandwidthLines(QPainter* painter, const QRect& r, double f, double band, double u, double x0);
 
 private:
+    // Drops the waiting actions whose context is gone or whose sweep was replaced, and says whether
+    // those left may act on the trace shown now: the one gate they pass, when asked for and when run.
+    bool WaitingActionsMayRun();
+    // The queued run: the gate is passed again, as a command or a tick may have come in between.
+    void RunDueWaitingActions();
     void ShowRangeGroups(bool spectrum, bool waterfall);
     // After an X change of the shown panes: the first of them that shows the live sweep and took the
     // change gives its window to the other frequency pane, shown or hidden, and with `follow` the
@@ -288,6 +296,8 @@ private:
         SWEEP_MARK mark;
     };
     std::vector<WaitingAction> m_WaitingActions;
+    // A run of the waiting actions is queued behind the tick that found them due.
+    bool m_bWaitingActionsQueued = false;
     bool m_bAnalysisShown = false;
     bool m_bTemplatesActive = false;
     QColor m_TuningLineColor{Qt::lightGray};
