@@ -383,13 +383,9 @@ void CControlBits::AddKnownRange(const std::string& name, double startMHz, doubl
     if (!CompleteKnownRange(item))
         return;
     std::lock_guard<std::mutex> lock(m_knownRangesMutex);
-    m_adf.Plan().Change(
-        [&]
-        {
-            m_knownRanges.push_back(item);
-            m_knownRangesSet = 1;
-            return true;
-        });
+    std::vector<KNOWN_RANGE_ITEM> list = m_knownRanges;
+    list.push_back(item);
+    TakeKnownRanges(std::move(list));
 }
 
 void CControlBits::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
@@ -406,6 +402,17 @@ void CControlBits::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
             list.push_back(std::move(item));
     }
     std::lock_guard<std::mutex> lock(m_knownRangesMutex);
+    TakeKnownRanges(std::move(list));
+}
+
+void CControlBits::ClearKnownRanges()
+{
+    std::lock_guard<std::mutex> lock(m_knownRangesMutex);
+    TakeKnownRanges({});
+}
+
+void CControlBits::TakeKnownRanges(std::vector<KNOWN_RANGE_ITEM> list)
+{
     m_adf.Plan().Change(
         [&]
         {
@@ -413,19 +420,6 @@ void CControlBits::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
             const bool changed = !SameRanges(list, m_knownRanges);
             m_knownRanges.swap(list);
             m_knownRangesSet = m_knownRanges.empty() ? 0 : 1;
-            return changed;
-        });
-}
-
-void CControlBits::ClearKnownRanges()
-{
-    std::lock_guard<std::mutex> lock(m_knownRangesMutex);
-    m_adf.Plan().Change(
-        [&]
-        {
-            const bool changed = !m_knownRanges.empty();
-            m_knownRanges.clear();
-            m_knownRangesSet = 0;
             return changed;
         });
 }

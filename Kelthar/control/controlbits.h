@@ -157,6 +157,8 @@ private:
     // Derives a known range's captures from its name, start, end and switchCode; false when the range
     // is refused.
     bool CompleteKnownRange(KNOWN_RANGE_ITEM& item);
+    // The known ranges become `list`, a new plan when they differ; m_knownRangesMutex is held.
+    void TakeKnownRanges(std::vector<KNOWN_RANGE_ITEM> list);
     // Construction values of the state Reset restores.
     static constexpr double kDefaultTuneFreqHz = 5e6;
     static constexpr int kDefaultChannel = 2;
