@@ -318,6 +318,8 @@ private:
     void FetchDemodData();
     // Hands the sweep's levels to the analysis, corrected as the range pane shows them.
     void FeedAnalysis();
+    // Hands the GSM analysis this sweep's own spectrum, unaveraged, from its own calculator.
+    void FeedGsmAnalysis();
     // The range calculators, single and multi-range, start their averaging again: the first block of a
     // new plan is averaged with nothing of the old one.
     void ClearRangeAveraging();
@@ -337,6 +339,9 @@ private:
     std::atomic<bool> m_bFinished{true};
     std::atomic<bool> m_bRunning{true};
     std::atomic<bool> m_bDemodDataReady{false};
+    // A range calculator without averaging, on range FFT 1's window, for the GSM analysis: it needs
+    // each sweep's own levels, and the operator's averaging of range FFT 1 is the range pane's.
+    ICalcFft* m_pGsmRangeFft = nullptr;
     // The mark of the last range spectrum fetched (GUI thread); none before the first.
     SWEEP_MARK m_FetchedMark;
     bool m_bFetchedMark = false;

@@ -129,16 +129,7 @@ bool CDeviceThread::FetchData()
         if (haveRange)
         {
             if (m_pGsmAnalysis->IsRunning())
-            {
-                // The GSM analysis needs the unaveraged spectrum of this very sweep, laid out as the
-                // range row is.
-                const int previousMode = m_pRangeFft1->SetAveraging(0);
-                m_pRangeFft1->Calculate(m_RangeI, m_RangeQ);
-                m_pRangeFft1->SetAveraging(previousMode);
-                m_GsmInput = m_pRangeFft1->GetResult();
-                ApplyConverter(m_GsmInput);
-                m_pGsmAnalysis->Process(m_GsmInput);
-            }
+                FeedGsmAnalysis();
             FeedAnalysis();
             CorrectVoltages(m_RangeI);
             CorrectVoltages(m_RangeQ);
@@ -173,6 +164,22 @@ void CDeviceThread::FeedAnalysis()
         return;
     }
     m_pAnalysis->AddSpectrum(m_RangeSpectrum, shift);
+}
+
+void CDeviceThread::FeedGsmAnalysis()
+{
+    // Setting range FFT 1's averaging to "Instant" and back would restart the range pane's average at
+    // every sweep: the GSM analysis has a calculator of its own, "Instant" on range FFT 1's window.
+    ICalcFft* calc = m_pGsmRangeFft;
+    if (calc->GetAveraging() != 0)
+        calc->SetAveraging(0);
+    if (calc->GetWindow() != m_pRangeFft1->GetWindow())
+        calc->SetWindow(m_pRangeFft1->GetWindow());
+    calc->Calculate(m_RangeI, m_RangeQ);
+    // Laid out as the range row is: under a converter band its gain and order, as every reader has.
+    m_GsmInput = calc->GetResult();
+    ApplyConverter(m_GsmInput);
+    m_pGsmAnalysis->Process(m_GsmInput);
 }
 
 void CDeviceThread::ClearRangeAveraging()

@@ -329,19 +329,20 @@ void CRangeView::ActOnTraceOfSweepInForce(QObject* context, std::function<void()
 
 void CRangeView::RunWaitingActions()
 {
-    if (m_WaitingActions.empty())
+    if (m_bWaitingActionsQueued || !WaitingActionsMayRun())
         return;
-    // An action waits for the sweep that was in force when it was asked for. Once another command has
-    // replaced that sweep it is dropped: it would otherwise act on a later sweep the operator did not
-    // choose it for, or, with no sweep to come (the sweep switched off), at a surprising time later.
-    const SWEEP_MARK inForce = g_DeviceThread.SweepMarkInForce();
-    m_WaitingActions.erase(std::remove_if(m_WaitingActions.begin(), m_WaitingActions.end(),
-                                          [&inForce](const WaitingAction& waiting)
-                                          { return !waiting.context || waiting.mark != inForce; }),
-                           m_WaitingActions.end());
-    if (m_WaitingActions.empty() || !IsTraceInForce())
+    m_bWaitingActionsQueued = true;
+    QMetaObject::invokeMethod(this, &CRangeView::RunDueWaitingActions, Qt::QueuedConnection);
+}
+
+void CRangeView::RunDueWaitingActions()
+{
+    m_bWaitingActionsQueued = false;
+    if (!WaitingActionsMayRun())
         return;
     // An action may ask for another (or end the view's data): those due are taken before any runs.
+    // The analysis waits on for a trace taken under the sweep in force, which a paused pane holding
+    // its own span is not.
     const bool ofSweep = IsTraceOfSweepInForce();
     std::vector<WaitingAction> actions;
     std::vector<WaitingAction> later;
@@ -351,6 +352,19 @@ void CRangeView::RunWaitingActions()
     for (WaitingAction& waiting : actions)
         if (waiting.context)
             waiting.action();
+}
+
+bool CRangeView::WaitingActionsMayRun()
+{
+    // An action waits for the sweep that was in force when it was asked for. Once another command has
+    // replaced that sweep it is dropped: it would otherwise act on a later sweep the operator did not
+    // choose it for, or, with no sweep to come (the sweep switched off), at a surprising time later.
+    const SWEEP_MARK inForce = g_DeviceThread.SweepMarkInForce();
+    m_WaitingActions.erase(std::remove_if(m_WaitingActions.begin(), m_WaitingActions.end(),
+                                          [&inForce](const WaitingAction& waiting)
+                                          { return !waiting.context || waiting.mark != inForce; }),
+                           m_WaitingActions.end());
+    return !m_WaitingActions.empty() && IsTraceInForce();
 }
 
 void CRangeView::AddWaterfallLine(const std::vector<double>& line)

@@ -84,7 +84,10 @@ public:
     void ActOnTraceInForce(QObject* context, std::function<void()> action);
     // The same for what needs a trace of the sweep in force (IsTraceOfSweepInForce): the analysis.
     void ActOnTraceOfSweepInForce(QObject* context, std::function<void()> action);
-    // The actions waiting for a trace of the sweep in force, run now when the trace shown is one.
+    // Called by the data tick once it has handed in a trace: when the trace shown is one the waiting
+    // actions wait for, they run right after the tick returns, not inside it. The tick holds the
+    // device loop until it returns, and an action may keep a file dialog open for as long as the
+    // operator takes.
     void RunWaitingActions();
     // Forgets the actions waiting: the traces they waited for will not come (the device's session
     // ended), and a later session's must not set them off.
@@ -277,6 +280,11 @@ protected:
                                double tuneMHz, double bandMHz);
 
 private:
+    // Drops the waiting actions whose context is gone or whose sweep was replaced, and says whether
+    // those left may act on the trace shown now: the one gate they pass, when asked for and when run.
+    bool WaitingActionsMayRun();
+    // The queued run: the gate is passed again, as a command or a tick may have come in between.
+    void RunDueWaitingActions();
     void ShowRangeGroups(bool spectrum, bool waterfall);
     // After an X change of the shown panes: the first of them that shows the live sweep and took the
     // change gives its window to the other frequency pane, shown or hidden, and with `follow` the
@@ -340,6 +348,8 @@ private:
         bool ofSweep = false;
     };
     std::vector<WaitingAction> m_WaitingActions;
+    // A run of the waiting actions is queued behind the tick that found them due.
+    bool m_bWaitingActionsQueued = false;
     bool m_bAnalysisShown = false;
     bool m_bTemplatesActive = false;
     QColor m_TuningLineColor{Qt::lightGray};

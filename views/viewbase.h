@@ -191,7 +191,8 @@ public:
     }
     // The menu's "Save Data...": the pane at the press point into a file the operator names, the
     // dialog titled `caption` starting in the folder stored as "FilePaths"/`folderKey`, which then
-    // becomes the file's folder. A pane the table does not list or a cancelled dialog does nothing;
+    // becomes the file's folder. The file holds the pane as it was when asked, whatever it takes
+    // while the dialog is open. A pane the table does not list or a cancelled dialog does nothing;
     // a failure shows `failure` followed by its reason and stores no folder. True when saved.
     bool SavePressedPane(const std::vector<PaneFileType>& table, const QString& folderKey,
                          const QString& caption, const QString& failure);
@@ -486,11 +487,11 @@ private:
     void DrawProbeScreen(QPainter* painter);
     QString InformationText(IGraphic* pane, QPoint pointer);
     void DrawTextBox(QPainter* painter, const QRect& textRect, const QString& text);
-    // The pane at the press point, its row of `table` and the file the operator chose in the dialog
-    // (a save or an open dialog); false when any of them is missing.
-    bool ChoosePaneFile(const std::vector<PaneFileType>& table, const QString& folderKey,
-                        const QString& caption, bool save, IGraphic** pane, const PaneFileType** type,
-                        QString* path);
+    // The pane at the press point and its row of `table`; false when the table lists no such pane.
+    bool FindPressedPane(const std::vector<PaneFileType>& table, IGraphic** pane, const PaneFileType** type);
+    // The file the operator chooses for a pane of `type` in a save or an open dialog; empty when none.
+    QString AskPaneFile(const PaneFileType& type, const QString& folderKey, const QString& caption,
+                        bool save);
 
     template <class F>
     void Broadcast(F call);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "commonfft.h"
 #include "frontendlink.h"
 #include "iadf4350.h"
 #include "icalcfft.h"
@@ -296,6 +297,12 @@ void CMonitoring::ProcessRangeRow(const std::vector<double>& row, ICalcFft* rang
         if (m_pAdf4350 != nullptr && m_pAdf4350->GetSweepPlan() != plan)
             return;
     }
+    // The squelch is set against the noise of the averaging in force. Restarted at a new sweep (or at
+    // the set-up), the average holds fewer spectra for a while, and its noise, that of fewer, would
+    // open events where no signal is: the task watches once the average is whole again.
+    if (const auto* calc = dynamic_cast<const CCommonFft*>(rangeFft);
+        calc != nullptr && !calc->IsAverageWhole())
+        return;
     std::lock_guard<std::mutex> lock(m_mutex);
     Step(*record, row, rangeFft);
 }

@@ -29,7 +29,6 @@
 #include "globals.h"
 #include "iadf4350.h"
 #include "ianalysis.h"
-#include "icalcfft.h"
 #include "imonitoring.h"
 #include "isimplegraphic.h"
 #include "knownfreqranges2window.h"
@@ -256,8 +255,6 @@ TEST_F(SweepMarkTest, MonitoringStartedOverANarrowerRangeLogsNoCarrierOfTheWider
 // sweep's trace, each where the pane shows a signal, not the old sweep's read under the new table.
 TEST_F(SweepMarkTest, AnalyzeRightAfterATuneOutsideTheSweepAnalysesTheNewSweep)
 {
-    // Each trace the sweep's own, not an average that starts again at a new sweep.
-    g_DeviceThread.m_pRangeFft1->SetAveraging(0);
     ShowWindow(1000.0, 1250.0);
     window->OnChangeDdcFreq(1100.0);
     ASSERT_TRUE(WaitForSweeps(3));

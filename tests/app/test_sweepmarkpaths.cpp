@@ -23,7 +23,6 @@
 #include "devicethread.h"
 #include "globals.h"
 #include "iadf4350.h"
-#include "icalcfft.h"
 #include "isimplegraphic.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
@@ -82,8 +81,6 @@ protected:
 // It runs once the pane, running again, shows the new sweep's trace, and its results lie in that sweep.
 TEST_F(SweepMarkPathsTest, AnalyzeOnAPausedTraceOfTheSweepBeforeATuneWaitsForTheNewSweep)
 {
-    // Each trace the sweep's own, not an average that starts again at a new sweep.
-    g_DeviceThread.m_pRangeFft1->SetAveraging(0);
     range->SetXWindow(1000.0, 1250.0);
     window->OnChangeDdcFreq(1100.0);
     ASSERT_TRUE(WaitForSweeps(3));
