@@ -233,6 +233,9 @@ public:
     ICalcFft* m_pRangeFft2 = nullptr;
     ICalcMultiFft* m_pMultiRangeFft1 = nullptr;
     ICalcMultiFft* m_pMultiRangeFft2 = nullptr;
+    // A range calculator without averaging, on range FFT 1's window, for the GSM analysis: it needs
+    // each sweep's own levels, and the operator's averaging of range FFT 1 is the range pane's.
+    ICalcFft* m_pGsmRangeFft = nullptr;
     ICalcFft* m_pDdcFft1 = nullptr;
     ICalcFft* m_pDdcFft2 = nullptr;
     ICalcFft* m_pDemodFft1 = nullptr;
@@ -339,9 +342,6 @@ private:
     std::atomic<bool> m_bFinished{true};
     std::atomic<bool> m_bRunning{true};
     std::atomic<bool> m_bDemodDataReady{false};
-    // A range calculator without averaging, on range FFT 1's window, for the GSM analysis: it needs
-    // each sweep's own levels, and the operator's averaging of range FFT 1 is the range pane's.
-    ICalcFft* m_pGsmRangeFft = nullptr;
     // The mark of the last range spectrum fetched (GUI thread); none before the first.
     SWEEP_MARK m_FetchedMark;
     bool m_bFetchedMark = false;

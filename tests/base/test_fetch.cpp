@@ -488,6 +488,11 @@ TEST_F(FetchTest, UnderAConverterBandEveryRangeReaderTakesTheOneRangeRow)
     calc.correctionRow = calc.result;
     ICalcFft* saved = thread.m_pRangeFft1;
     thread.m_pRangeFft1 = &calc;
+    // The GSM analysis takes the same sweep from a calculator of its own, which never averages.
+    CScriptedCalc gsmCalc;
+    gsmCalc.result = calc.result;
+    ICalcFft* savedGsm = thread.m_pGsmRangeFft;
+    thread.m_pGsmRangeFft = &gsmCalc;
     const double correctionDb = thread.LevelCorrectionDb();
     ASSERT_NE(correctionDb, 0.0);
     // A threshold that follows each point (an average over one point), 10 dB above it.
@@ -536,9 +541,11 @@ TEST_F(FetchTest, UnderAConverterBandEveryRangeReaderTakesTheOneRangeRow)
                              *std::max_element(row.begin() + 100 * c, row.begin() + 100 * (c + 1)))
                 << "channel " << c;
     }
+    EXPECT_EQ(gsmCalc.calculations, 3) << "one unaveraged spectrum per fetch";
     gsm->Stop();
     g_FreqOffset = 0.0;
     thread.m_pRangeFft1 = saved;
+    thread.m_pGsmRangeFft = savedGsm;
     thread.m_pAnalysis->SetParameters(1, -50.0, 50.0, 5000, 0.0, false, -1);
 }
 
