@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QList>
+#include <QMenu>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -102,6 +106,29 @@ protected:
         window->OnCountersTimer();
     }
 
+    // The first frequency "Export as Text..." writes for the spectrum, chosen from its context menu.
+    double ExportedFirstMHz()
+    {
+        CTempDir dir;
+        const QString path = QString::fromStdString(dir.File("spectrum.txt"));
+        {
+            CScriptedPrompt prompt;
+            prompt.AnswerSaveFile(path);
+            Click(range, spec->GetPlotRect().center(), Qt::RightButton);
+            std::unique_ptr<QMenu> menu(range->CreateContextMenu());
+            for (QAction* item : menu ? menu->actions() : QList<QAction*>())
+                if (item->text() == QLatin1String("Export as Text..."))
+                    item->trigger();
+            EXPECT_EQ(prompt.Pending(), 0u) << "no export at once";
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1.0;
+        const QStringList lines =
+            QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        return lines.size() > 1 ? lines[1].split(QLatin1Char('\t')).at(0).toDouble() : -1.0;
+    }
+
     // "6-6.5 GHz" (offset 1500) and "12-12.5 GHz" (offset 7000) of the spectrum dialog.
     static constexpr const char* kFirstBand = "m_pLMX_Check_4";
     static constexpr const char* kSecondBand = "m_pLMX_Check_1";
@@ -152,5 +179,69 @@ TEST_F(RangePausedTest, TheWaterfallShownUnderASpectrumPausedOnAnotherSweepKeeps
     EXPECT_EQ(XWindow(spec), std::make_pair(975.0, 1225.0));
     EXPECT_EQ(XWindow(waterfall), std::make_pair(975.0, 1225.0));
     EXPECT_EQ(Sweep(), std::make_pair(975.0, 1225.0));
+}
+
+// Both panes paused under the first converter band (shown 6000-6500 MHz), then the second band chosen and
+// then none: the paused trace and rows keep the frequencies they were taken at on their axes, in the
+// readout and in "Export as Text...", not those of the band in force. Running again, they take the
+// window swept and the offset in force.
+TEST_F(RangePausedTest, PanesPausedUnderAConverterBandKeepItsFrequenciesThroughABandChange)
+{
+    window->OnRangeWaterfallButton();
+    if (range->GetPaneMode() == 1)
+        range->OnWaterfallSpectrum();
+    ASSERT_EQ(range->GetPaneMode(), 2);
+    ClickBand(kFirstBand);
+    ASSERT_EQ(g_FreqOffset.load(), 1500.0);
+    const std::pair<double, double> firstSweep = Sweep();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this]
+        {
+            return range->GetTraceMark() == g_DeviceThread.SweepMarkInForce() && !data->GetData(1)->empty() &&
+                   waterfall->GetPointCount() > 0;
+        },
+        10000));
+    pause->click();
+    ASSERT_EQ(range->GetPauseState(), 1);
+    range->grab();
+    const QRect specPlot = spec->GetPlotRect();
+    const QRect rowsPlot = waterfall->GetPlotRect();
+    const auto readouts = [&]
+    {
+        return std::vector<double>{range->FreqAtPixel(spec, specPlot, 0),
+                                   range->FreqAtPixel(spec, specPlot, specPlot.width() - 1),
+                                   range->FreqAtPixel(waterfall, rowsPlot, 0),
+                                   range->FreqAtPixel(waterfall, rowsPlot, rowsPlot.width() - 1)};
+    };
+    const std::vector<double> paused = readouts();
+    ASSERT_NEAR(paused[0], firstSweep.first + 1500.0, 1e-6) << "shown above the band";
+    const double exported = ExportedFirstMHz();
+    ASSERT_NEAR(exported, paused[0], 0.01);
+
+    const struct
+    {
+        const char* step;
+        double offsetMHz;
+    } steps[] = {{"the second band", 7000.0}, {"no band", 0.0}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.step);
+        ClickBand(kSecondBand);
+        ASSERT_EQ(g_FreqOffset.load(), step.offsetMHz);
+        ASSERT_NE(Sweep(), firstSweep);
+        ASSERT_TRUE(WaitForSweeps(2));
+        window->OnCountersTimer();
+        ASSERT_EQ(range->GetPauseState(), 1);
+        EXPECT_EQ(dynamic_cast<CQSpectrumGraphicBase*>(spec)->AxisOffsetMHz(), 1500.0) << "the axis labels";
+        EXPECT_EQ(waterfall->AxisOffsetMHz(), 1500.0) << "the waterfall's axis labels";
+        EXPECT_EQ(readouts(), paused);
+        EXPECT_NEAR(ExportedFirstMHz(), exported, 0.01);
+    }
+
+    pause->click();
+    ASSERT_EQ(range->GetPauseState(), 0);
+    EXPECT_EQ(dynamic_cast<CQSpectrumGraphicBase*>(spec)->AxisOffsetMHz(), 0.0);
+    EXPECT_EQ(XWindow(spec), Sweep());
+    EXPECT_EQ(range->FreqAtPixel(spec, specPlot, 0), Sweep().first);
 }
 }  // namespace
