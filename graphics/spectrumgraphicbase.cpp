@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "globals.h"
 
@@ -14,7 +15,15 @@ CQSpectrumGraphicBase::~CQSpectrumGraphicBase() = default;
 
 double CQSpectrumGraphicBase::AxisOffsetMHz() const
 {
-    return m_converterAxis ? std::max(g_FreqOffset.load(), 0.0) : 0.0;
+    if (!m_converterAxis)
+        return 0.0;
+    const std::optional<double> held = m_dataOffset ? m_dataOffset() : std::nullopt;
+    return std::max(held.value_or(g_FreqOffset.load()), 0.0);
+}
+
+void CQSpectrumGraphicBase::SetDataOffsetSource(std::function<std::optional<double>()> source)
+{
+    m_dataOffset = std::move(source);
 }
 
 void CQSpectrumGraphicBase::SetXAxisBand(int height, int divisions)

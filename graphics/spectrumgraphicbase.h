@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "graphicbase.h"
@@ -50,8 +52,13 @@ public:
                            const QPen& fillPen, const QRect& plot, const std::vector<PixelColumn>& columns);
 
     // What the X axis labels add to the pane's frequencies, MHz: a converter band's offset over the
-    // range and band panes; nothing where m_converterAxis is off (the demodulator's baseband).
+    // range and band panes (the one the data shown were taken under, where the view says so, else the
+    // one in force); nothing where m_converterAxis is off (the demodulator's baseband).
     double AxisOffsetMHz() const;
+    // Asked at every use of the offset: the converter offset of the data the pane shows where the view
+    // keeps them from a sweep no longer in force (a band changed while they were paused), none where
+    // the offset in force is theirs.
+    void SetDataOffsetSource(std::function<std::optional<double>()> source);
 
     // Public: the views switch these modes directly.
     bool m_converterAxis = true;
@@ -73,4 +80,5 @@ private:
     // Reused between paints so that drawing a trace allocates nothing in steady state.
     std::vector<QLine> m_lines;
     std::vector<QLine> m_fills;
+    std::function<std::optional<double>()> m_dataOffset;
 };

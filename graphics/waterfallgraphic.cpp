@@ -98,6 +98,9 @@ bool CQWaterfallGraphic::SetBufferFile(bool on, const QString& path)
     // cut it down to what memory holds.
     if (m_live.HasFile() && SameFile(m_live.GetFileName(), path))
         return true;
+    // Another file takes the place of the one written: the page leaves that one first, as when the
+    // buffer is switched off, so that what it held since memory did goes on to the new file.
+    KeepNewestLines(m_live);
     const bool opened = m_live.SetFile(path);
     SetRebuild(false);
     if (!m_live.HasFile())

@@ -38,9 +38,9 @@ public:
     bool IsShowingLoadedData() const { return m_showLoaded; }
     // On: a new buffer file at path for the live page, filled with the live history oldest first;
     // false when the file cannot be created (the page then runs without one). The file already open
-    // on the same path is kept as it is, with its records and offsets. Off: the newest lines the history
-    // can hold are read back from it at their own times (KeepNewestLines), then the file is closed and
-    // deleted.
+    // on the same path is kept as it is, with its records and offsets; one on another path is left as
+    // when switched off. Off: the newest lines the history can hold are read back from it at their own
+    // times (KeepNewestLines), then the file is closed and deleted.
     bool SetBufferFile(bool on, const QString& path);
     bool HasBufferFile() const { return m_live.HasFile(); }
 

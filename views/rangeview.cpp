@@ -73,6 +73,8 @@ CRangeView::CRangeView(QWidget* parent)
     if (g_DeviceThread.m_pRangeFft1 != nullptr)
         m_pSpec->SetCorrectionTarget(g_DeviceThread.m_pRangeFft1);
     AddGraphic(QStringLiteral("Spec"), m_pSpec);
+    // A pane paused on a sweep since replaced is labelled with the converter band it was taken under.
+    m_pSpec->SetDataOffsetSource([this] { return PausedDataOffset(m_pSpec); });
 
     setUp(m_pMultiSpec);
     m_pMultiSpec->SetYPrecision(1);
@@ -80,6 +82,7 @@ CRangeView::CRangeView(QWidget* parent)
 
     setUp(m_pWaterfall);
     AddGraphic(QStringLiteral("Waterfall"), m_pWaterfall);
+    m_pWaterfall->SetDataOffsetSource([this] { return PausedDataOffset(m_pWaterfall); });
 
     setUp(m_pMultiWaterfall);
     // Its buffer files are written only when the operator turns the range buffer on.

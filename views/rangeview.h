@@ -125,6 +125,9 @@ public:
     bool HoldsOwnSpan(IGraphic* pane) override;
     // The pane is paused on data of a sweep no longer in force.
     bool HoldsPausedSweep(IGraphic* pane);
+    // The converter offset a pane paused on a sweep since replaced was taken under; none for any other
+    // pane or data, which the offset in force labels.
+    std::optional<double> PausedDataOffset(IGraphic* pane);
     // The live sweep's table, or the one kept with a paused pane's data.
     const std::vector<double>* PointTable(IGraphic* pane) override;
     // The point the readout names at the column: through the pane's table where it has one, else over the

@@ -100,11 +100,13 @@ void CRangeView::DrawSpectrumTuneLines(QPainter* painter, CQSpectrumGraphic* spe
     // Each line stands at the column whose readout reads its frequency, as shown above the converter
     // band: in known-range mode that is through the sweep's table, and none is drawn where the
     // frequency lies in no range the pane shows (a paused pane's span among them).
-    const double offset = spectrum->AxisOffsetMHz();
-    if (const std::optional<int> x = PixelAtFreq(spectrum, plot, tuneMHz + offset))
+    // The receiver's frequency is shown above the band in force, which a pane paused on another band
+    // may not be labelled with.
+    const double tuneShownMHz = g_DeviceThread.DeviceToShownFreq(tuneMHz);
+    if (const std::optional<int> x = PixelAtFreq(spectrum, plot, tuneShownMHz))
         DrawTuningLineAt(painter, plot, plot.left() + *x, spectrum->m_pixelsPerPoint);
-    for (const double edgeMHz : {tuneMHz - bandMHz * 0.5, tuneMHz + bandMHz * 0.5})
-        if (const std::optional<int> x = PixelAtFreq(spectrum, plot, edgeMHz + offset))
+    for (const double edgeMHz : {tuneShownMHz - bandMHz * 0.5, tuneShownMHz + bandMHz * 0.5})
+        if (const std::optional<int> x = PixelAtFreq(spectrum, plot, edgeMHz))
             DrawBandwidthLineAt(painter, plot, plot.left() + *x);
 }
 

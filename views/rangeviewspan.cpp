@@ -69,6 +69,14 @@ bool CRangeView::KeepsPausedRows()
     return m_pWaterfall->GetPauseState() == 1 && m_bPausedRowsShown;
 }
 
+std::optional<double> CRangeView::PausedDataOffset(IGraphic* pane)
+{
+    // Loaded and held data are labelled with the offset in force, as ever.
+    if (CViewBase::HoldsOwnSpan(pane) || !HoldsPausedSweep(pane))
+        return std::nullopt;
+    return (pane == m_pSpec ? m_TraceMark : m_RowsMark).offsetMHz;
+}
+
 const std::vector<double>* CRangeView::PointTable(IGraphic* pane)
 {
     if (HoldsPausedSweep(pane))

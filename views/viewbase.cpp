@@ -191,8 +191,10 @@ void CViewBase::ShowTwoPanes(QString top, QString bottom)
     b->ShowXScrollBar(true);
     a->SetRect(QRect(whole.left(), whole.top(), whole.width(), h));
     b->SetRect(QRect(whole.left(), whole.top() + h, whole.width(), h));
-    // A replay in the range waterfall keeps the range it was recorded with.
-    if (!IsSweepSpectrum(b) || ShowsLiveSweep(b))
+    // A replay in the range waterfall keeps the range it was recorded with. A pane of the live sweep
+    // has the window swept, hidden or not: one over a pane that holds a span of its own (paused on a
+    // sweep since replaced) keeps it, or its live rows would be labelled with that span.
+    if (!IsSweepSpectrum(b) || (ShowsLiveSweep(b) && (!IsSweepSpectrum(a) || ShowsLiveSweep(a))))
         b->SetXWindow(a->GetXFrom(), a->GetXTo());
     b->SetYWindow(a->GetYFrom(), a->GetYTo());
     m_Shown = {a, b};

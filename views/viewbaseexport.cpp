@@ -75,7 +75,8 @@ void CViewBase::ExportRangeColumns(CQMultiRangesGraphicBase* pane, std::vector<d
 
 double CViewBase::ExportFrequency(IGraphic* pane, int index, int count)
 {
-    const double offset = g_FreqOffset.load();
+    // The offset the pane's axis and readout add: the converter band the data were taken under.
+    const double offset = AxisOffsetOf(pane);
     // Where the table of the pane's points knows the point's frequency, the readout gives that one.
     const std::vector<double>* table = PointTable(pane);
     if (table != nullptr && index >= 0 && index < count)

@@ -600,9 +600,9 @@ void FailWrites(QFile& file)
 }
 
 // The range waterfall writes its buffer file; scrolled back, lines go on into the file alone; then the
-// buffer is left, "Write to buffer" unticked or a write failing, and the pane scrolled forward: the rows
-// are the lines that came, at their own times, no row a copy of the one before over the span scrolled
-// back, and "Total time" covers them.
+// buffer is left, "Write to buffer" unticked, a write failing or another file chosen to write on, and the
+// pane scrolled forward: the rows are the lines that came, at their own times, no row a copy of the one
+// before over the span scrolled back, and "Total time" covers them.
 TEST_F(RangeShownTest, TheWaterfallLeftByItsBufferKeepsTheLinesThatCame)
 {
     auto* waterfall = dynamic_cast<CQWaterfallGraphic*>(range->GetGraphic(QStringLiteral("Waterfall")));
@@ -644,10 +644,24 @@ TEST_F(RangeShownTest, TheWaterfallLeftByItsBufferKeepsTheLinesThatCame)
         }
     };
     const QPoint inPlot = waterfall->GetPlotRect().center();
-    for (const bool failedWrite : {false, true})
+    enum class Leave
     {
-        SCOPED_TRACE(failedWrite ? "a write failed" : "unticked");
-        edit->setText(QString::fromStdString(dir.File(failedWrite ? "second.rwb" : "first.rwb")));
+        Unticked,
+        WriteFailed,
+        AnotherFileChosen
+    };
+    const struct
+    {
+        Leave how;
+        const char* what;
+        const char* file;
+    } ways[] = {{Leave::Unticked, "unticked", "first.rwb"},
+                {Leave::WriteFailed, "a write failed", "second.rwb"},
+                {Leave::AnotherFileChosen, "another file chosen", "third.rwb"}};
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.what);
+        edit->setText(QString::fromStdString(dir.File(way.file)));
         if (check->isChecked())
             check->click();
         check->click();
@@ -661,7 +675,7 @@ TEST_F(RangeShownTest, TheWaterfallLeftByItsBufferKeepsTheLinesThatCame)
         range->grab();
         const qint64 scrolledBackMs = waterfall->GetWindowEnd();
         push(40);
-        if (failedWrite)
+        if (way.how == Leave::WriteFailed)
         {
             CScriptedPrompt prompt;
             prompt.Answer(QMessageBox::Ok, kSaveFailure);
@@ -671,12 +685,19 @@ TEST_F(RangeShownTest, TheWaterfallLeftByItsBufferKeepsTheLinesThatCame)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
             EXPECT_EQ(prompt.Pending(), 0u) << "the end was not told";
         }
+        else if (way.how == Leave::AnotherFileChosen)
+        {
+            CScriptedPrompt prompt;
+            prompt.AnswerSaveFile(QString::fromStdString(dir.File("other.rwb")));
+            options->findChild<QPushButton*>(QStringLiteral("m_pRangeWaterfallBrowseButton"))->click();
+            EXPECT_EQ(prompt.Pending(), 0u);
+        }
         else
         {
             check->click();
         }
-        ASSERT_FALSE(waterfall->HasBufferFile());
-        ASSERT_FALSE(check->isChecked());
+        ASSERT_EQ(waterfall->HasBufferFile(), way.how == Leave::AnotherFileChosen);
+        ASSERT_EQ(check->isChecked(), way.how == Leave::AnotherFileChosen);
         push(2);
         for (int notch = 0; notch < 10; ++notch)
             Wheel(range, inPlot, 120);
@@ -695,6 +716,13 @@ TEST_F(RangeShownTest, TheWaterfallLeftByItsBufferKeepsTheLinesThatCame)
                 ++copies;
         }
         EXPECT_EQ(copies, 0) << "rows repeating the one before over the span scrolled back";
+        // Every line that came between the oldest row and the newest is one of them: none went with the
+        // file left, or the rows would run on over the gap and the time labels with them.
+        const auto between = std::count_if(
+            came.cbegin(), came.cend(),
+            [&rows](const std::pair<const qint64, double>& line)
+            { return line.first >= rows.last()->timeMs && line.first <= rows.first()->timeMs; });
+        EXPECT_EQ(between, rows.size()) << "lines that came missing from the rows";
         EXPECT_GE(waterfall->GetRangeEnd() - waterfall->GetRangeStart(),
                   rows.first()->timeMs - rows.last()->timeMs)
             << "\"Total time\" shorter than the rows kept";
