@@ -224,6 +224,7 @@ void CMonitoring::Stop(int64_t nowMs)
         m_pRecorder->StopRecordingAs(this, nowMs);
         m_recording = false;
     }
+    AdoptChoicesMadeMeanwhile();
     for (const SavedFft& saved : m_savedFft)
     {
         saved.fft->SetAveraging(saved.averaging);
@@ -241,12 +242,34 @@ int CMonitoring::RunningTaskWaitCounter() const
     return -1;
 }
 
+void CMonitoring::AdoptChoicesMadeMeanwhile()
+{
+    // The options set the range calculator directly, also while monitoring runs: a value other than
+    // the one monitoring left is the operator's newer choice. It stays in force as it was made, and
+    // Stop leaves it rather than the one from before monitoring, so that the pane runs what the
+    // options show. Looked at every step, a choice that comes back to monitoring's own value is seen
+    // on its way there.
+    for (SavedFft& saved : m_savedFft)
+    {
+        const int averaging = saved.fft->GetAveraging();
+        if (averaging != saved.leftAveraging)
+            saved.averaging = saved.leftAveraging = averaging;
+        const int window = saved.fft->GetWindow();
+        if (window != saved.leftWindow)
+            saved.window = saved.leftWindow = window;
+    }
+}
+
 void CMonitoring::SetUpTask(TaskRecord& record, ICalcFft* rangeFft, ICalcFft* secondFft)
 {
     if (m_savedFft.empty())
         for (ICalcFft* fft : {rangeFft, secondFft})
             if (fft != nullptr)
-                m_savedFft.push_back({fft, fft->GetAveraging(), fft->GetWindow()});
+            {
+                const int averaging = fft->GetAveraging();
+                const int window = fft->GetWindow();
+                m_savedFft.push_back({fft, averaging, window, averaging, window});
+            }
 
     const MONITORING_TASK& task = record.task;
     // Channels 0 and 3 sweep the synthesizer: it covers the whole of the task's ranges.
@@ -266,6 +289,12 @@ void CMonitoring::SetUpTask(TaskRecord& record, ICalcFft* rangeFft, ICalcFft* se
         rangeFft->SetAveraging(task.AverMode >= 0 && task.AverMode < kAveragingModes ? task.AverMode : 0);
     if (task.SetWindow)
         rangeFft->SetWindow(task.Window);
+    // The task's own settings are monitoring's, never a choice to keep after Stop.
+    for (SavedFft& saved : m_savedFft)
+    {
+        saved.leftAveraging = saved.fft->GetAveraging();
+        saved.leftWindow = saved.fft->GetWindow();
+    }
     // The control block is the device loop's, rebuilt before every block it acquires: the next block
     // carries the task's channel and range. Built here, from the GUI thread's data tick, it would move a
     // multi-range sweep on, count the strobes down and take a filter reload the loop was asked for.
@@ -287,6 +316,7 @@ void CMonitoring::ProcessRangeRow(const std::vector<double>& row, ICalcFft* rang
     TaskRecord* record = FindTask(m_currentTaskId);
     if (record == nullptr)
         return;
+    AdoptChoicesMadeMeanwhile();
     if (m_firstStep)
     {
         m_firstStep = false;

@@ -62,7 +62,8 @@ public:
     // A start while running keeps the channel and calculator settings saved by the first one, so that
     // Stop still puts back the operator's own.
     void Start(const std::vector<ARCHIVE_SIGNAL_ENTRY>& templates, int64_t nowMs) override;
-    // Does nothing while stopped. Ends only a recording that monitoring started itself.
+    // Does nothing while stopped. Ends only a recording that monitoring started itself. The calculators
+    // get back their settings from before monitoring, or the ones the operator chose on them since.
     void Stop(int64_t nowMs) override;
     bool IsRunning() override { return m_running; }
     void ProcessSpectrum(ICalcFft* rangeFft, ICalcFft* secondFft) override;
@@ -101,12 +102,15 @@ private:
         int32_t waitCounter = 0;
     };
 
-    // Saved averaging mode and window of one calculator, put back by Stop.
+    // Saved averaging mode and window of one calculator, put back by Stop, and the ones monitoring last
+    // left on it: a calculator that holds others was set since by the operator.
     struct SavedFft
     {
         ICalcFft* fft = nullptr;
         int averaging = 0;
         int window = 0;
+        int leftAveraging = 0;
+        int leftWindow = 0;
     };
 
     TaskRecord* FindTask(int id);
@@ -127,6 +131,8 @@ private:
     void FinishQuietEvents(TaskRecord& record, int64_t now);
     // The first step after Start: saves the calculators' settings and applies the task's.
     void SetUpTask(TaskRecord& record, ICalcFft* rangeFft, ICalcFft* secondFft);
+    // Takes a setting chosen on a calculator since monitoring last set it as the one Stop puts back.
+    void AdoptChoicesMadeMeanwhile();
     // Runs the task's analysis on the row and turns its results into events. Call under the mutex.
     void Step(TaskRecord& record, const std::vector<double>& row, ICalcFft* rangeFft);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +31,7 @@
 #include "monitoring2window.h"
 #include "monitoringlogwindow.h"
 #include "newsignalentrydialog.h"
+#include "optionswindow.h"
 #include "parameters.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
@@ -346,6 +349,174 @@ TEST(MonitoringDemoTest, AfterATemplateCoversALoggedCarrierItsEventEndsAndNoneOp
         << "the carrier's event has ended";
 
     monitoringWindow->Form().m_pStopButton->click();
+    EXPECT_TRUE(window->close());
+    window.reset();
+    g_DeviceThread.Stop();
+}
+// The operator changes a pane's averaging or window in the options while monitoring runs: after Stop
+// the calculator runs what the options show and store, not what it ran before monitoring started. So
+// also when the monitoring window's poll or a zoom restarts monitoring over the change, when several
+// synthesizers swept meanwhile, and when the choice is the task's own, made after another.
+TEST(MonitoringDemoTest, SettingsChosenInTheOptionsWhileMonitoringRunsStayAfterStop)
+{
+    g_DeviceThread.SetDemoMode(false);
+    auto window = StartDemoWindow();
+    ASSERT_TRUE(g_DeviceThread.IsDemoMode());
+    CRangeView* view = WaitForRangeSpectrum(*window);
+    ASSERT_NE(view, nullptr);
+    const QString prefix = g_DeviceThread.GetChannelPrefix(-1);
+    const auto showWindow = [&](double fromMHz, double toMHz)
+    {
+        g_Parameters.SetDouble(QStringLiteral("RangeSpectrum"), prefix + QStringLiteral("StartXValue"),
+                               fromMHz);
+        g_Parameters.SetDouble(QStringLiteral("RangeSpectrum"), prefix + QStringLiteral("EndXValue"), toMHz);
+        view->SetXWindow(fromMHz, toMHz);
+    };
+    showWindow(kFromMHz, kToMHz);
+
+    auto* options = window->findChild<COptionsWindow*>();
+    ASSERT_NE(options, nullptr);
+    // The options window has settled: what the operator picks from now on is stored.
+    options->OnTimer2();
+    struct Pane
+    {
+        const char* section;
+        QComboBox* averaging;
+        QComboBox* window;
+        ICalcFft* fft;
+    };
+    const auto pane =
+        [options](const char* section, const char* averaging, const char* fftWindow, ICalcFft* fft)
+    {
+        return Pane{section, options->findChild<QComboBox*>(QString::fromLatin1(averaging)),
+                    options->findChild<QComboBox*>(QString::fromLatin1(fftWindow)), fft};
+    };
+    const Pane range =
+        pane("RangeOptions", "m_pRangeSpecAverCombo", "m_pRangeSpecWindowCombo", g_DeviceThread.m_pRangeFft1);
+    const Pane band =
+        pane("DdcOptions", "m_pDdcSpecAverCombo", "m_pDdcSpecWindowCombo", g_DeviceThread.m_pDdcFft1);
+    for (const Pane& p : {range, band})
+    {
+        ASSERT_NE(p.averaging, nullptr) << p.section;
+        ASSERT_NE(p.window, nullptr) << p.section;
+        ASSERT_NE(p.fft, nullptr) << p.section;
+        ASSERT_EQ(p.averaging->currentText(), QStringLiteral("x8")) << p.section;
+        ASSERT_EQ(p.window->currentText(), QStringLiteral("Hanning")) << p.section;
+    }
+
+    auto* monitoringWindow = window->findChild<CMonitoring2Window*>();
+    ASSERT_NE(monitoringWindow, nullptr);
+    window->findChild<QPushButton*>(QStringLiteral("m_pMonitoring2Button"))->click();
+    ASSERT_TRUE(monitoringWindow->isVisible());
+    // The event log's box is not what this test is about: its autorefresh stays off.
+    monitoringWindow->LogWindow()->Form().m_pRefreshCheck->setChecked(false);
+    // Nothing is asked on the way: a box would fail the test rather than wait.
+    CScriptedPrompt prompt;
+    IMonitoring* monitoring = g_DeviceThread.m_pMonitoring;
+
+    const auto poll = [&]
+    {
+        monitoringWindow->OnTimer();
+        ASSERT_TRUE(monitoring->IsRunning());
+        ASSERT_TRUE(WaitForSweeps(3));
+    };
+    const auto zoom = [&]
+    {
+        showWindow(kFromMHz + 10.0, kToMHz - 10.0);
+        ASSERT_TRUE(monitoring->IsRunning());
+        ASSERT_DOUBLE_EQ(monitoring->GetTaskByOrder(0).Ranges.at(0).StartFreq, kFromMHz + 10.0)
+            << "the zoom restarted monitoring over the new window";
+        ASSERT_TRUE(WaitForSweeps(3));
+        showWindow(kFromMHz, kToMHz);
+        ASSERT_TRUE(WaitForSweeps(3));
+    };
+    const auto severalSynthesizers = [&]
+    {
+        auto* regional = window->findChild<CKnownFreqRangesWindow*>();
+        ASSERT_NE(regional, nullptr);
+        window->OnRangesButton();
+        ASSERT_TRUE(regional->isVisible());
+        regional->Form().m_pMobileButton->click();
+        ASSERT_TRUE(g_DeviceThread.m_pMultiAdf->IsEnabled());
+        EXPECT_FALSE(range.averaging->isEnabled());
+        ASSERT_TRUE(WaitForSweeps(3));
+        window->OnRangesButton();
+        ASSERT_FALSE(g_DeviceThread.m_pMultiAdf->IsEnabled());
+        ASSERT_TRUE(range.averaging->isEnabled());
+    };
+
+    struct Pick
+    {
+        QComboBox* combo;
+        const char* text;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Pick> before;  // while monitoring is stopped
+        std::vector<Pick> during;  // a spectrum or more in between
+        std::function<void()> then;
+    };
+    const Case cases[] = {
+        {"range averaging, restarted by the poll", {}, {{range.averaging, "x32"}}, poll},
+        {"range averaging, stopped at once", {}, {{range.averaging, "x4"}}, nullptr},
+        {"range window, polled", {}, {{range.window, "Hamming"}}, poll},
+        // Monitoring runs its own "Hanning" over the operator's "Bohman".
+        {"range window, the task's own after another",
+         {{range.window, "Bohman"}},
+         {{range.window, "Gaussian"}, {range.window, "Hanning"}},
+         nullptr},
+        {"band averaging and window", {}, {{band.averaging, "x2"}, {band.window, "Flat top"}}, nullptr},
+        {"range averaging, restarted by a zoom", {}, {{range.averaging, "x16"}}, zoom},
+        {"range averaging, then several synthesizers",
+         {},
+         {{range.averaging, "Instant"}},
+         severalSynthesizers},
+    };
+    const auto choose = [](const Pick& pick)
+    {
+        const int index = pick.combo->findText(QString::fromLatin1(pick.text));
+        ASSERT_GE(index, 0) << pick.text;
+        pick.combo->setCurrentIndex(index);
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const Pick& pick : c.before)
+            choose(pick);
+        for (const Pane& p : {range, band})
+        {
+            ASSERT_EQ(p.fft->GetAveraging(), p.averaging->currentIndex()) << p.section;
+            ASSERT_EQ(p.fft->GetWindow(), p.window->currentIndex()) << p.section;
+        }
+        monitoringWindow->Form().m_pStartButton->click();
+        ASSERT_TRUE(monitoring->IsRunning());
+        // Monitoring has taken its first spectra: its task is set up on the range calculator.
+        ASSERT_TRUE(WaitForSweeps(3));
+        for (const Pick& pick : c.during)
+        {
+            choose(pick);
+            ASSERT_TRUE(WaitForSweeps(1));
+        }
+        if (c.then)
+            c.then();
+        monitoringWindow->Form().m_pStopButton->click();
+        ASSERT_FALSE(monitoring->IsRunning());
+
+        for (const Pane& p : {range, band})
+        {
+            EXPECT_EQ(p.fft->GetAveraging(), p.averaging->currentIndex())
+                << p.section << ": the pane averages as the options show";
+            EXPECT_EQ(p.fft->GetWindow(), p.window->currentIndex()) << p.section << ": the window shown";
+            EXPECT_EQ(g_Parameters.GetInt(QString::fromLatin1(p.section), QStringLiteral("SpecAverMode"), -1),
+                      p.averaging->currentIndex())
+                << p.section;
+            EXPECT_EQ(g_Parameters.GetInt(QString::fromLatin1(p.section), QStringLiteral("SpecWindow"), -1),
+                      p.window->currentIndex())
+                << p.section;
+        }
+    }
+
     EXPECT_TRUE(window->close());
     window.reset();
     g_DeviceThread.Stop();

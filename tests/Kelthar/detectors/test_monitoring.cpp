@@ -574,7 +574,8 @@ TEST_F(MonitoringTest, TheFirstStepSetsTheTaskUpAndStopPutsTheOperatorsSettingsB
     EXPECT_EQ(monitoring.RunningTaskWaitCounter(), 5);
 
     // The window restarts monitoring on a settings change without stopping it first: the settings it
-    // saved are still the operator's, not monitoring's own.
+    // saved are still the operator's, not monitoring's own. One the operator changed meanwhile is the
+    // operator's newer choice.
     monitoring.Start({}, 0);
     ddc.window = 4;
     StepAt(nowS, {});
@@ -584,7 +585,7 @@ TEST_F(MonitoringTest, TheFirstStepSetsTheTaskUpAndStopPutsTheOperatorsSettingsB
     EXPECT_EQ(range.averaging, 2);
     EXPECT_EQ(range.window, 3);
     EXPECT_EQ(ddc.averaging, 5);
-    EXPECT_EQ(ddc.window, 1);
+    EXPECT_EQ(ddc.window, 4);
 
     // A second Stop, or hiding the window while idle, leaves what the operator chose since.
     bits.SetCurrentChannel(6);
@@ -592,6 +593,80 @@ TEST_F(MonitoringTest, TheFirstStepSetsTheTaskUpAndStopPutsTheOperatorsSettingsB
     monitoring.Stop(0);
     EXPECT_EQ(bits.GetCurrentChannelIndex(), 6);
     EXPECT_EQ(range.window, 9);
+}
+
+// The operator's averaging and window are 2 and 3, the task's own 7 and 6. What the operator sets on
+// the calculator while monitoring runs is in force at once, and Stop leaves it, not the setting from
+// before monitoring; what the task set is never kept.
+TEST_F(MonitoringTest, AChoiceMadeWhileMonitoringRunsIsWhatStopLeaves)
+{
+    constexpr int kUnchanged = -1;
+    struct Change
+    {
+        int averaging = kUnchanged;
+        int window = kUnchanged;
+        bool step = true;      // a spectrum follows
+        bool restart = false;  // then a Start while running and its first spectrum
+    };
+    struct Case
+    {
+        const char* what;
+        bool setAverMode;
+        bool setWindow;
+        std::vector<Change> changes;
+        int runningAveraging, runningWindow;  // on the calculator before Stop
+        int stoppedAveraging, stoppedWindow;
+    };
+    const Case cases[] = {
+        {"no change", true, true, {}, 7, 6, 2, 3},
+        {"averaging over the task's", true, true, {{4}}, 4, 6, 4, 3},
+        {"averaging just before Stop", true, true, {{0, kUnchanged, false}}, 0, 6, 0, 3},
+        {"window, task sets none", false, false, {{kUnchanged, 9}}, 2, 9, 2, 9},
+        {"averaging, task sets none", false, false, {{5}}, 5, 3, 5, 3},
+        {"the task's own window after another", true, true, {{kUnchanged, 1}, {kUnchanged, 6}}, 7, 6, 2, 6},
+        {"the task's own averaging after another", true, false, {{1}, {7}}, 7, 3, 7, 3},
+        {"a change, then a restart", true, true, {{4, kUnchanged, true, true}}, 7, 6, 4, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        range.averaging = 2;
+        range.window = 3;
+        MONITORING_TASK task = Task(L"a");
+        task.SetAverMode = c.setAverMode;
+        task.AverMode = 7;
+        task.SetWindow = c.setWindow;
+        task.Window = 6;
+        CMonitoring own(
+            &bits, &bits.Adf(), &recorder, [] { return std::make_unique<CScriptedAnalysis>(); },
+            [this] { return nowS; });
+        own.AddTask(task);
+        own.Start({}, 0);
+        own.ProcessSpectrum(&range, &ddc);
+        EXPECT_EQ(range.averaging, c.setAverMode ? 7 : 2);
+        EXPECT_EQ(range.window, c.setWindow ? 6 : 3);
+        for (const Change& change : c.changes)
+        {
+            if (change.averaging != kUnchanged)
+                range.averaging = change.averaging;
+            if (change.window != kUnchanged)
+                range.window = change.window;
+            if (change.step)
+                own.ProcessSpectrum(&range, &ddc);
+            if (change.restart)
+            {
+                own.Start({}, 0);
+                own.ProcessSpectrum(&range, &ddc);
+            }
+        }
+        EXPECT_EQ(range.averaging, c.runningAveraging);
+        EXPECT_EQ(range.window, c.runningWindow);
+        own.Stop(0);
+        EXPECT_EQ(range.averaging, c.stoppedAveraging);
+        EXPECT_EQ(range.window, c.stoppedWindow);
+        EXPECT_EQ(ddc.averaging, 5) << "the second calculator keeps the operator's";
+        EXPECT_EQ(ddc.window, 1);
+    }
 }
 
 TEST_F(MonitoringTest, AnAveragingModeOutsideTheListMeansNoAveraging)
