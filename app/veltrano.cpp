@@ -15,6 +15,7 @@
 #include "devicethread.h"
 #include "globals.h"
 #include "gsmanalysiswindow.h"
+#include "imultiadf4350.h"
 #include "imultigraphic.h"
 #include "isimplegraphic.h"
 #include "monitoring2window.h"
@@ -134,6 +135,13 @@ Veltrano::Veltrano(int channelType, QString startWindow, QWidget* parent, Qt::Wi
     // it measures the band it shows only when it tunes last.
     if (m_pGsmAnalysisWindow && !m_pGsmAnalysisWindow->isHidden())
         m_pGsmAnalysisWindow->ApplyBand();
+
+    // A converter band moves the sweep in the call that chooses it. One in force before this window
+    // listened (its offset already set) takes its window now, over the input's window just restored,
+    // and before the device loop takes a block under it.
+    connect(m_pOptionsWindow, &COptionsWindow::converterBandChanged, this, &Veltrano::OnConverterBandChanged);
+    if (g_FreqOffset.load() > 0.0)
+        OnConverterBandChanged(m_pOptionsWindow->ConverterWindow());
 
     g_DeviceThread.Start();
     m_LoopWatch.Started(m_LoopClock.elapsed());
@@ -332,19 +340,40 @@ void Veltrano::UpdateRecordingTimeText()
                           static_cast<quint64>(CQWaterfallGraphicBase::BufferBytesPerSecond(points))));
 }
 
-void Veltrano::StartMonitoringForVisibleRange()
+std::pair<double, double> Veltrano::MonitoredWindow()
 {
     CRangeView* range = ui.m_pRangeGraphView;
     IGraphic* first = range->GetGraphicAt(0);
-    if (!first)
-        return;
     // Over the single range the frequency window swept, whichever pane shows it (the oscillogram's
-    // axis is time); over known ranges the first range's.
-    const auto window = dynamic_cast<IMultiGraphic*>(first) != nullptr
-                            ? std::make_pair(first->GetXFrom(), first->GetXTo())
-                            : range->GetFrequencyWindow();
-    m_pMonitoring2Window->StartForRange(window.first, window.second);
+    // axis is time); over known ranges the first range's while they are swept. Their pane still shows
+    // them for a moment once their sweep has ended, when the single window is swept again: a task over
+    // their pane's window would then sweep its whole span.
+    IMultiAdf4350* multi = g_DeviceThread.m_pMultiAdf;
+    if (first != nullptr && dynamic_cast<IMultiGraphic*>(first) != nullptr && multi != nullptr &&
+        multi->IsEnabled())
+        return {first->GetXFrom(), first->GetXTo()};
+    return range->GetFrequencyWindow();
+}
+
+void Veltrano::StartMonitoringForVisibleRange()
+{
+    if (!ui.m_pRangeGraphView->GetGraphicAt(0))
+        return;
+    const auto [from, to] = MonitoredWindow();
+    m_pMonitoring2Window->StartForRange(from, to);
     SwitchOnlyDdcOff();
+}
+
+void Veltrano::HandMonitoringTheWindow()
+{
+    if (!m_pMonitoring2Window || !m_pMonitoring2Window->isVisible() || !ui.m_pRangeGraphView->GetGraphicAt(0))
+        return;
+    RunCommand("HandMonitoringTheWindow",
+               [this]
+               {
+                   const auto [from, to] = MonitoredWindow();
+                   m_pMonitoring2Window->StartForRange(from, to);
+               });
 }
 
 void Veltrano::OnConnectionTimer2()

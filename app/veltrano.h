@@ -140,6 +140,9 @@ public slots:
     void OnDeviceDataArrived();
     void SendDataToGraph(PanesEnum pane);
     void ApplySpectrumDialogRange(bool secondBand);
+    // The options window's converter band, chosen or left: the sweep moves to the band's window (or
+    // back to the radio input's) in the same step that set the offset.
+    void OnConverterBandChanged(int window);
 
     // Menus.
     void OnFileDemoModeMenu();
@@ -311,11 +314,16 @@ private:
     // back on). The tune label reads the receiver; here, on the counters tick, the stored frequency and
     // the DDC and demodulator axes follow it, so that all of them name one frequency.
     void FollowDeviceTune();
-    // A converter band chosen, changed or left (seen on the counters tick): the radio input's window
-    // and tune are kept aside at the first band and given back when the last is left, and the range
-    // and band waterfalls start anew, their rows having been taken through another offset.
-    void FollowConverter();
+    // A converter band chosen, changed or left, `window` the spectrum dialog's window it sweeps (0:
+    // none): the radio input's window and tune are kept aside at the first band and given back when
+    // the last is left, and the range and band waterfalls start anew, their rows having been taken
+    // through another offset.
+    void FollowConverter(int window);
     void KeepInputAside();
+    // The input set up again under a converter band (a channel switch, "Default Parameters"): the window
+    // and tune it restored are the ones to give back, and the band's window is swept again in place of
+    // the restored one, which the offset would otherwise label as the converter's.
+    void KeepRestoredInputAside();
     void GiveInputBack();
     // Under a converter band: the tune kept aside, not the converter's followed meanwhile, stored as the
     // input's, before the input is left, set up again or the program ends.
@@ -388,6 +396,12 @@ private:
     static void RestartWaterfall(CViewBase* view);
     // Monitoring of the range the first painter of the range view shows, with only-DDC off.
     void StartMonitoringForVisibleRange();
+    // The one range monitoring watches: the window the range pane sweeps now (the first known range's
+    // over known ranges), MHz as the synthesizer sweeps it, also while the pane is paused.
+    std::pair<double, double> MonitoredWindow();
+    // The range pane's sweep moved (a zoom, a converter band chosen or left, a task's range): a shown
+    // monitoring window takes the new window at once, before any sweep of it reaches the task before.
+    void HandMonitoringTheWindow();
     void HideNoConnectionWindow();
 
 protected:

@@ -164,7 +164,7 @@ void Veltrano::SwitchChannel(int type, double ddcFreq, bool init)
 
     // Under a converter band the input now shown has a window and a tune of its own to be given back.
     if (m_InputAside)
-        KeepInputAside();
+        KeepRestoredInputAside();
 
     UpdateWindowTitle();
     setFocus();

@@ -196,7 +196,7 @@ void Veltrano::OnFileDefParamMenu()
             RestorePaneStates();
             // Under a converter band the defaults are now the input's window and tune to give back.
             if (m_InputAside)
-                KeepInputAside();
+                KeepRestoredInputAside();
             for (int page = 0; page < 3; ++page)
                 m_pOptionsWindow->SetupOptionsWindow(page, 0);
         });

@@ -123,7 +123,7 @@ void Veltrano::OnDeviceDataArrived()
                 double sweepStop = 0.0;
                 if (dev.m_pAdf)
                     dev.m_pAdf->GetScanRange(&sweepStart, &sweepStop);
-                dev.m_pMonitoring->ProcessSpectrum(dev.m_pRangeFft1, dev.m_pDdcFft1);
+                dev.m_pMonitoring->ProcessRangeRow(dev.m_RangeRow, dev.m_pRangeFft1, dev.m_pDdcFft1);
                 // A task's set-up sweeps over the task's ranges: the range panes show that sweep under
                 // its own axis from its first line.
                 double taskStart = sweepStart;
@@ -179,7 +179,7 @@ void Veltrano::OnDeviceDataArrived()
                             templates.insert(templates.end(), item.entries.begin(), item.entries.end());
                     }
                 }
-                dev.m_pKnownFreq1->ProcessSpectrum(dev.m_pRangeFft1, dev.m_pMultiRangeFft1, templates);
+                dev.m_pKnownFreq1->ProcessRangeRow(dev.m_RangeRow, templates);
             }
 
             if (dev.IsFetchedSweepInForce())
@@ -373,22 +373,21 @@ void Veltrano::FollowDeviceTune()
         ShowTune(tuneMHz);
 }
 
-void Veltrano::FollowConverter()
+void Veltrano::OnConverterBandChanged(int window)
 {
-    if (!m_pOptionsWindow)
-        return;
+    RunCommand("OnConverterBandChanged", [this, window] { FollowConverter(window); });
+}
+
+void Veltrano::FollowConverter(int window)
+{
     const double offset = std::max(g_FreqOffset.load(), 0.0);
     const bool offsetChanged = !(offset == m_dRowsFreqOffset);
     // Only the first band takes the input's window: from one band straight to another, the window in
     // force is the converter's.
     if (offsetChanged && offset > 0.0 && !m_InputAside)
         KeepInputAside();
-    if (m_pOptionsWindow->m_nLmxMode != 0)
-    {
-        qDebug("OnCountersTimer");
-        ApplySpectrumDialogRange(m_pOptionsWindow->m_nLmxMode - 1 != 0);
-        m_pOptionsWindow->m_nLmxMode = 0;
-    }
+    if (window != 0)
+        ApplySpectrumDialogRange(window - 1 != 0);
     else if (offset == 0.0 && m_InputAside)
     {
         GiveInputBack();
@@ -412,6 +411,14 @@ void Veltrano::KeepInputAside()
     m_InputAside = SInputAside{from, to, tuneMHz};
     // The converter's window is never the input's: the one kept aside stays stored for it.
     range->HoldStoredWindow(std::make_pair(from, to));
+}
+
+void Veltrano::KeepRestoredInputAside()
+{
+    KeepInputAside();
+    const int window = m_pOptionsWindow ? m_pOptionsWindow->ConverterWindow() : 0;
+    if (window != 0)
+        ApplySpectrumDialogRange(window - 1 != 0);
 }
 
 void Veltrano::StoreInputAsideTune()
@@ -450,7 +457,6 @@ void Veltrano::OnCountersTimer()
         // would leave acquisition stopped for good behind a status that still says it runs.
         if (dev.HasDied())
             RestartDeviceThread();
-        FollowConverter();
         if (IsShown(m_pSpectrumDialog) && m_pSpectrumDialog->m_nApply != 0)
         {
             qDebug("OnCountersTimer");

@@ -95,7 +95,7 @@ void Veltrano::CreateDockWindows()
     m_pAnalysisWindow = new CAnalysisWindow(ui.m_pRangeGraphView->GetGraphic(QStringLiteral("Spec")), this);
     m_pAnalysisWindow->SetTraceWait(
         [this](std::function<void()> analyze)
-        { ui.m_pRangeGraphView->ActOnTraceInForce(m_pAnalysisWindow, std::move(analyze)); });
+        { ui.m_pRangeGraphView->ActOnTraceOfSweepInForce(m_pAnalysisWindow, std::move(analyze)); });
     connect(m_pAnalysisWindow, &CAnalysisWindow::thresholdVisibilityChanged, this,
             &Veltrano::OnAnalysisThresholdVisibilityChanged);
     connect(m_pAnalysisWindow, &QDockWidget::visibilityChanged, this, &Veltrano::OnAnalysisVisibilityChanged);
@@ -129,6 +129,8 @@ void Veltrano::CreateDockWindows()
     connect(m_pSpectrumDialog, &QDockWidget::visibilityChanged, this, &Veltrano::OnLMX_VisibilityChanged);
 
     m_pMonitoring2Window = new CMonitoring2Window(this);
+    m_pMonitoring2Window->SetRangeSource([this] { return MonitoredWindow(); });
+    connect(ui.m_pRangeGraphView, &CRangeView::sweepLayoutChanged, this, &Veltrano::HandMonitoringTheWindow);
     connect(m_pMonitoring2Window, &QDockWidget::visibilityChanged, this,
             &Veltrano::OnMonitoring2VisibilityChanged);
     // Events the log files in the archive reach the archive file as the views' entries do.

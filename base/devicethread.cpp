@@ -93,6 +93,7 @@ CDeviceThread::~CDeviceThread()
     delete m_pDdcFft1;
     delete m_pMultiRangeFft2;
     delete m_pMultiRangeFft1;
+    delete m_pGsmRangeFft;
     delete m_pRangeFft2;
     delete m_pRangeFft1;
     delete m_pKelthar;
@@ -133,6 +134,7 @@ void CDeviceThread::AcquireInterfaces()
     Bind(core, 21, &m_pDdcWavWriter);
     Bind(core, 22, &m_pTemplates);
     Bind(core, 24, &m_pDemoSignal);
+    Bind(core, 5, &m_pGsmRangeFft);
 }
 
 void CDeviceThread::Stop()
@@ -392,6 +394,8 @@ bool CDeviceThread::InitDevice()
     m_pRangeFft1->Init(rateIndex);
     m_pRangeFft2->Init(rateIndex);
     m_pRangeFft2->SetAveraging(0);
+    // The GSM analysis's calculator takes range FFT 1's spectrum size; its settings follow at each fetch.
+    m_pGsmRangeFft->Init(rateIndex);
     m_pDdcFft1->Init(true);
     m_pDdcFft2->Init(true);
     m_pDdcFft2->SetAveraging(0);
@@ -415,6 +419,7 @@ bool CDeviceThread::InitDevice()
     m_DdcI.clear();
     m_DdcQ.clear();
     m_Audio.clear();
+    m_RangeRow.clear();
     m_RangeSpectrum.clear();
     m_RangeSpectrum2.clear();
     m_KnownRanges.clear();

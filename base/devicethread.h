@@ -89,9 +89,13 @@ public:
     bool GetDemodData(ICalcFft* calc, const std::vector<double>& audio, std::vector<double>& out);
     void CorrectLevels(std::vector<double>& levelsDb);
     // What a computed range spectrum goes through before it is shown: the input chain's level
-    // corrections, then the converter's gain and, for the inverted converter bands, reversal. A
-    // replayed recording skips the converter panorama, which belongs to the live sweep.
+    // corrections, then the converter's step (ApplyConverter). A replayed recording skips the
+    // converter panorama, which belongs to the live sweep.
     void PostProcessRangeSpectrum(std::vector<double>& spectrum, bool fillLmxPanorama);
+    // The converter band's step, taken once by every range row where it is made: its gain and, for
+    // the inverted bands, the reversal that lays the points out as the converter's frequencies run.
+    // Nothing without a band.
+    static void ApplyConverter(std::vector<double>& row);
     void CorrectLevel(double* levelDb);
     // The dB the input chain's corrections add to a measured level now (attenuator, amplifier, gains).
     double LevelCorrectionDb();
@@ -229,6 +233,9 @@ public:
     ICalcFft* m_pRangeFft2 = nullptr;
     ICalcMultiFft* m_pMultiRangeFft1 = nullptr;
     ICalcMultiFft* m_pMultiRangeFft2 = nullptr;
+    // A range calculator without averaging, on range FFT 1's window, for the GSM analysis: it needs
+    // each sweep's own levels, and the operator's averaging of range FFT 1 is the range pane's.
+    ICalcFft* m_pGsmRangeFft = nullptr;
     ICalcFft* m_pDdcFft1 = nullptr;
     ICalcFft* m_pDdcFft2 = nullptr;
     ICalcFft* m_pDemodFft1 = nullptr;
@@ -258,9 +265,14 @@ public:
     std::vector<std::vector<double>> m_DdcI;
     std::vector<std::vector<double>> m_DdcQ;
     std::vector<std::vector<double>> m_Audio;
+    // The range row of the last sweep: the first calculator's spectrum (the multi-range calculator's
+    // current range while several synthesizers sweep) after the converter's step, in dB before the
+    // input chain's corrections. Every reader of the sweep takes it: the pane as m_RangeSpectrum, with
+    // the corrections; the detectors as it is, with the correction beside it.
+    std::vector<double> m_RangeRow;
     std::vector<double> m_RangeSpectrum;
     std::vector<double> m_RangeSpectrum2;
-    std::vector<double> m_AnalysisInput;  // the corrected levels the analysis was last fed
+    std::vector<double> m_GsmInput;  // the unaveraged row the GSM analysis was last given
     // The known ranges with the places the range calculator gave them in m_RangeSpectrum.
     std::vector<KNOWN_RANGE_ITEM> m_KnownRanges;
     std::vector<double> m_DdcSpectrum;
@@ -309,10 +321,17 @@ private:
     void FetchDemodData();
     // Hands the sweep's levels to the analysis, corrected as the range pane shows them.
     void FeedAnalysis();
+    // Hands the GSM analysis this sweep's own spectrum, unaveraged, from its own calculator.
+    void FeedGsmAnalysis();
     // The range calculators, single and multi-range, start their averaging again: the first block of a
     // new plan is averaged with nothing of the old one.
     void ClearRangeAveraging();
-    void FillLmxPanorama(const std::vector<double>& spectrum);
+    // The panorama slots of a range row as the sweep took it, its levels raised by correctionDb.
+    void FillLmxPanorama(const std::vector<double>& spectrum, double correctionDb);
+    // GetRangeSpectrum before the input chain's corrections: the range row.
+    bool MakeRangeRow(ICalcFft* calc, ICalcMultiFft* multiCalc, const std::vector<double>& i,
+                      const std::vector<double>& q, std::vector<double>& out, std::vector<double>& freqTable,
+                      std::vector<int>& valueTable);
     int ScanFreqToIndex(double freqMHz);
     double DdcBinWidthMHz();
 

@@ -113,8 +113,12 @@ bool CDeviceThread::FetchData()
                 m_bFetchedMark = true;
             }
         }
-        const bool haveRange = GetRangeSpectrum(m_pRangeFft1, m_pMultiRangeFft1, m_RangeI, m_RangeQ,
-                                                m_RangeSpectrum, m_FreqTable, m_ValueTable);
+        // One range row for every reader of the sweep; the pane shows it with the input chain's
+        // correction, which the detectors keep beside their raw levels.
+        const bool haveRange = MakeRangeRow(m_pRangeFft1, m_pMultiRangeFft1, m_RangeI, m_RangeQ, m_RangeRow,
+                                            m_FreqTable, m_ValueTable);
+        m_RangeSpectrum = m_RangeRow;
+        CorrectLevels(m_RangeSpectrum);
         if (g_Parameters.GetInt("RangePane", "GraphMode", 0) == 1)
             GetRangeSpectrum(m_pRangeFft2, m_pMultiRangeFft2, m_RangeI, m_RangeQ, m_RangeSpectrum2,
                              m_FreqTable, m_ValueTable);
@@ -125,13 +129,7 @@ bool CDeviceThread::FetchData()
         if (haveRange)
         {
             if (m_pGsmAnalysis->IsRunning())
-            {
-                // The GSM analysis needs the unaveraged spectrum of this very sweep.
-                const int previousMode = m_pRangeFft1->SetAveraging(0);
-                m_pRangeFft1->Calculate(m_RangeI, m_RangeQ);
-                m_pRangeFft1->SetAveraging(previousMode);
-                m_pGsmAnalysis->Process(m_pRangeFft1->GetResult());
-            }
+                FeedGsmAnalysis();
             FeedAnalysis();
             CorrectVoltages(m_RangeI);
             CorrectVoltages(m_RangeQ);
@@ -154,20 +152,34 @@ bool CDeviceThread::FetchData()
 
 void CDeviceThread::FeedAnalysis()
 {
-    // The analysis compares its threshold with the range pane's trace, whose levels are corrected for
-    // the input chain. Fed the corrected levels, an adaptive threshold follows them and a fixed one
-    // (dBm) stays as it was set, once per sweep and whether or not the threshold is drawn. The
-    // correction is one offset for every point, so the threshold is the one of the raw levels moved
-    // by it. A row with a correction shift is the calculator's own and is passed as it is.
+    // The analysis compares its threshold with the range pane's trace: fed that very row, its
+    // levels corrected for the input chain and laid out as the converter shows them, an adaptive
+    // threshold follows the trace and a fixed one (dBm) stays as it was set, once per sweep and
+    // whether or not the threshold is drawn. A row with a correction shift, written from the trace,
+    // is passed as it is.
     const int shift = m_pRangeFft1->GetCorrectionShift();
     if (shift != 0)
     {
         m_pAnalysis->AddSpectrum(m_pRangeFft1->GetCorrectionRow(), shift);
         return;
     }
-    m_AnalysisInput = m_pRangeFft1->GetCorrectionRow();
-    CorrectLevels(m_AnalysisInput);
-    m_pAnalysis->AddSpectrum(m_AnalysisInput, shift);
+    m_pAnalysis->AddSpectrum(m_RangeSpectrum, shift);
+}
+
+void CDeviceThread::FeedGsmAnalysis()
+{
+    // Setting range FFT 1's averaging to "Instant" and back would restart the range pane's average at
+    // every sweep: the GSM analysis has a calculator of its own, "Instant" on range FFT 1's window.
+    ICalcFft* calc = m_pGsmRangeFft;
+    if (calc->GetAveraging() != 0)
+        calc->SetAveraging(0);
+    if (calc->GetWindow() != m_pRangeFft1->GetWindow())
+        calc->SetWindow(m_pRangeFft1->GetWindow());
+    calc->Calculate(m_RangeI, m_RangeQ);
+    // Laid out as the range row is: under a converter band its gain and order, as every reader has.
+    m_GsmInput = calc->GetResult();
+    ApplyConverter(m_GsmInput);
+    m_pGsmAnalysis->Process(m_GsmInput);
 }
 
 void CDeviceThread::ClearRangeAveraging()
@@ -216,6 +228,16 @@ bool CDeviceThread::GetRangeSpectrum(ICalcFft* calc, ICalcMultiFft* multiCalc, c
                                      const std::vector<double>& q, std::vector<double>& out,
                                      std::vector<double>& freqTable, std::vector<int>& valueTable)
 {
+    if (!MakeRangeRow(calc, multiCalc, i, q, out, freqTable, valueTable))
+        return false;
+    CorrectLevels(out);
+    return true;
+}
+
+bool CDeviceThread::MakeRangeRow(ICalcFft* calc, ICalcMultiFft* multiCalc, const std::vector<double>& i,
+                                 const std::vector<double>& q, std::vector<double>& out,
+                                 std::vector<double>& freqTable, std::vector<int>& valueTable)
+{
     if (i.empty())
     {
         out.clear();
@@ -240,7 +262,10 @@ bool CDeviceThread::GetRangeSpectrum(ICalcFft* calc, ICalcMultiFft* multiCalc, c
         freqTable = calc->GetFreqTable();
         valueTable = calc->GetIntTable();
     }
-    PostProcessRangeSpectrum(out, true);
+    // The panorama takes the levels as the input chain corrects them, in the order the converter's
+    // sweep took them.
+    FillLmxPanorama(out, LevelCorrectionDb());
+    ApplyConverter(out);
     return true;
 }
 
@@ -248,18 +273,22 @@ void CDeviceThread::PostProcessRangeSpectrum(std::vector<double>& spectrum, bool
 {
     CorrectLevels(spectrum);
     if (fillLmxPanorama)
-        FillLmxPanorama(spectrum);
+        FillLmxPanorama(spectrum, 0.0);
+    ApplyConverter(spectrum);
+}
 
+void CDeviceThread::ApplyConverter(std::vector<double>& row)
+{
     const double offsetMHz = g_FreqOffset;
     if (offsetMHz > 0.0)
     {
-        AddToAll(spectrum, kConverterGainDb);
+        AddToAll(row, kConverterGainDb);
         if (offsetMHz <= kInvertedBandLimitMHz)
-            std::reverse(spectrum.begin(), spectrum.end());
+            std::reverse(row.begin(), row.end());
     }
 }
 
-void CDeviceThread::FillLmxPanorama(const std::vector<double>& spectrum)
+void CDeviceThread::FillLmxPanorama(const std::vector<double>& spectrum, double correctionDb)
 {
     LMX2595_STRUCT lmx;
     m_pControlBits->GetLMX2595_Struct(&lmx);
@@ -284,7 +313,7 @@ void CDeviceThread::FillLmxPanorama(const std::vector<double>& spectrum)
             // The first step's sweep runs downwards in frequency.
             const int index = lmx.count == 1 ? n - 1 - offset : offset;
             if (index >= 0 && index < n)
-                maximum = std::max(maximum, spectrum[static_cast<size_t>(index)]);
+                maximum = std::max(maximum, spectrum[static_cast<size_t>(index)] + correctionDb);
         }
         const int64_t slot = static_cast<int64_t>(lmx.lmx1) * slotCount + k;
         if (slot >= 0 && slot < kLmxPanoramaSize)

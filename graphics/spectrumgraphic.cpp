@@ -86,15 +86,40 @@ int CQSpectrumGraphic::GetZoomPointCount()
 double CQSpectrumGraphic::GetMinAtPoint(int, const QPoint& point)
 {
     const int c = point.x() - GetPlotRect().left();
-    return c >= 0 && c < static_cast<int>(m_columns.size()) ? m_columns[static_cast<size_t>(c)].minValue
-                                                            : 0.0;
+    return c >= 0 && c < static_cast<int>(m_shownColumns.size())
+               ? m_shownColumns[static_cast<size_t>(c)].minValue
+               : 0.0;
 }
 
 double CQSpectrumGraphic::GetMaxAtPoint(int, const QPoint& point)
 {
     const int c = point.x() - GetPlotRect().left();
-    return c >= 0 && c < static_cast<int>(m_columns.size()) ? m_columns[static_cast<size_t>(c)].maxValue
-                                                            : 0.0;
+    return c >= 0 && c < static_cast<int>(m_shownColumns.size())
+               ? m_shownColumns[static_cast<size_t>(c)].maxValue
+               : 0.0;
+}
+
+int CQSpectrumGraphic::ShownTrace() const
+{
+    // The live trace first; a data operation that emptied it shows the held spectrum, in trace 2 (hold,
+    // combination) or, beside a difference, in trace 0. Only a trace drawn counts, and only one the
+    // data operation handles: the view's further traces are not the spectrum.
+    for (int i : {1, 2, 0})
+    {
+        if (static_cast<size_t>(i) >= m_traces.size())
+            continue;
+        const SpectrumTrace& trace = m_traces[static_cast<size_t>(i)];
+        if (trace.visible && trace.unprocessed == 0 && !trace.data.empty())
+            return i;
+    }
+    return -1;
+}
+
+const std::vector<double>& CQSpectrumGraphic::ShownSpectrum() const
+{
+    static const std::vector<double> kNone;
+    const int i = ShownTrace();
+    return i < 0 ? kNone : m_traces[static_cast<size_t>(i)].data;
 }
 
 void CQSpectrumGraphic::Paint(QPainter* painter, int mode)
@@ -131,10 +156,13 @@ void CQSpectrumGraphic::PaintPane(QPainter* painter, int mode)
 
     // Grid and labels come with the first trace that has columns, hidden or not.
     bool drawn = false;
+    const int shown = ShownTrace();
+    m_shownColumns.clear();
     for (size_t i = 0; i < m_traces.size(); ++i)
     {
         const SpectrumTrace& trace = m_traces[i];
-        const bool built = map.Build(trace.data, m_columns, false);
+        std::vector<PixelColumn>& columns = static_cast<int>(i) == shown ? m_shownColumns : m_columns;
+        const bool built = map.Build(trace.data, columns, false);
         m_pixelsPerPoint = map.pixelsPerPoint;
         if (!built)
         {
@@ -167,7 +195,7 @@ void CQSpectrumGraphic::PaintPane(QPainter* painter, int mode)
                 DrawYAxisLabels(painter, plot, false);
             }
         }
-        DrawTrace(painter, trace.unprocessed, trace.visible, trace.pen, trace.fillPen, plot, m_columns);
+        DrawTrace(painter, trace.unprocessed, trace.visible, trace.pen, trace.fillPen, plot, columns);
     }
 
     painter->save();
@@ -182,11 +210,7 @@ void CQSpectrumGraphic::PaintPane(QPainter* painter, int mode)
 QDataStream& CQSpectrumGraphic::Save(QDataStream& stream)
 {
     stream << m_xMin << m_xMax << m_xFrom << m_xTo << m_yFrom << m_yTo << m_indexAxis;
-    // Holding empties the live trace on every block; the spectrum on screen is then the held one.
-    const bool holding = m_dataOperation == 1 && m_traces.size() > 2 && m_traces[1].data.empty();
-    const size_t shown = holding ? 2 : 1;
-    static const std::vector<double> kNone;
-    WriteDoubleVector(stream, m_traces.size() > shown ? m_traces[shown].data : kNone);
+    WriteDoubleVector(stream, ShownSpectrum());
     return stream;
 }
 

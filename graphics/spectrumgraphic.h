@@ -31,14 +31,21 @@ public:
     int GetPointCount() override;
     // The longest trace: the live spectrum need not be trace 0.
     int GetZoomPointCount() override;
-    // The values of the column under the point from the trace built last by the last paint; 0.0
-    // outside the columns. The trace argument is ignored on purpose: the readouts rely on it.
+    // The values of the column under the point of the spectrum shown (ShownSpectrum) as the last
+    // paint drew it; 0.0 outside its columns. Whatever trace is asked, the readouts name that one: the
+    // view's own traces (the threshold line) are drawn over it and are never read here.
     double GetMinAtPoint(int trace, const QPoint& point) override;
     double GetMaxAtPoint(int trace, const QPoint& point) override;
 
+    // The spectrum the pane shows, which its readouts, files, exports and measurements take: the live
+    // trace 1 (in a difference operation the difference it holds), or, when the data operation left
+    // it empty (hold, loaded data, a comparison with live spectra of another span), the held spectrum
+    // as drawn. -1 and an empty vector while nothing is shown.
+    int ShownTrace() const;
+    const std::vector<double>& ShownSpectrum() const;
+
     void Paint(QPainter* painter, int mode) override;
-    // Writes the windows, the index-axis flag and the spectrum shown: trace 1, or the held trace 2
-    // while holding (holding empties trace 1 on every block).
+    // Writes the windows, the index-axis flag and the spectrum shown (ShownSpectrum).
     QDataStream& Save(QDataStream& stream) override;
     // Reads what Save wrote into locals and commits only a complete, finite, ordered payload; on any
     // damage the stream's status becomes ReadCorruptData (or stays past-end) and the painter is
@@ -57,5 +64,8 @@ private:
     void ApplyVisibility();
 
     std::vector<SpectrumTrace> m_traces;
+    // The columns each trace is drawn from, built again for every trace of a paint.
     std::vector<PixelColumn> m_columns;
+    // The columns of the spectrum shown at the last paint, kept for the readouts.
+    std::vector<PixelColumn> m_shownColumns;
 };

@@ -34,6 +34,12 @@ WaterfallTimeMarks& CQWaterfallGraphic::ShownMarks()
     return m_showLoaded ? m_loadedMarks : m_marks;
 }
 
+void CQWaterfallGraphic::LeaveEndedBuffer(WaterfallPage& page)
+{
+    if (&page == &m_live)
+        KeepNewestLines(page);
+}
+
 void CQWaterfallGraphic::AddLine(const std::vector<double>& levels)
 {
     PushLine(m_live, levels);
@@ -84,6 +90,7 @@ bool CQWaterfallGraphic::SetBufferFile(bool on, const QString& path)
 {
     if (!on)
     {
+        KeepNewestLines(m_live);
         m_live.CloseFile();
         return true;
     }

@@ -38,7 +38,8 @@ public:
     bool IsShowingLoadedData() const { return m_showLoaded; }
     // On: a new buffer file at path for the live page, filled with the live history oldest first;
     // false when the file cannot be created (the page then runs without one). The file already open
-    // on the same path is kept as it is, with its records and offsets. Off: the file is closed and
+    // on the same path is kept as it is, with its records and offsets. Off: the newest lines the history
+    // can hold are read back from it at their own times (KeepNewestLines), then the file is closed and
     // deleted.
     bool SetBufferFile(bool on, const QString& path);
     bool HasBufferFile() const { return m_live.HasFile(); }
@@ -65,6 +66,8 @@ public:
 protected:
     WaterfallTimeMarks& Marks(WaterfallPage& page) override;
     WaterfallTimeMarks& ShownMarks() override;
+    // The live page keeps the newest lines of a buffer file that ended on its own.
+    void LeaveEndedBuffer(WaterfallPage& page) override;
 
 private:
     void PaintPane(QPainter* painter, int mode);

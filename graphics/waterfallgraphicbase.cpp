@@ -292,13 +292,6 @@ void CQWaterfallGraphicBase::PushLine(WaterfallPage& page, const std::vector<dou
     ReportBufferEnd(page);
 }
 
-void CQWaterfallGraphicBase::ReportBufferEnd(WaterfallPage& page)
-{
-    const QString reason = page.TakeEndReason();
-    if (!reason.isEmpty() && m_bufferEnded)
-        m_bufferEnded(reason);
-}
-
 void CQWaterfallGraphicBase::PushLineAtTime(WaterfallPage& page, qint64 timeMs,
                                             const std::vector<double>& levels)
 {

@@ -102,8 +102,16 @@ public:
     void SetRowsPendingHandler(std::function<void()> handler) { m_rowsPending = std::move(handler); }
 
 protected:
-    // Emits bufferEnded when the page's buffer file ended since the last call.
+    // Emits bufferEnded when the page's buffer file ended since the last call, after the painter has
+    // left the file (LeaveEndedBuffer).
     void ReportBufferEnd(WaterfallPage& page);
+    // What a painter does with a page whose buffer file ended on its own; here nothing.
+    virtual void LeaveEndedBuffer(WaterfallPage& page);
+    // Leaves the page's buffer file, switched off or ended on its own: the newest lines the history can
+    // hold are read back from it (with any newer line only memory has) and become the page's lines at
+    // their own times, the window follows the newest of them, and the record is what they span.
+    // Nothing when the page has no records on disk.
+    void KeepNewestLines(WaterfallPage& page);
     // Which time marks drive a page: one shared set by default; a painter whose pages are separate
     // histories keeps one set per page.
     virtual WaterfallTimeMarks& Marks(WaterfallPage& page);

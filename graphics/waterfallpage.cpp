@@ -109,9 +109,10 @@ void WaterfallPage::EndFile(const QString& reason)
     qDebug() << "Waterfall buffer file ends:" << m_fileName << reason;
     offsets.clear();
     lastMappedTime = 0;
-    ForgetKnownRecords();
-    // What was written stays on disk until the buffer is switched off (which the end leads to) or the
-    // page goes; a file this page did not create is never deleted.
+    // The records known to be held in memory stay known: nothing is written to the file again, and its
+    // newest records are read back once more when the page leaves it (ReadNewest). What was written
+    // stays on disk until the buffer is switched off (which the end leads to) or the page goes; a file
+    // this page did not create is never deleted.
     m_file->close();
     if (m_created)
         m_endedFile = m_file->fileName();
@@ -269,6 +270,22 @@ int WaterfallPage::ReadBack(qint64 offset, int maxRecords, WaterfallLineList& ou
     if (!m_file)
         return 0;
     return ReadBackFrom(*m_file, offset, count, maxRecords, out, this);
+}
+
+int WaterfallPage::ReadNewest(int maxRecords, WaterfallLineList& lines)
+{
+    if (count <= 0)
+        return 0;
+    // Records are appended in time order: the newest ends where the next would be written.
+    const qint64 newest = writePosition - RecordSize(count);
+    if (m_file)
+        return ReadBack(newest, maxRecords, lines);
+    if (m_endedFile.isEmpty())
+        return 0;
+    QFile ended(m_endedFile);
+    if (!ended.open(QIODevice::ReadOnly))
+        return 0;
+    return ReadBackFrom(ended, newest, count, maxRecords, lines, this);
 }
 
 int WaterfallPage::ReadBackFrom(QIODevice& device, qint64 offset, int count, int maxRecords,

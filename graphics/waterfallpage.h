@@ -74,6 +74,12 @@ public:
     int ReadBack(qint64 offset, int maxRecords, WaterfallLineList& lines);
     // How many recent records ReadBack may recognise (the lines a history can hold); at most 65536.
     void SetKnownRecords(int records);
+    // Whether records of this page are on disk to read back: a buffer file open, or one that ended on
+    // its own and is not deleted yet.
+    bool HasRecords() const { return m_file != nullptr || !m_endedFile.isEmpty(); }
+    // Reads up to maxRecords of the newest records back in time, newest first, into lines, from the
+    // buffer file or from one that ended on its own; as ReadBack. Returns the number appended.
+    int ReadNewest(int maxRecords, WaterfallLineList& lines);
 
     // Forgets the whole history: lines, rows, newest line, offsets and count; the file content is
     // logically discarded (the next record goes to the first offset again).

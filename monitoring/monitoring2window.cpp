@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <exception>
+#include <tuple>
 #include <vector>
 
 #include "analysisoptionsdialog.h"
@@ -34,7 +35,6 @@ namespace
 const QString kSection = QStringLiteral("Monitoring2Window");
 const QString kAnalysis = QStringLiteral("Analysis");
 const QString kRangeOptions = QStringLiteral("RangeOptions");
-const QString kRangeSpectrum = QStringLiteral("RangeSpectrum");
 constexpr int kColumnCount = 4;
 constexpr int kDefaultColumnWidth = 150;
 constexpr int kEventsColumnWidth = 70;
@@ -69,12 +69,6 @@ QString ColumnKey(int column)
 bool Same(double a, double b)
 {
     return a == b || (std::isnan(a) && std::isnan(b));
-}
-
-// The range view's range as the settings document keeps it: six decimals.
-double AsStored(double value)
-{
-    return std::isfinite(value) ? QString::number(value, 'f', 6).toDouble() : value;
 }
 
 bool IsRange(double start, double end)
@@ -172,7 +166,8 @@ int CMonitoring2Window::TaskId(const QTreeWidgetItem* item)
 
 void CMonitoring2Window::StartForRange(double start, double end)
 {
-    if (!IsRange(start, end))
+    m_bWrongRange = !IsRange(start, end);
+    if (m_bWrongRange)
     {
         m_ui->m_pStatusLabel->setText(tr("Wrong frequency range!"));
         return;
@@ -321,10 +316,20 @@ void CMonitoring2Window::SetRunningControls(bool running)
 
 void CMonitoring2Window::OnStartButton()
 {
+    // The operator's Start watches the window swept now: under a converter band the converter's, not
+    // the radio input's kept aside for it.
+    if (m_RangeSource)
+        std::tie(m_dStartFreq, m_dEndFreq) = m_RangeSource();
+    StartOverRange();
+}
+
+void CMonitoring2Window::StartOverRange()
+{
     if (!m_pMonitoring)
         return;
-    // Nothing can be watched over no range (a stored range may be NaN or reversed).
-    if (!IsRange(m_dStartFreq, m_dEndFreq))
+    // Nothing can be watched over no range (NaN or reversed).
+    m_bWrongRange = !IsRange(m_dStartFreq, m_dEndFreq);
+    if (m_bWrongRange)
     {
         m_ui->m_pStatusLabel->setText(tr("Wrong frequency range!"));
         return;
@@ -406,7 +411,7 @@ void CMonitoring2Window::OnStopButton()
 void CMonitoring2Window::Restart()
 {
     OnStopButton();
-    OnStartButton();
+    StartOverRange();
 }
 
 void CMonitoring2Window::OnTimer()
@@ -430,36 +435,9 @@ void CMonitoring2Window::OnTimer()
         m_nAverValue = averValue;
         code = 3;
     }
-    const QString prefix = g_DeviceThread.GetChannelPrefix(-1);
-    const double start = g_Parameters.GetDouble(kRangeSpectrum, prefix + QStringLiteral("StartXValue"), 0.0);
-    const double end = g_Parameters.GetDouble(kRangeSpectrum, prefix + QStringLiteral("EndXValue"), 0.0);
-    bool wrongRange = false;
-    // Start may have taken the range exact from the view, and the stored copy may hold more decimals
-    // than the document writes (a file edited by hand): both sides are compared as the document
-    // writes them, and only a difference beyond that rounding is a new range.
-    const bool startMoved = !Same(AsStored(start), AsStored(m_dStartFreq));
-    const bool endMoved = !Same(AsStored(end), AsStored(m_dEndFreq));
-    // Under a converter band the stored range is the radio input's, kept for it: not the one watched.
-    const bool converterBand = g_FreqOffset.load() > 0.0;
-    if ((startMoved || endMoved) && !converterBand)
-    {
-        // A stored range that is no range is not taken: monitoring goes on over the last good one
-        // instead of restarting on every tick.
-        if (!IsRange(start, end))
-        {
-            wrongRange = true;
-        }
-        else
-        {
-            if (startMoved)
-                code = 4;
-            if (endMoved)
-                code = 5;
-            m_dStartFreq = start;
-            m_dEndFreq = end;
-        }
-    }
-
+    // The range is not polled: the main window hands in every move of the window swept, at the move,
+    // so that the task before never reads a sweep of the window after it. The window stored for the
+    // input is not the one swept under a converter band.
     if (code != 0)
     {
         Restart();
@@ -471,7 +449,7 @@ void CMonitoring2Window::OnTimer()
         OnStopButton();
         return;
     }
-    if (wrongRange)
+    if (m_bWrongRange)
     {
         m_ui->m_pStatusLabel->setText(tr("Wrong frequency range!"));
         return;

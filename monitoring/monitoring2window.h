@@ -3,7 +3,9 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "dockwindow.h"
 #include "savefailurenotice.h"
@@ -18,11 +20,11 @@ namespace Ui
 class CMonitoring2Window;
 }
 
-// Monitoring of the frequency range the operator looks at: the main window hands in the range shown
-// by the range view, and the window keeps one automatic task over it in the library's monitoring
-// object, built from the analysis settings. Start runs the object (the main window then feeds it every
-// sweep), a one-second poll restarts it when the range or the analysis settings change, Stop ends it.
-// The event log window belongs to this window.
+// Monitoring of the frequency range the operator looks at: the main window hands in the window the
+// range pane sweeps, at every change of it, and the window keeps one automatic task over it in the
+// library's monitoring object, built from the analysis settings. Start runs the object (the main window
+// then feeds it every sweep), a one-second poll restarts it when the analysis settings change, Stop ends
+// it. The event log window belongs to this window.
 //
 // The task list with its Add, Edit and Remove buttons is hidden; it still holds the automatic task.
 class CMonitoring2Window : public CQDockWindow
@@ -38,6 +40,10 @@ public:
     // window. While monitoring runs, the same range again changes nothing, so its events and detector
     // history stay, and a new range restarts it over the new range. An empty or NaN range is refused.
     void StartForRange(double start, double end);
+    // The window the range pane sweeps now (MHz, as the synthesizer sweeps it), which the Start button
+    // asks for every time. Without one, it takes the range last handed in, as a restart does.
+    using RangeSource = std::function<std::pair<double, double>()>;
+    void SetRangeSource(RangeSource source) { m_RangeSource = std::move(source); }
 
     double GetStartFreq() const { return m_dStartFreq; }
     double GetEndFreq() const { return m_dEndFreq; }
@@ -73,8 +79,10 @@ private:
     // Hands the stored analysis settings to the full-range analysis.
     void LoadOptions(QTreeWidgetItem* item);
     void SaveTasks();
-    // Stop, then Start: the library then saves the operator's averaging and window afresh and gives
-    // them back at the next Stop.
+    // Start over the range handed in last (m_dStartFreq .. m_dEndFreq).
+    void StartOverRange();
+    // Stop, then Start over the range handed in last: the library then saves the operator's averaging
+    // and window afresh and gives them back at the next Stop.
     void Restart();
     void SetRunningControls(bool running);
     bool IsRunning() const;
@@ -92,4 +100,8 @@ private:
     int m_nAverValue = 0;
     double m_dStartFreq = 0.0;
     double m_dEndFreq = 0.0;
+    RangeSource m_RangeSource;
+    // The last range handed in was no range: the status says so while monitoring goes on over the
+    // range before it.
+    bool m_bWrongRange = false;
 };

@@ -365,19 +365,21 @@ void COptionsWindow::SetLMX(int code)
 
     if (value == 0)
     {
-        m_nLmxMode = 0;
+        m_nConverterWindow = 0;
         g_FreqOffset = 0.0;
     }
     else if (code >= 110)
     {
-        m_nLmxMode = 1;
+        m_nConverterWindow = 1;
         g_FreqOffset = (value - 95) * 100.0;
     }
     else
     {
-        m_nLmxMode = 2;
+        m_nConverterWindow = 2;
         g_FreqOffset = value * 100.0;
     }
+    // Within this call: the offset labels what the device takes next only together with the sweep.
+    emit converterBandChanged(m_nConverterWindow);
 }
 
 void COptionsWindow::OnLMX_Button_0()

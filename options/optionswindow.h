@@ -67,14 +67,14 @@ public:
     // Writes the device's whole bandwidth table, and the selected index, into the settings document.
     void StoreBandwidthTable();
     void StoreBandwidthIndex(int index);
-    // Converter band choice: sends the device value and sets g_FreqOffset and m_nLmxMode.
+    // Converter band choice: sends the device value, sets g_FreqOffset and, in the same call, tells
+    // the main window (converterBandChanged), which moves the sweep with it.
     void SetLMX(int code);
+    // The spectrum dialog's window the converter band in force sweeps: 1 the first, 2 the second, 0
+    // no band.
+    int ConverterWindow() const { return m_nConverterWindow; }
 
     void setVisible(bool visible) override;
-
-    // Pending converter-band notice for the main window's counters timer: 0 none, 1 or 2 the kind of
-    // band chosen. The timer applies it and writes 0 back.
-    int m_nLmxMode = 0;
 
 signals:
     void bandwidthsChanged();
@@ -92,6 +92,10 @@ signals:
     void rangeEnvelopeChanged(bool on);
     void ddcEnvelopeChanged(bool on);
     void demodEnvelopeChanged(bool on);
+    // A converter band was chosen or left: g_FreqOffset holds its offset already, and `window` is the
+    // spectrum dialog's window it sweeps (ConverterWindow). The receiver moves offset and sweep as one
+    // step: no block may be taken under the one without the other.
+    void converterBandChanged(int window);
 
 public slots:
     void OnTimer();
@@ -231,6 +235,8 @@ private:
 
     // 0 until the settle timer first fires: until then a range averaging change is not stored.
     int m_bSettled = 0;
+    // The spectrum dialog's window of the converter band in force (ConverterWindow).
+    int m_nConverterWindow = 0;
     // Set while a reload puts the stored values into the controls: the slots their changes run then
     // know that no operator chose them.
     bool m_bReloading = false;

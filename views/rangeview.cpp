@@ -271,7 +271,9 @@ void CRangeView::SetSweepMark(const SWEEP_MARK& mark)
 {
     if (m_bDataMark && mark != m_DataMark)
     {
-        m_pWaterfall->Restart();
+        // A waterfall paused on its rows keeps them until it runs again.
+        if (!KeepsPausedRows())
+            m_pWaterfall->Restart();
         EndSweepResults();
     }
     m_DataMark = mark;
@@ -282,12 +284,25 @@ void CRangeView::SetSweepMark(const SWEEP_MARK& mark)
     {
         m_TraceMark = mark;
         m_bTraceMark = true;
+        // A single step takes this trace and then holds it, with the table of its points.
+        if (m_pSpec->GetPauseState() == 2)
+            KeepPointTable(m_pSpec);
+    }
+    if (m_pWaterfall->GetPauseState() != 1)
+    {
+        m_RowsMark = mark;
+        m_bRowsMark = true;
     }
 }
 
 bool CRangeView::IsTraceInForce()
 {
-    if (HoldsOwnSpan(m_pSpec) || !g_DeviceThread.isRunning())
+    return HoldsOwnSpan(m_pSpec) || IsTraceOfSweepInForce();
+}
+
+bool CRangeView::IsTraceOfSweepInForce()
+{
+    if (CViewBase::HoldsOwnSpan(m_pSpec) || !g_DeviceThread.isRunning())
         return true;
     return m_bTraceMark && m_TraceMark == g_DeviceThread.SweepMarkInForce();
 }
@@ -299,13 +314,48 @@ void CRangeView::ActOnTraceInForce(QObject* context, std::function<void()> actio
         action();
         return;
     }
-    m_WaitingActions.push_back({context, std::move(action), g_DeviceThread.SweepMarkInForce()});
+    m_WaitingActions.push_back({context, std::move(action), g_DeviceThread.SweepMarkInForce(), false});
+}
+
+void CRangeView::ActOnTraceOfSweepInForce(QObject* context, std::function<void()> action)
+{
+    if (IsTraceOfSweepInForce())
+    {
+        action();
+        return;
+    }
+    m_WaitingActions.push_back({context, std::move(action), g_DeviceThread.SweepMarkInForce(), true});
 }
 
 void CRangeView::RunWaitingActions()
 {
-    if (m_WaitingActions.empty())
+    if (m_bWaitingActionsQueued || !WaitingActionsMayRun())
         return;
+    m_bWaitingActionsQueued = true;
+    QMetaObject::invokeMethod(this, &CRangeView::RunDueWaitingActions, Qt::QueuedConnection);
+}
+
+void CRangeView::RunDueWaitingActions()
+{
+    m_bWaitingActionsQueued = false;
+    if (!WaitingActionsMayRun())
+        return;
+    // An action may ask for another (or end the view's data): those due are taken before any runs.
+    // The analysis waits on for a trace taken under the sweep in force, which a paused pane holding
+    // its own span is not.
+    const bool ofSweep = IsTraceOfSweepInForce();
+    std::vector<WaitingAction> actions;
+    std::vector<WaitingAction> later;
+    for (WaitingAction& waiting : m_WaitingActions)
+        (waiting.ofSweep && !ofSweep ? later : actions).push_back(std::move(waiting));
+    m_WaitingActions.swap(later);
+    for (WaitingAction& waiting : actions)
+        if (waiting.context)
+            waiting.action();
+}
+
+bool CRangeView::WaitingActionsMayRun()
+{
     // An action waits for the sweep that was in force when it was asked for. Once another command has
     // replaced that sweep it is dropped: it would otherwise act on a later sweep the operator did not
     // choose it for, or, with no sweep to come (the sweep switched off), at a surprising time later.
@@ -314,14 +364,7 @@ void CRangeView::RunWaitingActions()
                                           [&inForce](const WaitingAction& waiting)
                                           { return !waiting.context || waiting.mark != inForce; }),
                            m_WaitingActions.end());
-    if (m_WaitingActions.empty() || !IsTraceInForce())
-        return;
-    // An action may ask for another (or end the view's data): the list is taken before any runs.
-    std::vector<WaitingAction> actions;
-    actions.swap(m_WaitingActions);
-    for (WaitingAction& waiting : actions)
-        if (waiting.context)
-            waiting.action();
+    return !m_WaitingActions.empty() && IsTraceInForce();
 }
 
 void CRangeView::AddWaterfallLine(const std::vector<double>& line)
@@ -341,10 +384,12 @@ void CRangeView::EndSweepResults()
 void CRangeView::RestartSweepWaterfall(double from, double to)
 {
     EndSweepResults();
-    // A replay shown keeps the range it was recorded with; the live rows go all the same.
+    // A replay shown keeps the range it was recorded with; the live rows go all the same, unless the
+    // waterfall is paused on them: they go when it runs again.
     if (ShowsLiveSweep(m_pWaterfall))
         SetXEnds(*m_pWaterfall, from, to);
-    m_pWaterfall->Restart();
+    if (!KeepsPausedRows())
+        m_pWaterfall->Restart();
     update();
 }
 
@@ -357,6 +402,8 @@ void CRangeView::AddWaterfallLineAt(qint64 timeMs, const std::vector<double>& li
         return;
     }
     SetIndexAxisMode(m_pWaterfall, m_pMultiWaterfall);
+    // The replay takes the pane: live rows paused under it are not the ones shown.
+    m_bPausedRowsShown = false;
     CViewBase::AddWaterfallLineAt(timeMs, line);
 }
 
@@ -493,12 +540,18 @@ void CRangeView::PlaceFrequencyWindow(IGraphic* first, double from, double to)
 
 void CRangeView::ShowFrequencyWindow(double from, double to, bool sweep)
 {
+    // A pane paused on the sweep keeps what it shows under its own axis: the sweep moves first, so that
+    // the window placed next passes the pane by.
+    const bool sweptFirst = sweep && PausedOnLiveSweep();
+    if (sweptFirst)
+        SweepRange(from, to);
     // Analysis markers hold the spectrum against the operator's zoom, not against a command's sweep:
     // end by end, the spectrum takes the window as a pane with no markers would.
     if (m_pSpec->IsXFixed() && ShowsLiveSweep(m_pSpec))
         SetXEnds(*m_pSpec, from, to);
     PlaceFrequencyWindow(nullptr, from, to);
-    if (sweep)
+    // A pane of the live sweep may have taken less than was asked; with none the window is swept.
+    if (sweep && (!sweptFirst || AnyPaneOfLiveSweep()))
         SweepRange(m_dWindowFrom, m_dWindowTo);
     update();
 }
@@ -573,6 +626,11 @@ void CRangeView::CloseLoadedData()
 void CRangeView::ResetWaterfallTime()
 {
     const std::pair<double, double> window = GetFrequencyWindow();
+    // The replay asked for takes the waterfall: live rows it was paused on go if the sweep they were
+    // taken under went, and none is held under the replay.
+    if (HoldsPausedSweep(m_pWaterfall))
+        m_pWaterfall->Restart();
+    m_bPausedRowsShown = false;
     CViewBase::ResetWaterfallTime();
     m_pWaterfall->ShowLiveData();
     RestoreLiveWindows(window);
@@ -590,9 +648,16 @@ void CRangeView::SweepRange(double from, double to)
     // An empty or reversed range is refused and changes nothing.
     const bool changed = from < to && (from != start || to != stop);
     g_DeviceThread.SetScanRange(from, to);
+    if (!changed)
+        return;
+    // With both panes paused on what they show, the window is the one swept.
+    if (!AnyPaneOfLiveSweep())
+    {
+        m_dWindowFrom = from;
+        m_dWindowTo = to;
+    }
     // The waterfall's rows of the old range would be drawn under the new axis.
-    if (changed)
-        RestartSweepWaterfall(from, to);
+    RestartSweepWaterfall(from, to);
 }
 
 void CRangeView::SetXFrom(double value)
@@ -634,6 +699,13 @@ void CRangeView::ApplySpectrumXRange()
     const double limit = g_DeviceThread.GetUpperLimit();
     const double from = ReadAxisValue(kSpectrumGroup, QStringLiteral("StartXValue"), 0.0, false, false);
     const double to = ReadAxisValue(kSpectrumGroup, QStringLiteral("EndXValue"), 0.0, false, false);
+    // The synthesizer sweeps only the window, and takes it whether or not it sweeps now, so that a
+    // sweep switched on again sweeps the window shown; another input's window is not the synthesizer's.
+    const bool sweep = m_bTuningEnabled && SweepsInputShown();
+    // A pane paused on the sweep keeps its span, as in ShowFrequencyWindow.
+    const bool sweptFirst = sweep && PausedOnLiveSweep();
+    if (sweptFirst)
+        SweepRange(from, to);
     // A pane showing data of its own span keeps it until the operator leaves the data.
     for (IGraphic* pane : {static_cast<IGraphic*>(m_pSpec), static_cast<IGraphic*>(m_pWaterfall)})
         if (ShowsLiveSweep(pane))
@@ -641,10 +713,9 @@ void CRangeView::ApplySpectrumXRange()
     m_pMultiSpec->SetXLimits(min, max, limit);
     m_pMultiSpec->SetXWindow(from, to);
     PlaceFrequencyWindow(nullptr, from, to);
-    m_pWaterfall->ResetTimePosition();
-    // The synthesizer sweeps only the window, and takes it whether or not it sweeps now, so that a
-    // sweep switched on again sweeps the window shown; another input's window is not the synthesizer's.
-    if (m_bTuningEnabled && SweepsInputShown())
+    if (!HoldsPausedSweep(m_pWaterfall))
+        m_pWaterfall->ResetTimePosition();
+    if (sweep && (!sweptFirst || AnyPaneOfLiveSweep()))
         SweepRange(m_dWindowFrom, m_dWindowTo);
     m_pMultiWaterfall->SetXLimits(min, max, limit);
     m_pMultiWaterfall->SetXWindow(from, to);

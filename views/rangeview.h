@@ -25,6 +25,7 @@ class CQGraphicBase;
 class CQMultipleRangesSpectrumGraphic;
 class CQMultipleRangesWaterfallGraphic;
 class CQOscillogramGraphic;
+class CQSpectrumGraphic;
 class CQWaterfallGraphic;
 class COptionsWindow;
 class QMenu;
@@ -69,15 +70,24 @@ public:
     // The mark of the live trace the spectrum shows (a paused one keeps its own).
     SWEEP_MARK GetTraceMark() const { return m_TraceMark; }
     // Whether the spectrum may be acted on as it is shown: a live trace of the sweep in force, or one
-    // that keeps a span of its own (held, loaded, replayed). With no device loop running nothing newer
-    // comes, and what is shown is taken.
+    // that keeps a span of its own (held, loaded, replayed, paused on a sweep since replaced). With no
+    // device loop running nothing newer comes, and what is shown is taken.
     bool IsTraceInForce();
+    // Whether the trace shown was taken under the sweep in force, whose threshold and frequency table
+    // the analysis reads with it: a trace paused on a sweep since replaced is not one. Held, loaded
+    // and replayed data are taken as they are.
+    bool IsTraceOfSweepInForce();
     // Runs `action` on such a trace: now, or once the first live trace of the sweep in force has been
     // handed in (RunWaitingActions), unless `context` is gone by then or another command has replaced
     // that sweep meanwhile. A command that moved the sweep leaves the old sweep's trace shown until the
     // new one comes: what acts on it waits that long.
     void ActOnTraceInForce(QObject* context, std::function<void()> action);
-    // The actions waiting for a trace of the sweep in force, run now when the trace shown is one.
+    // The same for what needs a trace of the sweep in force (IsTraceOfSweepInForce): the analysis.
+    void ActOnTraceOfSweepInForce(QObject* context, std::function<void()> action);
+    // Called by the data tick once it has handed in a trace: when the trace shown is one the waiting
+    // actions wait for, they run right after the tick returns, not inside it. The tick holds the
+    // device loop until it returns, and an action may keep a file dialog open for as long as the
+    // operator takes.
     void RunWaitingActions();
     // Forgets the actions waiting: the traces they waited for will not come (the device's session
     // ended), and a later session's must not set them off.
@@ -106,6 +116,25 @@ public:
     void SetWaterfallBuffer(bool on, QString path) override;
     // "Spec" and "Waterfall" draw the sweep's points.
     bool IsSweepSpectrum(IGraphic* pane) override;
+
+    // --- A pane paused on what it shows. "Spec" and "Waterfall" paused keep their trace and rows; once
+    // a command has replaced the sweep they were taken under they hold its span as loaded data do: their
+    // axis, and the table of their points for the readouts, the click and the exports, stay until they
+    // run again. Then the window swept comes back, and the rows of the sweep before go. ---
+    void SetPauseState(int state) override;
+    bool HoldsOwnSpan(IGraphic* pane) override;
+    // The pane is paused on data of a sweep no longer in force.
+    bool HoldsPausedSweep(IGraphic* pane);
+    // The live sweep's table, or the one kept with a paused pane's data.
+    const std::vector<double>* PointTable(IGraphic* pane) override;
+    // The point the readout names at the column: through the pane's table where it has one, else over the
+    // span a pane holding its own data spreads them.
+    int PointAtPixel(IGraphic* pane, QRect plot, int px, int count) override;
+    // At the frequency the text export gives the point of the spectrum shown.
+    double MeasuredFrequency(int index, int count) override;
+    // The measurements describe the spectrum shown (ShownSpectrum of "Spec"), not the device's newest.
+    void UpdateMeasurements(const std::vector<double>& i, const std::vector<double>& q,
+                            const std::vector<double>& spectrum) override;
     // While the synthesizer sweeps, the live spectra come over the range swept, which a pane lays its
     // points over as its window; otherwise over the channel's range, its X range.
     bool SpansLiveSpectra(IGraphic* pane) override;
@@ -242,8 +271,20 @@ protected:
     // with u MHz per pixel, and the dotted bandwidth lines band MHz apart around it.
     void DrawTuningLine(QPainter* painter, const QRect& r, double f, double u, double x0, int width);
     void DrawBandwidthLines(QPainter* painter, const QRect& r, double f, double band, double u, double x0);
+    // The tuning line `width` columns wide from column x, and one bandwidth line at column x.
+    void DrawTuningLineAt(QPainter* painter, const QRect& r, int x, int width);
+    void DrawBandwidthLineAt(QPainter* painter, const QRect& r, int x);
+    // The tuning line and the bandwidth lines around it over a single-range spectrum, each where the
+    // pane's readout reads its frequency (the receiver's, MHz).
+    void DrawSpectrumTuneLines(QPainter* painter, CQSpectrumGraphic* spectrum, const QRect& plot,
+                               double tuneMHz, double bandMHz);
 
 private:
+    // Drops the waiting actions whose context is gone or whose sweep was replaced, and says whether
+    // those left may act on the trace shown now: the one gate they pass, when asked for and when run.
+    bool WaitingActionsMayRun();
+    // The queued run: the gate is passed again, as a command or a tick may have come in between.
+    void RunDueWaitingActions();
     void ShowRangeGroups(bool spectrum, bool waterfall);
     // After an X change of the shown panes: the first of them that shows the live sweep and took the
     // change gives its window to the other frequency pane, shown or hidden, and with `follow` the
@@ -262,6 +303,14 @@ private:
     void RestoreLiveWindows(std::pair<double, double> window);
     // The sweep painters lay their data over the synthesizer's index axis while it sweeps.
     void SetIndexAxisMode(CQGraphicBase* single, CQGraphicBase* multi);
+    // A shown pane of the live sweep is paused: a command that moves the sweep leaves it its span.
+    bool PausedOnLiveSweep();
+    // "Waterfall" is paused on the live rows it shows, which it keeps until it runs again.
+    bool KeepsPausedRows();
+    // Whether "Spec" or "Waterfall" shows the live sweep.
+    bool AnyPaneOfLiveSweep();
+    // The device thread's table now, as the table of the points the pane keeps while paused.
+    void KeepPointTable(IGraphic* pane);
     void RebuildTemplateMarkers();
     void SetTemplateMarkers(const QVector<SPECTRUM_MARKER_ITEM>& markers);
 
@@ -280,14 +329,27 @@ private:
     // spectrum was paused; none before the first.
     SWEEP_MARK m_TraceMark;
     bool m_bTraceMark = false;
+    // The mark of the rows "Waterfall" shows: the data mark, but for data handed in while it was
+    // paused; none before the first.
+    SWEEP_MARK m_RowsMark;
+    bool m_bRowsMark = false;
+    // "Waterfall" was paused showing its live rows, and no replay has taken it since.
+    bool m_bPausedRowsShown = false;
+    // The frequency tables of the points of "Spec" and "Waterfall", taken when they stopped taking data.
+    std::vector<double> m_SpecPointTable;
+    std::vector<double> m_WaterfallPointTable;
     struct WaitingAction
     {
         QPointer<QObject> context;
         std::function<void()> action;
         // The sweep in force when it was asked for: the one whose trace it waits for.
         SWEEP_MARK mark;
+        // It waits for a trace taken under that sweep (IsTraceOfSweepInForce), not only one to act on.
+        bool ofSweep = false;
     };
     std::vector<WaitingAction> m_WaitingActions;
+    // A run of the waiting actions is queued behind the tick that found them due.
+    bool m_bWaitingActionsQueued = false;
     bool m_bAnalysisShown = false;
     bool m_bTemplatesActive = false;
     QColor m_TuningLineColor{Qt::lightGray};

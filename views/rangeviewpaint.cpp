@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "devicethread.h"
 #include "globals.h"
 #include "icontrolbits.h"
 #include "multiplerangesspectrumgraphic.h"
 #include "rangeview.h"
+#include "spectrumgraphic.h"
 
 namespace
 {
@@ -75,11 +77,8 @@ void CRangeView::paintEvent(QPaintEvent* event)
                     else if (auto* spectrum = dynamic_cast<CQSpectrumGraphic*>(pane))
                     {
                         const QRect plot = spectrum->GetPlotRect();
-                        const double u = spectrum->GetXPerPixel();
-                        const double x0 = spectrum->GetXFrom();
                         painter.setClipRect(plot);
-                        DrawTuningLine(&painter, plot, tune, u, x0, spectrum->m_pixelsPerPoint);
-                        DrawBandwidthLines(&painter, plot, tune, band, u, x0);
+                        DrawSpectrumTuneLines(&painter, spectrum, plot, tune, band);
                     }
                 }
             }
@@ -95,11 +94,30 @@ void CRangeView::paintEvent(QPaintEvent* event)
     }
 }
 
+void CRangeView::DrawSpectrumTuneLines(QPainter* painter, CQSpectrumGraphic* spectrum, const QRect& plot,
+                                       double tuneMHz, double bandMHz)
+{
+    // Each line stands at the column whose readout reads its frequency, as shown above the converter
+    // band: in known-range mode that is through the sweep's table, and none is drawn where the
+    // frequency lies in no range the pane shows (a paused pane's span among them).
+    const double offset = spectrum->AxisOffsetMHz();
+    if (const std::optional<int> x = PixelAtFreq(spectrum, plot, tuneMHz + offset))
+        DrawTuningLineAt(painter, plot, plot.left() + *x, spectrum->m_pixelsPerPoint);
+    for (const double edgeMHz : {tuneMHz - bandMHz * 0.5, tuneMHz + bandMHz * 0.5})
+        if (const std::optional<int> x = PixelAtFreq(spectrum, plot, edgeMHz + offset))
+            DrawBandwidthLineAt(painter, plot, plot.left() + *x);
+}
+
 void CRangeView::DrawTuningLine(QPainter* painter, const QRect& r, double f, double u, double x0, int width)
 {
     int x = 0;
     if (!ToPixel(r.left() + (f - x0) / u, x))
         return;
+    DrawTuningLineAt(painter, r, x, width);
+}
+
+void CRangeView::DrawTuningLineAt(QPainter* painter, const QRect& r, int x, int width)
+{
     QPen pen(m_TuningLineColor);
     pen.setCosmetic(true);
     painter->setPen(pen);
@@ -116,9 +134,14 @@ void CRangeView::DrawBandwidthLines(QPainter* painter, const QRect& r, double f,
     int x = 0;
     if (!ToPixel(band / u, w) || !ToPixel(r.left() + (f - x0) / u, x))
         return;
+    const int h = w / 2;
+    DrawBandwidthLineAt(painter, r, x - h);
+    DrawBandwidthLineAt(painter, r, x + h);
+}
+
+void CRangeView::DrawBandwidthLineAt(QPainter* painter, const QRect& r, int x)
+{
     painter->setPen(
         QPen(QBrush(m_BandwidthColor, Qt::SolidPattern), 1.0, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
-    const int h = w / 2;
-    painter->drawLine(x - h, r.top(), x - h, r.bottom());
-    painter->drawLine(x + h, r.top(), x + h, r.bottom());
+    painter->drawLine(x, r.top(), x, r.bottom());
 }

@@ -23,6 +23,7 @@
 #include "iwaterfallgraphic.h"
 #include "measurementswindow.h"
 #include "prompt.h"
+#include "spectrumgraphic.h"
 #include "spectrumgraphicbase.h"
 
 CViewBase::CViewBase(QWidget* parent) : QWidget(parent)
@@ -496,16 +497,15 @@ void CViewBase::FitSpectrumLevelToNoise()
 {
     if (m_bLoadedData)
         return;
-    auto* spec = dynamic_cast<ISimpleGraphic*>(GetGraphic(QStringLiteral("Spec")));
-    const std::vector<double>* live = spec ? spec->GetData(1) : nullptr;
-    if (live == nullptr)
+    auto* spec = dynamic_cast<CQSpectrumGraphic*>(GetGraphic(QStringLiteral("Spec")));
+    if (spec == nullptr)
         return;
     double noise = 0.0;
-    CalcNoiseLevel(*live, &noise, true, -1, -1);
-    // No live spectrum yet: no noise level to start the window at.
+    CalcNoiseLevel(spec->ShownSpectrum(), &noise, true, -1, -1);
+    // No spectrum shown yet: no noise level to start the window at.
     if (!std::isfinite(noise))
         return;
-    GetGraphic(QStringLiteral("Spec"))->SetYFrom(noise - 5.0);
+    spec->SetYFrom(noise - 5.0);
     SyncPanes();
 }
 

@@ -95,7 +95,7 @@ public:
     // --- Axis settings and pause. ---
     void ApplyAxisSettings();
     void ResetAxes();
-    void SetPauseState(int state);
+    virtual void SetPauseState(int state);
     // 0 (running) when no pane is shown.
     virtual int GetPauseState();
 
@@ -191,7 +191,8 @@ public:
     }
     // The menu's "Save Data...": the pane at the press point into a file the operator names, the
     // dialog titled `caption` starting in the folder stored as "FilePaths"/`folderKey`, which then
-    // becomes the file's folder. A pane the table does not list or a cancelled dialog does nothing;
+    // becomes the file's folder. The file holds the pane as it was when asked, whatever it takes
+    // while the dialog is open. A pane the table does not list or a cancelled dialog does nothing;
     // a failure shows `failure` followed by its reason and stores no folder. True when saved.
     bool SavePressedPane(const std::vector<PaneFileType>& table, const QString& folderKey,
                          const QString& caption, const QString& failure);
@@ -284,11 +285,26 @@ public:
 
     // --- Readouts of the pointer. The text for the pointer at (x, y) over `pane`, empty when none.
     QString CursorReadoutText(IGraphic* pane, int x, int y);
-    // MHz of plot column px (from plot.left): on a pane of the live range sweep's points, the device thread's
-    // index-to-frequency table spread over the plot width where it knows the frequency; else the
+    // MHz of plot column px (from plot.left): on a pane whose points a frequency table describes
+    // (PointTable), that table spread over the plot width where it knows the frequency; else the
     // pane's linear X; plus g_FreqOffset. On a multi-range pane, the window of the range whose column
     // holds the pixel, over that column (NaN between columns).
     double FreqAtPixel(IGraphic* pane, QRect plot, int px);
+    // The inverse: the plot column (from plot.left) whose readout reads the frequency shown, MHz; none
+    // where it lies in no range the pane shows (outside the window, between the ranges of a table or
+    // of a multi-range pane, past the table's last point). Every overlay that marks a frequency on a
+    // pane places it here.
+    std::optional<int> PixelAtFreq(IGraphic* pane, QRect plot, double freqMHz);
+    // The frequency table of the points the pane shows, the device thread's MHz per point: the live
+    // sweep's table on a pane of the live sweep; none where the pane's X is linear (the band views,
+    // loaded and held data).
+    virtual const std::vector<double>* PointTable(IGraphic* pane);
+    // The index of the point of the `count` points of the spectrum under plot column px of `pane`, as
+    // the delta cursor's span takes it: here the pane's linear X at the column through XToIndex.
+    virtual int PointAtPixel(IGraphic* pane, QRect plot, int px, int count);
+    // The frequency the measurements give point `index` of the `count` points of the spectrum: here
+    // IndexToX plus the axis's offset.
+    virtual double MeasuredFrequency(int index, int count);
     // Whether the pane draws the range sweep's points, which the device thread's frequency table
     // describes; no pane of the base's does.
     virtual bool IsSweepSpectrum(IGraphic* pane);
@@ -297,10 +313,14 @@ public:
     bool ShowsLiveSweep(IGraphic* pane);
     // Whether the pane shows data of a span of its own, stored with them: a loaded file, an archive
     // image or held data (any data operation), or a recording replayed in it. Such a pane keeps its X
-    // axis, whatever the receiver or the sweep does, until the operator leaves the data.
-    static bool HoldsOwnSpan(IGraphic* pane);
+    // axis, whatever the receiver or the sweep does, until the operator leaves the data. A view may
+    // know more such panes (the range view's pane paused on a sweep no longer in force).
+    virtual bool HoldsOwnSpan(IGraphic* pane);
     // Whether the pane's X range is min .. max.
     static bool SpansX(IGraphic* pane, double min, double max);
+    // What the pane's X axis labels add to its X, MHz: the converter band's offset on the range and band
+    // spectrum panes, none on the demodulator's.
+    static double AxisOffsetOf(IGraphic* pane);
     // Whether the data the pane holds lie over the span the view's live spectra come with (the band in
     // force, the range swept), so that a live spectrum can be set against them point by point; true
     // where the view cannot tell.
@@ -467,11 +487,11 @@ private:
     void DrawProbeScreen(QPainter* painter);
     QString InformationText(IGraphic* pane, QPoint pointer);
     void DrawTextBox(QPainter* painter, const QRect& textRect, const QString& text);
-    // The pane at the press point, its row of `table` and the file the operator chose in the dialog
-    // (a save or an open dialog); false when any of them is missing.
-    bool ChoosePaneFile(const std::vector<PaneFileType>& table, const QString& folderKey,
-                        const QString& caption, bool save, IGraphic** pane, const PaneFileType** type,
-                        QString* path);
+    // The pane at the press point and its row of `table`; false when the table lists no such pane.
+    bool FindPressedPane(const std::vector<PaneFileType>& table, IGraphic** pane, const PaneFileType** type);
+    // The file the operator chooses for a pane of `type` in a save or an open dialog; empty when none.
+    QString AskPaneFile(const PaneFileType& type, const QString& folderKey, const QString& caption,
+                        bool save);
 
     template <class F>
     void Broadcast(F call);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "devicethread.h"
 #include "globals.h"
 #include "igraphic.h"
 #include "isimplegraphic.h"
@@ -77,12 +76,12 @@ void CViewBase::ExportRangeColumns(CQMultiRangesGraphicBase* pane, std::vector<d
 double CViewBase::ExportFrequency(IGraphic* pane, int index, int count)
 {
     const double offset = g_FreqOffset.load();
-    // Where the live sweep's table knows the point's frequency, the readout gives that one.
-    if (ShowsLiveSweep(pane) && index >= 0 && index < count)
+    // Where the table of the pane's points knows the point's frequency, the readout gives that one.
+    const std::vector<double>* table = PointTable(pane);
+    if (table != nullptr && index >= 0 && index < count)
     {
-        const std::vector<double>& table = g_DeviceThread.m_FreqTable;
-        if (table.size() == static_cast<size_t>(count) && table[static_cast<size_t>(index)] != 0.0)
-            return table[static_cast<size_t>(index)] + offset;
+        if (table->size() == static_cast<size_t>(count) && (*table)[static_cast<size_t>(index)] != 0.0)
+            return (*table)[static_cast<size_t>(index)] + offset;
     }
     // On the index axis the points are spread over the visible window, as the pane draws them;
     // otherwise over the pane's data span from its first point on.
@@ -109,7 +108,7 @@ void CViewBase::OnExportText()
     }
     else if (auto* spec = dynamic_cast<CQSpectrumGraphic*>(pane))
     {
-        const std::vector<double> levels = ShownTrace(spec, 1, 2);
+        const std::vector<double> levels = spec->ShownSpectrum();
         std::vector<double> freqs(levels.size());
         for (size_t i = 0; i < freqs.size(); ++i)
             freqs[i] = ExportFrequency(spec, static_cast<int>(i), static_cast<int>(freqs.size()));

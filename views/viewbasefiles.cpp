@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDataStream>
 #include <QDateTime>
 #include <QFile>
@@ -310,19 +311,21 @@ void CViewBase::AddEntryToArchive(bool writeImage, int view, const SIGNAL_RECORD
     emit saveArchive();
 }
 
-bool CViewBase::ChoosePaneFile(const std::vector<PaneFileType>& table, const QString& folderKey,
-                               const QString& caption, bool save, IGraphic** pane, const PaneFileType** type,
-                               QString* path)
+bool CViewBase::FindPressedPane(const std::vector<PaneFileType>& table, IGraphic** pane,
+                                const PaneFileType** type)
 {
     *pane = GetGraphicAtPoint(m_PressPoint);
     *type = FindType(table, *pane);
-    if (*type == nullptr)
-        return false;
+    return *type != nullptr;
+}
+
+QString CViewBase::AskPaneFile(const PaneFileType& type, const QString& folderKey, const QString& caption,
+                               bool save)
+{
     const QString folder =
         IPrompt::RememberedFolder(g_Parameters.GetString(kPathsGroup, folderKey, QString()));
-    *path = save ? Prompt().GetSaveFileName(this, caption, folder, (*type)->filter)
-                 : Prompt().GetOpenFileName(this, caption, folder, (*type)->filter);
-    return !path->isEmpty();
+    return save ? Prompt().GetSaveFileName(this, caption, folder, type.filter)
+                : Prompt().GetOpenFileName(this, caption, folder, type.filter);
 }
 
 bool CViewBase::SavePaneDataReported(const QString& path, const QString& tag, IGraphic* pane, int kind,
@@ -346,11 +349,34 @@ bool CViewBase::SavePressedPane(const std::vector<PaneFileType>& table, const QS
 {
     IGraphic* pane = nullptr;
     const PaneFileType* type = nullptr;
-    QString path;
-    if (!ChoosePaneFile(table, folderKey, caption, true, &pane, &type, &path))
+    if (!FindPressedPane(table, &pane, &type))
         return false;
-    if (!SavePaneDataReported(path, type->tag, pane, type->kind, failure))
+    // The live data go on arriving while the dialog is open: what the pane shows now is what was
+    // asked for, and it is taken before the dialog.
+    QByteArray content;
+    QBuffer buffer(&content);
+    buffer.open(QIODevice::WriteOnly);
+    try
+    {
+        WritePaneFile(&buffer, type->tag, pane, type->kind);
+    }
+    catch (const std::exception& e)
+    {
+        Prompt().Warning(this, QApplication::applicationName(), failure + QString::fromUtf8(e.what()),
+                         QMessageBox::Ok);
         return false;
+    }
+    const QString path = AskPaneFile(*type, folderKey, caption, true);
+    if (path.isEmpty())
+        return false;
+    // Written aside and renamed at the end: a failed save keeps the file that was there.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    {
+        Prompt().Warning(this, QApplication::applicationName(), failure + tr("Could not write the file!"),
+                         QMessageBox::Ok);
+        return false;
+    }
     g_Parameters.SetString(kPathsGroup, folderKey, FolderOf(path));
     return true;
 }
@@ -360,8 +386,10 @@ bool CViewBase::LoadPressedPane(const std::vector<PaneFileType>& table, const QS
 {
     IGraphic* pane = nullptr;
     const PaneFileType* type = nullptr;
-    QString path;
-    if (!ChoosePaneFile(table, folderKey, caption, false, &pane, &type, &path))
+    if (!FindPressedPane(table, &pane, &type))
+        return false;
+    const QString path = AskPaneFile(*type, folderKey, caption, false);
+    if (path.isEmpty())
         return false;
     try
     {

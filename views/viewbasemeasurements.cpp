@@ -9,8 +9,8 @@
 #include <limits>
 
 #include "igraphic.h"
-#include "isimplegraphicex.h"
 #include "measurementswindow.h"
+#include "spectrumgraphic.h"
 #include "utils.h"
 #include "viewbase.h"
 
@@ -151,6 +151,16 @@ double CViewBase::AxisOffset()
     return 0.0;
 }
 
+int CViewBase::PointAtPixel(IGraphic* pane, QRect /*plot*/, int px, int /*count*/)
+{
+    return XToIndex(pane->GetXFrom() + px * pane->GetXPerPixel());
+}
+
+double CViewBase::MeasuredFrequency(int index, int /*count*/)
+{
+    return IndexToX(index) + AxisOffset();
+}
+
 void CViewBase::UpdateSpectrumMeasurements(const std::vector<double>& spectrum)
 {
     // Sample 0 is skipped, so a peak needs two samples.
@@ -164,7 +174,7 @@ void CViewBase::UpdateSpectrumMeasurements(const std::vector<double>& spectrum)
         if (spectrum[k] >= spectrum[maxIndex])
             maxIndex = k;
     }
-    m_dMaxFreq = IndexToX(maxIndex) + AxisOffset();
+    m_dMaxFreq = MeasuredFrequency(maxIndex, static_cast<int>(spectrum.size()));
     double noise = kNoValue;
     CalcNoiseLevel(spectrum, &noise, true, -1, -1);
 
@@ -195,15 +205,13 @@ void CViewBase::UpdateCursorMeasurements(const std::vector<double>& spectrum)
     int hi = 0;
     if (m_bDeltaCursor)
     {
-        // The span runs from the anchor to where the pointer is now, mapped through the pane's window.
+        // The span runs from the point under the anchor to the one under the pointer now.
         const QRect plot = pane->GetPlotRect();
-        const double xFrom = pane->GetXFrom();
-        const double xPerPixel = pane->GetXPerPixel();
-        const int a = XToIndex(xFrom + (m_DeltaAnchor.x() - plot.left()) * xPerPixel);
-        const int b = XToIndex(xFrom + (mapFromGlobal(QCursor::pos()).x() - plot.left()) * xPerPixel);
+        const int size = static_cast<int>(spectrum.size());
+        const int a = PointAtPixel(pane, plot, m_DeltaAnchor.x() - plot.left(), size);
+        const int b = PointAtPixel(pane, plot, mapFromGlobal(QCursor::pos()).x() - plot.left(), size);
         lo = std::min(a, b);
         hi = std::max(a, b);
-        const int size = static_cast<int>(spectrum.size());
         haveSpan = lo < hi && lo < size && hi < size;
     }
 
@@ -223,8 +231,8 @@ void CViewBase::UpdateCursorMeasurements(const std::vector<double>& spectrum)
     FindMinMax(spectrum, &min, &minIndex, &max, &maxIndex, lo, hi);
     if (maxIndex >= 0)
     {
-        window->SetMeasurementValue(freqId, IndexToX(maxIndex) + AxisOffset(), CUtils::KindFrequency,
-                                    precision);
+        window->SetMeasurementValue(freqId, MeasuredFrequency(maxIndex, static_cast<int>(spectrum.size())),
+                                    CUtils::KindFrequency, precision);
         SetOrClear(window, levelId, max, CUtils::KindLevel, kLevelPrecision);
     }
     else
@@ -259,16 +267,16 @@ void CViewBase::AutoFit()
 {
     if (m_bLoadedData)
         return;
-    auto* spec = dynamic_cast<ISimpleGraphicEx*>(GetGraphic(QStringLiteral("Spec")));
-    if (!spec || spec->GetTraceCount() < 2)
+    auto* spec = dynamic_cast<CQSpectrumGraphic*>(GetGraphic(QStringLiteral("Spec")));
+    if (!spec)
         return;
-    const std::vector<double>* levels = spec->GetData(1);
-    if (!levels || levels->size() < 2)
+    const std::vector<double>& levels = spec->ShownSpectrum();
+    if (levels.size() < 2)
         return;
 
-    const double top = *std::max_element(levels->begin() + 1, levels->end());
+    const double top = *std::max_element(levels.begin() + 1, levels.end());
     double noise = kNoValue;
-    CalcNoiseLevel(*levels, &noise, true, -1, -1);
+    CalcNoiseLevel(levels, &noise, true, -1, -1);
     if (!std::isfinite(noise) || !std::isfinite(top))
         return;
     if (top - noise > kMinFitSpanDb)

@@ -50,7 +50,69 @@ double MultiRangeFreqAt(const CQMultiRangesGraphicBase& multi, int x)
     }
     return std::numeric_limits<double>::quiet_NaN();
 }
+
+// The inverse on a multi-range pane: the column of the first range whose window holds the frequency
+// (its ends included), from plotLeft; none outside every range.
+std::optional<int> MultiRangePixelAt(const CQMultiRangesGraphicBase& multi, double freqMHz, int plotLeft)
+{
+    for (int i = 0; i < multi.GetRangeCount(); ++i)
+    {
+        const GraphicRange& range = multi.GetRange(i);
+        const QRect& rect = range.rect;
+        const double span = range.windowTo - range.windowFrom;
+        if (rect.width() <= 0 || !(span > 0.0) || freqMHz < range.windowFrom || freqMHz > range.windowTo)
+            continue;
+        const double column = std::floor((freqMHz - range.windowFrom) * rect.width() / span);
+        return rect.left() - plotLeft + static_cast<int>(std::min<double>(column, rect.width() - 1));
+    }
+    return std::nullopt;
+}
+
+// The point of a frequency table that holds the frequency (MHz as the table has them): the last point
+// at or below it within an ascending run of known points, when the frequency lies before the run's
+// next point, or within one step past the run's last point. Runs are the ranges a sweep lays side by
+// side; between them, and where no point is known (0.0), lies no point.
+std::optional<qint64> TablePointAt(const std::vector<double>& table, double freqMHz)
+{
+    const auto n = static_cast<qint64>(table.size());
+    for (qint64 k = 0; k < n; ++k)
+    {
+        const double here = table[static_cast<size_t>(k)];
+        if (here == 0.0 || freqMHz < here)
+            continue;
+        const double next = k + 1 < n ? table[static_cast<size_t>(k + 1)] : 0.0;
+        if (next > here)
+        {
+            if (freqMHz < next)
+                return k;
+            continue;
+        }
+        // The run ends here: its last point covers one step of the run.
+        const double before = k > 0 ? table[static_cast<size_t>(k - 1)] : 0.0;
+        const double step = before != 0.0 && before < here ? here - before : 0.0;
+        if (freqMHz == here || freqMHz < here + step)
+            return k;
+    }
+    return std::nullopt;
+}
+
+// The plot column (of `width`) whose readout names point `index` of `count` points spread over the
+// plot: the first that reads it, or, where several points share a column, the column holding it.
+int TableColumnOf(qint64 index, qint64 count, int width)
+{
+    // The readout reads point trunc(px × count / width) at column px.
+    const qint64 first = (index * width + count - 1) / count;
+    const qint64 column = first * count / width == index ? first : first - 1;
+    return static_cast<int>(std::clamp<qint64>(column, 0, width - 1));
+}
 }  // namespace
+
+double CViewBase::AxisOffsetOf(IGraphic* pane)
+{
+    // The converter band's offset labels the range and band axes; the demodulator's baseband has none.
+    const auto* spectrumPane = dynamic_cast<const CQSpectrumGraphicBase*>(pane);
+    return spectrumPane ? spectrumPane->AxisOffsetMHz() : g_FreqOffset.load();
+}
 
 void CViewBase::paintEvent(QPaintEvent* /*event*/)
 {
@@ -328,31 +390,64 @@ bool CViewBase::SpansLiveSpectra(IGraphic*)
     return true;
 }
 
+const std::vector<double>* CViewBase::PointTable(IGraphic* pane)
+{
+    // The table describes the live range sweep's points only: a band or demodulator axis is linear,
+    // and loaded, archived or held data are read over the span stored with them.
+    return ShowsLiveSweep(pane) ? &g_DeviceThread.m_FreqTable : nullptr;
+}
+
 double CViewBase::FreqAtPixel(IGraphic* pane, QRect plot, int px)
 {
     // The ranges lie side by side, each with its own axis: no single window maps the plot's columns.
     if (const auto* multi = dynamic_cast<const CQMultiRangesGraphicBase*>(pane))
         return MultiRangeFreqAt(*multi, plot.left() + px);
-    // The converter band's offset labels the range and band axes; the demodulator's baseband has none.
-    const auto* spectrumPane = dynamic_cast<const CQSpectrumGraphicBase*>(pane);
-    const double offset = spectrumPane ? spectrumPane->AxisOffsetMHz() : g_FreqOffset.load();
-    const std::vector<double>& table = g_DeviceThread.m_FreqTable;
-    const auto n = static_cast<qint64>(table.size());
-    // The table describes the live range sweep's points only: a band or demodulator axis is linear,
-    // and loaded, archived or held data are read over the span stored with them.
-    if (n > 0 && plot.width() > 0 && ShowsLiveSweep(pane))
+    const double offset = AxisOffsetOf(pane);
+    const std::vector<double>* table = PointTable(pane);
+    const auto n = table != nullptr ? static_cast<qint64>(table->size()) : 0;
+    if (n > 0 && plot.width() > 0)
     {
         // While scanning the sweep covers exactly the visible window, so the table spreads over
         // the plot width; entries of 0.0 are points of no known frequency.
         const double index = std::trunc(static_cast<double>(px) * n / plot.width());
         if (index >= 0.0 && index < static_cast<double>(n))
         {
-            const double freqMHz = table[static_cast<size_t>(index)];
+            const double freqMHz = (*table)[static_cast<size_t>(index)];
             if (freqMHz != 0.0)
                 return freqMHz + offset;
         }
     }
     return pane->GetXFrom() + px * pane->GetXPerPixel() + offset;
+}
+
+std::optional<int> CViewBase::PixelAtFreq(IGraphic* pane, QRect plot, double freqMHz)
+{
+    const int width = plot.width();
+    if (pane == nullptr || width <= 0 || !std::isfinite(freqMHz))
+        return std::nullopt;
+    if (const auto* multi = dynamic_cast<const CQMultiRangesGraphicBase*>(pane))
+        return MultiRangePixelAt(*multi, freqMHz, plot.left());
+    const double deviceMHz = freqMHz - AxisOffsetOf(pane);
+    const std::vector<double>* table = PointTable(pane);
+    const auto n = table != nullptr ? static_cast<qint64>(table->size()) : 0;
+    if (n > 0)
+    {
+        if (const std::optional<qint64> point = TablePointAt(*table, deviceMHz))
+            return TableColumnOf(*point, n, width);
+    }
+    const double perPixel = pane->GetXPerPixel();
+    if (!(perPixel > 0.0))
+        return std::nullopt;
+    // Elsewhere the readout reads xFrom + px × X per pixel at column px: the column that reads the
+    // frequency is the one it lies in; the window's end closes the last column.
+    const double column = std::floor((deviceMHz - pane->GetXFrom()) / perPixel);
+    if (!(column >= 0.0 && column <= width))
+        return std::nullopt;
+    const int px = static_cast<int>(std::min<double>(column, width - 1));
+    // A column whose point the table knows reads the table, which does not hold the frequency.
+    if (n > 0 && (*table)[static_cast<size_t>(static_cast<qint64>(px) * n / width)] != 0.0)
+        return std::nullopt;
+    return px;
 }
 
 QString CViewBase::CursorReadoutText(IGraphic* pane, int x, int y)

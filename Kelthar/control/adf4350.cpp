@@ -27,10 +27,12 @@ void CAdf4350::SetReferenceFreq(double freqHz)
 
 void CAdf4350::SetEnabled(bool on)
 {
-    const uint8_t enabled = on ? 1 : 0;
-    if (enabled != m_enabled)
-        m_plan.Advance();
-    m_enabled = enabled;
+    m_plan.Change([this, on] { return WriteEnabled(on); });
+}
+
+bool CAdf4350::WriteEnabled(bool on)
+{
+    return CSweepPlan::Store(m_enabled, on ? 1 : 0);
 }
 void CAdf4350::SetFlag3(bool on)
 {
@@ -40,12 +42,16 @@ void CAdf4350::SetFlag3(bool on)
 void CAdf4350::SetScanRange(double start, double stop)
 {
     std::lock_guard<std::mutex> lock(m_scanMutex);
-    // The clamp writes the pair back within the limits: a command that sets the clamped pair again
-    // moves nothing.
-    if (start != m_startFreq || stop != m_stopFreq)
-        m_plan.Advance();
-    m_startFreq = start;
-    m_stopFreq = stop;
+    m_plan.Change(
+        [&]
+        {
+            // The clamp writes the pair back within the limits: a command that sets the clamped pair
+            // again moves nothing.
+            const bool changed = start != m_startFreq || stop != m_stopFreq;
+            m_startFreq = start;
+            m_stopFreq = stop;
+            return changed;
+        });
 }
 
 void CAdf4350::WriteScanRange(double start, double stop)
@@ -59,10 +65,14 @@ void CAdf4350::SetFreqLimits(double min, double max)
 {
     // One step against the clamp: it never meets the minimum of one pair with the maximum of another.
     std::lock_guard<std::mutex> lock(m_scanMutex);
-    if (min != m_minFreq || max != m_maxFreq)
-        m_plan.Advance();
-    m_minFreq = min;
-    m_maxFreq = max;
+    m_plan.Change(
+        [&]
+        {
+            const bool changed = min != m_minFreq || max != m_maxFreq;
+            m_minFreq = min;
+            m_maxFreq = max;
+            return changed;
+        });
 }
 
 void CAdf4350::SetQuasiIQ(bool on)
@@ -94,10 +104,7 @@ void CAdf4350::SetDdcFreq(double freq)
 
 void CAdf4350::SetOnlyDdc(bool on)
 {
-    const uint8_t onlyDdc = on ? 1 : 0;
-    if (onlyDdc != m_onlyDdc)
-        m_plan.Advance();
-    m_onlyDdc = onlyDdc;
+    m_plan.Change([this, on] { return CSweepPlan::Store(m_onlyDdc, on ? 1 : 0); });
 }
 void CAdf4350::SetWithoutDdc(bool on)
 {

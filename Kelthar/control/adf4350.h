@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -117,6 +118,9 @@ public:
     // The scan range the device loop sets within one plan (the next range of a multi-range sweep):
     // SetScanRange without advancing the plan.
     void WriteScanRange(double start, double stop);
+    // SetEnabled without advancing the plan, for a command that changes more of it at once; true when
+    // the value changed.
+    bool WriteEnabled(bool on);
     // The plan the synthesizer's scan runs under; the control-bits object and the multi-range set
     // advance it for the commands they take.
     CSweepPlan& Plan() { return m_plan; }
@@ -138,7 +142,8 @@ private:
     double m_captureWidth = 61.0;
     uint8_t m_scanActive = 0;
     uint16_t m_freqStartInt = 548;
-    uint8_t m_enabled = 0;
+    // Read by the device loop without a lock.
+    std::atomic<uint8_t> m_enabled{0};
     uint8_t m_flag3 = 0;
     // The limits, the scan range and the DDC frequency: the GUI sets them while the device thread
     // clamps the range and the frequency into the limits.
@@ -152,7 +157,7 @@ private:
     uint8_t m_halfBand = 0;
     uint8_t m_scanSpeed = 4;
     double m_ddcFreq = 509.75;
-    uint8_t m_onlyDdc = 0;
+    std::atomic<uint8_t> m_onlyDdc{0};
     uint8_t m_withoutDdc = 0;
     int32_t m_groupBlocks = 1;
     int32_t m_tuneStep = kFirstTuneStep;

@@ -338,14 +338,18 @@ void CControlBits::ClearChannels()
 
 void CControlBits::SetCurrentChannel(int index)
 {
-    if (index == m_currentChannel)
-        return;
-    m_currentChannel = index;
-    m_adf.Plan().Advance();
-    m_adf.SetEnabled(IsSynthesizerChannel(index));
-    SetLineInput(IsLineChannel(index));
-    m_dla.Reinit(index == 4);
-    m_bandwidthIndex = 0;
+    // One command, one plan: every field is written before the plan advances, once.
+    m_adf.Plan().Change(
+        [this, index]
+        {
+            if (!CSweepPlan::Store(m_currentChannel, index))
+                return false;
+            m_adf.WriteEnabled(IsSynthesizerChannel(index));
+            SetLineInput(IsLineChannel(index));
+            m_dla.Reinit(index == 4);
+            m_bandwidthIndex = 0;
+            return true;
+        });
 }
 
 bool CControlBits::CompleteKnownRange(KNOWN_RANGE_ITEM& item)
@@ -379,9 +383,9 @@ void CControlBits::AddKnownRange(const std::string& name, double startMHz, doubl
     if (!CompleteKnownRange(item))
         return;
     std::lock_guard<std::mutex> lock(m_knownRangesMutex);
-    m_knownRanges.push_back(item);
-    m_knownRangesSet = 1;
-    m_adf.Plan().Advance();
+    std::vector<KNOWN_RANGE_ITEM> list = m_knownRanges;
+    list.push_back(item);
+    TakeKnownRanges(std::move(list));
 }
 
 void CControlBits::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
@@ -398,20 +402,26 @@ void CControlBits::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
             list.push_back(std::move(item));
     }
     std::lock_guard<std::mutex> lock(m_knownRangesMutex);
-    // The same ranges again are the same plan.
-    if (!SameRanges(list, m_knownRanges))
-        m_adf.Plan().Advance();
-    m_knownRanges.swap(list);
-    m_knownRangesSet = m_knownRanges.empty() ? 0 : 1;
+    TakeKnownRanges(std::move(list));
 }
 
 void CControlBits::ClearKnownRanges()
 {
     std::lock_guard<std::mutex> lock(m_knownRangesMutex);
-    if (!m_knownRanges.empty())
-        m_adf.Plan().Advance();
-    m_knownRanges.clear();
-    m_knownRangesSet = 0;
+    TakeKnownRanges({});
+}
+
+void CControlBits::TakeKnownRanges(std::vector<KNOWN_RANGE_ITEM> list)
+{
+    m_adf.Plan().Change(
+        [&]
+        {
+            // The same ranges again are the same plan.
+            const bool changed = !SameRanges(list, m_knownRanges);
+            m_knownRanges.swap(list);
+            m_knownRangesSet = m_knownRanges.empty() ? 0 : 1;
+            return changed;
+        });
 }
 
 int CControlBits::GetKnownRangeCount()
@@ -644,9 +654,7 @@ bool CControlBits::IsRangeSoundOn()
 
 void CControlBits::SetClkDivCnt(int count)
 {
-    if (count != m_clkDivCnt)
-        m_adf.Plan().Advance();
-    m_clkDivCnt = count;
+    m_adf.Plan().Change([this, count] { return CSweepPlan::Store(m_clkDivCnt, count); });
 }
 
 int CControlBits::GetClkDivCnt()

@@ -157,6 +157,8 @@ private:
     // Derives a known range's captures from its name, start, end and switchCode; false when the range
     // is refused.
     bool CompleteKnownRange(KNOWN_RANGE_ITEM& item);
+    // The known ranges become `list`, a new plan when they differ; m_knownRangesMutex is held.
+    void TakeKnownRanges(std::vector<KNOWN_RANGE_ITEM> list);
     // Construction values of the state Reset restores.
     static constexpr double kDefaultTuneFreqHz = 5e6;
     static constexpr int kDefaultChannel = 2;
@@ -166,7 +168,7 @@ private:
     static bool IsSynthesizerChannel(int channel) { return channel == 0 || channel == 3; }
     static bool IsLineChannel(int channel) { return channel == 4 || channel == 6; }
 
-    int ResolveChannel(int channel) const { return channel == -1 ? m_currentChannel : channel; }
+    int ResolveChannel(int channel) const { return channel == -1 ? m_currentChannel.load() : channel; }
     CChannel& ChannelAt(int index);
     // The current channel's bandwidth list, and a channel's; only with m_bandListsMutex held.
     CDdcBandList& CurrentBandList() { return IsLineChannel(m_currentChannel) ? m_bandListB : m_bandListA; }
@@ -193,17 +195,18 @@ private:
     std::mutex m_knownRangesMutex;
     std::vector<KNOWN_RANGE_ITEM> m_knownRanges;
     std::atomic<uint8_t> m_knownRangesSet{0};
-    int32_t m_clkDivCnt = 0;
+    // The clock divider, the channel and the line input are read by the device loop without a lock.
+    std::atomic<int32_t> m_clkDivCnt{0};
     // The tune frequency: the GUI retunes while the device thread builds a block, which writes the
     // frequency and reads it back. Taken after m_bandListsMutex, before the synthesizer's scan lock.
     mutable std::mutex m_tuneMutex;
     double m_tuneFreq = kDefaultTuneFreqHz;
     std::atomic<int32_t> m_bandwidthIndex{-1};
-    int32_t m_currentChannel = kDefaultChannel;
+    std::atomic<int32_t> m_currentChannel{kDefaultChannel};
     int32_t m_packetSizeCode = kDefaultPacketSizeCode;
     int32_t m_demodType = 0;
     int32_t m_userInt = 0;
-    uint8_t m_lineInput = 0;
+    std::atomic<uint8_t> m_lineInput{0};
     uint8_t m_auxSwitch = 0;
     int32_t m_reserved = 0;
     uint8_t m_rangeSoundOn = 0;

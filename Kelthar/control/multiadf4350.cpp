@@ -10,14 +10,15 @@ CMultiAdf4350::CMultiAdf4350(CAdf4350* adf) : m_adf(adf)
 
 void CMultiAdf4350::SetEnabled(bool on)
 {
-    if (m_enabled.exchange(on) != on)
-        AdvancePlan();
+    ChangePlan([this, on] { return CSweepPlan::Store(m_enabled, on); });
 }
 
-void CMultiAdf4350::AdvancePlan()
+void CMultiAdf4350::ChangePlan(const std::function<bool()>& write)
 {
     if (m_adf != nullptr)
-        m_adf->Plan().Advance();
+        m_adf->Plan().Change(write);
+    else
+        write();
 }
 void CMultiAdf4350::SetSelected(bool on)
 {
@@ -27,10 +28,14 @@ void CMultiAdf4350::SetSelected(bool on)
 void CMultiAdf4350::AddRange(double start, double stop)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_ranges.push_back({start, stop});
-    // Every new list starts its sweep from the first range.
-    m_currentRange = 0;
-    AdvancePlan();
+    ChangePlan(
+        [&]
+        {
+            m_ranges.push_back({start, stop});
+            // Every new list starts its sweep from the first range.
+            m_currentRange = 0;
+            return true;
+        });
 }
 
 void CMultiAdf4350::SetRanges(const std::vector<SCAN_RANGE>& ranges)
@@ -38,12 +43,17 @@ void CMultiAdf4350::SetRanges(const std::vector<SCAN_RANGE>& ranges)
     // The copy is made before the lock: the sweep waits only for the exchange.
     std::vector<SCAN_RANGE> list = ranges;
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto same = [](const SCAN_RANGE& a, const SCAN_RANGE& b)
-    { return a.start == b.start && a.stop == b.stop; };
-    if (!std::equal(list.begin(), list.end(), m_ranges.begin(), m_ranges.end(), same))
-        AdvancePlan();
-    m_ranges.swap(list);
-    m_currentRange = m_ranges.empty() ? -1 : 0;
+    ChangePlan(
+        [&]
+        {
+            const auto same = [](const SCAN_RANGE& a, const SCAN_RANGE& b)
+            { return a.start == b.start && a.stop == b.stop; };
+            const bool changed =
+                !std::equal(list.begin(), list.end(), m_ranges.begin(), m_ranges.end(), same);
+            m_ranges.swap(list);
+            m_currentRange = m_ranges.empty() ? -1 : 0;
+            return changed;
+        });
 }
 
 void CMultiAdf4350::SetRange(int index, double start, double stop)
@@ -51,9 +61,13 @@ void CMultiAdf4350::SetRange(int index, double start, double stop)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (index >= 0 && index < static_cast<int>(m_ranges.size()))
     {
-        if (m_ranges[index].start != start || m_ranges[index].stop != stop)
-            AdvancePlan();
-        m_ranges[index] = {start, stop};
+        ChangePlan(
+            [&]
+            {
+                const bool changed = m_ranges[index].start != start || m_ranges[index].stop != stop;
+                m_ranges[index] = {start, stop};
+                return changed;
+            });
     }
 }
 
@@ -66,11 +80,15 @@ int CMultiAdf4350::GetRangeCount()
 void CMultiAdf4350::ClearRanges()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_ranges.empty())
-        AdvancePlan();
-    m_ranges.clear();
-    // No range is being swept any more; a stale index would point past the empty list.
-    m_currentRange = -1;
+    ChangePlan(
+        [&]
+        {
+            const bool changed = !m_ranges.empty();
+            m_ranges.clear();
+            // No range is being swept any more; a stale index would point past the empty list.
+            m_currentRange = -1;
+            return changed;
+        });
 }
 
 bool CMultiAdf4350::IsEnabled()

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -45,8 +46,9 @@ public:
     bool GetRange(int index, double* start, double* stop) const;
 
 private:
-    // The list and the mode are the sweep plan's: a change of either advances the synthesizer's plan.
-    void AdvancePlan();
+    // The list and the mode are the sweep plan's: `write` changes either, and the synthesizer's plan
+    // advances after it when it says it changed something.
+    void ChangePlan(const std::function<bool()>& write);
 
     CAdf4350* m_adf;
     std::atomic<bool> m_enabled{false};

@@ -2,7 +2,10 @@
 
 void CSweepPlan::Advance()
 {
+    uint32_t number = ++m_number;
     // 0 is never a plan: a mark of 0 is one no block was taken under.
-    if (++m_number == 0)
-        ++m_number;
+    if (number == 0)
+        number = ++m_number;
+    if (m_advanceHook)
+        m_advanceHook(number);
 }

@@ -115,8 +115,8 @@ void CFftAnalysis::Start(const std::vector<double>& spectrum,
     if (m_layout.Take(*m_pGarmConv, n))
         m_history.clear();
     const std::vector<double>& freqMHz = m_layout.Frequencies();
-    const std::vector<double> blanked = Blank(spectrum, templates, freqMHz);
-    std::vector<ANALYSIS_RESULT_ITEM> found = Detect(blanked, levels, freqMHz);
+    const std::vector<bool> templated = TemplatedPoints(templates, freqMHz);
+    std::vector<ANALYSIS_RESULT_ITEM> found = Detect(spectrum, templated, levels, freqMHz);
 
     if (noHistory)
     {
@@ -132,7 +132,7 @@ void CFftAnalysis::Start(const std::vector<double>& spectrum,
                 item.status = kRemoved;
         }
         Classify(found);
-        CheckHistory(found, blanked);
+        CheckHistory(found, spectrum, templated);
         m_history = std::move(found);
     }
 
@@ -192,16 +192,15 @@ std::wstring CFftAnalysis::BandName(double freqMHz, int region)
     return std::wstring();
 }
 
-std::vector<double> CFftAnalysis::Blank(const std::vector<double>& spectrum,
-                                        const std::vector<ARCHIVE_SIGNAL_ENTRY>& templates,
-                                        const std::vector<double>& freqMHz) const
+std::vector<bool> CFftAnalysis::TemplatedPoints(const std::vector<ARCHIVE_SIGNAL_ENTRY>& templates,
+                                                const std::vector<double>& freqMHz)
 {
-    std::vector<double> blanked = spectrum;
+    std::vector<bool> templated(freqMHz.size(), false);
     if (templates.empty())
-        return blanked;
-    // Each template blanks its span widened by 1 MHz on either side. The spans are sorted and merged
+        return templated;
+    // Each template takes out its span widened by 1 MHz on either side. The spans are sorted and merged
     // once, so that each point costs a search instead of a walk over every template; a span that holds
-    // no frequency (reversed, or not a number) is dropped, as it would blank nothing.
+    // no frequency (reversed, or not a number) is dropped, as it would take out nothing.
     std::vector<std::pair<double, double>> spans;
     spans.reserve(templates.size());
     for (const ARCHIVE_SIGNAL_ENTRY& entry : templates)
@@ -221,23 +220,28 @@ std::vector<double> CFftAnalysis::Blank(const std::vector<double>& spectrum,
             spans[++merged] = spans[n];
     }
     spans.resize(spans.empty() ? 0 : merged + 1);
-    for (size_t i = 0; i < blanked.size(); ++i)
+    for (size_t i = 0; i < templated.size(); ++i)
     {
         const double f = freqMHz[i];
         // The last span that starts at or below f is the only one that can hold it.
         auto after = std::upper_bound(spans.begin(), spans.end(), f,
                                       [](double value, const std::pair<double, double>& span)
                                       { return value < span.first; });
-        if (after != spans.begin() && std::prev(after)->first <= f && f <= std::prev(after)->second)
-            blanked[i] = kBlankLevel;
+        templated[i] =
+            after != spans.begin() && std::prev(after)->first <= f && f <= std::prev(after)->second;
     }
-    return blanked;
+    return templated;
 }
 
-std::vector<ANALYSIS_RESULT_ITEM> CFftAnalysis::Detect(const std::vector<double>& blanked,
+std::vector<ANALYSIS_RESULT_ITEM> CFftAnalysis::Detect(const std::vector<double>& spectrum,
+                                                       const std::vector<bool>& templated,
                                                        const std::vector<double>& levels,
                                                        const std::vector<double>& freqMHz) const
 {
+    // A template's points are never above the threshold, wherever it lies. Read at the level of a point
+    // with no signal, they would make a run of their own under a threshold below that level (a quiet
+    // band, a low offset), listed at the real levels of what the template covers.
+    auto above = [&](size_t i) { return !templated[i] && spectrum[i] > m_threshold[i]; };
     std::vector<ANALYSIS_RESULT_ITEM> found;
     ANALYSIS_RESULT_ITEM run;
     size_t peak = 0;
@@ -252,13 +256,13 @@ std::vector<ANALYSIS_RESULT_ITEM> CFftAnalysis::Detect(const std::vector<double>
         inside = false;
     };
 
-    const size_t n = blanked.size();
+    const size_t n = spectrum.size();
     for (size_t i = 0; i < n && found.size() < static_cast<size_t>(kMaxResults); ++i)
     {
         const double index = static_cast<double>(i);
         if (!inside)
         {
-            if (blanked[i] > m_threshold[i])
+            if (above(i))
             {
                 inside = true;
                 peak = i;
@@ -273,7 +277,7 @@ std::vector<ANALYSIS_RESULT_ITEM> CFftAnalysis::Detect(const std::vector<double>
         // The end moves onto the first point back at or below the threshold: the views take it as
         // an exclusive end.
         run.endFreq = index;
-        if (blanked[i] <= m_threshold[i])
+        if (!above(i))
         {
             complete();
         }
@@ -306,9 +310,37 @@ void CFftAnalysis::Classify(std::vector<ANALYSIS_RESULT_ITEM>& found) const
                 found.end());
 }
 
-void CFftAnalysis::CheckHistory(std::vector<ANALYSIS_RESULT_ITEM>& found, const std::vector<double>& blanked)
+bool CFftAnalysis::HeldByHysteresis(const ANALYSIS_RESULT_ITEM& old, const std::vector<double>& spectrum,
+                                    const std::vector<bool>& templated) const
 {
-    const int n = static_cast<int>(blanked.size());
+    const int n = static_cast<int>(spectrum.size());
+    if (!(m_hysteresis > 0.0) || !IsInside(old, n))
+        return false;
+    // A signal whose peak a template now takes out is not reported, so nothing holds it: it goes as a
+    // vanished one does. The template's span tells, not a level, which a real signal can have too.
+    if (templated[static_cast<size_t>(ClampIndex(old.peakFreq, n))])
+        return false;
+    const int s = static_cast<int>(old.startFreq);
+    // The history belongs to this spectrum's layout; the clamp only keeps the reads within it.
+    const int e = static_cast<int>(std::min(old.endFreq, static_cast<double>(n - 1)));
+    // The hysteresis holds a signal whose own level fell just under the threshold. A template's points
+    // are no part of it and are passed over: a template between two results merged into one, or one
+    // whose margin clips a skirt, leaves what lies beside it held as it would be without the template.
+    // The first maximum counts.
+    int p = -1;
+    for (int i = s; i <= e; ++i)
+    {
+        const auto point = static_cast<size_t>(i);
+        if (!templated[point] && (p < 0 || spectrum[point] > spectrum[static_cast<size_t>(p)]))
+            p = i;
+    }
+    return p >= 0 && spectrum[static_cast<size_t>(p)] + m_hysteresis > m_threshold[static_cast<size_t>(p)];
+}
+
+void CFftAnalysis::CheckHistory(std::vector<ANALYSIS_RESULT_ITEM>& found, const std::vector<double>& spectrum,
+                                const std::vector<bool>& templated)
+{
+    const int n = static_cast<int>(spectrum.size());
     const std::vector<std::pair<double, double>> detected = PresentSpans(found);
     // Items held by the hysteresis join the list as it is checked and count for the items after them.
     const size_t detectedCount = found.size();
@@ -325,23 +357,13 @@ void CFftAnalysis::CheckHistory(std::vector<ANALYSIS_RESULT_ITEM>& found, const 
                         [&](const ANALYSIS_RESULT_ITEM& item)
                         { return item.status == kPresent && item.endFreq > s && item.startFreq <= e; });
         // A signal found again is present through the new item; keeping the old one as well would
-        // list it twice, and once more after every analysis. Only a signal that fell below the
-        // threshold is held by the hysteresis.
+        // list it twice, and once more after every analysis.
         if (covered)
             continue;
-        if (m_hysteresis > 0.0 && IsInside(old, n) && found.size() < static_cast<size_t>(kMaxResults))
+        if (found.size() < static_cast<size_t>(kMaxResults) && HeldByHysteresis(old, spectrum, templated))
         {
-            int p = s;
-            for (int i = s + 1; i <= e; ++i)
-            {
-                if (blanked[static_cast<size_t>(i)] > blanked[static_cast<size_t>(p)])
-                    p = i;
-            }
-            if (blanked[static_cast<size_t>(p)] + m_hysteresis > m_threshold[static_cast<size_t>(p)])
-            {
-                found.push_back(old);
-                continue;
-            }
+            found.push_back(old);
+            continue;
         }
         old.status = kGone;
     }

@@ -17,8 +17,6 @@ class CFftAnalysis : public IAnalysis
 public:
     // The result list never grows past this many items.
     static constexpr int kMaxResults = 1001;
-    // Levels of blanked points, and the engine's "no signal" level.
-    static constexpr double kBlankLevel = -170.0;
 
     enum Status
     {
@@ -43,13 +41,14 @@ public:
     static std::wstring BandName(double freqMHz, int region);
 
 private:
-    // The spectrum with template spans (1.0 MHz wider on each side) set to kBlankLevel; freqMHz holds
-    // each point's frequency, asked of the converter once.
-    std::vector<double> Blank(const std::vector<double>& spectrum,
-                              const std::vector<ARCHIVE_SIGNAL_ENTRY>& templates,
-                              const std::vector<double>& freqMHz) const;
-    // The runs above the threshold, positions as point indexes, all with status kPresent.
-    std::vector<ANALYSIS_RESULT_ITEM> Detect(const std::vector<double>& blanked,
+    // Which points a template takes out: those in a template's span widened by 1 MHz on either side;
+    // freqMHz holds each point's frequency, asked of the converter once.
+    static std::vector<bool> TemplatedPoints(const std::vector<ARCHIVE_SIGNAL_ENTRY>& templates,
+                                             const std::vector<double>& freqMHz);
+    // The runs above the threshold of points no template takes out, positions as point indexes, all
+    // with status kPresent.
+    std::vector<ANALYSIS_RESULT_ITEM> Detect(const std::vector<double>& spectrum,
+                                             const std::vector<bool>& templated,
                                              const std::vector<double>& levels,
                                              const std::vector<double>& freqMHz) const;
     // Marks new items against the aged history and drops the items that begin at point 0 or hold
@@ -57,7 +56,13 @@ private:
     void Classify(std::vector<ANALYSIS_RESULT_ITEM>& found) const;
     // Keeps history items that fall within the hysteresis, marks the others gone when nothing found
     // overlaps them, and appends the gone ones.
-    void CheckHistory(std::vector<ANALYSIS_RESULT_ITEM>& found, const std::vector<double>& blanked);
+    void CheckHistory(std::vector<ANALYSIS_RESULT_ITEM>& found, const std::vector<double>& spectrum,
+                      const std::vector<bool>& templated);
+    // Whether the hysteresis keeps a history item that was not found again: only one whose own level,
+    // on the points no template covers, fell under the threshold by less than the hysteresis, and
+    // never one whose peak a template now takes out.
+    bool HeldByHysteresis(const ANALYSIS_RESULT_ITEM& old, const std::vector<double>& spectrum,
+                          const std::vector<bool>& templated) const;
     void Merge();
     void Publish(int pointCount);
 

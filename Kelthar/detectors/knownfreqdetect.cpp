@@ -108,20 +108,23 @@ void CKnownFreqDetect::ProcessSpectrum(ICalcFft* rangeFft, ICalcMultiFft* multiF
     m_detections.clear();
     if (m_selected.empty() || m_pGarmConv == nullptr)
         return;
-
-    std::vector<double> spectrum;
     if (m_pMultiAdf != nullptr && m_pMultiAdf->IsEnabled())
     {
-        if (multiFft == nullptr)
-            return;
-        spectrum = multiFft->GetResult(m_pMultiAdf->GetCurrentRange());
+        if (multiFft != nullptr)
+            ProcessRangeRow(multiFft->GetResult(m_pMultiAdf->GetCurrentRange()), templates);
     }
-    else
+    else if (rangeFft != nullptr)
     {
-        if (rangeFft == nullptr)
-            return;
-        spectrum = rangeFft->GetResult();
+        ProcessRangeRow(rangeFft->GetResult(), templates);
     }
+}
+
+void CKnownFreqDetect::ProcessRangeRow(const std::vector<double>& spectrum,
+                                       const std::vector<ARCHIVE_SIGNAL_ENTRY>& templates)
+{
+    m_detections.clear();
+    if (m_selected.empty() || m_pGarmConv == nullptr)
+        return;
 
     m_analysis.SetParameters(kThresholdMode, kFixedThreshold, kThresholdOffsetDb, kAveragingLength, 0.0,
                              false, -1);

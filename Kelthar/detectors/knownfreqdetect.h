@@ -26,6 +26,8 @@ public:
     void ProcessSpectrum(ICalcFft* rangeFft, ICalcMultiFft* multiFft,
                          const std::vector<ARCHIVE_SIGNAL_ENTRY>& templates) override;
     std::vector<KNOWN_FREQ_DETECTION> GetDetections() override;
+    void ProcessRangeRow(const std::vector<double>& row,
+                         const std::vector<ARCHIVE_SIGNAL_ENTRY>& templates) override;
 
     // The range's band-table fields with the channel raster built from them, KnownFreqChannelCount
     // channels: channel StartChannel spans StartFreq .. StartFreq + Band, each next one lies Step higher.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "commonfft.h"
 #include "frontendlink.h"
 #include "iadf4350.h"
 #include "icalcfft.h"
@@ -274,6 +275,12 @@ void CMonitoring::SetUpTask(TaskRecord& record, ICalcFft* rangeFft, ICalcFft* se
 
 void CMonitoring::ProcessSpectrum(ICalcFft* rangeFft, ICalcFft* secondFft)
 {
+    if (rangeFft != nullptr)
+        ProcessRangeRow(rangeFft->GetResult(), rangeFft, secondFft);
+}
+
+void CMonitoring::ProcessRangeRow(const std::vector<double>& row, ICalcFft* rangeFft, ICalcFft* secondFft)
+{
     if (!m_running || rangeFft == nullptr)
         return;
     // No enabled task, or the running task was removed meanwhile: nothing to watch.
@@ -290,16 +297,24 @@ void CMonitoring::ProcessSpectrum(ICalcFft* rangeFft, ICalcFft* secondFft)
         if (m_pAdf4350 != nullptr && m_pAdf4350->GetSweepPlan() != plan)
             return;
     }
+    // The squelch is set against the noise of the averaging in force. Restarted at a new sweep (or at
+    // the set-up), the average holds fewer spectra for a while, and its noise, that of fewer, would
+    // open events where no signal is: the task watches once the average is whole again.
+    if (const auto* calc = dynamic_cast<const CCommonFft*>(rangeFft);
+        calc != nullptr && !calc->IsAverageWhole())
+        return;
     std::lock_guard<std::mutex> lock(m_mutex);
-    Step(*record, rangeFft);
+    Step(*record, row, rangeFft);
 }
 
-void CMonitoring::Step(TaskRecord& record, ICalcFft* rangeFft)
+void CMonitoring::Step(TaskRecord& record, const std::vector<double>& row, ICalcFft* rangeFft)
 {
     const MONITORING_TASK& task = record.task;
     IAnalysis& analysis = *record.analysis;
-    // The correction row is the spectrum itself while no level correction is set.
-    const std::vector<double> spectrum = rangeFft->GetCorrectionRow();
+    // The correction row, written from the spectrum the program shows, stands in for the row while
+    // a correction is set.
+    const std::vector<double> spectrum =
+        rangeFft->GetCorrectionShift() == 0 ? row : rangeFft->GetCorrectionRow();
     // A fixed threshold is in dBm as the range pane shows levels, corrected for the input chain, while
     // the analysis is fed the raw levels (events keep them raw, with their correction): the threshold
     // is moved by the correction in force, one offset for every point, so that monitoring fires where
@@ -309,7 +324,7 @@ void CMonitoring::Step(TaskRecord& record, ICalcFft* rangeFft)
     analysis.SetParameters(task.ThresholdMode, fixedThreshold, task.AverThreshold, task.AverCoef,
                            task.UseHysteresis ? task.HysteresisValue : 0.0, task.DoMerge, -1);
     analysis.AddSpectrum(spectrum, rangeFft->GetCorrectionShift());
-    analysis.Start(spectrum, m_templates, false, rangeFft->GetResult());
+    analysis.Start(spectrum, m_templates, false, row);
     // Events in progress belong to the sweep they were seen on. When its layout changed (a known range
     // ticked, a zoom, a converter band) the places they name are not this sweep's: they are finished,
     // and the signals of this sweep open events of their own. The receiver stays where the run's first

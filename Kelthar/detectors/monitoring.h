@@ -76,6 +76,7 @@ public:
     void SetLevelCorrection(double correctionDb) override;
     void GetEventsSince(uint64_t since, MONITORING_EVENT_CHANGES& out) override;
     uint64_t GetDroppedEventsCount() override;
+    void ProcessRangeRow(const std::vector<double>& row, ICalcFft* rangeFft, ICalcFft* secondFft) override;
 
     // Id of the task that Start chose, -1 when none was enabled.
     int RunningTaskId() const { return m_currentTaskId; }
@@ -126,8 +127,8 @@ private:
     void FinishQuietEvents(TaskRecord& record, int64_t now);
     // The first step after Start: saves the calculators' settings and applies the task's.
     void SetUpTask(TaskRecord& record, ICalcFft* rangeFft, ICalcFft* secondFft);
-    // Runs the task's analysis on the spectrum and turns its results into events. Call under the mutex.
-    void Step(TaskRecord& record, ICalcFft* rangeFft);
+    // Runs the task's analysis on the row and turns its results into events. Call under the mutex.
+    void Step(TaskRecord& record, const std::vector<double>& row, ICalcFft* rangeFft);
 
     IControlBits* m_pControlBits;
     IAdf4350* m_pAdf4350;

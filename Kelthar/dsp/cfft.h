@@ -86,8 +86,8 @@ public:
     int GetWindowType() const { return m_windowType; }
     // Entry 0..10 of the program's averaging list ("Instant" .. "Peak x32"), applied at the next Reset.
     void SetAveragingMode(int mode);
-    // Rebuilds the window and applies the averaging; clearHistory also puts result, hold and history
-    // back to -170 dB.
+    // Rebuilds the window and applies the averaging; clearHistory also puts result and hold back to
+    // -170 dB and forgets the spectra averaged so far (the next one is shown at its own levels).
     void Reset(bool clearHistory);
     // 0 off, 1 restart the maximum hold, 2 accumulate into it, 3 average the hold in place of the spectrum.
     void SetHoldMode(int mode) { m_averager.SetHoldMode(mode); }
@@ -114,6 +114,9 @@ public:
     int GetAveragingKind() const { return m_averager.GetKind(); }
     int GetAveragingDepth() const { return m_averager.GetDepth(); }
     int GetHistoryRows() const { return m_averager.HistoryRows(); }
+    // Whether the averaged spectrum holds the averaging's whole depth of spectra again since its last
+    // clear; until then it averages fewer, and its noise is that of fewer.
+    bool IsAverageWhole() const { return m_averager.HoldsItsDepth(); }
     // The point count the last transform stored in the synthesizer (after a long scan or the range
     // zoom), -1 when it stored none.
     int GetStoredPointCount() const { return m_storedPointCount; }

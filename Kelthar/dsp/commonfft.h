@@ -12,7 +12,8 @@ class IControlBits;
 // the engine that produces its spectrum and the vectors it hands its results out in. The setters only
 // mark a pending reset, which the next calculation applies to the engine: 1 when the window changed
 // (the averaged history is kept), 2 when the averaging or the size changed (the history starts again
-// at -170 dB); a later window change never lowers a 2. The kinds of calculator add Calculate and Init.
+// from the next spectrum); a later window change never lowers a 2. The kinds of calculator add
+// Calculate and Init.
 // No lock inside: the program's data mutex keeps calculations and result reads apart.
 class CCommonFft : public virtual ICommonFft
 {
@@ -57,6 +58,9 @@ public:
     int GetPendingReset() const { return m_pending; }
     bool IsEnabled() const { return m_enabled; }
     const Settings& GetSettings() const { return m_settings; }
+    // Whether the spectrum handed out averages as many spectra as the averaging in force asks for: not
+    // while a clear is pending, nor until that many came after it.
+    bool IsAverageWhole() const { return m_pending != kClearHistory && m_engine.IsAverageWhole(); }
 
 protected:
     // Sizes the calculator for its kind (Init): transform length, points kept, engine mode and rate

@@ -1,6 +1,7 @@
 #include "spectrumaverager.h"
 
 #include <algorithm>
+#include <cstddef>
 
 CSpectrumAverager::CSpectrumAverager() = default;
 
@@ -10,16 +11,9 @@ void CSpectrumAverager::SetSize(int bins)
     const size_t n = static_cast<size_t>(m_bins);
     m_result.assign(n, kFloorDb);
     m_hold.assign(n, kFloorDb);
-    for (std::vector<double>& row : m_history)
-    {
-        row.assign(n, kFloorDb);
-    }
+    ClearHistory();
     m_sum.assign(m_history.empty() ? 0 : n, 0.0);
-    m_writeRow = 0;
-    if (!m_history.empty())
-    {
-        SumHistory();
-    }
+    m_refreshBin = 0;
 }
 
 void CSpectrumAverager::Reset(int kind, int depth, bool clearHistory)
@@ -28,32 +22,59 @@ void CSpectrumAverager::Reset(int kind, int depth, bool clearHistory)
     m_depth = std::clamp(depth, 1, kMaxDepth);
     const size_t rows = KeepsHistory(kind) ? static_cast<size_t>(m_depth) : 0;
     const size_t n = static_cast<size_t>(m_bins);
-    m_history.resize(rows);
+    if (clearHistory)
+    {
+        m_history.resize(rows);
+        ClearHistory();
+        std::fill(m_result.begin(), m_result.end(), kFloorDb);
+        std::fill(m_hold.begin(), m_hold.end(), kFloorDb);
+    }
+    else
+    {
+        KeepNewestRows(rows);
+    }
     m_history.shrink_to_fit();
     // The scratch row of per-bin sums serves the kinds with history only.
     m_sum.resize(rows > 0 ? n : 0);
     m_sum.shrink_to_fit();
-    for (std::vector<double>& row : m_history)
-    {
-        if (clearHistory || row.size() != n)
-        {
-            row.assign(n, kFloorDb);
-        }
-    }
-    if (clearHistory)
-    {
-        std::fill(m_result.begin(), m_result.end(), kFloorDb);
-        std::fill(m_hold.begin(), m_hold.end(), kFloorDb);
-        m_writeRow = 0;
-    }
-    if (m_writeRow >= m_depth)
-    {
-        m_writeRow = 0;
-    }
     if (!m_history.empty())
     {
         SumHistory();
     }
+}
+
+void CSpectrumAverager::ClearHistory()
+{
+    const size_t n = static_cast<size_t>(m_bins);
+    for (std::vector<double>& row : m_history)
+    {
+        row.assign(n, 0.0);
+    }
+    m_writeRow = 0;
+    m_received = 0;
+}
+
+void CSpectrumAverager::KeepNewestRows(size_t rows)
+{
+    const size_t n = static_cast<size_t>(m_bins);
+    size_t received = std::min(static_cast<size_t>(m_received), m_history.size());
+    // A full ring has its oldest row where the next is written: put the rows in the order received.
+    if (received > 0 && received == m_history.size())
+    {
+        std::rotate(m_history.begin(), m_history.begin() + m_writeRow, m_history.end());
+    }
+    if (received > rows)
+    {
+        m_history.erase(m_history.begin(), m_history.begin() + static_cast<std::ptrdiff_t>(received - rows));
+        received = rows;
+    }
+    m_history.resize(rows);
+    for (size_t r = received; r < rows; ++r)
+    {
+        m_history[r].assign(n, 0.0);
+    }
+    m_received = static_cast<int>(received);
+    m_writeRow = rows > 0 ? static_cast<int>(received % rows) : 0;
 }
 
 bool CSpectrumAverager::Add(const double* levelsDb)
@@ -85,10 +106,10 @@ bool CSpectrumAverager::Add(const double* levelsDb)
         case kMean:
         {
             ReplaceRow(v);
-            const double depth = m_depth;
+            const double received = m_received;
             for (int k = 0; k < n; ++k)
             {
-                m_result[k] = m_sum[k] / depth;
+                m_result[k] = m_sum[k] / received;
             }
             break;
         }
@@ -101,34 +122,30 @@ bool CSpectrumAverager::Add(const double* levelsDb)
         case kPeakDecay:
         {
             ReplaceRow(v);
-            const double depth = m_depth;
+            // The received rows are the first m_received until the ring is full, then all of them.
+            const size_t rows = static_cast<size_t>(m_received);
+            const double received = m_received;
             for (int k = 0; k < n; ++k)
             {
                 if (v[k] <= m_result[k])
                 {
-                    m_result[k] = m_sum[k] / depth;
+                    m_result[k] = m_sum[k] / received;
                 }
                 else
                 {
                     // A new maximum is taken at once and becomes the whole memory of the bin.
                     m_result[k] = v[k];
-                    for (std::vector<double>& row : m_history)
+                    for (size_t r = 0; r < rows; ++r)
                     {
-                        row[k] = v[k];
+                        m_history[r][k] = v[k];
                     }
-                    m_sum[k] = v[k] * depth;
+                    m_sum[k] = v[k] * received;
                 }
             }
             break;
         }
         default:  // kNone: the result stays until a reset chooses a kind
             break;
-    }
-
-    ++m_writeRow;
-    if (m_writeRow >= m_depth)
-    {
-        m_writeRow = 0;
     }
     return true;
 }
@@ -156,6 +173,12 @@ void CSpectrumAverager::ReplaceRow(const double* levelsDb)
     {
         sum[k] += levelsDb[k] - row[k];
         row[k] = levelsDb[k];
+    }
+    m_received = std::min(m_received + 1, static_cast<int>(m_history.size()));
+    ++m_writeRow;
+    if (m_writeRow >= static_cast<int>(m_history.size()))
+    {
+        m_writeRow = 0;
     }
     RefreshSumSlice();
 }

@@ -90,4 +90,11 @@ public:
                                  const std::vector<ARCHIVE_SIGNAL_ENTRY>& templates) = 0;
     virtual std::vector<KNOWN_FREQ_DETECTION> GetDetections() = 0;
     virtual ~IKnownFreqDetect() = default;
+
+    // Added after the destructor, so that every operation above keeps its place in the table.
+
+    // As ProcessSpectrum, on a range spectrum the program made: its points laid out as the converter
+    // (IGarmConv) names them, in dB before the program's level corrections.
+    virtual void ProcessRangeRow(const std::vector<double>& row,
+                                 const std::vector<ARCHIVE_SIGNAL_ENTRY>& templates) = 0;
 };

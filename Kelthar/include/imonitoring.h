@@ -131,4 +131,9 @@ public:
     // Finished events dropped, oldest first, to hold the list to its bound since the last
     // ClearEvents.
     virtual uint64_t GetDroppedEventsCount() = 0;
+    // As ProcessSpectrum, on a range spectrum the program made from the first calculator's: its points
+    // laid out as the converter (IGarmConv) names them, in dB before the program's level corrections.
+    // While the first calculator's correction shift is not 0 the analysis compares its correction row,
+    // laid out alike, with its threshold, and reads the levels from the row.
+    virtual void ProcessRangeRow(const std::vector<double>& row, ICalcFft* rangeFft, ICalcFft* secondFft) = 0;
 };

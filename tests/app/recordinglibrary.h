@@ -20,16 +20,19 @@ public:
     bool running = true;
     ICalcFft* lastRangeFft = nullptr;
     ICalcFft* lastSecondFft = nullptr;
+    std::vector<double> lastRow;
     // The level correction in force at the last spectrum.
     double correctionDb = 0.0;
     double correctionAtSpectrum = 0.0;
 
     bool IsRunning() override { return running; }
     void SetLevelCorrection(double correction) override { correctionDb = correction; }
-    void ProcessSpectrum(ICalcFft* rangeFft, ICalcFft* secondFft) override
+    void ProcessSpectrum(ICalcFft*, ICalcFft*) override { m_log.Mark("monitoring.ProcessSpectrum"); }
+    void ProcessRangeRow(const std::vector<double>& row, ICalcFft* rangeFft, ICalcFft* secondFft) override
     {
         correctionAtSpectrum = correctionDb;
-        m_log.Mark("monitoring.ProcessSpectrum");
+        m_log.Mark("monitoring.ProcessRangeRow");
+        lastRow = row;
         lastRangeFft = rangeFft;
         lastSecondFft = secondFft;
     }
@@ -85,15 +88,17 @@ public:
 
     std::vector<KNOWN_FREQ_DETECTION> detections;
     std::vector<ARCHIVE_SIGNAL_ENTRY> lastTemplates;
-    ICalcFft* lastRangeFft = nullptr;
-    ICalcMultiFft* lastMultiFft = nullptr;
+    std::vector<double> lastRow;
 
-    void ProcessSpectrum(ICalcFft* rangeFft, ICalcMultiFft* multiFft,
+    void ProcessSpectrum(ICalcFft*, ICalcMultiFft*, const std::vector<ARCHIVE_SIGNAL_ENTRY>&) override
+    {
+        m_log.Mark("known.ProcessSpectrum");
+    }
+    void ProcessRangeRow(const std::vector<double>& row,
                          const std::vector<ARCHIVE_SIGNAL_ENTRY>& templates) override
     {
-        m_log.Add("known.ProcessSpectrum", templates.size());
-        lastRangeFft = rangeFft;
-        lastMultiFft = multiFft;
+        m_log.Add("known.ProcessRangeRow", templates.size());
+        lastRow = row;
         lastTemplates = templates;
     }
     std::vector<KNOWN_FREQ_DETECTION> GetDetections() override { return detections; }

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QString>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <memory>
 #include <string>
@@ -149,6 +152,8 @@ protected:
         EXPECT_EQ(bandWaterfall->LivePage().count, 0) << "band waterfall, " << when;
     }
 
+    CSpectrumDialog* dialog() const { return window->findChild<CSpectrumDialog*>(); }
+
     std::unique_ptr<Veltrano> window;
     CRangeView* range = nullptr;
     COptionsWindow* options = nullptr;
@@ -215,6 +220,56 @@ TEST_F(ConverterBandTest, LeavingABandGivesBackTheRadioWindowAndTuneStoredAllAlo
     }
 }
 
+// A band ticked or unticked moves the converter's offset and the sweep in the one click, so that the
+// mark in force is never the new offset over the sweep before it: no trace of the radio sweep is taken
+// as the converter's (labelled by its offset), nor one of the converter's sweep as the radio's. With the
+// averaging off every trace is one sweep of its own.
+TEST_F(ConverterBandTest, ABandSwitchMovesTheOffsetAndTheSweepInOneStep)
+{
+    auto* averaging = options->findChild<QComboBox*>(QStringLiteral("m_pRangeSpecAverCombo"));
+    ASSERT_NE(averaging, nullptr);
+    averaging->setCurrentIndex(0);
+    ASSERT_EQ(averaging->currentText(), QStringLiteral("Instant"));
+    SetRadioWindowAndTune();
+    auto* box = options->findChild<QCheckBox*>(QLatin1String(kFirstBand));
+    ASSERT_NE(box, nullptr);
+
+    // Marks that must never label a trace: each click's new offset over the sweep before it.
+    std::vector<SWEEP_MARK> mislabelled;
+    std::vector<SWEEP_MARK> shown;
+    const auto watchTraces = [&](int sweeps)
+    {
+        const int32_t target = g_Cycle1Count.load() + sweeps + 1;
+        return QTest::qWaitFor(
+            [&]
+            {
+                const SWEEP_MARK mark = range->GetTraceMark();
+                if (std::find(shown.begin(), shown.end(), mark) == shown.end())
+                    shown.push_back(mark);
+                return g_Cycle1Count.load() >= target;
+            },
+            30000);
+    };
+    for (int click = 0; click < 28; ++click)
+    {
+        SCOPED_TRACE(click);
+        const SWEEP_MARK before = g_DeviceThread.SweepMarkInForce();
+        box->click();
+        const SWEEP_MARK after = g_DeviceThread.SweepMarkInForce();
+        ASSERT_NE(after.offsetMHz, before.offsetMHz);
+        EXPECT_NE(after.plan, before.plan) << "the offset changed over the sweep before it";
+        EXPECT_EQ(Sweep(), box->isChecked() ? std::make_pair(static_cast<double>(dialog()->m_nF0_Start),
+                                                             static_cast<double>(dialog()->m_nF0_End))
+                                            : std::make_pair(kRadioFromMHz, kRadioToMHz));
+        mislabelled.push_back({before.plan, after.offsetMHz});
+        ASSERT_TRUE(watchTraces(2));
+    }
+    for (const SWEEP_MARK& mark : mislabelled)
+        EXPECT_TRUE(std::find(shown.begin(), shown.end(), mark) == shown.end())
+            << "a trace of plan " << mark.plan << " was shown under the offset " << mark.offsetMHz;
+    averaging->setCurrentIndex(3);
+}
+
 TEST_F(ConverterBandTest, AProgramEndedWhileABandIsOnKeepsTheRadioWindowAndTuneStored)
 {
     SetRadioWindowAndTune();
@@ -234,8 +289,9 @@ namespace
 {
 // The input's set-up run again while a band is on (what a channel switch runs for the input it shows,
 // and "Default Parameters" before it takes the defaults): the tune the receiver followed through the
-// converter must not become the input's. Leaving the band gives back the radio window and tune, or the
-// defaults when they were asked for meanwhile; never the converter's tune, outside the window.
+// converter must not become the input's, and the converter's window, not the input's restored one, goes
+// on being swept and shown while the band is on. Leaving the band gives back the radio window and tune,
+// or the defaults when they were asked for meanwhile; never the converter's tune, outside the window.
 TEST_F(ConverterBandTest, TheInputSetUpAgainWhileABandIsOnKeepsTheTuneToGiveBack)
 {
     const struct
@@ -269,6 +325,9 @@ TEST_F(ConverterBandTest, TheInputSetUpAgainWhileABandIsOnKeepsTheTuneToGiveBack
         }
         ASSERT_TRUE(WaitForSweeps(2));
         window->OnCountersTimer();
+        const std::pair<double, double> converter{dialog()->m_nF0_Start, dialog()->m_nF0_End};
+        EXPECT_EQ(Sweep(), converter);
+        EXPECT_EQ(range->GetFrequencyWindow(), converter);
         ClickBand(kFirstBand);
         ASSERT_EQ(g_FreqOffset.load(), 0.0);
         range->OnTimer();

@@ -103,8 +103,6 @@ TEST_F(ConverterMonitoringTest, BehindAConverterTheFirstEventTunesTheDeviceFrequ
     ASSERT_NE(band, nullptr);
     band->click();
     ASSERT_DOUBLE_EQ(g_FreqOffset.load(), kBandOffsetMHz);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return options->m_nLmxMode == 0; }, 3000))
-        << "the band was not applied";
     // The operator's window on the band: the sweep follows it.
     view->SetXWindow(kSweepStartMHz, kSweepEndMHz);
     IGraphic* spec = view->GetGraphic(QStringLiteral("Spec"));

@@ -284,28 +284,10 @@ TEST_F(CountersTest, OptionsWindowBandChoiceMovesTheSpectrumToThatBand)
     dialog->m_nF0_End = 3000;
     dialog->m_nF1_Start = 7000;
     dialog->m_nF1_End = 9000;
-    struct Case
-    {
-        int lmxMode;
-        double from;
-        double to;
-    };
-    for (const Case& c : {Case{1, 1000, 3000}, Case{2, 7000, 9000}})
-    {
-        options->m_nLmxMode = c.lmxMode;
-        window->OnCountersTimer();
-        EXPECT_EQ(options->m_nLmxMode, 0);
-        EXPECT_DOUBLE_EQ(spec->GetXFrom(), c.from);
-        EXPECT_DOUBLE_EQ(spec->GetXTo(), c.to);
-    }
-    // Once applied, the view is the operator's again.
-    spec->SetXFrom(1500);
-    window->OnCountersTimer();
-    EXPECT_DOUBLE_EQ(spec->GetXFrom(), 1500);
-
-    // The operator's band checks ask for the same on the next tick: "12-12.5 GHz" the second window,
-    // "6-6.5 GHz" the first, the second straight after the first. Switching the band off gives back the
-    // window in force before the first band, and the view is the operator's again.
+    // The band checks move the spectrum in the click itself, no longer through a notice the counters
+    // tick picks up: "12-12.5 GHz" the second window, "6-6.5 GHz" the first, the second straight after
+    // the first. The tick then changes nothing: once applied, the view is the operator's again.
+    // Switching the band off gives back the window in force before the first band, in its click too.
     struct Band
     {
         const char* check;
@@ -322,16 +304,19 @@ TEST_F(CountersTest, OptionsWindowBandChoiceMovesTheSpectrumToThatBand)
         if (!radioWindow)
             radioWindow = range->GetFrequencyWindow();
         check->click();
-        window->OnCountersTimer();
-        EXPECT_EQ(options->m_nLmxMode, 0) << b.check;
         EXPECT_DOUBLE_EQ(spec->GetXFrom(), b.from) << b.check;
         EXPECT_DOUBLE_EQ(spec->GetXTo(), b.to) << b.check;
+        window->OnCountersTimer();
+        EXPECT_DOUBLE_EQ(spec->GetXFrom(), b.from) << b.check;
+        spec->SetXFrom(b.from + 500);
+        window->OnCountersTimer();
+        EXPECT_DOUBLE_EQ(spec->GetXFrom(), b.from + 500) << b.check;
     }
     options->findChild<QCheckBox*>(QStringLiteral("m_pLMX_Check_4"))->click();
-    EXPECT_EQ(options->m_nLmxMode, 0);
     EXPECT_DOUBLE_EQ(g_FreqOffset.load(), 0.0);
-    window->OnCountersTimer();
     ASSERT_TRUE(radioWindow);
+    EXPECT_EQ(range->GetFrequencyWindow(), std::make_pair(1500.0, 2500.0));
+    window->OnCountersTimer();
     EXPECT_EQ(range->GetFrequencyWindow(), std::make_pair(1500.0, 2500.0));
     spec->SetXFrom(1600);
     spec->SetXTo(2400);

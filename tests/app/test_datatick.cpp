@@ -157,10 +157,13 @@ TEST_F(DataTickTest, TickFeedsTheDetectorsThenTheRangeDdcAndDemodulatorPanesInOr
     ASSERT_FALSE(rangeLines.empty());
     EXPECT_EQ(rangeLines.back(), Line("range.SetHarmonicCount", dev.m_pAdf->GetNumberGarms()));
 
+    // Both detectors read the sweep's range row, as the pane does before its level correction;
+    // monitoring sets its task up on the range calculator and keeps the band calculator's settings.
+    ASSERT_FALSE(dev.m_RangeRow.empty());
+    EXPECT_EQ(monitoring.lastRow, dev.m_RangeRow);
+    EXPECT_EQ(known.lastRow, dev.m_RangeRow);
     EXPECT_EQ(monitoring.lastRangeFft, dev.m_pRangeFft1);
     EXPECT_EQ(monitoring.lastSecondFft, dev.m_pDdcFft1);
-    EXPECT_EQ(known.lastRangeFft, dev.m_pRangeFft1);
-    EXPECT_EQ(known.lastMultiFft, dev.m_pMultiRangeFft1);
     // Enabled templates only, in index order, each with all its entries.
     std::vector<double> begins;
     for (const ARCHIVE_SIGNAL_ENTRY& entry : known.lastTemplates)
@@ -211,7 +214,7 @@ TEST_F(DataTickTest, MonitoringGetsTheLevelCorrectionOfEachSpectrum)
         sky->SetAmplSwitch(on);
         monitoring.correctionDb = 99.0;
         Tick();
-        ASSERT_TRUE(Contains(log.lines, "monitoring.ProcessSpectrum"));
+        ASSERT_TRUE(Contains(log.lines, "monitoring.ProcessRangeRow"));
         EXPECT_EQ(monitoring.correctionAtSpectrum, dev.LevelCorrectionDb());
     }
     sky->SetAmplSwitch(1);

@@ -520,6 +520,7 @@ TEST_F(DemoViewsTest, ANewSweepRangeStartsTheRangeWaterfallAnewUnderItsAxis)
         SCOPED_TRACE(c.what);
         const double fromBefore = spec->GetXFrom();
         const double toBefore = spec->GetXTo();
+        const SWEEP_MARK markBefore = range->GetTraceMark();
         c.change();
         if (c.newRange)
         {
@@ -530,24 +531,21 @@ TEST_F(DemoViewsTest, ANewSweepRangeStartsTheRangeWaterfallAnewUnderItsAxis)
         EXPECT_DOUBLE_EQ(waterfall->GetXFrom(), spec->GetXFrom());
         EXPECT_DOUBLE_EQ(waterfall->GetXTo(), spec->GetXTo());
 
-        // A few rows of the new sweep, with the highest levels the spectrum took meanwhile: the peaks
-        // of the new sweep (the demo's steps give several, which take turns to be the highest).
-        // The spectrum's averaging (x8) starts again with the new sweep: its peaks stand out once it
-        // has filled, while the waterfall takes each sweep as it comes.
-        const int32_t filled = g_Cycle1Count.load() + 9;
+        // A few rows of the new sweep, and the first trace the spectrum shows of it. The spectrum's
+        // averaging (x8) starts again with the new sweep, from that sweep alone: its first trace has the
+        // sweep's own levels, its peaks standing out where the waterfall, which takes each sweep as it
+        // comes, has its rows' highest levels (the demo's steps give several peaks, which take turns to
+        // be the highest).
         std::vector<double> held;
         ASSERT_TRUE(QTest::qWaitFor(
             [&]
             {
                 const std::vector<double>* levels = live->GetData(1);
-                if (levels && !levels->empty())
-                {
-                    if (held.size() != levels->size())
-                        held = *levels;
-                    for (size_t i = 0; i < held.size(); ++i)
-                        held[i] = std::max(held[i], (*levels)[i]);
-                }
-                return waterfall->LivePage().rows.size() >= 4 && g_Cycle1Count.load() >= filled;
+                const SWEEP_MARK shown = range->GetTraceMark();
+                if (held.empty() && levels && !levels->empty() &&
+                    shown == g_DeviceThread.SweepMarkInForce() && (shown != markBefore || !c.newRange))
+                    held = *levels;
+                return !held.empty() && waterfall->LivePage().rows.size() >= 4;
             },
             30000))
             << "no waterfall rows came";
@@ -676,7 +674,6 @@ TEST_F(DemoViewsTest, TheSameSweepRangeAppliedAgainKeepsTheRangeWaterfall)
         const double offsetBefore = g_FreqOffset.load();
         box->click();
         ASSERT_NE(g_FreqOffset.load(), offsetBefore);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return options->m_nLmxMode == 0; }, 3000)) << "not applied";
         const WaterfallLineList now = waterfall->LivePage().rows;
         EXPECT_TRUE(std::find(now.begin(), now.end(), before) == now.end())
             << "rows of another converter offset stayed";

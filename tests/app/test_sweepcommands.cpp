@@ -29,11 +29,16 @@
 #include "iadf4350.h"
 #include "icontrolbits.h"
 #include "iknownfreqdetect.h"
+#include "imonitoring.h"
 #include "imultiadf4350.h"
 #include "knownfreqrangeswindow.h"
+#include "monitoring2window.h"
+#include "monitoringlogwindow.h"
 #include "optionswindow.h"
 #include "rangeview.h"
 #include "spectrumgraphic.h"
+#include "ui_monitoring2window.h"
+#include "ui_monitoringlogwindow.h"
 #include "veltrano.h"
 #include "viewinput.h"
 #include "waterfallgraphic.h"
@@ -309,7 +314,8 @@ TEST_F(SweepCommandsTest, EndingTheResultsOfAChosenRowTunesNothing)
 }
 
 // The known ranges' multi-range sweep over 453-457.5 and 463-467.5 MHz ends: the synthesizer sweeps the
-// window the range pane shows (and stores) again, its waterfall restarted, as at any sweep move.
+// window the range pane shows (and stores) again, its waterfall restarted, as at any sweep move. Monitoring
+// running meanwhile watches that window too, and its task sweeps nothing else.
 TEST_F(SweepCommandsTest, EndingTheKnownRangesSweepSweepsTheWindowTheRangePaneShows)
 {
     auto* known = window->findChild<CKnownFreqRangesWindow*>();
@@ -337,15 +343,41 @@ TEST_F(SweepCommandsTest, EndingTheKnownRangesSweepSweepsTheWindowTheRangePaneSh
     const struct
     {
         const char* what;
+        bool watching;
         std::function<void()> leave;
     } ends[] = {
-        {"the window closed", [&] { window->OnRangesButton(); }},
-        {"the last range unticked", [&] { tick(false); }},
+        {"the window closed", false, [&] { window->OnRangesButton(); }},
+        {"the last range unticked", false, [&] { tick(false); }},
+        {"the window closed under monitoring", true, [&] { window->OnRangesButton(); }},
+        {"the last range unticked under monitoring", true, [&] { tick(false); }},
+    };
+    auto* monitoring = window->findChild<CMonitoring2Window*>();
+    ASSERT_NE(monitoring, nullptr);
+    IMonitoring* watch = g_DeviceThread.m_pMonitoring;
+    const auto watched = [watch]
+    {
+        if (watch->GetTasksCount() != 1 || watch->GetTaskByOrder(0).Ranges.size() != 1)
+            return std::make_pair(-1.0, -1.0);
+        const MONITORING_RANGE& task = watch->GetTaskByOrder(0).Ranges[0];
+        return std::make_pair(task.StartFreq, task.EndFreq);
     };
     for (const auto& e : ends)
     {
         SCOPED_TRACE(e.what);
         ASSERT_NO_FATAL_FAILURE(SetRadioWindowAndTune());
+        if (e.watching)
+        {
+            if (!monitoring->isVisible())
+            {
+                window->findChild<QPushButton*>(QStringLiteral("m_pMonitoring2Button"))->click();
+                ASSERT_TRUE(monitoring->isVisible());
+                // The event log's box is not what this test is about: its autorefresh stays off.
+                monitoring->LogWindow()->Form().m_pRefreshCheck->setChecked(false);
+            }
+            monitoring->Form().m_pStartButton->click();
+            ASSERT_TRUE(watch->IsRunning());
+            ASSERT_EQ(watched(), std::make_pair(kRadioFromMHz, kRadioToMHz));
+        }
         window->OnRangesButton();
         ASSERT_TRUE(known->isVisible());
         ASSERT_NO_FATAL_FAILURE(tick(true));
@@ -368,6 +400,13 @@ TEST_F(SweepCommandsTest, EndingTheKnownRangesSweepSweepsTheWindowTheRangePaneSh
         const int middle = static_cast<int>(g_DeviceThread.m_FreqTable.size() / 2);
         EXPECT_GE(g_DeviceThread.IndexToFreq(middle), kRadioFromMHz);
         EXPECT_LE(g_DeviceThread.IndexToFreq(middle), kRadioToMHz);
+        if (e.watching)
+        {
+            EXPECT_TRUE(watch->IsRunning());
+            EXPECT_EQ(watched(), std::make_pair(kRadioFromMHz, kRadioToMHz));
+            // Its events tune the receiver: the next case sets its own tune first.
+            monitoring->Form().m_pStopButton->click();
+        }
         if (known->isVisible())
             window->OnRangesButton();
     }

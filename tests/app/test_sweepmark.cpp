@@ -29,7 +29,6 @@
 #include "globals.h"
 #include "iadf4350.h"
 #include "ianalysis.h"
-#include "icalcfft.h"
 #include "imonitoring.h"
 #include "isimplegraphic.h"
 #include "knownfreqranges2window.h"
@@ -228,9 +227,9 @@ TEST_F(SweepMarkTest, MonitoringLogsOnlyWhatThePaneShowsWhileAKnownRangeIsTicked
     EXPECT_TRUE(monitoring->IsRunning());
 }
 
-// Monitoring runs over one window and the stored window becomes a narrower one: the poll starts the
-// task anew over it, whose set-up moves the sweep there. No event is made from the last sweep of the
-// old window, taken before the set-up.
+// Monitoring runs over one window and a narrower range is handed in: the task starts anew over it,
+// and its set-up moves the sweep there. No event is made from the last sweep of the old window, taken
+// before the set-up.
 TEST_F(SweepMarkTest, MonitoringStartedOverANarrowerRangeLogsNoCarrierOfTheWiderSweep)
 {
     ShowWindow(40.0, 1040.0);
@@ -240,10 +239,7 @@ TEST_F(SweepMarkTest, MonitoringStartedOverANarrowerRangeLogsNoCarrierOfTheWider
     ASSERT_TRUE(WaitForSweeps(2));
 
     const std::set<int64_t> before = EventIds();
-    const QString prefix = g_DeviceThread.GetChannelPrefix(-1);
-    g_Parameters.SetDouble(QStringLiteral("RangeSpectrum"), prefix + QStringLiteral("StartXValue"), 300.0);
-    g_Parameters.SetDouble(QStringLiteral("RangeSpectrum"), prefix + QStringLiteral("EndXValue"), 550.0);
-    monitoringWindow->OnTimer();
+    monitoringWindow->StartForRange(300.0, 550.0);
     ASSERT_TRUE(monitoring->IsRunning());
     ASSERT_TRUE(WaitForSweeps(5));
     double from = 0.0;
@@ -259,8 +255,6 @@ TEST_F(SweepMarkTest, MonitoringStartedOverANarrowerRangeLogsNoCarrierOfTheWider
 // sweep's trace, each where the pane shows a signal, not the old sweep's read under the new table.
 TEST_F(SweepMarkTest, AnalyzeRightAfterATuneOutsideTheSweepAnalysesTheNewSweep)
 {
-    // Each trace the sweep's own, not an average that starts again at a new sweep.
-    g_DeviceThread.m_pRangeFft1->SetAveraging(0);
     ShowWindow(1000.0, 1250.0);
     window->OnChangeDdcFreq(1100.0);
     ASSERT_TRUE(WaitForSweeps(3));

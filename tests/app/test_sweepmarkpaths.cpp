@@ -23,7 +23,6 @@
 #include "devicethread.h"
 #include "globals.h"
 #include "iadf4350.h"
-#include "icalcfft.h"
 #include "isimplegraphic.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
@@ -82,8 +81,6 @@ protected:
 // It runs once the pane, running again, shows the new sweep's trace, and its results lie in that sweep.
 TEST_F(SweepMarkPathsTest, AnalyzeOnAPausedTraceOfTheSweepBeforeATuneWaitsForTheNewSweep)
 {
-    // Each trace the sweep's own, not an average that starts again at a new sweep.
-    g_DeviceThread.m_pRangeFft1->SetAveraging(0);
     range->SetXWindow(1000.0, 1250.0);
     window->OnChangeDdcFreq(1100.0);
     ASSERT_TRUE(WaitForSweeps(3));
@@ -102,7 +99,11 @@ TEST_F(SweepMarkPathsTest, AnalyzeOnAPausedTraceOfTheSweepBeforeATuneWaitsForThe
     ASSERT_TRUE(WaitForSweeps(3));
     ASSERT_EQ(*spec->GetData(1), kept) << "the paused pane took a trace";
 
-    EXPECT_FALSE(range->IsTraceInForce()) << "the kept trace of 1000-1250 MHz counts as the new sweep's";
+    // The kept trace holds its own span, where the exports act on it; the analysis, whose threshold and
+    // frequencies are the new sweep's, waits for a trace of that sweep.
+    EXPECT_TRUE(range->IsTraceInForce());
+    EXPECT_FALSE(range->IsTraceOfSweepInForce())
+        << "the kept trace of 1000-1250 MHz counts as the new sweep's";
     int finished = 0;
     bool finishedOnKeptTrace = false;
     std::vector<ANALYSIS_RESULT_ITEM> results;
@@ -124,7 +125,7 @@ TEST_F(SweepMarkPathsTest, AnalyzeOnAPausedTraceOfTheSweepBeforeATuneWaitsForThe
     QObject::disconnect(watch);
     ASSERT_TRUE(analysed) << "Analyze never ran";
     EXPECT_FALSE(finishedOnKeptTrace);
-    EXPECT_TRUE(range->IsTraceInForce());
+    EXPECT_TRUE(range->IsTraceOfSweepInForce());
     ASSERT_FALSE(results.empty());
     for (const ANALYSIS_RESULT_ITEM& result : results)
     {

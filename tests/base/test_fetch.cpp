@@ -14,6 +14,7 @@
 #include "iadf4350.h"
 #include "ichannel.h"
 #include "icontrolbits.h"
+#include "igsmanalysis.h"
 #include "iknownfreqdetect.h"
 #include "imultiadf4350.h"
 #include "parameters.h"
@@ -468,6 +469,83 @@ TEST_F(FetchTest, TheAnalysisThresholdIsInTheTracesLevelsWhetherOrNotItIsDrawn)
     }
     EXPECT_EQ(calc.correctionRow, calc.result) << "the calculator's own row is left as it was";
     thread.m_pRangeFft1 = saved;
+    thread.m_pAnalysis->SetParameters(1, -50.0, 50.0, 5000, 0.0, false, -1);
+}
+
+// Under a converter band the fetch makes one range row: the converter's gain and order are applied
+// where it is made, and every reader takes that row. The pane shows it with the input chain's
+// correction, the analysis threshold is built from the very trace the pane shows, the detectors read it
+// before the correction, and the GSM analysis gets the sweep's unaveraged spectrum laid out alike.
+TEST_F(FetchTest, UnderAConverterBandEveryRangeReaderTakesTheOneRangeRow)
+{
+    SelectType(0);
+    constexpr int kPoints = 300;
+    CScriptedCalc calc;
+    // A slope with a peak near the start: laid out backwards, every reader must find the peak near
+    // the end.
+    for (int k = 0; k < kPoints; ++k)
+        calc.result.push_back(k == 20 ? -40.0 : -140.0 + 0.1 * k);
+    calc.correctionRow = calc.result;
+    ICalcFft* saved = thread.m_pRangeFft1;
+    thread.m_pRangeFft1 = &calc;
+    // The GSM analysis takes the same sweep from a calculator of its own, which never averages.
+    CScriptedCalc gsmCalc;
+    gsmCalc.result = calc.result;
+    ICalcFft* savedGsm = thread.m_pGsmRangeFft;
+    thread.m_pGsmRangeFft = &gsmCalc;
+    const double correctionDb = thread.LevelCorrectionDb();
+    ASSERT_NE(correctionDb, 0.0);
+    // A threshold that follows each point (an average over one point), 10 dB above it.
+    thread.m_pAnalysis->SetParameters(1, 0.0, 10.0, 1, 0.0, false, -1);
+    // Three GSM channels of 100 points each, the maximum of each, no averaging over spectra.
+    IGsmAnalysis* gsm = thread.m_pGsmAnalysis;
+    gsm->SetBand(0.0, 3, 100.0, kPoints);
+    gsm->SetAveraging(1, 0, 0);
+    gsm->Start();
+
+    const struct
+    {
+        double offsetMHz;
+        double gainDb;
+        bool reversed;
+    } bands[] = {{0.0, 0.0, false}, {1500.0, 30.0, true}, {11000.0, 30.0, false}};
+    for (const auto& band : bands)
+    {
+        SCOPED_TRACE(band.offsetMHz);
+        g_FreqOffset = band.offsetMHz;
+        std::vector<double> row = calc.result;
+        if (band.reversed)
+            std::reverse(row.begin(), row.end());
+        for (double& level : row)
+            level += band.gainDb;
+        thread.m_RangeI.assign(kPoints, 0.0);
+        thread.m_RangeQ.assign(kPoints, 0.0);
+        thread.m_RangeMark = thread.SweepMarkInForce();
+        ASSERT_TRUE(thread.FetchData());
+
+        ASSERT_EQ(thread.m_RangeRow.size(), row.size());
+        ASSERT_EQ(thread.m_RangeSpectrum.size(), row.size());
+        int shift = -1;
+        const std::vector<double>& threshold = thread.m_pAnalysis->GetAverage(&shift);
+        ASSERT_EQ(threshold.size(), row.size());
+        for (size_t k = 0; k < row.size(); ++k)
+        {
+            ASSERT_DOUBLE_EQ(thread.m_RangeRow[k], row[k]) << k;
+            ASSERT_DOUBLE_EQ(thread.m_RangeSpectrum[k], row[k] + correctionDb) << k;
+            ASSERT_NEAR(threshold[k], thread.m_RangeSpectrum[k] + 10.0, 1e-9) << k;
+        }
+        const std::vector<double>& channels = gsm->GetResults();
+        ASSERT_EQ(channels.size(), 3u);
+        for (size_t c = 0; c < 3; ++c)
+            EXPECT_DOUBLE_EQ(channels[c],
+                             *std::max_element(row.begin() + 100 * c, row.begin() + 100 * (c + 1)))
+                << "channel " << c;
+    }
+    EXPECT_EQ(gsmCalc.calculations, 3) << "one unaveraged spectrum per fetch";
+    gsm->Stop();
+    g_FreqOffset = 0.0;
+    thread.m_pRangeFft1 = saved;
+    thread.m_pGsmRangeFft = savedGsm;
     thread.m_pAnalysis->SetParameters(1, -50.0, 50.0, 5000, 0.0, false, -1);
 }
 

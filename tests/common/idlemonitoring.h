@@ -39,4 +39,5 @@ public:
         GetEvents(out.inProgress);
     }
     uint64_t GetDroppedEventsCount() override { return 0; }
+    void ProcessRangeRow(const std::vector<double>&, ICalcFft*, ICalcFft*) override {}
 };

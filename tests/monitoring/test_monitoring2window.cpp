@@ -16,6 +16,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devicethread.h"
@@ -99,6 +100,10 @@ public:
         m_real->GetEventsSince(since, out);
     }
     uint64_t GetDroppedEventsCount() override { return m_real->GetDroppedEventsCount(); }
+    void ProcessRangeRow(const std::vector<double>& row, ICalcFft* a, ICalcFft* b) override
+    {
+        m_real->ProcessRangeRow(row, a, b);
+    }
 
 private:
     IMonitoring* m_real;
@@ -229,65 +234,65 @@ TEST_F(Monitoring2WindowTest, StartSetsTheRecorderIdleWritesTheTaskAndRunsWithTh
     EXPECT_EQ(m_window->Form().m_pTasksTree->topLevelItem(0)->text(3), QStringLiteral("Working"));
 }
 
-TEST_F(Monitoring2WindowTest, ARangeTakenExactFromTheViewIsNotANewRangeAgainstItsStoredCopy)
+// The window stored for the input is not the range watched: under a converter band it is the radio
+// input's, kept aside while the converter's window is swept. Whatever it holds, the poll restarts
+// nothing and the task keeps the range handed in; a range handed in restarts once, over itself.
+TEST_F(Monitoring2WindowTest, ThePollNeverTakesTheStoredWindowOnlyARangeHandedIn)
 {
-    // The view hands its range exact; the settings document keeps it to six decimals.
     const double start = 100.12345678901;
     const double end = 200.98765432109;
-    SetRange(start, end);
     StartOver(start, end);
     ASSERT_EQ(OnlyTask().Ranges[0].StartFreq, start);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const auto& [storedStart, storedEnd] : std::vector<std::pair<double, double>>{
+             {975.0, 1225.0}, {100.1234567, 200.0}, {start, 201.0}, {nan, 200.0}, {300.0, 250.0}})
+    {
+        SCOPED_TRACE(testing::Message() << storedStart << " .. " << storedEnd);
+        SetRange(storedStart, storedEnd);
+        for (int poll = 0; poll < 3; ++poll)
+            m_window->OnTimer();
+        EXPECT_TRUE(m_monitoring->log.empty());
+        EXPECT_TRUE(m_real->IsRunning());
+        EXPECT_EQ(OnlyTask().Ranges[0].StartFreq, start);
+        EXPECT_EQ(OnlyTask().Ranges[0].EndFreq, end);
+        EXPECT_EQ(Status(), QStringLiteral("Monitoring in progress."));
+    }
 
-    for (int poll = 0; poll < 3; ++poll)
-        m_window->OnTimer();
-
-    EXPECT_TRUE(m_monitoring->log.empty());
-    EXPECT_TRUE(m_real->IsRunning());
-    EXPECT_EQ(OnlyTask().Ranges[0].StartFreq, start);
-    EXPECT_EQ(OnlyTask().Ranges[0].EndFreq, end);
-
-    // A move beyond the rounding is a new range all the same.
-    SetRange(start, 201.0);
-    m_window->OnTimer();
+    m_window->StartForRange(start, 201.0);
     EXPECT_EQ(std::count(m_monitoring->log.begin(), m_monitoring->log.end(), std::string("Stop")), 1);
     EXPECT_EQ(OnlyTask().Ranges[0].EndFreq, 201.0);
+    m_window->OnTimer();
+    EXPECT_EQ(std::count(m_monitoring->log.begin(), m_monitoring->log.end(), std::string("Stop")), 1);
 }
 
-TEST_F(Monitoring2WindowTest, AStoredRangeWithMoreDecimalsThanTheDocumentWritesRestartsOnce)
+// Start watches the window swept when it is pressed, as its source gives it, not the range handed in
+// before nor the window stored for the input.
+TEST_F(Monitoring2WindowTest, StartTakesTheWindowItsSourceSweepsNow)
 {
-    // A range written into the settings by hand (or by another writer) keeps more than six decimals.
-    struct Case
-    {
-        const char* start;
-        const char* end;
-    };
-    for (const Case& stored : {Case{"100.1234567", "200.0"}, Case{"100.0", "200.7654321"},
-                               Case{"100.12345678901", "200.98765432109"}})
-    {
-        SCOPED_TRACE(std::string(stored.start) + " .. " + stored.end);
-        StartOver(50.0, 60.0);
-        const QString prefix = g_DeviceThread.GetChannelPrefix(-1);
-        g_Parameters.SetString(QStringLiteral("RangeSpectrum"), prefix + QStringLiteral("StartXValue"),
-                               QString::fromLatin1(stored.start));
-        g_Parameters.SetString(QStringLiteral("RangeSpectrum"), prefix + QStringLiteral("EndXValue"),
-                               QString::fromLatin1(stored.end));
-        for (int poll = 0; poll < 10; ++poll)
-            m_window->OnTimer();
-        EXPECT_EQ(std::count_if(m_monitoring->log.begin(), m_monitoring->log.end(),
-                                [](const std::string& call) { return call.rfind("Start ", 0) == 0; }),
-                  1);
-        EXPECT_EQ(std::count(m_monitoring->log.begin(), m_monitoring->log.end(), std::string("Stop")), 1);
-        EXPECT_TRUE(m_real->IsRunning());
-        EXPECT_EQ(OnlyTask().Ranges[0].StartFreq, QString::fromLatin1(stored.start).toDouble());
-        EXPECT_EQ(OnlyTask().Ranges[0].EndFreq, QString::fromLatin1(stored.end).toDouble());
-    }
+    std::pair<double, double> swept{4500.0, 5000.0};
+    m_window->SetRangeSource([&swept] { return swept; });
+    m_window->StartForRange(975.0, 1225.0);
+    SetRange(975.0, 1225.0);
+    m_window->OnStartButton();
+    ASSERT_TRUE(m_real->IsRunning());
+    EXPECT_EQ(OnlyTask().Ranges[0].StartFreq, 4500.0);
+    EXPECT_EQ(OnlyTask().Ranges[0].EndFreq, 5000.0);
+    EXPECT_EQ(m_window->GetStartFreq(), 4500.0);
+
+    // A source with no window to give refuses Start as a range handed in would be refused.
+    m_window->OnStopButton();
+    swept = {std::numeric_limits<double>::quiet_NaN(), 5000.0};
+    m_monitoring->log.clear();
+    m_window->OnStartButton();
+    EXPECT_EQ(Status(), QStringLiteral("Wrong frequency range!"));
+    EXPECT_FALSE(m_real->IsRunning());
+    EXPECT_TRUE(m_monitoring->log.empty());
 }
 
 TEST_F(Monitoring2WindowTest, SettingsChangedWithinOneSecondRestartOnceThroughStopAndStart)
 {
     StartOver(100.0, 200.0);
     g_Parameters.SetInt(QStringLiteral("RangeOptions"), QStringLiteral("SpecAverMode"), 2);
-    SetRange(100.0, 250.0);
     std::vector<QString> debugLines;
     {
         const CQtMessages messages;
@@ -297,11 +302,11 @@ TEST_F(Monitoring2WindowTest, SettingsChangedWithinOneSecondRestartOnceThroughSt
 
     EXPECT_EQ(m_monitoring->log, (std::vector<std::string>{"Stop", "RemoveAllTasks", "AddTask",
                                                            "SetTask enabled=1 aver=2", "Start 0"}));
-    EXPECT_NE(std::find(debugLines.begin(), debugLines.end(), QStringLiteral("OnStartButton 5")),
+    EXPECT_NE(std::find(debugLines.begin(), debugLines.end(), QStringLiteral("OnStartButton 1")),
               debugLines.end());
     EXPECT_TRUE(m_real->IsRunning());
-    EXPECT_EQ(OnlyTask().Ranges[0].EndFreq, 250.0);
-    EXPECT_EQ(m_window->GetEndFreq(), 250.0);
+    EXPECT_EQ(OnlyTask().Ranges[0].EndFreq, 200.0);
+    EXPECT_EQ(m_window->GetEndFreq(), 200.0);
     EXPECT_TRUE(m_window->IsPolling());
 
     struct Change
@@ -370,7 +375,7 @@ TEST_F(Monitoring2WindowTest, ARangeThatIsNoRangeIsRefusedInsteadOfRestartingEve
          std::vector<std::pair<double, double>>{{nan, 200.0}, {300.0, 300.0}, {300.0, 250.0}})
     {
         SCOPED_TRACE(start);
-        SetRange(start, end);
+        m_window->StartForRange(start, end);
         for (int tick = 0; tick < 3; ++tick)
             m_window->OnTimer();
         EXPECT_TRUE(m_monitoring->log.empty());

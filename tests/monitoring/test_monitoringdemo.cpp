@@ -32,6 +32,7 @@
 #include "parameters.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
+#include "templaterange.h"
 #include "ui_monitoring2window.h"
 #include "ui_monitoringlogwindow.h"
 #include "veltrano.h"
@@ -119,9 +120,10 @@ TEST(MonitoringDemoTest, StartOverTheDemoToneListsItsEventAndStopGivesTheCalcula
         EXPECT_TRUE(std::any_of(after.begin(), after.end(),
                                 [&event](const MONITORING_EVENT& kept) { return kept.id == event.id; }))
             << "event " << event.id << " was dropped";
-    // The next poll takes the stored range again.
+    // The poll takes no range of its own (the stored one is the input's, not always the one swept):
+    // the range handed in stays until the next is handed in.
     monitoringWindow->OnTimer();
-    EXPECT_EQ(monitoring->GetTaskByOrder(0).Ranges[0].StartFreq, kFromMHz);
+    EXPECT_EQ(monitoring->GetTaskByOrder(0).Ranges[0].StartFreq, kFromMHz + 5.0);
     EXPECT_TRUE(monitoring->IsRunning());
 
     monitoringWindow->Form().m_pViewLogButton->click();
@@ -286,6 +288,64 @@ TEST(MonitoringDemoTest, ASweepOfSeveralSynthesizersMakesNoEventsFromTheIdleRang
     EXPECT_FALSE(g_DeviceThread.m_pMultiAdf->IsEnabled());
     monitoringWindow->Form().m_pStopButton->click();
     EXPECT_FALSE(monitoring->IsRunning());
+    EXPECT_TRUE(window->close());
+    window.reset();
+    g_DeviceThread.Stop();
+}
+// With the first start's thresholds monitoring over the whole band logs the weak demo carriers. The
+// operator covers one of them with a template and starts monitoring again: the carrier's event has
+// ended and none opens over the template, while the carrier beside it is logged anew.
+TEST(MonitoringDemoTest, AfterATemplateCoversALoggedCarrierItsEventEndsAndNoneOpensThere)
+{
+    constexpr double kCoveredFromMHz = 1040.0;
+    constexpr double kCoveredToMHz = 1055.0;
+    constexpr double kBesideFromMHz = 1100.0;
+    constexpr double kBesideToMHz = 1115.0;
+    g_DeviceThread.SetDemoMode(false);
+    auto window = StartDemoWindow();
+    ASSERT_TRUE(g_DeviceThread.IsDemoMode());
+    ASSERT_NE(WaitForRangeSpectrum(*window), nullptr);
+    ASSERT_TRUE(WaitForSweeps(3));
+
+    auto* monitoringWindow = window->findChild<CMonitoring2Window*>();
+    ASSERT_NE(monitoringWindow, nullptr);
+    window->findChild<QPushButton*>(QStringLiteral("m_pMonitoring2Button"))->click();
+    // The event log's box is not what this test is about: its autorefresh stays off.
+    monitoringWindow->LogWindow()->Form().m_pRefreshCheck->setChecked(false);
+    monitoringWindow->Form().m_pStartButton->click();
+    IMonitoring* monitoring = g_DeviceThread.m_pMonitoring;
+    ASSERT_TRUE(monitoring->IsRunning());
+    auto inProgress = [monitoring](double fromMHz, double toMHz)
+    {
+        MONITORING_EVENT_CHANGES changes;
+        monitoring->GetEventsSince(0, changes);
+        std::vector<MONITORING_EVENT> within;
+        for (const MONITORING_EVENT& event : changes.inProgress)
+            if (event.endFreq >= fromMHz && event.startFreq <= toMHz)
+                within.push_back(event);
+        return within;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !inProgress(kCoveredFromMHz, kCoveredToMHz).empty(); }, 30000))
+        << "the weak carrier was not logged within 30 s";
+    const uint32_t logged = inProgress(kCoveredFromMHz, kCoveredToMHz).front().id;
+
+    AddTemplateRange(*window, kCoveredFromMHz, kCoveredToMHz);
+    monitoringWindow->Form().m_pStopButton->click();
+    monitoringWindow->Form().m_pStartButton->click();
+    ASSERT_TRUE(monitoring->IsRunning());
+    // The carrier beside it is logged again: the task has analysed sweeps under the template.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !inProgress(kBesideFromMHz, kBesideToMHz).empty(); }, 30000));
+    ASSERT_TRUE(WaitForSweeps(3));
+    for (const MONITORING_EVENT& event : inProgress(kCoveredFromMHz - 1.0, kCoveredToMHz + 1.0))
+        ADD_FAILURE() << "event " << event.id << " in progress at " << event.peakFreq << " MHz";
+    MONITORING_EVENT_CHANGES changes;
+    monitoring->GetEventsSince(0, changes);
+    EXPECT_TRUE(std::any_of(changes.finished.begin(), changes.finished.end(),
+                            [logged](const MONITORING_FINISHED_EVENT& finished)
+                            { return finished.event.id == logged; }))
+        << "the carrier's event has ended";
+
+    monitoringWindow->Form().m_pStopButton->click();
     EXPECT_TRUE(window->close());
     window.reset();
     g_DeviceThread.Stop();

@@ -20,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devicethread.h"
@@ -647,16 +648,25 @@ TEST_F(OptionsWindowTest, ConverterBandCodesGiveDeviceValueModeAndOffset)
                 checked << check->objectName();
         return checked;
     };
+    // The window alone sends the device value and sets the offset. The main window moves the sweep in
+    // the same click, where it listens: the band is announced once per click, with the spectrum dialog
+    // window it sweeps, and the offset is already the band's when it is (no notice waits for a timer).
+    std::vector<std::pair<int, double>> announced;
+    QObject listening;
+    QObject::connect(m_window.get(), &COptionsWindow::converterBandChanged, &listening,
+                     [&announced](int window) { announced.emplace_back(window, g_FreqOffset.load()); });
     // Each click clears the band before it; only the new band's value is sent.
     for (const Case& c : cases)
     {
         recorded.log.Clear();
+        announced.clear();
         Child<QCheckBox>(c.check)->click();
         EXPECT_EQ(recorded.log.Calls(),
                   std::vector<std::string>({"Sky.SetLMX " + std::to_string(c.deviceValue)}))
             << c.check;
         EXPECT_EQ(g_DeviceThread.m_pSky->GetLMX(), c.deviceValue) << c.check;
-        EXPECT_EQ(m_window->m_nLmxMode, c.mode) << c.check;
+        EXPECT_EQ(announced, (std::vector<std::pair<int, double>>{{c.mode, c.offsetMHz}})) << c.check;
+        EXPECT_EQ(m_window->ConverterWindow(), c.mode) << c.check;
         EXPECT_DOUBLE_EQ(g_FreqOffset.load(), c.offsetMHz) << c.check;
         EXPECT_EQ(checkedBands(), QStringList({QLatin1String(c.check)}));
     }
@@ -667,7 +677,7 @@ TEST_F(OptionsWindowTest, ConverterBandCodesGiveDeviceValueModeAndOffset)
         const char* name;
         std::vector<std::string> sent;
     };
-    m_window->m_nLmxMode = 1;
+    announced.clear();
     for (const Button& b :
          {Button{"m_pLMX_Button_0", {"Sky.SetLMX 1"}}, Button{"m_pLMX_Button_1", {"Sky.SetLMX 2"}},
           Button{"m_pLMX_Button_2", {"Sky.SetLMX 3"}}, Button{"m_pLMX_Button_3", {}}})
@@ -678,17 +688,20 @@ TEST_F(OptionsWindowTest, ConverterBandCodesGiveDeviceValueModeAndOffset)
         button->click();
         EXPECT_EQ(recorded.log.Calls(), b.sent) << b.name;
         EXPECT_EQ(checkedBands(), QStringList({QStringLiteral("m_pLMX_Check_22")})) << b.name;
-        EXPECT_EQ(m_window->m_nLmxMode, 1) << b.name;
+        EXPECT_TRUE(announced.empty()) << b.name;
+        EXPECT_EQ(m_window->ConverterWindow(), 1) << b.name;
         EXPECT_DOUBLE_EQ(g_FreqOffset.load(), 10500.0) << b.name;
     }
     EXPECT_EQ(g_DeviceThread.m_pSky->GetLMX(), 3);
 
-    // Clicking the checked band again switches the converter off and asks the main window for nothing.
+    // Clicking the checked band again switches the converter off and announces no band window: the
+    // main window gives the radio input's window back.
     recorded.log.Clear();
     Child<QCheckBox>("m_pLMX_Check_22")->click();
     EXPECT_EQ(recorded.log.Calls(), std::vector<std::string>({"Sky.SetLMX 0"}));
     EXPECT_EQ(g_DeviceThread.m_pSky->GetLMX(), 0);
-    EXPECT_EQ(m_window->m_nLmxMode, 0);
+    EXPECT_EQ(announced, (std::vector<std::pair<int, double>>{{0, 0.0}}));
+    EXPECT_EQ(m_window->ConverterWindow(), 0);
     EXPECT_DOUBLE_EQ(g_FreqOffset.load(), 0.0);
     EXPECT_TRUE(checkedBands().isEmpty());
 }

@@ -134,6 +134,8 @@ TEST_F(ConverterReadingsTest, TheRangePeakCarriesTheOffsetOnce)
         view.resize(800, 500);
         view.SetPaneMode(0);
         view.grab();
+        // The measurements describe the spectrum the pane shows.
+        view.SetSpectrumData(spectrum);
         view.UpdateMeasurements({}, {}, spectrum);
         peaks.push_back(view.m_dMaxFreq);
     }

@@ -291,9 +291,11 @@ TEST_F(RangeMenusTest, TheMultiRangeReadoutReadsEachRangesOwnAxis)
 
 TEST_F(RangeMenusTest, TheSpectrumMaximumTunesOnlyWhileTuningIsAllowed)
 {
-    // A spectrum whose maximum lies at point 3 of a table that knows each point's frequency.
+    // A spectrum shown whose maximum lies at point 3 of a table that knows each point's frequency.
     g_DeviceThread.m_FreqTable = {430.0, 431.0, 432.0, 433.92, 434.0};
-    m_view.UpdateMeasurements({}, {}, {-100.0, -90.0, -80.0, -20.0, -95.0});
+    const std::vector<double> spectrum = {-100.0, -90.0, -80.0, -20.0, -95.0};
+    m_view.SetSpectrumData(spectrum);
+    m_view.UpdateMeasurements({}, {}, spectrum);
     QSignalSpy tunes(&m_view, &CViewBase::changeDdcFreq);
     std::unique_ptr<QMenu> menu = MenuAt(PlotCenter("Spec"));
     FindAction(menu.get(), "Set Max Freq As Band Window Center")->trigger();

@@ -16,6 +16,11 @@ namespace
 {
 constexpr double kFloor = -100.0;
 constexpr double kThreshold = -50.0;
+// The level the engine gives a point with no signal, which a template's points were once set to.
+constexpr double kNoSignal = -170.0;
+// A quiet band: the noise, and a threshold over it less than 10 dB above kNoSignal.
+constexpr double kQuietFloor = -180.0;
+constexpr double kQuietThreshold = -169.0;
 
 struct Lift
 {
@@ -217,6 +222,38 @@ TEST_F(AnalysisTest, TemplateSpansAreBlankedWithAMarginOfOneMegahertz)
     }
 }
 
+// On a quiet band, or with a low offset, the threshold can lie under the level the engine gives a point
+// with no signal. A template's points are no part of any result there either: the template alone makes
+// no result, and a signal under it is not reported.
+TEST_F(AnalysisTest, ATemplateTakesOutItsPointsUnderAThresholdBelowTheNoSignalLevel)
+{
+    // Points at -180 dBm under a threshold of -175 dBm; the signal covers points 20..24, 120..124 MHz.
+    struct Case
+    {
+        std::vector<ARCHIVE_SIGNAL_ENTRY> templates;
+        std::vector<std::vector<double>> expected;
+    };
+    const std::vector<Case> cases = {
+        {{}, {{2, 120, 125}}},
+        {{Span(121.0, 123.0)}, {}},
+        {{Span(125.0, 130.0)}, {{2, 120, 124}}},
+        {{Span(150.0, 160.0)}, {{2, 120, 125}}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        const Case& c = cases[i];
+        CFftAnalysis fresh;
+        fresh.SetGarmConv(&conv);
+        fresh.SetParameters(0, kNoSignal - 5.0, 0.0, 1, 0.0, false, 0);
+        std::vector<double> spectrum(200, kNoSignal - 10.0);
+        for (size_t p = 20; p <= 24; ++p)
+            spectrum[p] = -150.0;
+        fresh.AddSpectrum(spectrum, 0);
+        fresh.Start(spectrum, c.templates, false, spectrum);
+        EXPECT_EQ(Summary(fresh.GetResults()), c.expected) << "case " << i;
+    }
+}
+
 // With the exclusive end, a result of one point (start == end) is a run that opens on the last point.
 TEST_F(AnalysisTest, RunsFromTheFirstPointAndOnePointResultsAreDroppedOnlyWithHistory)
 {
@@ -275,6 +312,129 @@ TEST_F(AnalysisTest, ASignalHeldByTheHysteresisIsStillKnownWhenItComesBack)
     EXPECT_EQ(Summary(), (std::vector<std::vector<double>>{{0, 200, 206}, {0, 250, 256}, {0, 140, 146}}));
     Analyse(Spectrum(200, {{42, 45, -20.0}, {100, 105, -20.0}, {150, 155, -20.0}}));
     EXPECT_EQ(Summary(), (std::vector<std::vector<double>>{{0, 142, 146}, {0, 200, 206}, {0, 250, 256}}));
+}
+
+// On a quiet band the threshold lies a few dB over the noise, less than the hysteresis above the level
+// of a point with no signal (-170 dBm + 10 dB is above -169 dBm), which a template's points were once
+// read at. A signal a template now takes out must still go: the hysteresis holds only a signal whose
+// own level fell under the threshold, also one whose real level sits exactly at the no-signal level,
+// and one whose run a template cut short from the start (its end lies on the template's first point).
+TEST_F(AnalysisTest, TheHysteresisHoldsAWeakenedSignalButNotOneATemplateTookOut)
+{
+    analysis.SetParameters(0, kQuietThreshold, 0.0, 1, 10.0, false, 0);
+    struct Levels
+    {
+        double a;  // points 40..45
+        double b;  // points 80..85
+        double c;  // points 120..125
+        double d;  // points 160..170; a template takes out 166 and up
+    };
+    auto spectrum = [](const Levels& levels)
+    {
+        std::vector<double> out(200, kQuietFloor);
+        for (const Lift& run : {Lift{40, 45, levels.a}, Lift{80, 85, levels.b}, Lift{120, 125, levels.c},
+                                Lift{160, 170, levels.d}})
+        {
+            for (int i = run.first; i <= run.last; ++i)
+                out[static_cast<size_t>(i)] = run.level;
+        }
+        return out;
+    };
+    const ARCHIVE_SIGNAL_ENTRY overD = Span(267.0, 280.0);  // with its margin from 266 MHz, point 166
+    const ARCHIVE_SIGNAL_ENTRY overA = Span(141.0, 144.0);  // with its margin exactly A's points
+
+    const Levels strong{-150.0, -150.0, -150.0, -150.0};
+    Analyse(spectrum(strong), {overD});
+    ASSERT_EQ(Analyse(spectrum(strong), {overD}).size(), 4u);
+    ASSERT_EQ(Summary(),
+              (std::vector<std::vector<double>>{{0, 140, 146}, {0, 180, 186}, {0, 220, 226}, {0, 260, 266}}));
+
+    // A keeps its level under a new template; B, C and D fall under the threshold, C exactly to the
+    // no-signal level.
+    const Levels weak{-150.0, -172.0, kNoSignal, -172.0};
+    Analyse(spectrum(weak), {overD, overA});
+    EXPECT_EQ(Summary(),
+              (std::vector<std::vector<double>>{{0, 180, 186}, {0, 220, 226}, {0, 260, 266}, {3, 140, 146}}));
+    Analyse(spectrum(weak), {overD, overA});
+    EXPECT_EQ(Summary(), (std::vector<std::vector<double>>{{0, 180, 186}, {0, 220, 226}, {0, 260, 266}}));
+
+    // Once under a template a signal coming back stays unreported; the held ones still count as known.
+    Analyse(spectrum(strong), {overD, overA});
+    EXPECT_EQ(Summary(), (std::vector<std::vector<double>>{{0, 180, 186}, {0, 220, 226}, {0, 260, 266}}));
+}
+
+// What a template takes out is told point by point: its points neither hold nor drop a signal beside
+// them. Two neighbours merged into one result across a template, and a signal whose first points a new
+// template's margin clips, are held when they fall just under the threshold, as without the template;
+// a signal whose peak a template now covers goes. Each signal is found twice (new, then present) and
+// then falls 3 dB under the threshold in the analysis that brings the templates of `after`.
+TEST_F(AnalysisTest, TheHysteresisHoldsWhatLiesBesideATemplateInTheSameResult)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Lift> strong;
+        std::vector<Lift> weak;
+        std::vector<ARCHIVE_SIGNAL_ENTRY> before;
+        std::vector<ARCHIVE_SIGNAL_ENTRY> after;
+        std::vector<std::vector<double>> expected;
+    };
+    // Neighbours at points 150..154 and 158..162 (the peak at 160), merged as 3 points is under 2 % of
+    // 158; the template over 256 MHz takes out the points between them, 155..157, with its margin.
+    const std::vector<Lift> neighbours{{150, 154, -150.0}, {158, 162, -150.0}, {160, 160, -140.0}};
+    const std::vector<Lift> weakNeighbours{{150, 154, -172.0}, {158, 162, -172.0}};
+    const ARCHIVE_SIGNAL_ENTRY between = Span(256.0, 256.0);
+    // One signal over points 150..160, its peak at 156.
+    const std::vector<Lift> wide{{150, 160, -150.0}, {156, 156, -140.0}};
+    const std::vector<Lift> weakWide{{150, 160, -172.0}, {156, 156, -171.0}};
+    const std::vector<Case> cases = {
+        {"merged across a template", neighbours, weakNeighbours, {between}, {between}, {{0, 250, 263}}},
+        {"a template put between merged neighbours",
+         neighbours,
+         weakNeighbours,
+         {},
+         {between},
+         {{0, 250, 263}}},
+        {"a template put over the lower neighbour",
+         neighbours,
+         weakNeighbours,
+         {},
+         {Span(251.0, 253.0)},
+         {{0, 250, 263}}},
+        {"a template's margin clips the first points",
+         wide,
+         weakWide,
+         {},
+         {Span(248.0, 251.0)},
+         {{0, 250, 261}}},
+        {"a template over the peak", wide, weakWide, {}, {Span(256.0, 256.0)}, {{3, 250, 261}}},
+    };
+    auto quiet = [](const std::vector<Lift>& runs)
+    {
+        std::vector<double> out(300, kQuietFloor);
+        for (const Lift& run : runs)
+        {
+            for (int i = run.first; i <= run.last; ++i)
+                out[static_cast<size_t>(i)] = run.level;
+        }
+        return out;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CFftAnalysis fresh;
+        fresh.SetGarmConv(&conv);
+        fresh.SetParameters(0, kQuietThreshold, 0.0, 1, 10.0, true, 0);
+        const std::vector<double> strong = quiet(c.strong);
+        fresh.AddSpectrum(strong, 0);
+        fresh.Start(strong, c.before, false, strong);
+        fresh.Start(strong, c.before, false, strong);
+        ASSERT_EQ(Summary(fresh.GetResults()).size(), 1u);
+        ASSERT_EQ(fresh.GetResults()[0].status, 0);
+        const std::vector<double> weak = quiet(c.weak);
+        fresh.Start(weak, c.after, false, weak);
+        EXPECT_EQ(Summary(fresh.GetResults()), c.expected);
+    }
 }
 
 // The history is held as point indexes of the sweep it was taken on. A sweep of another layout (its

@@ -11,6 +11,7 @@
 
 #include "controlbits.h"
 #include "costratio.h"
+#include "ddcfft.h"
 #include "fakecalcfft.h"
 #include "fakegarmconv.h"
 #include "fftanalysis.h"
@@ -238,6 +239,40 @@ TEST_F(MonitoringTest, TaskIdsOnlyGrowAndLookupsOfMissingTasksThrowTheirTexts)
     EXPECT_FALSE(monitoring.TaskNameExists(L"x"));
 }
 
+// The squelch is set against the noise of the averaging in force. An average restarted (at the task's
+// set-up, at a new sweep) holds fewer spectra for a while, noisier ones: the task steps once it holds
+// its depth again, and on every spectrum from then on.
+TEST_F(MonitoringTest, TheTaskStepsOnceItsRestartedAverageHoldsItsDepthAgain)
+{
+    CDdcFft calc(nullptr);
+    calc.Init(1);
+    MONITORING_TASK task = Task(L"a");
+    task.SetAverMode = true;
+    task.AverMode = 2;  // "x4"
+    monitoring.AddTask(task);
+    monitoring.Start({}, 0);
+    const std::vector<double> quiet(4096, 0.0);
+    std::vector<int> steps;
+    const auto spectra = [&](int count)
+    {
+        steps.clear();
+        for (int k = 0; k < count; ++k)
+        {
+            calc.Calculate(quiet, quiet);
+            monitoring.ProcessSpectrum(&calc, &ddc);
+            steps.push_back(analyses.at(0)->starts);
+        }
+        return steps;
+    };
+    // The first spectrum sets the task up, whose averaging restarts the average; four more fill it.
+    EXPECT_EQ(spectra(7), (std::vector<int>{0, 0, 0, 0, 1, 2, 3}));
+    calc.SetAveraging(2);
+    EXPECT_EQ(spectra(5), (std::vector<int>{3, 3, 3, 4, 5})) << "restarted as at a new sweep";
+    // A new window keeps the average, and the task steps on.
+    calc.SetWindow(0);
+    EXPECT_EQ(spectra(2), (std::vector<int>{6, 7}));
+}
+
 TEST_F(MonitoringTest, TheAnalysisGetsTheTaskSettingsAndTheCalculatorsSpectra)
 {
     MONITORING_TASK task = Task(L"a");
@@ -275,6 +310,20 @@ TEST_F(MonitoringTest, TheAnalysisGetsTheTaskSettingsAndTheCalculatorsSpectra)
     monitoring.SetTask(0, task);
     StepAt(nowS, {});
     EXPECT_EQ(analysis.parameters.hysteresis, 7.0);
+
+    // A row the program made (laid out as its converter names the points) is read in place of the
+    // calculator's spectrum: as the levels, and as what the threshold is compared with unless the
+    // calculator's correction row stands in for it.
+    const std::vector<double> row{-70.0, -80.0, -90.0};
+    monitoring.ProcessRangeRow(row, &range, &ddc);
+    EXPECT_EQ(analysis.analysed, range.correctionRow);
+    EXPECT_EQ(analysis.levels, row);
+    range.correctionShift = 0;
+    monitoring.ProcessRangeRow(row, &range, &ddc);
+    EXPECT_EQ(analysis.added, row);
+    EXPECT_EQ(analysis.addedCount, 0);
+    EXPECT_EQ(analysis.analysed, row);
+    EXPECT_EQ(analysis.levels, row);
 }
 
 TEST_F(MonitoringTest, ASteadySignalExtendsOneEventAndAGapOf15SecondsOpensANewOne)

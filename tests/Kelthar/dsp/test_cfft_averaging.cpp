@@ -37,12 +37,15 @@ TEST(SpectrumAverager, EachKindOverAShortSequence)
     };
     const Case cases[] = {
         {"instant", CSpectrumAverager::kInstant, 1, {-100, -40, -80, -60, -90}},
-        // The mean is over dB values, and the rows not yet written count at -170.
-        {"x2", CSpectrumAverager::kMean, 2, {-135, -70, -60, -70, -75}},
-        {"x4", CSpectrumAverager::kMean, 4, {-152.5, -120, -97.5, -70, -67.5}},
+        // The mean is over dB values, and over the spectra received until the depth is reached: the
+        // first is shown at its own level, never against rows that were not received.
+        {"x2", CSpectrumAverager::kMean, 2, {-100, -70, -60, -70, -75}},
+        {"x4", CSpectrumAverager::kMean, 4, {-100, -70, -220.0 / 3, -70, -67.5}},
         {"peak", CSpectrumAverager::kPeak, 1, {-100, -40, -40, -40, -40}},
-        // A new maximum is taken at once and fills the memory; below it the mean decays.
-        {"peak decay x4", CSpectrumAverager::kPeakDecay, 4, {-100, -40, -50, -55, -67.5}},
+        // A new maximum is taken at once and fills the memory received so far; below it the mean of
+        // the received rows decays: -40 twice and -80 at the third spectrum, -40 -40 -80 -60 at the
+        // fourth.
+        {"peak decay x4", CSpectrumAverager::kPeakDecay, 4, {-100, -40, -160.0 / 3, -55, -67.5}},
         {"none", CSpectrumAverager::kNone, 1, {kFloor, kFloor, kFloor, kFloor, kFloor}},
     };
     for (const Case& c : cases)
@@ -104,6 +107,11 @@ TEST(SpectrumAverager, HoldModesDoNotAdvanceTheHistory)
         averager.Add(sweep == 0 ? &high : &low);
         averager.SetHoldMode(CSpectrumAverager::kHoldUse);
         averager.Add(&low);
+        if (sweep == 0)
+        {
+            EXPECT_EQ(averager.Result()[0], high)
+                << "the first sweep is one spectrum, shown at its own level";
+        }
     }
     EXPECT_EQ(averager.Result()[0], (-20 + -60) / 2.0);
 }
@@ -127,7 +135,49 @@ TEST(SpectrumAverager, ResetKeepsOrClearsTheHistory)
     EXPECT_EQ(averager.Result()[0], kFloor);
     EXPECT_EQ(averager.Hold()[0], kFloor);
     averager.Add(&next);
-    EXPECT_EQ(averager.Result()[0], (-40 + 3 * kFloor) / 4.0) << "cleared rows read -170 again";
+    // The rows before the clear are forgotten, and none stands in for them.
+    EXPECT_EQ(averager.Result()[0], -40.0) << "the first spectrum after a clear keeps its own level";
+}
+
+// A reset that keeps the history (a new window or block length) keeps the spectra received so far and
+// their count; one with another depth keeps the newest of them that it holds, in the order received.
+TEST(SpectrumAverager, AResetThatKeepsTheHistoryKeepsTheReceivedRows)
+{
+    struct Case
+    {
+        const char* name;
+        int depthBefore;
+        std::vector<double> before;
+        int depthAfter;
+        double next;
+        double expected;
+    };
+    const Case cases[] = {
+        {"two of four received", 4, {-10, -20}, 4, -60, (-10 - 20 - 60) / 3.0},
+        {"the ring wrapped", 4, {-10, -20, -30, -40, -50}, 4, -60, (-30 - 40 - 50 - 60) / 4.0},
+        {"a shorter depth after a wrap", 4, {-10, -20, -30, -40, -50}, 2, -60, (-50 - 60) / 2.0},
+        {"a shorter depth, not yet full", 4, {-10, -20, -30}, 2, -60, (-30 - 60) / 2.0},
+        {"a longer depth after a wrap", 2, {-10, -20, -30}, 4, -60, (-20 - 30 - 60) / 3.0},
+    };
+    for (const Case& c : cases)
+    {
+        CSpectrumAverager averager;
+        averager.SetSize(1);
+        averager.Reset(CSpectrumAverager::kMean, c.depthBefore, true);
+        for (double v : c.before)
+        {
+            averager.Add(&v);
+        }
+        averager.Reset(CSpectrumAverager::kMean, c.depthAfter, false);
+        averager.Add(&c.next);
+        EXPECT_DOUBLE_EQ(averager.Result()[0], c.expected) << c.name;
+        // The ring goes on in order: one more full turn leaves only the new spectra.
+        for (int k = 0; k < c.depthAfter; ++k)
+        {
+            averager.Add(&c.next);
+        }
+        EXPECT_DOUBLE_EQ(averager.Result()[0], c.next) << c.name;
+    }
 }
 
 TEST(CfftAveraging, ListEntriesBecomeKindDepthAndHistoryAtTheNextReset)

@@ -168,7 +168,7 @@ TEST(CfftEngine, InvalidSizesAreRefused)
     EXPECT_EQ(engine.GetPublished(), std::vector<double>(2048, kFloor));
 }
 
-TEST(CfftEngine, NewSizesKeepTheAveragingAndStartFromTheFloor)
+TEST(CfftEngine, NewSizesKeepTheAveragingAndStartItAnew)
 {
     CCfft engine = MakeEngine(1024, 512, 0, 0, 2);
     std::vector<double> i;
@@ -179,7 +179,8 @@ TEST(CfftEngine, NewSizesKeepTheAveragingAndStartFromTheFloor)
     EXPECT_EQ(engine.GetAveragingKind(), CSpectrumAverager::kMean);
     Tone(2048, 5, 1.0, i, q);
     engine.Transform(i, q, FftDeviceState{});
-    EXPECT_NEAR(engine.GetResult()[5], (LevelDb(2048, 0.0) + 3 * kFloor) / 4.0, 1e-9);
+    // The new size starts a new average: its first spectrum is shown alone, at its own level.
+    EXPECT_NEAR(engine.GetResult()[5], LevelDb(2048, 0.0), 1e-9);
 }
 
 TEST(CfftEngine, ADifferentWindowTypeIsTakenOnlyAtReset)
@@ -201,7 +202,7 @@ TEST(CfftEngine, ADifferentWindowTypeIsTakenOnlyAtReset)
     EXPECT_EQ(engine.GetWindowCorrection(), 0.0);
 }
 
-TEST(CfftEngine, X4AveragesTheLastFourSpectraAfterAFloorWarmUp)
+TEST(CfftEngine, X4AveragesTheLastFourSpectraAndFewerUntilFourCame)
 {
     const int n = 512;
     CCfft engine = MakeEngine(n, n / 2, 0, 0, 2);
@@ -217,12 +218,15 @@ TEST(CfftEngine, X4AveragesTheLastFourSpectraAfterAFloorWarmUp)
     {
         Tone(n, 7, amplitudes[step], i, q);
         engine.Transform(i, q, FftDeviceState{});
+        // Until four spectra came, the mean is over those that did: no row stands in at -170.
         double sum = 0.0;
-        for (int back = 0; back < 4; ++back)
+        int count = 0;
+        for (int back = 0; back < 4 && step - back >= 0; ++back)
         {
-            sum += step - back >= 0 ? levels[step - back] : kFloor;
+            sum += levels[step - back];
+            ++count;
         }
-        EXPECT_NEAR(engine.GetResult()[7], sum / 4.0, 1e-9) << step;
+        EXPECT_NEAR(engine.GetResult()[7], sum / count, 1e-9) << step;
     }
 }
 

@@ -87,7 +87,8 @@ TEST(FftCalcRange, SweepSpectrumIsAveragedLikeAnyOther)
     calc.SetAveraging(1);  // "x2"
     calc.Calculate(i, q);
     EXPECT_EQ(PeakIndex(calc.GetResult()), point);
-    EXPECT_NEAR(calc.GetResult()[point], (ToneDb(800.0, kN) + kFloor) / 2, 1e-9);
+    // The first sweep is the only one received: its own level.
+    EXPECT_NEAR(calc.GetResult()[point], ToneDb(800.0, kN), 1e-9);
     calc.Calculate(i, q);
     EXPECT_NEAR(calc.GetResult()[point], ToneDb(800.0, kN), 1e-9);
     calc.Calculate(quiet, quiet);
@@ -207,7 +208,8 @@ TEST(FftCalcRange, MultiRangeAveragesEveryRangeWithItsOwnMode)
         multi.Calculate(r, quiet, quiet);
     }
     const double toneDb = ToneDb(1000.0, kN);
-    const double expected[] = {kFloor, (toneDb + 3 * kFloor) / 4, toneDb};
+    // "x4" has received two spectra, the tone and the quiet one (-170 dB): their mean.
+    const double expected[] = {kFloor, (toneDb + kFloor) / 2, toneDb};
     for (int r = 0; r < 3; ++r)
     {
         SCOPED_TRACE(r);

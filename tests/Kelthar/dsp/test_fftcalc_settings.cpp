@@ -102,7 +102,8 @@ TEST(FftCalcSettings, SettersReturnThePreviousValueAndLeaveOnePendingReset)
 }
 
 // Four spectra of a tone averaged "x4", then one change of setting and a quiet block: a new window
-// keeps the three tone rows in the mean, a new averaging (even the same mode) starts from -170 dB.
+// keeps the three tone rows in the mean, a new averaging (even the same mode) starts anew, with the
+// quiet block (-170 dB) alone.
 TEST(FftCalcSettings, WindowChangeKeepsTheHistoryAndAveragingChangeClearsIt)
 {
     const int n = 4096;
@@ -167,7 +168,8 @@ TEST(FftCalcSettings, WindowChangeKeepsTheHistoryAndAveragingChangeClearsIt)
 
 // Long runs of noise through "x64" and "Peak x8", checked against the rules applied directly to the
 // spectra themselves (from an "Instant" twin): the averaging keeps its sums running, and they must not
-// drift from the plain means however long it runs.
+// drift from the plain means however long it runs. Until the depth is reached the means run over the
+// spectra received, not over rows that never were.
 TEST(FftCalcSettings, LongAveragingRunsFollowTheRuleOverTheSpectraThemselves)
 {
     const int n = 4096;
@@ -184,7 +186,8 @@ TEST(FftCalcSettings, LongAveragingRunsFollowTheRuleOverTheSpectraThemselves)
     auto decay = CentredDdc();
     decay->SetAveraging(8);  // "Peak x8"
 
-    // The last 64 spectra, and the eight memory rows of every bin of the decay.
+    // The last 64 spectra, and the eight memory rows of every bin of the decay; rows s and on are not
+    // received yet while s is below the depth.
     std::vector<std::vector<double>> last(64, std::vector<double>(n, kFloor));
     std::vector<std::vector<double>> decayRows(8, std::vector<double>(n, kFloor));
     std::vector<double> decayResult(n, kFloor);
@@ -202,35 +205,38 @@ TEST(FftCalcSettings, LongAveragingRunsFollowTheRuleOverTheSpectraThemselves)
         last[static_cast<size_t>(s % 64)] = v;
         std::vector<double>& row = decayRows[static_cast<size_t>(s % 8)];
         row = v;
+        const size_t meanRows = std::min<size_t>(static_cast<size_t>(s) + 1, last.size());
+        const size_t decayReceived = std::min<size_t>(static_cast<size_t>(s) + 1, decayRows.size());
 
         double worstMean = 0.0;
         double worstDecay = 0.0;
         for (size_t k = 0; k < static_cast<size_t>(n); ++k)
         {
             double sum = 0.0;
-            for (const std::vector<double>& spectrum : last)
+            for (size_t r = 0; r < meanRows; ++r)
             {
-                sum += spectrum[k];
+                sum += last[r][k];
             }
-            worstMean = std::max(worstMean, std::fabs(mean->GetResult()[k] - sum / 64));
+            worstMean = std::max(worstMean, std::fabs(mean->GetResult()[k] - sum / meanRows));
 
-            // A new maximum is taken at once and fills the bin's memory; else the mean of the memory.
+            // A new maximum is taken at once and fills the bin's memory received so far; else the mean
+            // of that memory.
             if (v[k] > decayResult[k])
             {
                 decayResult[k] = v[k];
-                for (std::vector<double>& memory : decayRows)
+                for (size_t r = 0; r < decayReceived; ++r)
                 {
-                    memory[k] = v[k];
+                    decayRows[r][k] = v[k];
                 }
             }
             else
             {
                 double memorySum = 0.0;
-                for (const std::vector<double>& memory : decayRows)
+                for (size_t r = 0; r < decayReceived; ++r)
                 {
-                    memorySum += memory[k];
+                    memorySum += decayRows[r][k];
                 }
-                decayResult[k] = memorySum / 8;
+                decayResult[k] = memorySum / decayReceived;
             }
             worstDecay = std::max(worstDecay, std::fabs(decay->GetResult()[k] - decayResult[k]));
         }
@@ -450,9 +456,10 @@ TEST(FftCalcSettings, OctaveLevelsOfTheDemodulatorFindTheTonesBand)
         std::max_element(out.begin(), out.end(),
                          [](const OCTAVE_LEVEL& a, const OCTAVE_LEVEL& b) { return a.level < b.level; });
     EXPECT_EQ(loudest->centre, 1.0);
-    // A real tone splits into two bins of half its amplitude; "x8" starts against seven -170 rows.
+    // A real tone splits into two bins of half its amplitude; the first spectrum of "x8" is the mean
+    // of that one spectrum, its own level.
     const double toneDb = ToneDb(1500.0, 4096);
-    EXPECT_NEAR(loudest->level, (toneDb + 7 * kFloor) / 8, 1e-9);
+    EXPECT_NEAR(loudest->level, toneDb, 1e-9);
 
     out.clear();
     ASSERT_TRUE(calc.GetOctaveLevels(true, 4.0, out));

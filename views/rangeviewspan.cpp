@@ -1,0 +1,128 @@
+// The range view's panes paused on what they show, and the readings of the spectrum shown: a pane that
+// stopped taking data keeps the table its points were taken with, and once a command has replaced that
+// sweep it holds its span as loaded data do, so that its axis, readout, click and exports go on naming
+// the frequencies it was taken at.
+
+#include <QRect>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "analysisspectrumgraphic.h"
+#include "devicethread.h"
+#include "globals.h"
+#include "rangeview.h"
+#include "waterfallgraphic.h"
+
+void CRangeView::SetPauseState(int state)
+{
+    // The pane shown keeps the table of the points it stops on: the device thread's is replaced with the
+    // sweep.
+    if (state == 1)
+    {
+        for (IGraphic* pane : {static_cast<IGraphic*>(m_pSpec), static_cast<IGraphic*>(m_pWaterfall)})
+            if (m_Shown.contains(pane) && pane->GetPauseState() != 1)
+                KeepPointTable(pane);
+        // A replay shown keeps no live rows: they are not the ones on screen.
+        if (m_Shown.contains(m_pWaterfall) && m_pWaterfall->GetPauseState() != 1)
+            m_bPausedRowsShown = !m_pWaterfall->IsShowingLoadedData();
+    }
+    // Read while a pane that holds a span of its own still has it: the window swept.
+    const std::pair<double, double> window = GetFrequencyWindow();
+    const bool specHeld = HoldsPausedSweep(m_pSpec);
+    const bool rowsHeld = HoldsPausedSweep(m_pWaterfall);
+    CViewBase::SetPauseState(state);
+    const bool specLeft = specHeld && m_pSpec->GetPauseState() != 1;
+    const bool rowsLeft = rowsHeld && m_pWaterfall->GetPauseState() != 1;
+    if (m_pWaterfall->GetPauseState() != 1)
+        m_bPausedRowsShown = false;
+    // Running again on another sweep: its trace would be drawn under the new axis until the next one
+    // comes, and the rows of the sweep before have no place under it.
+    if (specLeft)
+        m_pSpec->ClearData(1);
+    if (rowsLeft)
+        m_pWaterfall->Restart();
+    if (specLeft || rowsLeft)
+        RestoreLiveWindows(window);
+}
+
+bool CRangeView::HoldsOwnSpan(IGraphic* pane)
+{
+    return CViewBase::HoldsOwnSpan(pane) || HoldsPausedSweep(pane);
+}
+
+bool CRangeView::HoldsPausedSweep(IGraphic* pane)
+{
+    if (pane == nullptr || pane->GetPauseState() != 1)
+        return false;
+    const SWEEP_MARK inForce = g_DeviceThread.SweepMarkInForce();
+    if (pane == m_pSpec)
+        return m_bTraceMark && m_TraceMark != inForce;
+    if (pane == m_pWaterfall)
+        return KeepsPausedRows() && m_bRowsMark && m_RowsMark != inForce;
+    return false;
+}
+
+bool CRangeView::KeepsPausedRows()
+{
+    return m_pWaterfall->GetPauseState() == 1 && m_bPausedRowsShown;
+}
+
+const std::vector<double>* CRangeView::PointTable(IGraphic* pane)
+{
+    if (HoldsPausedSweep(pane))
+        return pane == m_pSpec ? &m_SpecPointTable : &m_WaterfallPointTable;
+    return CViewBase::PointTable(pane);
+}
+
+void CRangeView::KeepPointTable(IGraphic* pane)
+{
+    std::vector<double>& kept = pane == m_pSpec ? m_SpecPointTable : m_WaterfallPointTable;
+    kept = g_DeviceThread.m_FreqTable;
+}
+
+bool CRangeView::PausedOnLiveSweep()
+{
+    return (m_pSpec->GetPauseState() == 1 && ShowsLiveSweep(m_pSpec)) ||
+           (KeepsPausedRows() && ShowsLiveSweep(m_pWaterfall));
+}
+
+bool CRangeView::AnyPaneOfLiveSweep()
+{
+    return ShowsLiveSweep(m_pSpec) || ShowsLiveSweep(m_pWaterfall);
+}
+
+int CRangeView::PointAtPixel(IGraphic* pane, QRect plot, int px, int count)
+{
+    if (!IsSweepSpectrum(pane) || count <= 0 || plot.width() <= 0)
+        return CViewBase::PointAtPixel(pane, plot, px, count);
+    // Where a table describes the points, they are spread over the plot as the readout reads them.
+    const std::vector<double>* table = PointTable(pane);
+    if (table != nullptr && table->size() == static_cast<size_t>(count))
+        return static_cast<int>(std::trunc(static_cast<double>(px) * count / plot.width()));
+    if (!HoldsOwnSpan(pane))
+        return CViewBase::PointAtPixel(pane, plot, px, count);
+    // Data of a span of their own lie over the window on the index axis, over the data span otherwise,
+    // as the text export names them.
+    auto* spectrum = dynamic_cast<CQSpectrumGraphicBase*>(pane);
+    const bool indexAxis = spectrum != nullptr && spectrum->m_indexAxis;
+    const double from = indexAxis ? pane->GetXFrom() : pane->GetXMin();
+    const double to = indexAxis ? pane->GetXTo() : pane->GetXMax();
+    if (!(to > from))
+        return CViewBase::PointAtPixel(pane, plot, px, count);
+    const double x = pane->GetXFrom() + px * pane->GetXPerPixel();
+    const double index = std::floor((x - from) * count / (to - from));
+    return static_cast<int>(std::clamp(index, -1.0, static_cast<double>(count)));
+}
+
+double CRangeView::MeasuredFrequency(int index, int count)
+{
+    return ExportFrequency(m_pSpec, index, count);
+}
+
+void CRangeView::UpdateMeasurements(const std::vector<double>& i, const std::vector<double>& q,
+                                    const std::vector<double>& /*spectrum*/)
+{
+    CViewBase::UpdateMeasurements(i, q, m_pSpec->ShownSpectrum());
+}
