@@ -172,8 +172,9 @@ TEST(Adf4350, RetunesFromTheGuiSurviveTheDeviceThreadsClamps)
     // A clamp that read the frequency before a retune and wrote it back after loses that retune only
     // when the retune falls between the two, a few instructions of the clamp: the retunes come in
     // bursts, each read back at once, which land at every point of the clamps while both threads run.
-    // Held to two busy cores, a retune written without the scan lock against a clamp that wrote back
-    // what it read was lost dozens of times or more in each case of every run.
+    // Held to two busy cores with a build beside them, a retune written without the scan lock against a
+    // clamp that wrote back what it read was lost at least 40 times of the 40,000 in each case of every
+    // run, also under the address sanitizer; correct code lost none.
     const int kRounds = 100;
     const int kRetunesPerRound = 400;
     // Left to the scheduler on a busy machine, the two threads mostly share one processor and take
