@@ -378,7 +378,7 @@ TEST_F(ArchiveTest, ADeeplyNestedFileIsReadWithoutExhaustingTheStack)
 // allocator does so past a few hundred kilobytes, and its shadow memory leaves the caches sooner:
 // there the other files are taken at half and twice their counts, so that each is served alike at
 // both sizes, best of five, within 11 times. Held to two busy processors with a build beside them,
-// correct code came to at most 4.7 on any file (6.8 under the sanitizer), and a loader that compares
+// correct code came to at most 4.7 on any file (7.2 under the sanitizer), and a loader that compares
 // each attribute with every earlier one to at least 14.1 (under the sanitizer, one that compares only
 // every sixteenth attribute with the earlier ones, whose cost grows less, to 11.2).
 TEST_F(ArchiveTest, GeneratedFilesAreRefusedOrReadQuicklyWithoutExpandingEntities)
