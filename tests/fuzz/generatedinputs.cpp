@@ -152,22 +152,22 @@ constexpr int kMultipliedUses = 300000;
 // in 770 MB.
 constexpr int kMillionsDeep = 5000000;
 
-// The counts of the inputs, `sixteenths` of their full size: the same inputs smaller and larger show
-// how a reader's cost grows with them.
+// The counts of the inputs, `parts` in `whole` of their full size: the same inputs smaller and larger
+// show how a reader's cost grows with them.
 struct Sizes
 {
-    explicit Sizes(int sixteenths)
-        : deep(Part(kDeep, sixteenths)),
-          unclosed(Part(kUnclosed, sixteenths)),
-          entityUses(Part(kEntityUses, sixteenths)),
-          attributes(Part(kAttributes, sixteenths)),
-          multipliedUses(Part(kMultipliedUses, sixteenths)),
-          millionsDeep(Part(kMillionsDeep, sixteenths))
+    explicit Sizes(int parts, int whole = 16)
+        : deep(Part(kDeep, parts, whole)),
+          unclosed(Part(kUnclosed, parts, whole)),
+          entityUses(Part(kEntityUses, parts, whole)),
+          attributes(Part(kAttributes, parts, whole)),
+          multipliedUses(Part(kMultipliedUses, parts, whole)),
+          millionsDeep(Part(kMillionsDeep, parts, whole))
     {
     }
-    static int Part(int count, int sixteenths)
+    static int Part(int count, int parts, int whole = 16)
     {
-        return static_cast<int>(static_cast<long long>(count) * sixteenths / 16);
+        return static_cast<int>(static_cast<long long>(count) * parts / whole);
     }
     int deep;
     int unclosed;
@@ -196,6 +196,26 @@ std::vector<GeneratedInputs::Input> EscapedFiles(const Format& format, int quote
         {"escaped-references-" + std::to_string(cycles * 6) + format.extension,
          EscapedValue(format, cycle, cycles)},
     };
+}
+
+// The namespace prefixes each nested element of a signal list declares: as many attributes as an
+// element of the program's formats may carry.
+constexpr int kPrefixes = 256;
+
+// A signal list of one item that holds `levels` elements inside one another, each declaring `prefixes`
+// namespace prefixes (written as plain attributes when not `declaring`), around `names` elements of a
+// prefix only the root declares.
+std::string Namespaced(int levels, int prefixes, int names, bool declaring)
+{
+    std::string declarations;
+    for (int i = 0; i < prefixes; ++i)
+    {
+        const std::string number = std::to_string(1000 + i).substr(1);
+        declarations += std::string(declaring ? " xmlns:p" : " xmlnsXp") + number + "=\"u\"";
+    }
+    return "<Zantigo_Signal_List xmlns:p999=\"u\"><Item title=\"t\" data=\"0" + Repeated(",0", 223) + "\">" +
+           Repeated("<d" + declarations + ">", levels) + Repeated("<p999:a/>", names) +
+           Repeated("</d>", levels) + "</Item></Zantigo_Signal_List>";
 }
 
 std::vector<GeneratedInputs::Input> Documents(const Format& format, const Sizes& sizes = Sizes(16))
@@ -265,7 +285,12 @@ std::vector<Input> For(const std::string& target)
 
 std::vector<Input> ArchiveFiles(int sixteenths)
 {
-    const Sizes sizes(sixteenths);
+    return ArchiveFiles(sixteenths, 16);
+}
+
+std::vector<Input> ArchiveFiles(int parts, int whole)
+{
+    const Sizes sizes(parts, whole);
     const Format archive{"SignalsArchive", ".xml", {"SignalEntries", "SignalEntry"}, "Comment"};
     std::vector<Input> inputs = Documents(archive, sizes);
     inputs.push_back({"nesting-" + std::to_string(sizes.millionsDeep) + ".xml",
@@ -281,13 +306,17 @@ std::vector<Input> SignalListFiles(int sixteenths)
 {
     std::vector<Input> inputs =
         Documents({"Zantigo_Signal_List", ".xml", {"Item"}, "title"}, Sizes(sixteenths));
-    // The declarations grow with the names: what resolving the names costs grows with both. The list
-    // within a list's depth keeps to it: past its five levels it would be refused, not read.
-    for (const auto& [levels, names] :
-         {std::make_pair(Sizes::Part(40, sixteenths), Sizes::Part(40000, sixteenths)),
-          std::make_pair(std::clamp(Sizes::Part(5, sixteenths), 1, 5), Sizes::Part(200000, sixteenths))})
-        inputs.push_back({"namespaces-" + std::to_string(levels) + "x" + std::to_string(names) + ".xml",
-                          NamespacedSignalList(levels, names)});
+    // The declarations grow with the names: what resolving the names costs grows with both. The deep
+    // list takes more levels of them. The list within a list's depth keeps its five levels at every
+    // size, since past them it would be refused, not read, and takes more declarations on each, up to
+    // the most an element may carry: smaller or larger, it is read to the same depth.
+    const int deep = Sizes::Part(40, sixteenths);
+    const int deepNames = Sizes::Part(40000, sixteenths);
+    inputs.push_back({"namespaces-" + std::to_string(deep) + "x" + std::to_string(deepNames) + ".xml",
+                      Namespaced(deep, kPrefixes, deepNames, true)});
+    const int names = Sizes::Part(200000, sixteenths);
+    inputs.push_back({"namespaces-5x" + std::to_string(names) + ".xml",
+                      Namespaced(5, std::min(Sizes::Part(kPrefixes, sixteenths), kPrefixes), names, true)});
     return inputs;
 }
 
@@ -313,15 +342,7 @@ std::vector<Input> Escaped(const std::string& target)
 
 std::string NamespacedSignalList(int levels, int names, bool declaring)
 {
-    std::string declarations;
-    for (int i = 0; i < 256; ++i)
-    {
-        const std::string number = std::to_string(1000 + i).substr(1);
-        declarations += std::string(declaring ? " xmlns:p" : " xmlnsXp") + number + "=\"u\"";
-    }
-    return "<Zantigo_Signal_List xmlns:p999=\"u\"><Item title=\"t\" data=\"0" + Repeated(",0", 223) + "\">" +
-           Repeated("<d" + declarations + ">", levels) + Repeated("<p999:a/>", names) +
-           Repeated("</d>", levels) + "</Item></Zantigo_Signal_List>";
+    return Namespaced(levels, kPrefixes, names, declaring);
 }
 
 std::string SwitchedMidway(const std::string& document)

@@ -32,7 +32,10 @@ std::vector<Input> For(const std::string& target);
 // 64: four times), in the same order: the same files smaller or larger, against which a reader's cost
 // shows how it grows with them.
 std::vector<Input> ArchiveFiles(int sixteenths);
-// The "signallist" inputs likewise.
+// The same with every count `parts` in `whole` of its own (ArchiveFiles(1, 64): a sixty-fourth).
+std::vector<Input> ArchiveFiles(int parts, int whole);
+// The "signallist" inputs likewise, but for the list of namespaces within a list's depth: it keeps its
+// five levels at every size, and the declarations on each grow no further than whole.
 std::vector<Input> SignalListFiles(int sixteenths);
 
 // A signal list of one item (a block of zeros) that holds `levels` elements inside one another, each

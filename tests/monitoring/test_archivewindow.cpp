@@ -369,21 +369,39 @@ TEST_F(ArchiveTest, ADeeplyNestedFileIsReadWithoutExhaustingTheStack)
 // in time that grows no faster than the file. The growth is taken on the same files at a sixteenth and
 // a quarter of their counts, best of three in turns: four times the counts within 8 times the time (4
 // for a reading of the file, less where a fixed cost dominates; a comparison of each attribute with
-// every earlier one gives 16). Whole, the file of five million levels (35 MB) lands in memory the
-// allocator maps afresh at each reading, at a cost the smaller files never meet, whatever the reader.
-// The address sanitizer's allocator does so past a few hundred kilobytes: there the files are taken
-// at a quarter and whole, so that both sizes are served alike, and the bound is 11 times, since its
-// shadow memory leaves the caches sooner (8.3 measured on a loaded machine, still 16 for the fault).
+// every earlier one gives 16). The file of millions of levels is refused at its first levels, after a
+// reading of all its text: at a sixteenth and a quarter (2 and 9 MB, decoded 4 and 18 MB) the larger
+// left the processor's caches where the smaller did not, and a correct loader came to 6.75 on two busy
+// processors. It is taken at a sixty-fourth and a sixteenth instead, sizes the caches serve alike.
+// Whole, the file of five million levels (35 MB) lands in memory the allocator maps afresh at each
+// reading, at a cost the smaller files never meet, whatever the reader. The address sanitizer's
+// allocator does so past a few hundred kilobytes, and its shadow memory leaves the caches sooner:
+// there the other files are taken at half and twice their counts, so that each is served alike at
+// both sizes, best of five, within 11 times. Held to two busy processors with a build beside them,
+// correct code came to at most 4.7 on any file (7.2 under the sanitizer), and a loader that compares
+// each attribute with every earlier one to at least 14.1 (under the sanitizer, one that compares only
+// every sixteenth attribute with the earlier ones, whose cost grows less, to 11.2).
 TEST_F(ArchiveTest, GeneratedFilesAreRefusedOrReadQuicklyWithoutExpandingEntities)
 {
     const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("archive");
-    const std::vector<GeneratedInputs::Input> smaller =
-        GeneratedInputs::ArchiveFiles(kAddressSanitizer ? 4 : 1);
-    const std::vector<GeneratedInputs::Input> larger =
-        GeneratedInputs::ArchiveFiles(kAddressSanitizer ? 16 : 4);
+    std::vector<GeneratedInputs::Input> smaller = GeneratedInputs::ArchiveFiles(kAddressSanitizer ? 8 : 1);
+    std::vector<GeneratedInputs::Input> larger = GeneratedInputs::ArchiveFiles(kAddressSanitizer ? 32 : 4);
     ASSERT_EQ(inputs.size(), 11u);
     ASSERT_EQ(smaller.size(), inputs.size());
     ASSERT_EQ(larger.size(), inputs.size());
+    {
+        const std::vector<GeneratedInputs::Input> deepSmaller = GeneratedInputs::ArchiveFiles(1, 64);
+        const std::vector<GeneratedInputs::Input> deepLarger = GeneratedInputs::ArchiveFiles(4, 64);
+        ASSERT_EQ(deepSmaller.size(), inputs.size());
+        ASSERT_EQ(deepLarger.size(), inputs.size());
+        for (size_t i = 0; i < inputs.size(); ++i)
+        {
+            if (inputs[i].name != "nesting-5000000.xml")
+                continue;
+            smaller[i] = deepSmaller[i];
+            larger[i] = deepLarger[i];
+        }
+    }
     const QString smallerPath = Path() + QStringLiteral(".smaller");
     const QString largerPath = Path() + QStringLiteral(".larger");
     const auto write = [](const QString& path, const std::string& bytes)
@@ -412,7 +430,7 @@ TEST_F(ArchiveTest, GeneratedFilesAreRefusedOrReadQuicklyWithoutExpandingEntitie
         };
         load(Path());
         const CostRatio growth = LeastThreadSecondsInTurns(
-            3, [&] { load(smallerPath); }, [&] { load(largerPath); });
+            kAddressSanitizer ? 5 : 3, [&] { load(smallerPath); }, [&] { load(largerPath); });
         EXPECT_TRUE(growth.SecondWithin(kAddressSanitizer ? 11 : 8))
             << "smaller, then four times larger: " << growth;
         RecordProperty(inputs[i].name + "_smaller_us", static_cast<int>(growth.first * 1e6));

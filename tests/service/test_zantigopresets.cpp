@@ -966,21 +966,39 @@ TEST(ZantigoSignalList, ReadsWhatItWritesAndRefusesAllOfABadFile)
 // elements that each declare 256 namespaces, forty levels deep: each is refused as a file that is no
 // signal list, in time that grows no faster than the file: each at a quarter of its counts against
 // the same whole, best of three in turns, within 8 times (4 for a reading of the file; comparing each
-// attribute with every earlier one, or resolving each name against every declaration around it, 16). The same
-// declarations within a list's depth are passed over as an item's content, and its one signal read.
+// attribute with every earlier one, or resolving each name against every declaration around it, 16).
+// The same declarations within a list's depth are passed over as an item's content, and its one
+// signal read. That list keeps its five levels at both sizes, the declarations on each growing with
+// the names: with one level at a quarter against five whole, the two sizes did not grow alike and a
+// correct reader once came to 7.1. Held to two busy processors with a build beside them, correct code
+// came to at most 4.9 on any file (4.3 on that list; under the sanitizer 7.5 on the unclosed and the
+// nested files, 4.1 on that list), a reader that resolves the names to at least 13.7 on that list and
+// one that compares each attribute with every earlier one to at least 15.6.
 TEST(ZantigoSignalList, GeneratedFilesAreRefusedQuickly)
 {
     const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("signallist");
-    // Under the address sanitizer, whose allocator serves blocks past a few hundred kilobytes apart at
-    // a higher cost per byte, the files whole against four times as large, so that both are served
-    // alike.
-    const std::vector<GeneratedInputs::Input> smaller =
-        GeneratedInputs::SignalListFiles(kAddressSanitizer ? 16 : 4);
-    const std::vector<GeneratedInputs::Input> larger =
-        GeneratedInputs::SignalListFiles(kAddressSanitizer ? 64 : 16);
+    std::vector<GeneratedInputs::Input> smaller = GeneratedInputs::SignalListFiles(4);
+    std::vector<GeneratedInputs::Input> larger = GeneratedInputs::SignalListFiles(16);
     ASSERT_EQ(inputs.size(), 10u);
     ASSERT_EQ(smaller.size(), inputs.size());
     ASSERT_EQ(larger.size(), inputs.size());
+    // Under the address sanitizer, whose allocator serves blocks past a few hundred kilobytes apart at
+    // a higher cost per byte, the files whole against four times as large, so that both are served
+    // alike; but for the namespaces within a list's depth, whose declarations grow no further than
+    // whole, and which are large enough at a quarter.
+    if (kAddressSanitizer)
+    {
+        const std::vector<GeneratedInputs::Input> whole = GeneratedInputs::SignalListFiles(16);
+        const std::vector<GeneratedInputs::Input> fourTimes = GeneratedInputs::SignalListFiles(64);
+        ASSERT_EQ(fourTimes.size(), inputs.size());
+        for (size_t i = 0; i < inputs.size(); ++i)
+        {
+            if (inputs[i].name.rfind("namespaces-5x", 0) == 0)
+                continue;
+            smaller[i] = whole[i];
+            larger[i] = fourTimes[i];
+        }
+    }
     for (size_t i = 0; i < inputs.size(); ++i)
     {
         const GeneratedInputs::Input& input = inputs[i];
@@ -993,7 +1011,7 @@ TEST(ZantigoSignalList, GeneratedFilesAreRefusedQuickly)
             CGeneratorSignalList::Read(QByteArray::fromStdString(input.bytes), &reread);
         const QVector<Signal> read = reread;
         const CostRatio growth = LeastThreadSecondsInTurns(
-            3, [&] { CGeneratorSignalList::Read(less, &reread); },
+            kAddressSanitizer ? 5 : 3, [&] { CGeneratorSignalList::Read(less, &reread); },
             [&] { CGeneratorSignalList::Read(more, &reread); });
         EXPECT_TRUE(growth.SecondWithin(8)) << "smaller, then four times larger: " << growth;
         RecordProperty(input.name + "_smaller_us", static_cast<int>(growth.first * 1e6));

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -7,6 +9,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "adf4350.h"
 #include "multiadf4350.h"
@@ -17,6 +20,31 @@ namespace
 void WideOpen(CAdf4350& adf, double minFreq = 0.0, double maxFreq = 20000.0)
 {
     adf.SetFreqLimits(minFreq, maxFreq);
+}
+
+// The first `count` processors the calling thread may run on, fewer if it may run on fewer.
+std::vector<int> AllowedProcessors(int count)
+{
+    std::vector<int> processors;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
+        return processors;
+    for (int cpu = 0; cpu < CPU_SETSIZE && static_cast<int>(processors.size()) < count; ++cpu)
+    {
+        if (CPU_ISSET(cpu, &allowed))
+            processors.push_back(cpu);
+    }
+    return processors;
+}
+
+// Keeps the calling thread on `cpu` alone.
+void HoldTo(int cpu)
+{
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof(one), &one), 0);
 }
 }  // namespace
 
@@ -132,8 +160,8 @@ TEST(Adf4350, DdcFrequencyTakesOnlyPositiveValues)
 
 // The GUI retunes the DDC while the device thread re-clamps the scan plan for every block, from the
 // synthesizer's own range or from the multi-range list. The clamps have nothing to change (every
-// frequency lies inside the limits and above the range's start): each retune holds once the device
-// thread has clamped after it.
+// frequency lies inside the limits and above the range's start): each retune holds, read back at once
+// and once the device thread has clamped after it.
 TEST(Adf4350, RetunesFromTheGuiSurviveTheDeviceThreadsClamps)
 {
     struct Case
@@ -141,8 +169,17 @@ TEST(Adf4350, RetunesFromTheGuiSurviveTheDeviceThreadsClamps)
         const char* clamp;
         bool multiRange;
     };
-    // Each round retunes while the device thread clamps, at whatever point of its clamp it is.
-    const int kRounds = 500;
+    // A clamp that read the frequency before a retune and wrote it back after loses that retune only
+    // when the retune falls between the two, a few instructions of the clamp: the retunes come in
+    // bursts, each read back at once, which land at every point of the clamps while both threads run.
+    // Held to two busy cores with a build beside them, a retune written without the scan lock against a
+    // clamp that wrote back what it read was lost at least 40 times of the 40,000 in each case of every
+    // run, also under the address sanitizer; correct code lost none.
+    const int kRounds = 100;
+    const int kRetunesPerRound = 400;
+    // Left to the scheduler on a busy machine, the two threads mostly share one processor and take
+    // turns, and a retune then never falls inside a clamp: each is held to a processor of its own.
+    const std::vector<int> processors = AllowedProcessors(2);
     for (const Case& c : {Case{"own range", false}, Case{"multi-range list", true}})
     {
         SCOPED_TRACE(c.clamp);
@@ -159,48 +196,74 @@ TEST(Adf4350, RetunesFromTheGuiSurviveTheDeviceThreadsClamps)
             else
                 adf.ClampOwnScanRange();
         };
-        // The device thread counts its clamps and wakes the GUI thread at each: the GUI thread sleeps
-        // until two have passed instead of spinning, which on a busy processor it shared with the
-        // device thread would keep that thread from clamping.
+        // The device thread clamps without pause and counts its clamps; it wakes the GUI thread only
+        // while that thread sleeps until two have passed. A GUI thread that spun instead would keep the
+        // device thread from clamping on a busy processor, and a lock and a wake after every clamp
+        // would take most of the device thread's time outside its clamps.
         std::mutex mutex;
         std::condition_variable clamped;
-        bool stop = false;
-        unsigned clamps = 0;
+        std::atomic<bool> stop{false};
+        std::atomic<bool> waiting{false};
+        std::atomic<unsigned> clamps{0};
         std::thread device(
             [&]
             {
-                for (;;)
+                if (processors.size() == 2)
+                    HoldTo(processors[1]);
+                while (!stop)
                 {
                     clamp();
-                    std::lock_guard<std::mutex> lock(mutex);
-                    if (stop)
-                        return;
                     ++clamps;
-                    clamped.notify_all();
+                    if (waiting)
+                    {
+                        std::lock_guard<std::mutex> lock(mutex);
+                        clamped.notify_all();
+                    }
                 }
             });
         int lost = 0;
         int rounds = 0;
-        for (; rounds < kRounds; ++rounds)
-        {
-            const double freqMHz = 300.0 + rounds * 1.25;
-            adf.SetDdcFreq(freqMHz);
-            // Two whole clamps after the retune: any clamp that read the frequency before it is done.
-            std::unique_lock<std::mutex> lock(mutex);
-            const unsigned seen = clamps;
-            if (!clamped.wait_for(lock, std::chrono::seconds(5), [&] { return clamps >= seen + 2; }))
-                break;
-            lock.unlock();
-            if (adf.GetDdcFreq() != freqMHz)
-                ++lost;
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            stop = true;
-        }
+        int retunes = 0;
+        std::thread gui(
+            [&]
+            {
+                if (processors.size() == 2)
+                    HoldTo(processors[0]);
+                for (; rounds < kRounds; ++rounds)
+                {
+                    double freqMHz = 0.0;
+                    for (int i = 0; i < kRetunesPerRound; ++i, ++retunes)
+                    {
+                        // Each retune apart from the one before it, all inside the limits.
+                        freqMHz = 300.0 + (retunes % 4000) * 1.25;
+                        adf.SetDdcFreq(freqMHz);
+                        // The reading takes the scan lock: a clamp under way at the retune has written
+                        // by then.
+                        if (adf.GetDdcFreq() != freqMHz)
+                            ++lost;
+                    }
+                    // Two whole clamps after the last retune: any clamp that read the frequency before
+                    // it is done.
+                    const unsigned seen = clamps;
+                    bool passed = false;
+                    {
+                        std::unique_lock<std::mutex> lock(mutex);
+                        waiting = true;
+                        passed = clamped.wait_for(lock, std::chrono::seconds(5),
+                                                  [&] { return clamps >= seen + 2; });
+                        waiting = false;
+                    }
+                    if (!passed)
+                        break;
+                    if (adf.GetDdcFreq() != freqMHz)
+                        ++lost;
+                }
+            });
+        gui.join();
+        stop = true;
         device.join();
         EXPECT_EQ(rounds, kRounds) << "the device thread stopped clamping";
-        EXPECT_EQ(lost, 0);
+        EXPECT_EQ(lost, 0) << "of " << retunes << " retunes, " << clamps << " clamps";
     }
 }
 
