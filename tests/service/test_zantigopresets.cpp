@@ -971,9 +971,12 @@ TEST(ZantigoSignalList, ReadsWhatItWritesAndRefusesAllOfABadFile)
 // signal read. That list keeps its five levels at both sizes, the declarations on each growing with
 // the names: with one level at a quarter against five whole, the two sizes did not grow alike and a
 // correct reader once came to 7.1. Held to two busy processors with a build beside them, correct code
-// came to at most 4.9 on any file (4.3 on that list; under the sanitizer 7.5 on the unclosed and the
-// nested files, 4.1 on that list), a reader that resolves the names to at least 13.7 on that list and
-// one that compares each attribute with every earlier one to at least 15.6.
+// came to at most 4.9 on any file (4.3 on that list). Under the sanitizer, with every processor busy,
+// it came to at most 7.7 on any file (on the text in a seven-bit encoding), 6.1 on the nested file
+// and 5.2 on the unclosed one at half against twice whole, where whole against four times whole they
+// had come to 7.2 and 7.7, and 4.1 on that list. A reader that resolves the names came to at least
+// 13.7 on that list and one that compares each attribute with every earlier one to at least 15.6
+// (13.9 under the sanitizer).
 TEST(ZantigoSignalList, GeneratedFilesAreRefusedQuickly)
 {
     const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("signallist");
@@ -985,18 +988,25 @@ TEST(ZantigoSignalList, GeneratedFilesAreRefusedQuickly)
     // Under the address sanitizer, whose allocator serves blocks past a few hundred kilobytes apart at
     // a higher cost per byte, the files whole against four times as large, so that both are served
     // alike; but for the namespaces within a list's depth, whose declarations grow no further than
-    // whole, and which are large enough at a quarter.
+    // whole, and which are large enough at a quarter; and for the unclosed and the nested files, which
+    // cost little for each byte and came close to the bound at whole against four times whole: half
+    // against twice whole, where their two sizes grow alike.
     if (kAddressSanitizer)
     {
+        const std::vector<GeneratedInputs::Input> half = GeneratedInputs::SignalListFiles(8);
         const std::vector<GeneratedInputs::Input> whole = GeneratedInputs::SignalListFiles(16);
+        const std::vector<GeneratedInputs::Input> twice = GeneratedInputs::SignalListFiles(32);
         const std::vector<GeneratedInputs::Input> fourTimes = GeneratedInputs::SignalListFiles(64);
+        ASSERT_EQ(half.size(), inputs.size());
         ASSERT_EQ(fourTimes.size(), inputs.size());
         for (size_t i = 0; i < inputs.size(); ++i)
         {
-            if (inputs[i].name.rfind("namespaces-5x", 0) == 0)
+            const std::string& name = inputs[i].name;
+            if (name.rfind("namespaces-5x", 0) == 0)
                 continue;
-            smaller[i] = whole[i];
-            larger[i] = fourTimes[i];
+            const bool cheap = name.rfind("unclosed-", 0) == 0 || name.rfind("nesting-", 0) == 0;
+            smaller[i] = cheap ? half[i] : whole[i];
+            larger[i] = cheap ? twice[i] : fourTimes[i];
         }
     }
     for (size_t i = 0; i < inputs.size(); ++i)
