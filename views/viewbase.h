@@ -9,6 +9,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -161,6 +162,14 @@ public:
     // the tag), 2 the vector pane's input traces, read back as its held traces.
     // Throws std::runtime_error when the file cannot be written whole; an existing file is then kept.
     void SavePaneData(QString path, QString tag, IGraphic* pane, int kind);
+    // The pane's file, frame and payload, as SavePaneData writes it; throws as WritePaneFile does.
+    static QByteArray PaneFileContent(const QString& tag, IGraphic* pane, int kind);
+    // Writes content to path aside and renames it at the end; throws std::runtime_error when it cannot,
+    // and an existing file is then kept.
+    static void WriteFileAside(const QString& path, const QByteArray& content);
+    // Runs step; a failure it throws is shown as a warning, `failure` followed by its reason. True when
+    // it succeeded.
+    bool Reported(const QString& failure, const std::function<void()>& step);
     // SavePaneData that shows a failure as a warning, `failure` followed by its reason. True when
     // saved.
     bool SavePaneDataReported(const QString& path, const QString& tag, IGraphic* pane, int kind,

@@ -128,17 +128,28 @@ void CViewBase::ReadPaneFile(QIODevice* device, const QString& tag, IGraphic* pa
         Fail(tr("The file is damaged and was not loaded!"));
 }
 
+QByteArray CViewBase::PaneFileContent(const QString& tag, IGraphic* pane, int kind)
+{
+    QByteArray content;
+    QBuffer buffer(&content);
+    buffer.open(QIODevice::WriteOnly);
+    WritePaneFile(&buffer, tag, pane, kind);
+    return content;
+}
+
+void CViewBase::WriteFileAside(const QString& path, const QByteArray& content)
+{
+    // Written aside and renamed at the end: a failed save keeps the file that was there.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        Fail(tr("Could not write the file!"));
+}
+
 void CViewBase::SavePaneData(QString path, QString tag, IGraphic* pane, int kind)
 {
     if (pane == nullptr || path.isEmpty())
         return;
-    // Written aside and renamed at the end: a failed save keeps the file that was there.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        Fail(tr("Could not write the file!"));
-    WritePaneFile(&file, tag, pane, kind);
-    if (!file.commit())
-        Fail(tr("Could not write the file!"));
+    WriteFileAside(path, PaneFileContent(tag, pane, kind));
 }
 
 void CViewBase::LoadPaneData(QString path, QString tag, IGraphic* pane, int kind)
@@ -328,12 +339,11 @@ QString CViewBase::AskPaneFile(const PaneFileType& type, const QString& folderKe
                 : Prompt().GetOpenFileName(this, caption, folder, type.filter);
 }
 
-bool CViewBase::SavePaneDataReported(const QString& path, const QString& tag, IGraphic* pane, int kind,
-                                     const QString& failure)
+bool CViewBase::Reported(const QString& failure, const std::function<void()>& step)
 {
     try
     {
-        SavePaneData(path, tag, pane, kind);
+        step();
     }
     catch (const std::exception& e)
     {
@@ -342,6 +352,12 @@ bool CViewBase::SavePaneDataReported(const QString& path, const QString& tag, IG
         return false;
     }
     return true;
+}
+
+bool CViewBase::SavePaneDataReported(const QString& path, const QString& tag, IGraphic* pane, int kind,
+                                     const QString& failure)
+{
+    return Reported(failure, [&] { SavePaneData(path, tag, pane, kind); });
 }
 
 bool CViewBase::SavePressedPane(const std::vector<PaneFileType>& table, const QString& folderKey,
@@ -354,29 +370,11 @@ bool CViewBase::SavePressedPane(const std::vector<PaneFileType>& table, const QS
     // The live data go on arriving while the dialog is open: what the pane shows now is what was
     // asked for, and it is taken before the dialog.
     QByteArray content;
-    QBuffer buffer(&content);
-    buffer.open(QIODevice::WriteOnly);
-    try
-    {
-        WritePaneFile(&buffer, type->tag, pane, type->kind);
-    }
-    catch (const std::exception& e)
-    {
-        Prompt().Warning(this, QApplication::applicationName(), failure + QString::fromUtf8(e.what()),
-                         QMessageBox::Ok);
+    if (!Reported(failure, [&] { content = PaneFileContent(type->tag, pane, type->kind); }))
         return false;
-    }
     const QString path = AskPaneFile(*type, folderKey, caption, true);
-    if (path.isEmpty())
+    if (path.isEmpty() || !Reported(failure, [&] { WriteFileAside(path, content); }))
         return false;
-    // Written aside and renamed at the end: a failed save keeps the file that was there.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-    {
-        Prompt().Warning(this, QApplication::applicationName(), failure + tr("Could not write the file!"),
-                         QMessageBox::Ok);
-        return false;
-    }
     g_Parameters.SetString(kPathsGroup, folderKey, FolderOf(path));
     return true;
 }
