@@ -14,7 +14,7 @@
 // of an interrupt or a page fault. A bound on a ratio of costs adds no more than this.
 inline constexpr double kThreadClockNoiseSeconds = 0.001;
 
-// The least processor time of two pieces of work, each the best of some runs, and how they compare:
+// The least processor time of two pieces of work, each the best of some turns, and how they compare:
 // the same path at an input of n and at 4n, or a path against a reference of the same size.
 struct CostRatio
 {
@@ -36,17 +36,26 @@ inline std::ostream& operator<<(std::ostream& out, const CostRatio& cost)
 // Both pieces of work `rounds` times, taken in turns after one uncounted run of each (which pays for
 // memory the process has not touched before): a stretch of load, a cold cache or a busy neighbour
 // falls on both alike, so a bound on their ratio holds on a fast machine and on a slow or busy one.
+//
+// When the second is the same work on `firstRunsPerTurn` times the input, the first runs that many
+// times back to back in each turn and counts as their mean. The two measures then last about as long:
+// on a busy machine every few milliseconds bring a switch to another task and back to cold caches, so
+// the best of a few short runs often had none of them while the best of a few long ones always had
+// several, and the ratio of the two best would grow with the load rather than with the work.
 inline CostRatio LeastThreadSecondsInTurns(int rounds, const std::function<void()>& first,
-                                           const std::function<void()>& second)
+                                           const std::function<void()>& second, int firstRunsPerTurn = 1)
 {
+    EXPECT_GE(firstRunsPerTurn, 1) << "the first work has to run at least once a turn";
+    const int firstRuns = std::max(firstRunsPerTurn, 1);
     first();
     second();
     CostRatio cost;
     for (int i = 0; i < rounds; ++i)
     {
         double start = ThreadSeconds();
-        first();
-        cost.first = std::min(cost.first, ThreadSeconds() - start);
+        for (int run = 0; run < firstRuns; ++run)
+            first();
+        cost.first = std::min(cost.first, (ThreadSeconds() - start) / firstRuns);
         start = ThreadSeconds();
         second();
         cost.second = std::min(cost.second, ThreadSeconds() - start);

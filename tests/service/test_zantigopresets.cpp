@@ -964,19 +964,23 @@ TEST(ZantigoSignalList, ReadsWhatItWritesAndRefusesAllOfABadFile)
 // The fuzz replay's generated files, among them an item of 80,000 attributes (half a minute for a
 // reader that compares each with every earlier one), entities that multiply into gigabytes and
 // elements that each declare 256 namespaces, forty levels deep: each is refused as a file that is no
-// signal list, in time that grows no faster than the file: each at a quarter of its counts against
-// the same whole, best of three in turns, within 8 times (4 for a reading of the file; comparing each
-// attribute with every earlier one, or resolving each name against every declaration around it, 16).
+// signal list, in time that grows no faster than the file: each at a quarter of its counts, read four
+// times in a turn, against the same whole read once, best of three turns (five under the sanitizer),
+// within 8 times (4 for a reading of the file; comparing each attribute with every earlier one, or
+// resolving each name against every declaration around it, 16). Reading the quarter four times makes
+// the two measures about as long, so that a busy machine's switches to other tasks fall on both alike:
+// taken as the best of single reads, correct code came to 7.7 under the sanitizer with every processor
+// busy, and this way to 4.8 there.
 // The same declarations within a list's depth are passed over as an item's content, and its one
 // signal read. That list keeps its five levels at both sizes, the declarations on each growing with
 // the names: with one level at a quarter against five whole, the two sizes did not grow alike and a
 // correct reader once came to 7.1. Held to two busy processors with a build beside them, correct code
-// came to at most 4.9 on any file (4.3 on that list). Under the sanitizer, with every processor busy,
-// it came to at most 7.7 on any file (on the text in a seven-bit encoding), 6.1 on the nested file
-// and 5.2 on the unclosed one at half against twice whole, where whole against four times whole they
-// had come to 7.2 and 7.7, and 4.1 on that list. A reader that resolves the names came to at least
-// 13.7 on that list and one that compares each attribute with every earlier one to at least 15.6
-// (13.9 under the sanitizer).
+// came to at most 4.4 on any file read in over a millisecond (the rest take microseconds without the
+// sanitizer, within the millisecond allowed for the thread's clock); under the sanitizer to at most
+// 4.9, on that list and on the file whose encoding is declared late. A reader that resolves the names
+// came to at least 11.4 on that list (11.2 under the sanitizer), and one that compares each attribute
+// with every earlier one to at least 12.2 (under the sanitizer 14.4: in one run of it, which took
+// twenty minutes, and in ten of one that compares every sixteenth).
 TEST(ZantigoSignalList, GeneratedFilesAreRefusedQuickly)
 {
     const std::vector<GeneratedInputs::Input> inputs = GeneratedInputs::For("signallist");
@@ -1022,7 +1026,7 @@ TEST(ZantigoSignalList, GeneratedFilesAreRefusedQuickly)
         const QVector<Signal> read = reread;
         const CostRatio growth = LeastThreadSecondsInTurns(
             kAddressSanitizer ? 5 : 3, [&] { CGeneratorSignalList::Read(less, &reread); },
-            [&] { CGeneratorSignalList::Read(more, &reread); });
+            [&] { CGeneratorSignalList::Read(more, &reread); }, 4);
         EXPECT_TRUE(growth.SecondWithin(8)) << "smaller, then four times larger: " << growth;
         RecordProperty(input.name + "_smaller_us", static_cast<int>(growth.first * 1e6));
         RecordProperty(input.name + "_larger_us", static_cast<int>(growth.second * 1e6));
