@@ -975,9 +975,9 @@ TEST(ZantigoSignalList, ReadsWhatItWritesAndRefusesAllOfABadFile)
 // signal read. That list keeps its five levels at both sizes, the declarations on each growing with
 // the names: with one level at a quarter against five whole, the two sizes did not grow alike and a
 // correct reader once came to 7.1. Held to two busy processors with a build beside them, correct code
-// came to at most 4.4 on any file read in over a millisecond (the rest take microseconds without the
-// sanitizer, within the millisecond allowed for the thread's clock); under the sanitizer to at most
-// 4.9, on that list and on the file whose encoding is declared late. A reader that resolves the names
+// came to at most 4.9 on any file read in over a tenth of a millisecond (the rest take some microseconds
+// without the sanitizer, within the millisecond allowed for the thread's clock); under the sanitizer to
+// at most 4.9, on that list and on the file whose encoding is declared late. A reader that resolves the names
 // came to at least 11.4 on that list (11.2 under the sanitizer), and one that compares each attribute
 // with every earlier one to at least 12.2 (under the sanitizer 14.4: in one run of it, which took
 // twenty minutes, and in ten of one that compares every sixteenth).
