@@ -89,8 +89,12 @@ TEST(DataPathThreads, TheGuiRefillsTheRangeListAndZoomsWhileTheDeviceThreadSweep
     }
     device.WaitForReads(2);
     ASSERT_EQ(multi.GetRangeCount(), count);
-    const double start = adf.GetStartFreq();
-    EXPECT_EQ(adf.GetStopFreq() - start, 10.0 * count) << "the synthesizer sweeps a range of the last list";
+    // Both ends in one read: the device thread keeps stepping through the list, and two reads could
+    // take the start of one range and the stop of the next.
+    double start = 0.0;
+    double stop = 0.0;
+    adf.GetScanRange(&start, &stop);
+    EXPECT_EQ(stop - start, 10.0 * count) << "the synthesizer sweeps a range of the last list";
     EXPECT_LT(multi.GetCurrentRange(), count);
 
     // Zooms of the range view while the device thread clamps the scan range: the last one holds.
