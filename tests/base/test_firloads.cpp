@@ -152,9 +152,13 @@ TEST_F(FirLoadTest, EditsDuringTheBlockPathAreLoadedByTheLoopAndAnswered)
     int answeredAtOnce = 0;
     const int builtIn = Bits()->GetDdcBandCount();
     const int rounds = 300;
-    // At least 300 rounds, and on until the loop has built 300 blocks meanwhile.
+    // At least 300 rounds, and on until the loop has built 300 blocks meanwhile. Rounds go in threes
+    // (apply, insert, remove) and end only after a removal: the loop's blocks are counted on its own
+    // thread, so on a busy machine they can reach their count right after an insert, which would
+    // leave that entry and its missing file in the list checked below.
     const int blocksBefore = m_core->blocks;
-    for (int round = 0; round < rounds || (m_core->blocks - blocksBefore < rounds && round < 100000); ++round)
+    for (int round = 0;
+         round % 3 != 0 || round < rounds || (m_core->blocks - blocksBefore < rounds && round < 100000); ++round)
     {
         const int at = 1 + round % 10;
         const bool missing = round % 3 == 1;
