@@ -304,6 +304,12 @@ private:
     // The known ranges' multi-range sweep ends (their window hidden, or no range ticked): the
     // synthesizer sweeps the window the range pane shows again, as any sweep move does.
     void LeaveMultipleRanges();
+    // The receiver to `freqHz` on band `index`, the sweep moved over the frequency first: at every block
+    // the device thread raises a receiver below the sweep to the sweep's start, and would raise a tune
+    // taken before the sweep followed it to the start of the sweep it is leaving.
+    void TuneTo(double freqHz, int index);
+    // A frequency outside the sweep moves the sweep over it, at its width and inside the channel.
+    void SweepOver(double freqMHz);
     // What follows every tune: the stored frequency, the sweep over it and the DDC and demodulator axes.
     void FollowTune(double freqMHz);
     // What follows a tune that must leave the sweep where it is (a running monitoring task's): the

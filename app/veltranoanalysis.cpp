@@ -110,7 +110,7 @@ void Veltrano::OnAnalysisFreqChanged(double freqMHz, double widthMHz)
                {
                    IControlBits* bits = g_DeviceThread.m_pControlBits;
                    // A result (or its harmonic) is a frequency as shown, above the converter band.
-                   bits->SetTuneFreq(g_DeviceThread.ShownToDeviceFreq(freqMHz) * 1000000.0);
+                   TuneTo(g_DeviceThread.ShownToDeviceFreq(freqMHz) * 1000000.0, bits->GetBandwidthIndex());
                    OnDeviceBandwidthChanged(PickBandwidth(widthMHz));
                    // Followed as any tune: the stored frequency, the band pane and the sweep.
                    FollowTune(bits->GetTuneFreq() / 1000000.0);

@@ -326,17 +326,27 @@ void Veltrano::OnChangeDdcFreq(double freqMHz)
     RunCommand("OnChangeDdcFreq",
                [&]
                {
-                   IControlBits* bits = g_DeviceThread.m_pControlBits;
-                   bits->SetTuneFreqAndBandwidth(freqMHz * 1000000.0,
-                                                 ui.m_pDdcBandwidthCombo->currentIndex());
-                   FollowTune(bits->GetTuneFreq() / 1000000.0);
+                   TuneTo(freqMHz * 1000000.0, ui.m_pDdcBandwidthCombo->currentIndex());
+                   FollowTune(g_DeviceThread.m_pControlBits->GetTuneFreq() / 1000000.0);
                });
+}
+
+void Veltrano::TuneTo(double freqHz, int index)
+{
+    SweepOver(freqHz / 1000000.0);
+    g_DeviceThread.m_pControlBits->SetTuneFreqAndBandwidth(freqHz, index);
 }
 
 void Veltrano::FollowTune(double freq)
 {
+    SweepOver(freq);
+    ShowTune(freq);
+    ShowFreqInRange(freq);
+}
+
+void Veltrano::SweepOver(double freq)
+{
     IControlBits* bits = g_DeviceThread.m_pControlBits;
-    // A tuning outside the sweep moves the sweep over it, at its width and inside the channel.
     IAdf4350* adf = g_DeviceThread.m_pAdf;
     double sweepStart = 0.0;
     double sweepStop = 0.0;
@@ -362,8 +372,6 @@ void Veltrano::FollowTune(double freq)
         }
         ui.m_pRangeGraphView->SweepRange(start, stop);
     }
-    ShowTune(freq);
-    ShowFreqInRange(freq);
 }
 
 void Veltrano::ShowTune(double freq)

@@ -14,9 +14,11 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -410,5 +412,76 @@ TEST_F(SweepCommandsTest, EndingTheKnownRangesSweepSweepsTheWindowTheRangePaneSh
         if (known->isVisible())
             window->OnRangesButton();
     }
+}
+// The device clamps the receiver to the sweep at every block, wherever the block falls in a command: a
+// tune below the sweep, typed or an analysis row's, leaves the receiver on the frequency asked and the
+// sweep over it, and so does one above it. A thread clamps the synthesizer's sweep without pause, as
+// blocks would. The device takes the sweep and clamps in one locked step; a clamp here that took the
+// sweep before the command moved it and clamped after would raise the receiver where no device could,
+// so a command met by one is not counted.
+TEST_F(SweepCommandsTest, ATuneOutsideTheSweepHoldsWhereverTheDevicesClampFalls)
+{
+    ASSERT_NO_FATAL_FAILURE(SetRadioWindowAndTune());
+    IAdf4350* adf = g_DeviceThread.m_pAdf;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> stale{false};
+    std::atomic<unsigned> clamps{0};
+    std::thread device(
+        [&]
+        {
+            while (!stop)
+            {
+                const std::pair<double, double> taken = Sweep();
+                double start = taken.first;
+                double end = taken.second;
+                adf->ClampScanRange(&start, &end);
+                if (Sweep() != taken)
+                    stale = true;
+                ++clamps;
+            }
+        });
+    const struct
+    {
+        const char* what;
+        std::function<void(double)> tune;
+    } commands[] = {
+        {"the band pane's tune", [this](double mhz) { window->OnChangeDdcFreq(mhz); }},
+        {"an analysis row", [this](double mhz) { window->OnAnalysisFreqChanged(mhz, 0.01); }},
+    };
+    // About half the commands meet a clamp across their move; on until 60 did not, of at most 2000.
+    const int kCounted = 60;
+    const int kMostRounds = 2000;
+    for (const auto& c : commands)
+    {
+        SCOPED_TRACE(c.what);
+        int counted = 0;
+        int missed = 0;
+        for (int round = 0; counted < kCounted && round < kMostRounds; ++round)
+        {
+            // Below the radio window's sweep and above it, in turns.
+            const double mhz = round % 2 == 0 ? 300.0 + round % 500 : 2000.0 + round % 500;
+            stale = false;
+            c.tune(mhz);
+            const double receiver = ReceiverMHz();
+            const std::pair<double, double> sweep = Sweep();
+            // The clamp under way when these were read has told whether it took the sweep before.
+            const unsigned clampsRead = clamps;
+            while (clamps < clampsRead + 2)
+                std::this_thread::yield();
+            if (stale)
+                continue;
+            ++counted;
+            if (std::abs(receiver - mhz) > kHertzMHz || sweep.first > mhz || sweep.second < mhz)
+            {
+                if (missed++ == 0)
+                    ADD_FAILURE() << "tuned to " << mhz << " MHz, the receiver is on " << receiver
+                                  << " MHz and the sweep on " << sweep.first << " - " << sweep.second;
+            }
+        }
+        EXPECT_EQ(missed, 0) << "of " << counted << " commands";
+        EXPECT_EQ(counted, kCounted) << "too few commands without a clamp across their sweep's move";
+    }
+    stop = true;
+    device.join();
 }
 }  // namespace
