@@ -158,7 +158,8 @@ TEST_F(FirLoadTest, EditsDuringTheBlockPathAreLoadedByTheLoopAndAnswered)
     // leave that entry and its missing file in the list checked below.
     const int blocksBefore = m_core->blocks;
     for (int round = 0;
-         round % 3 != 0 || round < rounds || (m_core->blocks - blocksBefore < rounds && round < 100000); ++round)
+         round % 3 != 0 || round < rounds || (m_core->blocks - blocksBefore < rounds && round < 100000);
+         ++round)
     {
         const int at = 1 + round % 10;
         const bool missing = round % 3 == 1;

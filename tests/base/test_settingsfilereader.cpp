@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QTextCodec>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -655,12 +657,31 @@ TEST_F(SettingsFileReaderTest, AFileCutShortInTheArrayIsDamagedAndOneCutBeforeIt
     }
 }
 
+// The C library gives a block above its mapping threshold fresh pages, which the kernel clears on their
+// first touch, and hands the top of its heap back beyond its trim threshold: every read of the longer
+// value paid for its pages again while the shorter one's buffers came from the heap. Held high while a
+// growth is measured, the buffers of both sizes come from a heap the first reads grew.
+class HeapKeptForBothSizes
+{
+public:
+    HeapKeptForBothSizes()
+    {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+    }
+    ~HeapKeptForBothSizes()
+    {
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    }
+    HeapKeptForBothSizes(const HeapKeptForBothSizes&) = delete;
+    HeapKeptForBothSizes& operator=(const HeapKeptForBothSizes&) = delete;
+};
+
 // A value of characters the writer escapes: the reader saves the document twice to check that it reads
 // back as itself. An escape that moved the rest of the value every time spent the square of its length:
 // 300,000 quotes (a settings file of 3.5 MB) held every start for five seconds, against one for as
-// many letters. The reading of such a value grows with its length: four times the quotes take six to
-// eight times as long (the longer value's references no longer fit the processor's caches), where that
-// escape took sixteen or more; the bound sits between the two.
+// many letters. The reading of such a value grows with its length, that escape with its square.
 TEST(SettingsFileReaderCost, AValueOfQuotesReadsAsQuicklyAsOneOfLetters)
 {
     const int length = kAddressSanitizer ? 25000 : 75000;
@@ -682,11 +703,14 @@ TEST(SettingsFileReaderCost, AValueOfQuotesReadsAsQuicklyAsOneOfLetters)
             QString(count, QLatin1Char(c)));
     }
 
+    // The shorter value is read four times a turn, so that both measures last about as long and a busy
+    // machine's task switches fall on both alike.
+    const HeapKeptForBothSizes heap;
     const CostRatio growth = LeastThreadSecondsInTurns(
-        3, [&] { Reader::Read(quotes); }, [&] { Reader::Read(moreQuotes); });
+        3, [&] { Reader::Read(quotes); }, [&] { Reader::Read(moreQuotes); }, 4);
     EXPECT_TRUE(growth.SecondWithin(11)) << "quotes at n and 4n: " << growth;
-    RecordProperty("quotes_n_ms", static_cast<int>(growth.first * 1000));
-    RecordProperty("quotes_4n_ms", static_cast<int>(growth.second * 1000));
+    RecordProperty("quotes_smaller_us", static_cast<int>(growth.first * 1e6));
+    RecordProperty("quotes_larger_us", static_cast<int>(growth.second * 1e6));
 }
 
 TEST(SettingsFileReader, AStoredDocumentIsTakenWithItsRootAndNothingElse)
