@@ -304,9 +304,9 @@ private:
     // The known ranges' multi-range sweep ends (their window hidden, or no range ticked): the
     // synthesizer sweeps the window the range pane shows again, as any sweep move does.
     void LeaveMultipleRanges();
-    // The receiver to `freqHz` on band `index`, the sweep moved over the frequency first: at every block
-    // the device thread raises a receiver below the sweep to the sweep's start, and would raise a tune
-    // taken before the sweep followed it to the start of the sweep it is leaving.
+    // The receiver to `freqHz` on band `index`, the sweep moved first over the frequency it takes: at
+    // every block the device thread raises a receiver below the sweep to the sweep's start, and would
+    // raise a tune taken before the sweep followed it to the start of the sweep it is leaving.
     void TuneTo(double freqHz, int index);
     // A frequency outside the sweep moves the sweep over it, at its width and inside the channel.
     void SweepOver(double freqMHz);

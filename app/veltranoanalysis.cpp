@@ -144,11 +144,13 @@ void Veltrano::ShowFreqInRange(double freqMHz)
 
 void Veltrano::ShowRecordedRange(double tuneHz, int bandwidthIndex, double start, double stop, bool clamp)
 {
-    g_DeviceThread.m_pControlBits->SetTuneFreqAndBandwidth(tuneHz, bandwidthIndex);
-    OnDeviceBandwidthChanged(bandwidthIndex);
+    // The range is swept before the receiver takes the recording's tune, as a tune moves the sweep
+    // first: the device thread would raise a tune below the sweep in force to that sweep's start.
     if (clamp)
         g_DeviceThread.m_pAdf->ClampScanRange(&start, &stop);
     ui.m_pRangeGraphView->ShowFrequencyWindow(start, stop, true);
+    g_DeviceThread.m_pControlBits->SetTuneFreqAndBandwidth(tuneHz, bandwidthIndex);
+    OnDeviceBandwidthChanged(bandwidthIndex);
 }
 
 void Veltrano::OnDataLoaded(double tuneHz, int bandwidthIndex, double start, double stop)

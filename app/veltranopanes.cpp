@@ -333,8 +333,9 @@ void Veltrano::OnChangeDdcFreq(double freqMHz)
 
 void Veltrano::TuneTo(double freqHz, int index)
 {
-    SweepOver(freqHz / 1000000.0);
-    g_DeviceThread.m_pControlBits->SetTuneFreqAndBandwidth(freqHz, index);
+    IControlBits* bits = g_DeviceThread.m_pControlBits;
+    SweepOver(bits->TuneFreqInChannel(freqHz, index) / 1000000.0);
+    bits->SetTuneFreqAndBandwidth(freqHz, index);
 }
 
 void Veltrano::FollowTune(double freq)

@@ -468,7 +468,7 @@ void CControlBits::SetDemodType(int type)
     m_demodType = type >= 0 && type <= 4 ? type : 0;
 }
 
-void CControlBits::SetTuneFreqAndBandwidth(double freqHz, int index)
+double CControlBits::TuneFreqInChannel(double freqHz, int index)
 {
     CChannel& channel = ChannelAt(-1);
     const double lowHz = channel.GetStartFreq() * 1e6;
@@ -484,6 +484,12 @@ void CControlBits::SetTuneFreqAndBandwidth(double freqHz, int index)
         freq = lowHz + half;
     if (freq + half > highHz)
         freq = highHz - half;
+    return freq;
+}
+
+void CControlBits::SetTuneFreqAndBandwidth(double freqHz, int index)
+{
+    const double freq = TuneFreqInChannel(freqHz, index);
     // One step against the block build: a block is built from the frequency and band of one call.
     std::lock_guard<std::mutex> lock(m_tuneMutex);
     m_tuneFreq = freq;

@@ -85,6 +85,7 @@ public:
     void GetLMX2595_Struct(LMX2595_STRUCT* out) override;
     void SetDemodType(int type) override;
     // Index -1 (no bandwidth chosen yet) tunes without a band around the frequency and keeps -1.
+    double TuneFreqInChannel(double freqHz, int index) override;
     void SetTuneFreqAndBandwidth(double freqHz, int index) override;
     void SetTuneFreq(double freqHz) override;
     // An empty list leaves no bandwidth chosen (-1).

@@ -126,7 +126,10 @@ public:
     virtual void GetLMX2595_Struct(LMX2595_STRUCT* out) = 0;
     // 0 direct, 1 AM, 2 FM, 3 I + Q alternating sign, 4 I - Q; anything else stores 0.
     virtual void SetDemodType(int type) = 0;
-    // Clamps the frequency so that the whole band lies inside the current channel.
+    // The frequency the receiver takes for `freqHz` on band `index`: held so that the whole band lies
+    // inside the current channel (without a band, the frequency alone).
+    virtual double TuneFreqInChannel(double freqHz, int index) = 0;
+    // Clamps the frequency as TuneFreqInChannel does.
     virtual void SetTuneFreqAndBandwidth(double freqHz, int index) = 0;
     virtual void SetTuneFreq(double freqHz) = 0;
     // Takes the entry when its band fits inside the channel around the tune frequency, else the nearest

@@ -413,33 +413,95 @@ TEST_F(SweepCommandsTest, EndingTheKnownRangesSweepSweepsTheWindowTheRangePaneSh
             window->OnRangesButton();
     }
 }
+// A thread that clamps the synthesizer's sweep and the receiver without pause, as the device's blocks
+// do. The device takes the sweep and clamps in one locked step; a clamp here that took the sweep before
+// a command moved it and clamped after would raise the receiver where no device could, so it is told.
+class ClampingThread
+{
+public:
+    ClampingThread() : m_thread([this] { Run(); }) {}
+    ~ClampingThread()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    ClampingThread(const ClampingThread&) = delete;
+    ClampingThread& operator=(const ClampingThread&) = delete;
+
+    void Forget() { m_stale = false; }
+    // Whether a clamp since Forget took the sweep before a move: the one under way is waited for.
+    bool MetAStaleClamp()
+    {
+        const unsigned clampsRead = m_clamps;
+        while (m_clamps < clampsRead + 2)
+            std::this_thread::yield();
+        return m_stale;
+    }
+
+private:
+    void Run()
+    {
+        IAdf4350* adf = g_DeviceThread.m_pAdf;
+        while (!m_stop)
+        {
+            const std::pair<double, double> taken = Sweep();
+            double start = taken.first;
+            double end = taken.second;
+            adf->ClampScanRange(&start, &end);
+            if (Sweep() != taken)
+                m_stale = true;
+            ++m_clamps;
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stale{false};
+    std::atomic<unsigned> m_clamps{0};
+    std::thread m_thread;
+};
+
+// Commands in turns at `low` and `high` MHz (each a little further on), each made from a sweep the one
+// before left elsewhere, while a device clamps without pause: the receiver ends on the frequency the
+// channel gives the one asked, with the sweep over it. About half the commands meet a clamp across their
+// sweep's move; on until 60 did not, of at most 2000.
+void ExpectEveryTuneHolds(const std::function<void(double)>& tune, double low, double high)
+{
+    IControlBits* bits = g_DeviceThread.m_pControlBits;
+    const int kCounted = 60;
+    const int kMostRounds = 2000;
+    ClampingThread device;
+    int counted = 0;
+    int missed = 0;
+    for (int round = 0; counted < kCounted && round < kMostRounds; ++round)
+    {
+        const double asked = (round % 2 == 0 ? low : high) + round % 500;
+        const double taken = bits->TuneFreqInChannel(asked * 1e6, bits->GetBandwidthIndex()) / 1e6;
+        device.Forget();
+        tune(asked);
+        const double receiver = ReceiverMHz();
+        const std::pair<double, double> sweep = Sweep();
+        if (device.MetAStaleClamp())
+            continue;
+        ++counted;
+        if (std::abs(receiver - taken) > kHertzMHz || sweep.first > taken || sweep.second < taken)
+        {
+            if (missed++ == 0)
+                ADD_FAILURE() << "asked " << asked << " MHz, which the channel gives as " << taken
+                              << " MHz: the receiver is on " << receiver << " MHz and the sweep on "
+                              << sweep.first << " - " << sweep.second;
+        }
+    }
+    EXPECT_EQ(missed, 0) << "of " << counted << " commands";
+    EXPECT_EQ(counted, kCounted) << "too few commands without a clamp across their sweep's move";
+}
+
 // The device clamps the receiver to the sweep at every block, wherever the block falls in a command: a
-// tune below the sweep, typed or an analysis row's, leaves the receiver on the frequency asked and the
-// sweep over it, and so does one above it. A thread clamps the synthesizer's sweep without pause, as
-// blocks would. The device takes the sweep and clamps in one locked step; a clamp here that took the
-// sweep before the command moved it and clamped after would raise the receiver where no device could,
-// so a command met by one is not counted.
+// tune below the sweep leaves the receiver on the frequency asked and the sweep over it, and so does one
+// above it, whether typed, an analysis row's, or a recording's loaded or played back.
 TEST_F(SweepCommandsTest, ATuneOutsideTheSweepHoldsWhereverTheDevicesClampFalls)
 {
     ASSERT_NO_FATAL_FAILURE(SetRadioWindowAndTune());
-    IAdf4350* adf = g_DeviceThread.m_pAdf;
-    std::atomic<bool> stop{false};
-    std::atomic<bool> stale{false};
-    std::atomic<unsigned> clamps{0};
-    std::thread device(
-        [&]
-        {
-            while (!stop)
-            {
-                const std::pair<double, double> taken = Sweep();
-                double start = taken.first;
-                double end = taken.second;
-                adf->ClampScanRange(&start, &end);
-                if (Sweep() != taken)
-                    stale = true;
-                ++clamps;
-            }
-        });
+    const int band = g_DeviceThread.m_pControlBits->GetBandwidthIndex();
     const struct
     {
         const char* what;
@@ -447,41 +509,33 @@ TEST_F(SweepCommandsTest, ATuneOutsideTheSweepHoldsWhereverTheDevicesClampFalls)
     } commands[] = {
         {"the band pane's tune", [this](double mhz) { window->OnChangeDdcFreq(mhz); }},
         {"an analysis row", [this](double mhz) { window->OnAnalysisFreqChanged(mhz, 0.01); }},
+        {"a recording loaded",
+         [this, band](double mhz) { window->OnDataLoaded(mhz * 1e6, band, mhz - 50.0, mhz + 50.0); }},
+        {"a signal played back", [this, band](double mhz)
+         { window->OnSignalPlaybackStarted(mhz * 1e6, band, mhz - 50.0, mhz + 50.0); }},
     };
-    // About half the commands meet a clamp across their move; on until 60 did not, of at most 2000.
-    const int kCounted = 60;
-    const int kMostRounds = 2000;
     for (const auto& c : commands)
     {
         SCOPED_TRACE(c.what);
-        int counted = 0;
-        int missed = 0;
-        for (int round = 0; counted < kCounted && round < kMostRounds; ++round)
-        {
-            // Below the radio window's sweep and above it, in turns.
-            const double mhz = round % 2 == 0 ? 300.0 + round % 500 : 2000.0 + round % 500;
-            stale = false;
-            c.tune(mhz);
-            const double receiver = ReceiverMHz();
-            const std::pair<double, double> sweep = Sweep();
-            // The clamp under way when these were read has told whether it took the sweep before.
-            const unsigned clampsRead = clamps;
-            while (clamps < clampsRead + 2)
-                std::this_thread::yield();
-            if (stale)
-                continue;
-            ++counted;
-            if (std::abs(receiver - mhz) > kHertzMHz || sweep.first > mhz || sweep.second < mhz)
-            {
-                if (missed++ == 0)
-                    ADD_FAILURE() << "tuned to " << mhz << " MHz, the receiver is on " << receiver
-                                  << " MHz and the sweep on " << sweep.first << " - " << sweep.second;
-            }
-        }
-        EXPECT_EQ(missed, 0) << "of " << counted << " commands";
-        EXPECT_EQ(counted, kCounted) << "too few commands without a clamp across their sweep's move";
+        // Below the radio window's sweep and above it, in turns.
+        ExpectEveryTuneHolds(c.tune, 300.0, 2000.0);
     }
-    stop = true;
-    device.join();
+}
+
+// A sweep narrower than the band, and a tune near the channel's top: the channel lowers the frequency
+// by up to half the band, and the sweep goes over the frequency the receiver takes, not the one asked.
+TEST_F(SweepCommandsTest, ATuneTheChannelLowersIsSweptWhereTheReceiverGoes)
+{
+    IChannel* channel = g_DeviceThread.m_pControlBits->GetChannel(-1);
+    ASSERT_NE(channel, nullptr);
+    const double top = channel->GetUpperLimit();
+    range->ShowFrequencyWindow(1000.0, 1010.0, true);
+    window->OnDeviceBandwidthChanged(0);
+    IControlBits* bits = g_DeviceThread.m_pControlBits;
+    ASSERT_EQ(bits->GetBandwidthIndex(), 0);
+    const double halfBand = bits->GetBandwidth(-1, 0) / 2e6;
+    ASSERT_GT(halfBand, 5.0) << "the band is wider than the sweep";
+    EXPECT_NEAR(bits->TuneFreqInChannel((top - 5.0) * 1e6, 0) / 1e6, top - halfBand, kHertzMHz);
+    ExpectEveryTuneHolds([this](double mhz) { window->OnChangeDdcFreq(mhz); }, 1005.0, top - 5.0);
 }
 }  // namespace
