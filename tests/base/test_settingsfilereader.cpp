@@ -659,8 +659,11 @@ TEST_F(SettingsFileReaderTest, AFileCutShortInTheArrayIsDamagedAndOneCutBeforeIt
 
 // The C library gives a block above its mapping threshold fresh pages, which the kernel clears on their
 // first touch, and hands the top of its heap back beyond its trim threshold: every read of the longer
-// value paid for its pages again while the shorter one's buffers came from the heap. Held high while a
-// growth is measured, the buffers of both sizes come from a heap the first reads grew.
+// value paid for its pages again while the shorter one's buffers came from the heap, and correct code
+// read four times the quotes in seven to ten times as long. Held high while a growth is measured, the
+// buffers of both sizes come from a heap the first reads grew. They are set back to their starting
+// values after, but fixed from then on where the library adjusted them: no later measure in this
+// process depends on that. The address sanitizer's allocator ignores them.
 class HeapKeptForBothSizes
 {
 public:
@@ -681,7 +684,9 @@ public:
 // A value of characters the writer escapes: the reader saves the document twice to check that it reads
 // back as itself. An escape that moved the rest of the value every time spent the square of its length:
 // 300,000 quotes (a settings file of 3.5 MB) held every start for five seconds, against one for as
-// many letters. The reading of such a value grows with its length, that escape with its square.
+// many letters. The reading of such a value grows with its length, that escape with its square. Held to
+// two busy processors beside a build, four times the quotes took at most 4.95 times as long (5.76 under
+// the address sanitizer) and that escape at least 14.3 (12.8); the bound sits between the two.
 TEST(SettingsFileReaderCost, AValueOfQuotesReadsAsQuicklyAsOneOfLetters)
 {
     const int length = kAddressSanitizer ? 25000 : 75000;
