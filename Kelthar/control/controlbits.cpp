@@ -473,11 +473,7 @@ double CControlBits::TuneFreqInChannel(double freqHz, int index)
     CChannel& channel = ChannelAt(-1);
     const double lowHz = channel.GetStartFreq() * 1e6;
     const double highHz = channel.GetUpperLimit() * 1e6;
-    double freq = freqHz;
-    if (freq < lowHz)
-        freq = lowHz;
-    if (freq > highHz)
-        freq = highHz;
+    double freq = std::min(std::max(freqHz, lowHz), highHz);
     // The whole band must lie inside the channel; without a band only the frequency is kept inside.
     const double half = index == -1 ? 0.0 : GetBandwidth(-1, index) * 0.5;
     if (freq - half < lowHz)
@@ -495,11 +491,6 @@ void CControlBits::SetTuneFreqAndBandwidth(double freqHz, int index)
     m_tuneFreq = freq;
     m_adf.SetDdcFreq(freq / 1e6);
     m_bandwidthIndex = index;
-}
-
-void CControlBits::SetTuneFreq(double freqHz)
-{
-    SetTuneFreqAndBandwidth(freqHz, m_bandwidthIndex);
 }
 
 bool CControlBits::BandFits(int index)

@@ -87,7 +87,7 @@ public:
     // Index -1 (no bandwidth chosen yet) tunes without a band around the frequency and keeps -1.
     double TuneFreqInChannel(double freqHz, int index) override;
     void SetTuneFreqAndBandwidth(double freqHz, int index) override;
-    void SetTuneFreq(double freqHz) override;
+    void SetTuneFreq(double freqHz) override { SetTuneFreqAndBandwidth(freqHz, m_bandwidthIndex); }
     // An empty list leaves no bandwidth chosen (-1).
     void SetBandwidthIndex(int index) override;
     uint8_t SetUserByte(uint8_t value) override;
