@@ -144,6 +144,8 @@ void Veltrano::ShowFreqInRange(double freqMHz)
 
 void Veltrano::ShowRecordedRange(double tuneHz, int bandwidthIndex, double start, double stop, bool clamp)
 {
+    // A band the list in force lacks (a recording made on another input) is refused before anything moves.
+    g_DeviceThread.m_pControlBits->TuneFreqInChannel(tuneHz, bandwidthIndex);
     // The range is swept before the receiver takes the recording's tune, as a tune moves the sweep
     // first: the device thread would raise a tune below the sweep in force to that sweep's start.
     if (clamp)

@@ -480,7 +480,8 @@ double CControlBits::TuneFreqInChannel(double freqHz, int index)
         freq = lowHz + half;
     if (freq + half > highHz)
         freq = highHz - half;
-    return freq;
+    // The synthesizer's inputs take the DDC frequency no higher than its transceiver tunes.
+    return IsSynthesizerChannel(m_currentChannel) ? std::min(freq, CAdf4350::kMaxDdcFreq * 1e6) : freq;
 }
 
 void CControlBits::SetTuneFreqAndBandwidth(double freqHz, int index)

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -38,6 +39,7 @@
 #include "monitoringlogwindow.h"
 #include "optionswindow.h"
 #include "rangeview.h"
+#include "scriptedprompt.h"
 #include "spectrumgraphic.h"
 #include "ui_monitoring2window.h"
 #include "ui_monitoringlogwindow.h"
@@ -523,7 +525,8 @@ TEST_F(SweepCommandsTest, ATuneOutsideTheSweepHoldsWhereverTheDevicesClampFalls)
 }
 
 // A sweep narrower than the band, and a tune near the channel's top: the channel lowers the frequency
-// by up to half the band, and the sweep goes over the frequency the receiver takes, not the one asked.
+// by up to half the band, or the synthesizer to the top of its transceiver on a narrow band, and the
+// sweep goes over the frequency the receiver takes, not the one asked.
 TEST_F(SweepCommandsTest, ATuneTheChannelLowersIsSweptWhereTheReceiverGoes)
 {
     IChannel* channel = g_DeviceThread.m_pControlBits->GetChannel(-1);
@@ -537,5 +540,48 @@ TEST_F(SweepCommandsTest, ATuneTheChannelLowersIsSweptWhereTheReceiverGoes)
     ASSERT_GT(halfBand, 5.0) << "the band is wider than the sweep";
     EXPECT_NEAR(bits->TuneFreqInChannel((top - 5.0) * 1e6, 0) / 1e6, top - halfBand, kHertzMHz);
     ExpectEveryTuneHolds([this](double mhz) { window->OnChangeDdcFreq(mhz); }, 1005.0, top - 5.0);
+
+    int narrowest = 0;
+    for (int index = 1; index < bits->GetDdcBandCount(); ++index)
+        if (bits->GetBandwidth(-1, index) < bits->GetBandwidth(-1, narrowest))
+            narrowest = index;
+    range->ShowFrequencyWindow(1000.0, 1010.0, true);
+    window->OnDeviceBandwidthChanged(narrowest);
+    ASSERT_EQ(bits->GetBandwidthIndex(), narrowest);
+    ASSERT_GT(top - std::max(bits->GetBandwidth(-1, narrowest) / 2e6, 5.0), 6000.0)
+        << "on this band the channel reaches above the transceiver's top";
+    EXPECT_NEAR(bits->TuneFreqInChannel((top - 5.0) * 1e6, narrowest) / 1e6, 6000.0, kHertzMHz);
+    ExpectEveryTuneHolds([this](double mhz) { window->OnChangeDdcFreq(mhz); }, 1005.0, top - 5.0);
+}
+
+// A recording that names a band the list in force lacks (one made on another input) ends in the error
+// box before anything moves: the sweep, the receiver and the band stay as they were.
+TEST_F(SweepCommandsTest, ARecordingOfABandTheListLacksMovesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(SetRadioWindowAndTune());
+    IControlBits* bits = g_DeviceThread.m_pControlBits;
+    const int band = bits->GetBandwidthIndex();
+    const int missing = bits->GetDdcBandCount();
+    const struct
+    {
+        const char* slot;
+        std::function<void()> command;
+    } rows[] = {
+        {"OnDataLoaded", [this, missing] { window->OnDataLoaded(3000e6, missing, 2900.0, 3100.0); }},
+        {"OnSignalPlaybackStarted",
+         [this, missing] { window->OnSignalPlaybackStarted(3000e6, missing, 2900.0, 3100.0); }},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.slot);
+        CScriptedPrompt boxes;
+        boxes.Answer(QMessageBox::Ok,
+                     QStringLiteral("Unexpected error occurred! (%1)").arg(QLatin1String(row.slot)));
+        row.command();
+        EXPECT_EQ(boxes.Pending(), 0u);
+        EXPECT_EQ(Sweep(), std::make_pair(kRadioFromMHz, kRadioToMHz));
+        EXPECT_NEAR(ReceiverMHz(), kRadioTuneMHz, kHertzMHz);
+        EXPECT_EQ(bits->GetBandwidthIndex(), band);
+    }
 }
 }  // namespace
