@@ -127,7 +127,8 @@ public:
     // 0 direct, 1 AM, 2 FM, 3 I + Q alternating sign, 4 I - Q; anything else stores 0.
     virtual void SetDemodType(int type) = 0;
     // The frequency the receiver takes for `freqHz` on band `index`: held so that the whole band lies
-    // inside the current channel (without a band, the frequency alone).
+    // inside the current channel (without a band, the frequency alone), and on the synthesizer's inputs
+    // no higher than its transceiver tunes.
     virtual double TuneFreqInChannel(double freqHz, int index) = 0;
     // Clamps the frequency as TuneFreqInChannel does.
     virtual void SetTuneFreqAndBandwidth(double freqHz, int index) = 0;
