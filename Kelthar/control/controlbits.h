@@ -84,8 +84,8 @@ public:
     void SetLMX2595_Struct(int count, int lmx2) override;
     void GetLMX2595_Struct(LMX2595_STRUCT* out) override;
     void SetDemodType(int type) override;
-    // Index -1 (no bandwidth chosen yet) tunes without a band around the frequency and keeps -1.
     double TuneFreqInChannel(double freqHz, int index) override;
+    // Index -1 (no bandwidth chosen yet) tunes without a band around the frequency and keeps -1.
     void SetTuneFreqAndBandwidth(double freqHz, int index) override;
     void SetTuneFreq(double freqHz) override { SetTuneFreqAndBandwidth(freqHz, m_bandwidthIndex); }
     // An empty list leaves no bandwidth chosen (-1).
