@@ -6,18 +6,71 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+
 namespace WholeFile
 {
+namespace
+{
+// The file's bytes on the disk itself. A file system without a sync (EINVAL, ENOTSUP) has nothing more
+// to give, which is no failure; any other error is (a delayed write that found no room).
+bool SyncToDisk(int handle, QString* reason)
+{
+    if (handle < 0 || ::fsync(handle) == 0)
+        return true;
+    const int failure = errno;
+    if (failure == EINVAL || failure == ENOTSUP || failure == EROFS)
+        return true;
+    *reason = QString::fromLocal8Bit(std::strerror(failure));
+    return false;
+}
+}  // namespace
+
+bool Commit(QSaveFile& file, QString* error)
+{
+    if (!file.isOpen())
+    {
+        // Nothing was written: the open failed and said why.
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QString reason;
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        reason = file.errorString();
+    else
+        SyncToDisk(file.handle(), &reason);
+    if (reason.isEmpty() && file.commit())
+        return true;
+    if (!reason.isEmpty())
+    {
+        // Cancelled, the commit removes the written file and leaves the one in place alone.
+        file.cancelWriting();
+        file.commit();
+    }
+    else
+    {
+        reason = file.errorString();
+    }
+    if (error)
+        *error = reason;
+    return false;
+}
+
 bool Save(const QString& path, const QByteArray& bytes, QString* error, void (*beforeCommit)(QSaveFile& file))
 {
     QSaveFile file(path);
-    bool saved = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    if (saved && beforeCommit)
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (beforeCommit)
         beforeCommit(file);
-    saved = saved && file.commit();
-    if (!saved && error)
-        *error = file.errorString();
-    return saved;
+    return Commit(file, error);
 }
 
 namespace

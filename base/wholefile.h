@@ -9,6 +9,14 @@ class QSaveFile;
 // that fails at any point leaves the file that was there as it was.
 namespace WholeFile
 {
+// Puts a file written through `file` in place, only once all its bytes reached the disk: the tail
+// still buffered is flushed, the file's error state read and the file synced (where the file system
+// offers a sync) before the commit. QSaveFile::commit() alone would rename a file whose last flush
+// failed (a full disk) over the old one and call it done. On any failure the write is cancelled, the
+// file that was there stays byte for byte as it was, and false comes back with the reason in *error
+// (when given). Every file the program rewrites whole is put in place through here.
+bool Commit(QSaveFile& file, QString* error = nullptr);
+
 // Replaces the file at `path` with `bytes`. False, with the reason in *error (when given), when the
 // file could not be written. `beforeCommit`, when set, is called with the written file just before it
 // is put in place: tests make the write fail there (QSaveFile::cancelWriting) as a full disk would.
