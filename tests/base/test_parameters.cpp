@@ -136,8 +136,12 @@ TEST(ParametersProgramInstance, LivesInTheApplicationDataFolderAndIsNamedBeforeM
     EXPECT_EQ(QCoreApplication::applicationName(), "Delvane Veltrano");
     EXPECT_EQ(QCoreApplication::applicationVersion(), "1.0.26");
     EXPECT_FALSE(QCoreApplication::organizationDomain().isEmpty());
-    EXPECT_EQ(g_Parameters.FilePath(),
-              qEnvironmentVariable("XDG_DATA_HOME") + "/Tarvolen/Delvane Veltrano/settings.ini");
+    const QString stored = qEnvironmentVariable("XDG_DATA_HOME") + "/Tarvolen/Delvane Veltrano/settings.ini";
+    EXPECT_EQ(g_Parameters.StoredFilePath(), stored);
+    // The run works on a copy of its own; only a save puts it in place.
+    EXPECT_TRUE(g_Parameters.FilePath().startsWith(QDir::tempPath() + "/"))
+        << g_Parameters.FilePath().toStdString();
+    EXPECT_FALSE(QFile::exists(stored));
     EXPECT_FALSE(g_Parameters.IsLoaded());
     EXPECT_EQ(g_Parameters.toByteArray(1), kEmptyDocument);
 }
@@ -434,7 +438,7 @@ TEST_F(ParametersTest, ASettingsFileCutShortIsKeptAsideReportedAndTheDefaultsSer
                     // The start checks the file, then stores the language through a settings object of
                     // its own, then reads the settings.
                     parameters.CheckStoredFile();
-                    QSettings language(folder + "/settings.ini", QSettings::IniFormat);
+                    QSettings language(parameters.FilePath(), QSettings::IniFormat);
                     language.setValue("Global/Language", "en");
                     language.sync();
                 }
@@ -461,7 +465,7 @@ TEST_F(ParametersTest, ASettingsFileCutShortIsKeptAsideReportedAndTheDefaultsSer
     CParameters session(Path());
     session.Load();
     session.SetString("Session", "Name", "mine");
-    SetIniValue(Path(), "Parameters/LoadFile", parameterFile);
+    SetIniValue(session.FilePath(), "Parameters/LoadFile", parameterFile);
     CMessageCapture messages;
     EXPECT_FALSE(session.Save());
     EXPECT_EQ(messages.Texts(),
@@ -599,7 +603,7 @@ TEST_F(ParametersTest, LoadingAParameterFileReplacesTheSettingsAndLeavesTheFileA
             CParameters session(path);
             session.Load();
             session.SetInt("ThisSession", "Changed", 1);
-            SetIniValue(path, "Parameters/LoadFile", parameterFile);
+            SetIniValue(session.FilePath(), "Parameters/LoadFile", parameterFile);
         }
         // The settings file is the parameter file, without the request that came inside it.
         EXPECT_EQ(StoredDocument(path), document);
@@ -631,7 +635,7 @@ TEST_F(ParametersTest, AParameterFileTakenOverWaitsForTheNextStartThroughLaterSa
     {
         CParameters session(Path());
         session.Load();
-        SetIniValue(Path(), "Parameters/LoadFile", parameterFile);
+        SetIniValue(session.FilePath(), "Parameters/LoadFile", parameterFile);
         // The defaults' own save takes the file over; neither it nor the exit save may write the
         // defaults over it, or over the parameter file through the request it carries.
         session.SetDefaults();
@@ -651,10 +655,10 @@ TEST_F(ParametersTest, AParameterFileTakenOverWaitsForTheNextStartThroughLaterSa
     {
         CParameters session(Path());
         session.Load();
-        SetIniValue(Path(), "Parameters/LoadFile", parameterFile);
+        SetIniValue(session.FilePath(), "Parameters/LoadFile", parameterFile);
         ASSERT_TRUE(session.Save());
         session.SetInt("Later", "Value", 7);
-        SetIniValue(Path(), "Parameters/SaveFile", other);
+        SetIniValue(session.FilePath(), "Parameters/SaveFile", other);
     }
     EXPECT_EQ(ReadBytes(parameterFile), fileText);
     CParameters saved(other);
@@ -677,14 +681,14 @@ TEST_F(ParametersTest, AValueOfAnyCharacterTheParserTakesSavesToFilesThatLoadAga
         CParameters session(Path());
         session.Load();
         EXPECT_EQ(session.GetString("A", "B", "<missing>"), value);
-        SetIniValue(Path(), "Parameters/SaveFile", parameterFile);
+        SetIniValue(session.FilePath(), "Parameters/SaveFile", parameterFile);
     }
     {
         CParameters session(Path());
         session.Load();
         EXPECT_EQ(session.GetString("A", "B", "<missing>"), value);
         session.SetInt("ThisSession", "Changed", 1);
-        SetIniValue(Path(), "Parameters/LoadFile", parameterFile);
+        SetIniValue(session.FilePath(), "Parameters/LoadFile", parameterFile);
     }
     CParameters next(Path());
     next.Load();
@@ -701,7 +705,7 @@ TEST_F(ParametersTest, SaveFileReceivesTheFreshSettingsUntilTheNextStart)
     {
         CParameters session(Path());
         session.Load();
-        SetIniValue(Path(), "Parameters/SaveFile", saved);
+        SetIniValue(session.FilePath(), "Parameters/SaveFile", saved);
         session.SetString("Session", "Name", "first");
     }
     EXPECT_EQ(ReadBytes(saved), ReadBytes(Path()));
@@ -723,7 +727,7 @@ TEST_F(ParametersTest, FailedRequestsAreReportedAndTheSessionIsStillSaved)
     parameters.Load();
     parameters.SetString("Session", "Name", "kept");
 
-    SetIniValue(Path(), "Parameters/LoadFile", Path("no-such-file.ini"));
+    SetIniValue(parameters.FilePath(), "Parameters/LoadFile", Path("no-such-file.ini"));
     {
         CMessageCapture messages;
         EXPECT_FALSE(parameters.Save());
@@ -733,8 +737,8 @@ TEST_F(ParametersTest, FailedRequestsAreReportedAndTheSessionIsStillSaved)
     EXPECT_EQ(StoredDocument(Path()), parameters.toByteArray(1));
 
     // A parameter file under a regular file cannot be created.
-    SetIniValue(Path(), "Parameters/LoadFile", QString());
-    SetIniValue(Path(), "Parameters/SaveFile", Path("settings.ini/saved.ini"));
+    SetIniValue(parameters.FilePath(), "Parameters/LoadFile", QString());
+    SetIniValue(parameters.FilePath(), "Parameters/SaveFile", Path("settings.ini/saved.ini"));
     {
         CMessageCapture messages;
         EXPECT_FALSE(parameters.Save());
@@ -993,7 +997,7 @@ TEST_P(ParametersRefusedFileTest, AParameterFileTheDomCannotReadSafelyIsNotTaken
             session.Load();
             session.SetString("Session", "Name", QString::fromStdString(input.name));
             // As the "Load Parameters" command asks for it during the session.
-            SetIniValue(Path(), "Parameters/LoadFile", parameterFile);
+            SetIniValue(session.FilePath(), "Parameters/LoadFile", parameterFile);
             EXPECT_FALSE(session.Save());
         }
         // Refused once: the save at the session's end neither tries the file again nor reports it twice.
@@ -1046,7 +1050,7 @@ TEST_F(ParametersTest, ARefusedParameterFileIsReportedWithWhatIsWrongInIt)
         const QString parameterFile = Path(QStringLiteral("params/%1.ini").arg(QLatin1String(c.name)));
         WriteBytes(parameterFile,
                    QByteArray::fromStdString(GeneratedInputs::SettingsFile(c.document.toStdString())));
-        SetIniValue(Path(), "Parameters/LoadFile", parameterFile);
+        SetIniValue(session.FilePath(), "Parameters/LoadFile", parameterFile);
         CMessageCapture messages;
         EXPECT_FALSE(session.Save());
         ASSERT_EQ(messages.Messages().size(), 1u);
