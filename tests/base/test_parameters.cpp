@@ -784,6 +784,93 @@ TEST_F(ParametersTest, AFailedSaveLeavesThePreviousFileByteIdenticalAndIsReporte
     EXPECT_EQ(StoredDocument(Path()), parameters.toByteArray(1));
 }
 
+// The limit for a save whose last bytes cannot be written: inside the last 16 KB of a file of `size`
+// bytes, so that the flush inside the commit is what fails (QSettings and QSaveFile buffer 16 KB).
+rlim_t InsideTheLastBlock(qint64 size)
+{
+    const qint64 lastBlock = size / 16384 * 16384;
+    EXPECT_GT(size - lastBlock, 2) << "no tail to cut";
+    return static_cast<rlim_t>(lastBlock + (size - lastBlock) / 2);
+}
+
+std::string NotSaved(const QString& path)
+{
+    return "The settings could not be saved to " + path.toStdString() +
+           ". The file there was left as it was.";
+}
+
+// A save on a full disk: the working copy and then the stored file are written, and the last bytes of
+// each cannot be. The stored file stays byte for byte, the failure is told, and nothing of the session
+// is lost for the next save: neither the document nor the plain keys other code wrote beside it.
+TEST_F(ParametersTest, ASaveWhoseLastBytesCannotBeWrittenLeavesTheFileAndTheNextSaveWritesAll)
+{
+    CParameters parameters(Path());
+    parameters.Load();
+    parameters.SetString("Device", "HfDdcFreq", "110.000000");
+    ASSERT_TRUE(parameters.Save());
+    // A key of a window, which reaches the stored file at the next save.
+    SetIniValue(parameters.FilePath(), "KnownFreqRanges2/Country", "7");
+    SetIniValue(parameters.FilePath(), "Global/Language", "en_US");
+    ASSERT_FALSE(ReadBytes(Path()).contains("Country=7"));
+    ASSERT_TRUE(parameters.Save());
+    const QByteArray before = ReadBytes(Path());
+    ASSERT_TRUE(before.contains("Country=7"));
+
+    // As many digits and letters as before: the file to write is as long as the one there.
+    parameters.SetString("Device", "HfDdcFreq", "120.000000");
+    SetIniValue(parameters.FilePath(), "KnownFreqRanges2/Country", "8");
+    SetIniValue(parameters.FilePath(), "Global/Language", "ru_RU");
+    const rlim_t limitBytes = InsideTheLastBlock(before.size());
+    {
+        CMessageCapture messages;
+        CFileSizeLimit limit(limitBytes);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_FALSE(parameters.Save());
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{NotSaved(Path())});
+    }
+    EXPECT_EQ(ReadBytes(Path()), before);
+    EXPECT_EQ(static_cast<rlim_t>(ReadBytes(parameters.FilePath()).size()), limitBytes)
+        << "the working copy was cut where the limit lies";
+    EXPECT_EQ(QDir(m_dir.Path().c_str()).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.ini"});
+
+    // With room again.
+    ASSERT_TRUE(parameters.Save());
+    EXPECT_EQ(ReadBytes(Path()).size(), before.size());
+    CParameters next(Path());
+    next.Load();
+    EXPECT_EQ(next.GetString("Device", "HfDdcFreq", "<missing>"), "120.000000");
+    EXPECT_EQ(IniValue(Path(), "KnownFreqRanges2/Country").toString(), "8");
+    EXPECT_EQ(IniValue(Path(), "Global/Language").toString(), "ru_RU");
+}
+
+// A key that other code wrote while the disk was full: its own write of the working copy was cut (the
+// code that writes such keys checks nothing), and it still reaches the stored file at the next save,
+// which the stored file never saw cut.
+TEST_F(ParametersTest, AKeyWhoseOwnWriteWasCutReachesTheFileAtTheNextSave)
+{
+    CParameters parameters(Path());
+    parameters.Load();
+    ASSERT_TRUE(parameters.Save());
+    const QByteArray before = ReadBytes(Path());
+    const qint64 working = ReadBytes(parameters.FilePath()).size();
+    ASSERT_EQ(working, before.size());
+    {
+        // Inside the lines the key adds: a new section and the key.
+        CFileSizeLimit limit(static_cast<rlim_t>(working + 8));
+        ASSERT_TRUE(limit.Active());
+        QSettings window(parameters.FilePath(), QSettings::IniFormat);
+        window.setValue("SpectrumDialog/F0_Start", "1234");
+    }
+    EXPECT_LT(ReadBytes(parameters.FilePath()).size(), working + 9) << "the key's own write was cut";
+    EXPECT_EQ(ReadBytes(Path()), before);
+
+    ASSERT_TRUE(parameters.Save());
+    EXPECT_EQ(IniValue(Path(), "SpectrumDialog/F0_Start").toString(), "1234");
+    CParameters next(Path());
+    next.Load();
+    EXPECT_EQ(next.toByteArray(1), parameters.toByteArray(1));
+}
+
 TEST_F(ParametersTest, ADamagedFileThatCannotBeCopiedAsideIsLeftAlone)
 {
     const QByteArray fileText =
