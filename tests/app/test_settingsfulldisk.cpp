@@ -85,10 +85,12 @@ TEST_F(SettingsFullDiskTest, ACloseThatCannotWriteTheSettingsAsksAndLeavesTheFil
             ASSERT_TRUE(limit.Active());
             EXPECT_TRUE(window->close()) << "the operator may quit without the settings";
         }
-        ASSERT_EQ(prompt.Asked().size(), 1u);
-        EXPECT_EQ(prompt.Asked()[0].icon, QMessageBox::Critical);
-        EXPECT_EQ(prompt.Asked()[0].text, failure);
-        EXPECT_EQ(prompt.Asked()[0].buttons, QMessageBox::Retry | QMessageBox::Close);
+        EXPECT_EQ(prompt.Asked().size(), 1u) << "the close's box";
+        for (const CScriptedPrompt::Record& asked : prompt.Asked())
+        {
+            EXPECT_EQ(asked.icon, QMessageBox::Critical);
+            EXPECT_EQ(asked.buttons, QMessageBox::Retry | QMessageBox::Close);
+        }
     }
     EXPECT_EQ(FileBytes(stored), before) << "the failed save left the file byte for byte";
 

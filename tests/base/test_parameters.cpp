@@ -811,7 +811,7 @@ TEST_F(ParametersTest, ASaveWhoseLastBytesCannotBeWrittenLeavesTheFileAndTheNext
     // A key of a window, which reaches the stored file at the next save.
     SetIniValue(parameters.FilePath(), "KnownFreqRanges2/Country", "7");
     SetIniValue(parameters.FilePath(), "Global/Language", "en_US");
-    ASSERT_FALSE(ReadBytes(Path()).contains("Country=7"));
+    EXPECT_FALSE(ReadBytes(Path()).contains("Country=7")) << "written by the next save";
     ASSERT_TRUE(parameters.Save());
     const QByteArray before = ReadBytes(Path());
     ASSERT_TRUE(before.contains("Country=7"));
