@@ -871,6 +871,72 @@ TEST_F(ParametersTest, AKeyWhoseOwnWriteWasCutReachesTheFileAtTheNextSave)
     EXPECT_EQ(next.toByteArray(1), parameters.toByteArray(1));
 }
 
+// The settings files written in one write of less than 16 KB, on a disk that takes none of their bytes
+// past a limit, so that the flush inside the commit is what fails: a parameter file taken over at a
+// save, and the file the start-up check cleans of a value QSettings cannot decode. The settings file
+// stays byte for byte and the failure is told as it is.
+TEST_F(ParametersTest, ASmallSettingsFileThatCannotBeWrittenWholeLeavesTheStoredFileAsItWas)
+{
+    const QByteArray small = "<Veltrano>\n <FromFile>\n  <Value Value=\"5\"/>\n </FromFile>\n</Veltrano>\n";
+    {
+        SCOPED_TRACE("a parameter file taken over");
+        const QString path = Path("takeover/settings.ini");
+        {
+            CParameters first(path);
+            first.Load();
+        }
+        const QByteArray before = ReadBytes(path);
+        ASSERT_FALSE(before.isEmpty());
+        const QString parameterFile = Path("params/P.ini");
+        const QByteArray fileText = StoredFileText(small, CParameters::kDefaultCode);
+        ASSERT_LT(fileText.size(), 16384);
+        WriteBytes(parameterFile, fileText);
+        {
+            CMessageCapture messages;
+            CParameters session(path);
+            session.Load();
+            session.SetString("Session", "Name", "mine");
+            SetIniValue(session.FilePath(), "Parameters/LoadFile", parameterFile);
+            {
+                CFileSizeLimit limit(static_cast<rlim_t>(fileText.size() / 2));
+                ASSERT_TRUE(limit.Active());
+                EXPECT_FALSE(session.Save());
+            }
+            EXPECT_EQ(ReadBytes(path), before);
+            ASSERT_FALSE(messages.Texts().empty());
+            EXPECT_EQ(messages.Texts()[0].rfind(
+                          "The parameter file " + parameterFile.toStdString() + " could not be loaded: ", 0),
+                      0u)
+                << messages.Texts()[0];
+            EXPECT_EQ(QDir(Path("takeover")).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{"settings.ini"});
+        }
+        EXPECT_EQ(ReadBytes(parameterFile), fileText);
+        // The request was answered: the session's end saved its own settings.
+        CParameters next(path);
+        next.Load();
+        EXPECT_EQ(next.GetString("Session", "Name", "<missing>"), "mine");
+        EXPECT_FALSE(next.HasSection("FromFile"));
+    }
+    {
+        SCOPED_TRACE("the start-up clean-up");
+        const QString path = Path("cleanup/settings.ini");
+        const QByteArray fileText =
+            StoredFileText(small, CParameters::kDefaultCode, "Huge=@Variant(\\0\\0\\0\\v2\\0\\0\\0<)\n");
+        WriteBytes(path, fileText);
+        CMessageCapture messages;
+        {
+            CParameters parameters(path);
+            CFileSizeLimit limit(static_cast<rlim_t>(fileText.size() / 2));
+            ASSERT_TRUE(limit.Active());
+            parameters.CheckStoredFile();
+        }
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{NotSaved(path)});
+        EXPECT_EQ(ReadBytes(path), fileText);
+        EXPECT_EQ(QDir(Path("cleanup")).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.ini"});
+    }
+}
+
 TEST_F(ParametersTest, ADamagedFileThatCannotBeCopiedAsideIsLeftAlone)
 {
     const QByteArray fileText =
