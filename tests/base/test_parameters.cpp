@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -903,11 +904,11 @@ TEST_F(ParametersTest, ASmallSettingsFileThatCannotBeWrittenWholeLeavesTheStored
                 EXPECT_FALSE(session.Save());
             }
             EXPECT_EQ(ReadBytes(path), before);
-            ASSERT_FALSE(messages.Texts().empty());
-            EXPECT_EQ(messages.Texts()[0].rfind(
-                          "The parameter file " + parameterFile.toStdString() + " could not be loaded: ", 0),
-                      0u)
-                << messages.Texts()[0];
+            EXPECT_THAT(
+                messages.Texts(),
+                testing::ElementsAre(testing::StartsWith("The parameter file " + parameterFile.toStdString() +
+                                                         " could not be loaded: "),
+                                     NotSaved(path)));
             EXPECT_EQ(QDir(Path("takeover")).entryList(QDir::Files | QDir::Hidden),
                       QStringList{"settings.ini"});
         }
