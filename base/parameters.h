@@ -119,8 +119,8 @@ public:
     // temporary folder takes no file), a name no run can create: every read finds nothing, the run
     // works on the defaults and saves nothing, and the operator is told once.
     QString FilePath();
-    // The stored settings file in the application's data folder (or the one given), whichever file the
-    // run works on; its folder holds the program's other data files.
+    // The stored settings file in the application's data folder (or the one given), which a save puts
+    // in place; its folder holds the program's other data files.
     QString StoredFilePath() const;
     // True once Load has run on this instance.
     bool IsLoaded() const;
@@ -131,7 +131,7 @@ private:
     // The working copy's path, made from the stored file when the run has none yet.
     QString WorkingPath();
     // Makes `bytes` the working copy, in a file of its own: QSettings keeps what it read of a file by
-    // its path and size, and a file changed under it could read as the one it held. The earlier
+    // its path, size and time, and a file replaced under it could read as the one it held. The earlier
     // working copy is dropped. False, with the reason in *error, when the file could not be written;
     // the earlier working copy then stays.
     bool ReplaceWorkingCopy(const QByteArray& bytes, QString* error = nullptr);
@@ -181,7 +181,7 @@ private:
     bool m_storedLeftAlone = false;
     QByteArray m_savedFile;  // the settings file as the last save wrote it, for a parameter-file copy
     bool m_loaded = false;
-    bool m_keepStoredFile = false;       // a damaged file could not be copied aside
+    bool m_keepStoredFile = false;       // a damaged file could not be copied aside, or no working copy
     QString m_copiedAside;               // where CheckStoredFile kept the file as it was, this run
     bool m_tookOver = false;             // the settings file is a parameter file loaded by this session
     QStringList* m_pFailures = nullptr;  // where the save in progress collects its failures

@@ -1027,11 +1027,18 @@ protected:
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_DATA_HOME", Path("data"));
+        // The session's working copy lives there, and goes with the session.
+        const QString temporary = Path("tmp");
+        EXPECT_TRUE(QDir().mkpath(temporary));
+        environment.insert("TMPDIR", temporary);
         process.setProcessEnvironment(environment);
         process.start(SETTINGS_SESSION, arguments);
         EXPECT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << process.readAllStandardError().constData();
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+        EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList())
+            << "the session left its working copy behind";
         if (errors)
             *errors = process.readAllStandardError();
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
