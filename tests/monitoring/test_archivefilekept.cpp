@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -301,8 +300,8 @@ TEST_F(ArchiveKeptTest, AFileThatFailedToLoadNeverTakesTheBackupsPlace)
             window->OnSignalsFiled();
             atExit = (QString::fromStdString(c.atStart) + (c.atStart[0] ? " " : "") + QString::number(added))
                          .toStdString();
-            // Written from what the start read, the file the first save replaced was no good copy:
-            // the backup stays. Shown, the window wrote the backup it read, which is that same copy.
+            // The first save after such a start leaves the backup as it was. Where the show saved
+            // first, this save keeps what the show wrote: the backup's own bytes again.
             expectBackup("filed", original);
             const QByteArray filed = FileBytes(Path());
             EXPECT_EQ(SetAside(), aside);
