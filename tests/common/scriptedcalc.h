@@ -19,6 +19,8 @@ public:
     std::vector<OCTAVE_LEVEL> octaveLevels;
     int pointCount = 0;
     int blockCount = 1;
+    // Whole, as an averaging that keeps no history is.
+    AVERAGE_FILL averageFill{1, 1};
     int calculations = 0;
     int averagingSets = 0;
     int octaveRequests = 0;
@@ -60,7 +62,8 @@ public:
         out.insert(out.end(), octaveLevels.begin(), octaveLevels.end());
         return true;
     }
-    void SetEnabled(bool /*on*/) override {}
+    void AVERAGE_FILL GetAverageFill() override { return averageFill; }
+    SetEnabled(bool /*on*/) override {}
     int GetBlockCount() override { return blockCount; }
 };
 
