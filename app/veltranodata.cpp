@@ -25,6 +25,7 @@
 #include "pulsewindow.h"
 #include "rangeview.h"
 #include "spectrumdialog.h"
+#include "tracesweep.h"
 #include "utils.h"
 #include "vectorwindow.h"
 #include "veltrano.h"
@@ -54,6 +55,22 @@ std::vector<double> EdgeSamples(const std::vector<double>& values)
         return {};
     return {values[0],     values[1],     values[2],     values[3],
             values[n - 4], values[n - 3], values[n - 2], values[n - 1]};
+}
+
+// What the range trace handed over now was taken under besides its mark, copied with it: its sweep's
+// point table and range, and how far the range average had filled. A row of several synthesizers is
+// one range's, averaged by a calculator that keeps no count: it is taken as whole.
+CTraceSweep TakenSweep(CDeviceThread& dev)
+{
+    double fromMHz = 0.0;
+    double toMHz = 0.0;
+    if (dev.m_pAdf)
+        dev.m_pAdf->GetScanRange(&fromMHz, &toMHz);
+    AVERAGE_FILL fill{1, 1};
+    const bool multiRange = dev.m_pMultiAdf && dev.m_pMultiAdf->IsEnabled();
+    if (!multiRange && dev.m_pRangeFft1)
+        fill = dev.m_pRangeFft1->GetAverageFill();
+    return CTraceSweep(dev.m_FreqTable, fromMHz, toMHz, fill);
 }
 
 // A row of edge samples; without them the row keeps its previous text.
@@ -227,7 +244,7 @@ void Veltrano::SendDataToGraph(PanesEnum pane)
                 m_pNoiseQualityWindow->SetEntropy(dev.m_pNoiseQuality->GetValueA());
                 m_pNoiseQualityWindow->SetEntropyCoef(dev.m_pNoiseQuality->GetValueB());
             }
-            view->SetSweepMark(dev.GetSweepMark());
+            view->SetSweepMark(dev.GetSweepMark(), TakenSweep(dev));
             view->SetKnownRanges(dev.m_KnownRanges);
             view->SetSpectrumData(dev.m_RangeSpectrum);
             view->AddWaterfallLine(dev.m_RangeSpectrum2);
