@@ -25,7 +25,6 @@
 #include "pulsewindow.h"
 #include "rangeview.h"
 #include "spectrumdialog.h"
-#include "tracesweep.h"
 #include "utils.h"
 #include "vectorwindow.h"
 #include "veltrano.h"
@@ -57,20 +56,14 @@ std::vector<double> EdgeSamples(const std::vector<double>& values)
             values[n - 4], values[n - 3], values[n - 2], values[n - 1]};
 }
 
-// What the range trace handed over now was taken under besides its mark, copied with it: its sweep's
-// point table and range, and how far the range average had filled. A row of several synthesizers is
-// one range's, averaged by a calculator that keeps no count: it is taken as whole.
-CTraceSweep TakenSweep(CDeviceThread& dev)
+// How far the range average of the row handed over now had filled. A row of several synthesizers is one
+// range's, averaged by a calculator that keeps no count: it is taken as whole.
+AVERAGE_FILL TakenAverageFill(CDeviceThread& dev)
 {
-    double fromMHz = 0.0;
-    double toMHz = 0.0;
-    if (dev.m_pAdf)
-        dev.m_pAdf->GetScanRange(&fromMHz, &toMHz);
-    AVERAGE_FILL fill{1, 1};
     const bool multiRange = dev.m_pMultiAdf && dev.m_pMultiAdf->IsEnabled();
-    if (!multiRange && dev.m_pRangeFft1)
-        fill = dev.m_pRangeFft1->GetAverageFill();
-    return CTraceSweep(dev.m_FreqTable, fromMHz, toMHz, fill);
+    if (multiRange || !dev.m_pRangeFft1)
+        return AVERAGE_FILL{1, 1};
+    return dev.m_pRangeFft1->GetAverageFill();
 }
 
 // A row of edge samples; without them the row keeps its previous text.
@@ -244,7 +237,14 @@ void Veltrano::SendDataToGraph(PanesEnum pane)
                 m_pNoiseQualityWindow->SetEntropy(dev.m_pNoiseQuality->GetValueA());
                 m_pNoiseQualityWindow->SetEntropyCoef(dev.m_pNoiseQuality->GetValueB());
             }
-            view->SetSweepMark(dev.GetSweepMark(), TakenSweep(dev));
+            // What the trace was taken under travels with it: its mark, its sweep's point table and range,
+            // and how far its average had filled.
+            double sweepFromMHz = 0.0;
+            double sweepToMHz = 0.0;
+            if (dev.m_pAdf)
+                dev.m_pAdf->GetScanRange(&sweepFromMHz, &sweepToMHz);
+            view->SetSweepMark(dev.GetSweepMark(), dev.m_FreqTable, sweepFromMHz, sweepToMHz,
+                               TakenAverageFill(dev));
             view->SetKnownRanges(dev.m_KnownRanges);
             view->SetSpectrumData(dev.m_RangeSpectrum);
             view->AddWaterfallLine(dev.m_RangeSpectrum2);

@@ -273,7 +273,8 @@ void CRangeView::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
             pane->SetKnownRanges(ranges);
 }
 
-void CRangeView::SetSweepMark(const SWEEP_MARK& mark, const CTraceSweep& sweep)
+void CRangeView::SetSweepMark(const SWEEP_MARK& mark, const std::vector<double>& table, double fromMHz,
+                              double toMHz, const AVERAGE_FILL& fill)
 {
     if (m_bDataMark && mark != m_DataMark)
     {
@@ -290,7 +291,7 @@ void CRangeView::SetSweepMark(const SWEEP_MARK& mark, const CTraceSweep& sweep)
     {
         m_TraceMark = mark;
         m_bTraceMark = true;
-        m_TraceSweep = sweep;
+        m_TraceSweep.Take(table, fromMHz, toMHz, fill);
         m_bPlacedCurrent = false;
         // A single step takes this trace and then holds it, with the table of its points.
         if (m_pSpec->GetPauseState() == 2)

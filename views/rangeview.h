@@ -64,11 +64,12 @@ public:
     // every pane labels them there while the paint mode asks for known-range labels.
     void SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges);
     // The mark of the sweep the live data handed in next were taken under (only data of the sweep in
-    // force are handed in), with the table and range of that sweep and the fill of its average: the
-    // spectrum keeps them with its trace. At the first data of another mark "Waterfall" starts anew and
-    // the analysis results end: both belong to the sweep before, whichever command changed it (a range,
-    // a known range, a converter band, a channel).
-    void SetSweepMark(const SWEEP_MARK& mark, const CTraceSweep& sweep);
+    // force are handed in), with the point table and range of that sweep (MHz) and the fill of its
+    // average: the spectrum keeps them with its trace. At the first data of another mark "Waterfall"
+    // starts anew and the analysis results end: both belong to the sweep before, whichever command
+    // changed it (a range, a known range, a converter band, a channel).
+    void SetSweepMark(const SWEEP_MARK& mark, const std::vector<double>& table, double fromMHz, double toMHz,
+                      const AVERAGE_FILL& fill);
     // The mark of the live trace the spectrum shows (a paused one keeps its own).
     SWEEP_MARK GetTraceMark() const { return m_TraceMark; }
     // How far the range average had filled when the live trace shown was made (a paused one keeps its
@@ -82,6 +83,11 @@ public:
     // the analysis reads with it: a trace paused on a sweep since replaced is not one. Held, loaded
     // and replayed data are taken as they are.
     bool IsTraceOfSweepInForce();
+    // Runs `action` on such a trace: now, or once the first live trace of the sweep in force has been
+    // handed in (RunWaitingActions), unless `context` is gone by then or another command has replaced
+    // that sweep meanwhile. A command that moved the sweep leaves the old sweep's trace shown until the
+    // new one comes: what acts on it waits that long.
+    void ActOnTraceInForce(QObject* context, std::function<void()> action);
     // A trace of the sweep in force whose average is whole, as the analysis threshold is made for: the
     // first traces of a restarted average hold fewer sweeps, and their noise reads as signals. Held,
     // loaded and replayed data are taken as they are.
@@ -89,11 +95,6 @@ public:
     // How far the average of the sweep in force has filled, as the spectrum shows it: nothing yet while
     // it shows a trace of another sweep.
     AVERAGE_FILL AverageFillInForce();
-    // Runs `action` on such a trace: now, or once the first live trace of the sweep in force has been
-    // handed in (RunWaitingActions), unless `context` is gone by then or another command has replaced
-    // that sweep meanwhile. A command that moved the sweep leaves the old sweep's trace shown until the
-    // new one comes: what acts on it waits that long.
-    void ActOnTraceInForce(QObject* context, std::function<void()> action);
     // The same for what needs a whole average of the sweep in force (IsWholeTraceOfSweepInForce): the
     // analysis. It waits on whatever sweep is in force until one gives it, and `progress` is told how far
     // that average has filled, at once and at every trace handed in meanwhile.

@@ -6,9 +6,13 @@ CTraceSweep::CTraceSweep() : m_fill{1, 1}
 {
 }
 
-CTraceSweep::CTraceSweep(std::vector<double> table, double fromMHz, double toMHz, AVERAGE_FILL fill)
-    : m_table(std::move(table)), m_fromMHz(fromMHz), m_toMHz(toMHz), m_fill(fill)
+void CTraceSweep::Take(const std::vector<double>& table, double fromMHz, double toMHz,
+                       const AVERAGE_FILL& fill)
 {
+    m_table.assign(table.begin(), table.end());
+    m_fromMHz = fromMHz;
+    m_toMHz = toMHz;
+    m_fill = fill;
 }
 
 std::vector<double> CTraceSweep::PointFrequencies(int count) const

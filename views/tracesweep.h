@@ -14,7 +14,8 @@ class CTraceSweep
 public:
     // A trace of no known sweep: its points cannot be placed, and it is taken as it is (whole).
     CTraceSweep();
-    CTraceSweep(std::vector<double> table, double fromMHz, double toMHz, AVERAGE_FILL fill);
+    // Takes what the trace handed over now was taken under; the table's room is kept from trace to trace.
+    void Take(const std::vector<double>& table, double fromMHz, double toMHz, const AVERAGE_FILL& fill);
 
     const std::vector<double>& Table() const { return m_table; }
     const AVERAGE_FILL& Fill() const { return m_fill; }

@@ -267,4 +267,33 @@ TEST_F(AnalyzeWaitTest, WithInstantAnalyzeRightAfterATuneTakesTheNewSweepsFirstT
     }
     averaging->setCurrentIndex(3);
 }
+
+// The fill travels with the trace, as its mark does: the pane paused on the first traces of the new
+// sweep keeps theirs, and Analyze pressed then waits at that count however far the live average goes,
+// until the pane runs again and shows a whole average.
+TEST_F(AnalyzeWaitTest, APausedPaneKeepsTheFillOfItsTraceAndAnalyzeWaitsUntilItRunsAgain)
+{
+    auto* pause = window->findChild<QPushButton*>(QStringLiteral("m_pRangePauseButton"));
+    ASSERT_NE(pause, nullptr);
+    TuneOutsideTheSweep();
+    pause->click();
+    ASSERT_EQ(range->GetPauseState(), 1);
+    const AVERAGE_FILL kept = range->GetTraceAverage();
+    ASSERT_FALSE(kept.IsWhole());
+    Analyze()->click();
+    ASSERT_TRUE(analysis->IsWaiting());
+    EXPECT_EQ(LabelCount(), std::make_pair(kept.held, kept.depth));
+    ASSERT_TRUE(WaitForSweeps(12));
+    EXPECT_EQ(range->GetTraceAverage(), kept) << "the paused trace took the live average's fill";
+    EXPECT_EQ(LabelCount(), std::make_pair(kept.held, kept.depth));
+    EXPECT_EQ(finished, 0) << "Analyze read the paused trace of a restarted average";
+
+    pause->click();
+    ASSERT_EQ(range->GetPauseState(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return finished > 0; }, 30000)) << "Analyze never ran";
+    ASSERT_FALSE(finishedOn.empty());
+    EXPECT_TRUE(finishedOn.front().first);
+    EXPECT_TRUE(finishedOn.front().second.IsWhole());
+    EXPECT_FALSE(label->isVisible());
+}
 }  // namespace

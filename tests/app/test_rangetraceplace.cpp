@@ -1,8 +1,9 @@
 // A range trace is drawn and read where its own sweep put it, in demo mode through the main window with the
 // settings of a first start. Between a command that moves the sweep (a converter band ticked or left, the
-// range dialog, a wheel notch) and the new sweep's first trace the axis already shows the new window: every
-// paint meanwhile draws the old trace at its own frequencies or not at all, and the level box and a click
-// read what is drawn. A pane paused on a sweep since replaced marks the templates where its own points lie.
+// range dialog, a wheel notch, monitoring running or not) and the new sweep's first trace the axis already
+// shows the new window: every paint meanwhile draws the old trace at its own frequencies or not at all, and
+// the level box and a click read what is drawn. A pane paused on a sweep since replaced marks the templates
+// where its own points lie.
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,15 @@
 #include "devicethread.h"
 #include "globals.h"
 #include "iadf4350.h"
+#include "imonitoring.h"
 #include "isimplegraphic.h"
+#include "monitoring2window.h"
 #include "optionswindow.h"
 #include "rangedialogscript.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
 #include "templaterange.h"
+#include "ui_monitoring2window.h"
 #include "veltrano.h"
 #include "viewinput.h"
 
@@ -89,6 +93,8 @@ protected:
 
     void TearDown() override
     {
+        if (IMonitoring* monitoring = g_DeviceThread.m_pMonitoring; monitoring && monitoring->IsRunning())
+            window->findChild<CMonitoring2Window*>()->Form().m_pStopButton->click();
         if (auto* box = options ? options->findChild<QCheckBox*>(QLatin1String(kBand)) : nullptr)
             if (box->isChecked())
                 box->click();
@@ -247,6 +253,16 @@ TEST_F(RangeTracePlaceTest, EveryPaintUntilTheNewSweepsFirstTraceShowsTheOldTrac
          }},
         {"a wheel notch zooming into the window", [] {},
          [this] { Wheel(range, spec->GetPlotRect().center(), 120); }},
+        {"the range dialog to 1000-1250 MHz while monitoring runs over the window",
+         [this]
+         {
+             window->findChild<QPushButton*>(QStringLiteral("m_pMonitoring2Button"))->click();
+             auto* monitoring = window->findChild<CMonitoring2Window*>();
+             ASSERT_TRUE(monitoring && monitoring->isVisible());
+             monitoring->Form().m_pStartButton->click();
+             ASSERT_TRUE(g_DeviceThread.m_pMonitoring->IsRunning());
+         },
+         [this] { TypeWindow("1000", "1250"); }},
     };
     for (const auto& c : cases)
     {

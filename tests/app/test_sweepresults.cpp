@@ -101,7 +101,7 @@ protected:
         g_DeviceThread.m_FreqTable = table;
         // The data tick hands the view only sweeps of the plan in force, with their mark and what they
         // were swept under (a whole average here).
-        range->SetSweepMark(g_DeviceThread.SweepMarkInForce(), CTraceSweep(table, start, stop, {1, 1}));
+        range->SetSweepMark(g_DeviceThread.SweepMarkInForce(), table, start, stop, {1, 1});
         range->SetSpectrumData(std::vector<double>(kPoints, -100.0));
     }
 

@@ -62,9 +62,9 @@ public:
         out.insert(out.end(), octaveLevels.begin(), octaveLevels.end());
         return true;
     }
-    void AVERAGE_FILL GetAverageFill() override { return averageFill; }
-    SetEnabled(bool /*on*/) override {}
+    void SetEnabled(bool /*on*/) override {}
     int GetBlockCount() override { return blockCount; }
+    AVERAGE_FILL GetAverageFill() override { return averageFill; }
 };
 
 class CScriptedMultiCalc : public ICalcMultiFft
