@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -73,6 +74,11 @@ CAnalysisWindow::CAnalysisWindow(IGraphic* spectrumPane, QWidget* parent, IAnaly
     connect(ui.m_pLegendButton, &QPushButton::clicked, this, &CAnalysisWindow::OnLegendButton);
     ui.m_pTreeWidget->setStyleSheet(
         QStringLiteral("QTreeWidget { background: rgb(200,200,200); color: black }"));
+    // Between the buttons and the list, shown only while Analyze waits.
+    m_pWaitLabel = new QLabel(ui.dockWidgetContents);
+    m_pWaitLabel->setObjectName(QStringLiteral("m_pWaitLabel"));
+    m_pWaitLabel->hide();
+    ui.verticalLayout->insertWidget(1, m_pWaitLabel);
     // The library would otherwise analyse with its built-in threshold until the window is first shown.
     if (m_pAnalysis)
         PushStoredOptions();
@@ -102,6 +108,9 @@ void CAnalysisWindow::changeEvent(QEvent* event)
 
 void CAnalysisWindow::setVisible(bool visible)
 {
+    // Results found for a hidden window would mark the pane behind the operator's back.
+    if (!visible)
+        CancelWait();
     CQDockWindow::setVisible(visible);
     ApplyOptions(visible);
 }
@@ -230,10 +239,46 @@ void CAnalysisWindow::AddResultItem(int index, const ANALYSIS_RESULT_ITEM& item)
 
 void CAnalysisWindow::OnAnalyzeButton()
 {
-    if (m_TraceWait)
-        m_TraceWait([this] { AnalyzeShownTrace(); });
-    else
+    // A second press calls the wait off.
+    if (m_bWaiting)
+    {
+        CancelWait();
+        return;
+    }
+    if (!m_TraceWait)
+    {
         AnalyzeShownTrace();
+        return;
+    }
+    m_bWaiting = true;
+    m_TraceWait(
+        [this]
+        {
+            EndWait();
+            AnalyzeShownTrace();
+        },
+        [this](const AVERAGE_FILL& fill)
+        {
+            if (!m_bWaiting)
+                return;
+            m_pWaitLabel->setText(tr("Waiting for the average: %1 of %2").arg(fill.held).arg(fill.depth));
+            m_pWaitLabel->show();
+        });
+}
+
+void CAnalysisWindow::CancelWait()
+{
+    if (!m_bWaiting)
+        return;
+    EndWait();
+    if (m_DropTraceWait)
+        m_DropTraceWait();
+}
+
+void CAnalysisWindow::EndWait()
+{
+    m_bWaiting = false;
+    m_pWaitLabel->hide();
 }
 
 void CAnalysisWindow::AnalyzeShownTrace()
@@ -326,6 +371,7 @@ void CAnalysisWindow::OnSaveButton()
 
 void CAnalysisWindow::OnClearButton()
 {
+    CancelWait();
     ClearResults();
     emit analysisFinished({});
 }

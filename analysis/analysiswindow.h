@@ -15,6 +15,7 @@
 
 class IAnalysis;
 class IGraphic;
+class QLabel;
 class QMenu;
 class QPoint;
 class QTreeWidgetItem;
@@ -54,11 +55,21 @@ public:
 
     const Ui::CAnalysisWindowClass& Form() const { return ui; }
 
-    // Right after a command moved the sweep the pane still shows the last trace of the sweep before,
-    // which the analysis would read under the new sweep's frequencies. `wait` runs what it is given
-    // once the pane shows a trace of the sweep in force (at once when it does); Analyze goes through
-    // it. Without one Analyze takes the trace shown.
-    void SetTraceWait(std::function<void(std::function<void()>)> wait) { m_TraceWait = std::move(wait); }
+    // What Analyze goes through. The threshold is made for the whole average of the sweep in force:
+    // right after a command moved the sweep the pane shows the last trace of the sweep before, and then
+    // the first traces of a restarted average, noisier than the whole one. `wait` runs what it is given
+    // once the pane shows a whole average of the sweep in force (at once when it does), telling the
+    // progress it is given how far that average has filled meanwhile; `drop` calls off what waits.
+    // Without them Analyze takes the trace shown.
+    using AnalyzeAction = std::function<void()>;
+    using FillProgress = std::function<void(const AVERAGE_FILL&)>;
+    void SetTraceWait(std::function<void(AnalyzeAction, FillProgress)> wait, std::function<void()> drop)
+    {
+        m_TraceWait = std::move(wait);
+        m_DropTraceWait = std::move(drop);
+    }
+    // Analyze waits for the whole average; the window says so with the count.
+    bool IsWaiting() const { return m_bWaiting; }
 
     // Upper frequency limit of the current input, MHz: results ending above it are not listed.
     double m_dUpperLimit = 0.0;
@@ -114,9 +125,16 @@ private:
     void GotoHarmonic(int harmonic);
     // Analyzes the trace the pane shows now.
     void AnalyzeShownTrace();
+    // The wait for the whole average called off (a second press, Clear, the window hidden), or over.
+    void CancelWait();
+    void EndWait();
 
     IGraphic* m_pSpectrumPane = nullptr;
-    std::function<void(std::function<void()>)> m_TraceWait;
+    std::function<void(AnalyzeAction, FillProgress)> m_TraceWait;
+    std::function<void()> m_DropTraceWait;
+    bool m_bWaiting = false;
+    // Says how far the average Analyze waits for has filled; hidden while nothing waits.
+    QLabel* m_pWaitLabel = nullptr;
     QTimer m_ResultTimer;
     IAnalysis* m_pAnalysis = nullptr;
     // Set by clearing, until an analysis really runs afterwards: the library keeps its published list

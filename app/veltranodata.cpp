@@ -56,6 +56,16 @@ std::vector<double> EdgeSamples(const std::vector<double>& values)
             values[n - 4], values[n - 3], values[n - 2], values[n - 1]};
 }
 
+// How far the range average of the row handed over now had filled. A row of several synthesizers is one
+// range's, averaged by a calculator that keeps no count: it is taken as whole.
+AVERAGE_FILL TakenAverageFill(CDeviceThread& dev)
+{
+    const bool multiRange = dev.m_pMultiAdf && dev.m_pMultiAdf->IsEnabled();
+    if (multiRange || !dev.m_pRangeFft1)
+        return AVERAGE_FILL{1, 1};
+    return dev.m_pRangeFft1->GetAverageFill();
+}
+
 // A row of edge samples; without them the row keeps its previous text.
 void SetSampleRow(CInternalsWindow* window, int row, const QString& name, const std::vector<double>& edges)
 {
@@ -227,7 +237,14 @@ void Veltrano::SendDataToGraph(PanesEnum pane)
                 m_pNoiseQualityWindow->SetEntropy(dev.m_pNoiseQuality->GetValueA());
                 m_pNoiseQualityWindow->SetEntropyCoef(dev.m_pNoiseQuality->GetValueB());
             }
-            view->SetSweepMark(dev.GetSweepMark());
+            // What the trace was taken under travels with it: its mark, its sweep's point table and range,
+            // and how far its average had filled.
+            double sweepFromMHz = 0.0;
+            double sweepToMHz = 0.0;
+            if (dev.m_pAdf)
+                dev.m_pAdf->GetScanRange(&sweepFromMHz, &sweepToMHz);
+            view->SetSweepMark(dev.GetSweepMark(), dev.m_FreqTable, sweepFromMHz, sweepToMHz,
+                               TakenAverageFill(dev));
             view->SetKnownRanges(dev.m_KnownRanges);
             view->SetSpectrumData(dev.m_RangeSpectrum);
             view->AddWaterfallLine(dev.m_RangeSpectrum2);

@@ -94,8 +94,11 @@ void Veltrano::CreateDockWindows()
 
     m_pAnalysisWindow = new CAnalysisWindow(ui.m_pRangeGraphView->GetGraphic(QStringLiteral("Spec")), this);
     m_pAnalysisWindow->SetTraceWait(
-        [this](std::function<void()> analyze)
-        { ui.m_pRangeGraphView->ActOnTraceOfSweepInForce(m_pAnalysisWindow, std::move(analyze)); });
+        [this](CAnalysisWindow::AnalyzeAction analyze, CAnalysisWindow::FillProgress progress) {
+            ui.m_pRangeGraphView->ActOnWholeAverage(m_pAnalysisWindow, std::move(analyze),
+                                                    std::move(progress));
+        },
+        [this] { ui.m_pRangeGraphView->DropWaitingActions(m_pAnalysisWindow); });
     connect(m_pAnalysisWindow, &CAnalysisWindow::thresholdVisibilityChanged, this,
             &Veltrano::OnAnalysisThresholdVisibilityChanged);
     connect(m_pAnalysisWindow, &QDockWidget::visibilityChanged, this, &Veltrano::OnAnalysisVisibilityChanged);

@@ -86,12 +86,19 @@ void CQAnalysisSpectrumGraphic::DrawAnalysisTrace(QPainter* painter, int unproce
 
     int prevMax = 0;
     int prevMin = 0;
+    // Columns where the trace has no point stay empty, as in the plain painter.
+    bool joined = false;
     for (size_t c = 0; c < columns.size(); ++c)
     {
         const int x = plot.left() + static_cast<int>(c);
+        if (IsEmptyColumn(columns[c]))
+        {
+            joined = false;
+            continue;
+        }
         const int maxRow = RowOf(columns[c].maxValue, plot);
         const int minRow = RowOf(columns[c].minValue, plot);
-        if (c == 0)
+        if (!joined)
         {
             prevMax = maxRow;
             prevMin = minRow;
@@ -99,7 +106,7 @@ void CQAnalysisSpectrumGraphic::DrawAnalysisTrace(QPainter* painter, int unproce
         if (unprocessed != 0)
         {
             // The threshold line stays opaque and carries no marks.
-            m_fullLines.emplace_back(c == 0 ? plot.left() : x - 1, maxRow, x, maxRow);
+            m_fullLines.emplace_back(joined ? x - 1 : x, maxRow, x, maxRow);
         }
         else
         {
@@ -121,6 +128,7 @@ void CQAnalysisSpectrumGraphic::DrawAnalysisTrace(QPainter* painter, int unproce
         }
         prevMax = maxRow;
         prevMin = minRow;
+        joined = true;
     }
     // Each x belongs to one pen pair, so batching per pen draws the pixels of line-then-fill per
     // column. Without results both pairs are the trace's own pens, in the spectrum painter's order.

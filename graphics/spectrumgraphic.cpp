@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <utility>
 
 #include "globals.h"
 
@@ -157,13 +159,22 @@ void CQSpectrumGraphic::PaintPane(QPainter* painter, int mode)
     // Grid and labels come with the first trace that has columns, hidden or not.
     bool drawn = false;
     const int shown = ShownTrace();
+    const std::vector<double>* placed = m_placement ? m_placement() : nullptr;
     m_shownColumns.clear();
     for (size_t i = 0; i < m_traces.size(); ++i)
     {
         const SpectrumTrace& trace = m_traces[i];
         std::vector<PixelColumn>& columns = static_cast<int>(i) == shown ? m_shownColumns : m_columns;
-        const bool built = map.Build(trace.data, columns, false);
-        m_pixelsPerPoint = map.pixelsPerPoint;
+        bool built = false;
+        if (placed != nullptr && !trace.data.empty() && trace.data.size() == placed->size())
+        {
+            built = PlaceColumns(trace.data, *placed, plot, columns);
+        }
+        else
+        {
+            built = map.Build(trace.data, columns, false);
+            m_pixelsPerPoint = map.pixelsPerPoint;
+        }
         if (!built)
         {
             if (i + 1 == m_traces.size() && !drawn)
@@ -205,6 +216,68 @@ void CQSpectrumGraphic::PaintPane(QPainter* painter, int mode)
     if (!IsYFixed())
         DrawYScrollBar(painter);
     painter->restore();
+}
+
+void CQSpectrumGraphic::SetPointPlacementSource(std::function<const std::vector<double>*()> source)
+{
+    m_placement = std::move(source);
+}
+
+bool CQSpectrumGraphic::PlaceColumns(const std::vector<double>& data, const std::vector<double>& x,
+                                     const QRect& plot, std::vector<PixelColumn>& columns)
+{
+    const int width = plot.width();
+    const size_t n = data.size();
+    if (width <= 0 || n == 0 || x.size() != n || !std::isfinite(m_xFrom) || !std::isfinite(m_xTo) ||
+        !(m_xTo > m_xFrom))
+        return false;
+    const double perPixel = (m_xTo - m_xFrom) / width;
+    constexpr double kNoLevel = std::numeric_limits<double>::quiet_NaN();
+    columns.assign(static_cast<size_t>(width), PixelColumn{0, -1, kNoLevel, kNoLevel});
+    m_spanningPoint.assign(static_cast<size_t>(width), -1);
+    // A point spans up to the next one's X; the last, and the last of an ascending run, as far as the
+    // step before it.
+    double step = n > 1 && x[n - 1] > x[0] ? (x[n - 1] - x[0]) / static_cast<double>(n - 1) : perPixel;
+    const auto columnOf = [&](double value)
+    { return std::clamp(std::floor((value - m_xFrom) / perPixel), -1.0, static_cast<double>(width)); };
+    for (size_t i = 0; i < n; ++i)
+    {
+        const double start = x[i];
+        if (!std::isfinite(start))
+            continue;
+        if (i + 1 < n && x[i + 1] > start)
+            step = x[i + 1] - start;
+        const double first = columnOf(start);
+        // The columns whose start the point's span covers, past the one it starts in.
+        const double last = std::clamp(std::ceil((start + step - m_xFrom) / perPixel) - 1.0, -1.0,
+                                       static_cast<double>(width - 1));
+        for (double c = std::max(first + 1.0, 0.0); c <= last; ++c)
+            m_spanningPoint[static_cast<size_t>(c)] = static_cast<int>(i);
+        if (first < 0.0 || first >= width)
+            continue;
+        PixelColumn& column = columns[static_cast<size_t>(first)];
+        const int index = static_cast<int>(i);
+        if (column.firstIndex > column.lastIndex)
+        {
+            column = PixelColumn{index, index, data[i], data[i]};
+            continue;
+        }
+        column.firstIndex = std::min(column.firstIndex, index);
+        column.lastIndex = std::max(column.lastIndex, index);
+        column.minValue = std::min(column.minValue, data[i]);
+        column.maxValue = std::max(column.maxValue, data[i]);
+    }
+    for (size_t c = 0; c < columns.size(); ++c)
+    {
+        const int spanning = m_spanningPoint[c];
+        if (columns[c].firstIndex <= columns[c].lastIndex || spanning < 0)
+            continue;
+        const double level = data[static_cast<size_t>(spanning)];
+        columns[c] = PixelColumn{spanning, spanning, level, level};
+    }
+    const double pixelsPerPoint = std::trunc(step / perPixel);
+    m_pixelsPerPoint = pixelsPerPoint >= 1.0 && pixelsPerPoint < width ? static_cast<int>(pixelsPerPoint) : 0;
+    return true;
 }
 
 QDataStream& CQSpectrumGraphic::Save(QDataStream& stream)

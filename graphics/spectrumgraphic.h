@@ -3,6 +3,7 @@
 #include <QDataStream>
 #include <QPen>
 
+#include <functional>
 #include <vector>
 
 #include "isimplegraphicex.h"
@@ -32,7 +33,8 @@ public:
     // The longest trace: the live spectrum need not be trace 0.
     int GetZoomPointCount() override;
     // The values of the column under the point of the spectrum shown (ShownSpectrum) as the last
-    // paint drew it; 0.0 outside its columns. Whatever trace is asked, the readouts name that one: the
+    // paint drew it; 0.0 outside its columns, NaN in a column where it has no point (a trace placed at
+    // its own X, SetPointPlacementSource). Whatever trace is asked, the readouts name that one: the
     // view's own traces (the threshold line) are drawn over it and are never read here.
     double GetMinAtPoint(int trace, const QPoint& point) override;
     double GetMaxAtPoint(int trace, const QPoint& point) override;
@@ -52,6 +54,13 @@ public:
     // unchanged. A loaded spectrum becomes the held trace and is shown at once.
     QDataStream& Load(QDataStream& stream) override;
 
+    // Where the view lays out the points of its traces when they are not the points of the sweep the
+    // axis shows (a trace taken before the sweep moved): the X of each point in the pane's units, asked
+    // at every paint; null for the usual layout. A trace of as many points is then drawn at its own X
+    // (each point up to the next one's X), and nothing in the columns no point reaches; the others are
+    // drawn as usual.
+    void SetPointPlacementSource(std::function<const std::vector<double>*()> source);
+
     void SetTracePen(int i, const QPen& pen);
     void SetTraceUnprocessed(int i, int value);
     void SetTraceVisible(int i, bool visible);
@@ -62,10 +71,19 @@ public:
 private:
     void PaintPane(QPainter* painter, int mode);
     void ApplyVisibility();
+    // The columns of a trace whose points lie at the X given (one per point): each plot column takes
+    // the points that start in it, or else the point whose span covers its start; a column no point
+    // reaches holds NaN levels and no point (its first index past its last). False when nothing can be
+    // laid out.
+    bool PlaceColumns(const std::vector<double>& data, const std::vector<double>& x, const QRect& plot,
+                      std::vector<PixelColumn>& columns);
 
     std::vector<SpectrumTrace> m_traces;
     // The columns each trace is drawn from, built again for every trace of a paint.
     std::vector<PixelColumn> m_columns;
     // The columns of the spectrum shown at the last paint, kept for the readouts.
     std::vector<PixelColumn> m_shownColumns;
+    std::function<const std::vector<double>*()> m_placement;
+    // Per column, the point whose span covers its start (-1: none), reused between paints.
+    std::vector<int> m_spanningPoint;
 };

@@ -153,6 +153,11 @@ QString CQSpectrumGraphicBase::GetYUnit(double, double& scale)
     return tr("dBm");
 }
 
+bool CQSpectrumGraphicBase::IsEmptyColumn(const PixelColumn& column)
+{
+    return column.firstIndex > column.lastIndex && std::isnan(column.maxValue);
+}
+
 int CQSpectrumGraphicBase::RowOf(double value, const QRect& plot) const
 {
     const double row = plot.bottom() + (value - m_yFrom) * (plot.top() - plot.bottom()) / (m_yTo - m_yFrom);
@@ -177,19 +182,27 @@ void CQSpectrumGraphicBase::DrawTrace(QPainter* painter, int unprocessed, bool v
     m_fills.clear();
     int prevMax = 0;
     int prevMin = 0;
+    // A column where the trace has no point (one placed at its own X) stays empty, and the trace goes
+    // on after it as from its start.
+    bool joined = false;
     for (size_t c = 0; c < columns.size(); ++c)
     {
         const int x = plot.left() + static_cast<int>(c);
+        if (IsEmptyColumn(columns[c]))
+        {
+            joined = false;
+            continue;
+        }
         const int maxRow = RowOf(columns[c].maxValue, plot);
         const int minRow = RowOf(columns[c].minValue, plot);
-        if (c == 0)
+        if (!joined)
         {
             prevMax = maxRow;
             prevMin = minRow;
         }
         if (unprocessed != 0)
         {
-            m_lines.emplace_back(c == 0 ? plot.left() : x - 1, maxRow, x, maxRow);
+            m_lines.emplace_back(joined ? x - 1 : x, maxRow, x, maxRow);
         }
         else
         {
@@ -209,6 +222,7 @@ void CQSpectrumGraphicBase::DrawTrace(QPainter* painter, int unprocessed, bool v
         }
         prevMax = maxRow;
         prevMin = minRow;
+        joined = true;
     }
     // One batch per pen draws the same pixels as line-then-fill per column: each fill starts on its
     // own column's line end and no other column touches that x.

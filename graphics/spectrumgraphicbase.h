@@ -72,6 +72,8 @@ public:
     CPixelColumnMap m_indexMap;
 
 protected:
+    // A column in which the trace has no point: it draws nothing and names no level.
+    static bool IsEmptyColumn(const PixelColumn& column);
     // Row of a level in the plot, clamped to a band around it so that -inf, NaN and huge levels
     // convert to int safely; anything outside the plot is cut by the clip anyway.
     int RowOf(double value, const QRect& plot) const;

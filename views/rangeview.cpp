@@ -75,6 +75,9 @@ CRangeView::CRangeView(QWidget* parent)
     AddGraphic(QStringLiteral("Spec"), m_pSpec);
     // A pane paused on a sweep since replaced is labelled with the converter band it was taken under.
     m_pSpec->SetDataOffsetSource([this] { return PausedDataOffset(m_pSpec); });
+    // Between a command and the new sweep's first trace the live trace is drawn where its own sweep put
+    // it, under the new window.
+    m_pSpec->SetPointPlacementSource([this] { return ReplacedTracePlacement(); });
 
     setUp(m_pMultiSpec);
     m_pMultiSpec->SetYPrecision(1);
@@ -270,7 +273,8 @@ void CRangeView::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
             pane->SetKnownRanges(ranges);
 }
 
-void CRangeView::SetSweepMark(const SWEEP_MARK& mark)
+void CRangeView::SetSweepMark(const SWEEP_MARK& mark, const std::vector<double>& table, double fromMHz,
+                              double toMHz, const AVERAGE_FILL& fill)
 {
     if (m_bDataMark && mark != m_DataMark)
     {
@@ -287,6 +291,8 @@ void CRangeView::SetSweepMark(const SWEEP_MARK& mark)
     {
         m_TraceMark = mark;
         m_bTraceMark = true;
+        m_TraceSweep.Take(table, fromMHz, toMHz, fill);
+        m_bPlacedCurrent = false;
         // A single step takes this trace and then holds it, with the table of its points.
         if (m_pSpec->GetPauseState() == 2)
             KeepPointTable(m_pSpec);
@@ -317,25 +323,75 @@ void CRangeView::ActOnTraceInForce(QObject* context, std::function<void()> actio
         action();
         return;
     }
-    m_WaitingActions.push_back({context, std::move(action), g_DeviceThread.SweepMarkInForce(), false});
+    m_WaitingActions.push_back({context, std::move(action), g_DeviceThread.SweepMarkInForce(), false, {}});
 }
 
-void CRangeView::ActOnTraceOfSweepInForce(QObject* context, std::function<void()> action)
+bool CRangeView::IsWholeTraceOfSweepInForce()
 {
-    if (IsTraceOfSweepInForce())
+    if (CViewBase::HoldsOwnSpan(m_pSpec) || !g_DeviceThread.isRunning())
+        return true;
+    return IsTraceOfSweepInForce() && m_TraceSweep.Fill().IsWhole();
+}
+
+AVERAGE_FILL CRangeView::AverageFillInForce()
+{
+    AVERAGE_FILL fill = m_TraceSweep.Fill();
+    if (!IsTraceOfSweepInForce())
+        fill.held = 0;
+    return fill;
+}
+
+void CRangeView::ActOnWholeAverage(QObject* context, std::function<void()> action,
+                                   std::function<void(const AVERAGE_FILL&)> progress)
+{
+    if (IsWholeTraceOfSweepInForce())
     {
         action();
         return;
     }
-    m_WaitingActions.push_back({context, std::move(action), g_DeviceThread.SweepMarkInForce(), true});
+    if (progress)
+        progress(AverageFillInForce());
+    m_WaitingActions.push_back(
+        {context, std::move(action), g_DeviceThread.SweepMarkInForce(), true, std::move(progress)});
+}
+
+void CRangeView::DropWaitingActions()
+{
+    m_WaitingActions.erase(std::remove_if(m_WaitingActions.begin(), m_WaitingActions.end(),
+                                          [](const WaitingAction& waiting) { return !waiting.whole; }),
+                           m_WaitingActions.end());
+}
+
+void CRangeView::DropWaitingActions(QObject* context)
+{
+    m_WaitingActions.erase(
+        std::remove_if(m_WaitingActions.begin(), m_WaitingActions.end(),
+                       [context](const WaitingAction& waiting) { return waiting.context == context; }),
+        m_WaitingActions.end());
 }
 
 void CRangeView::RunWaitingActions()
 {
+    ReportWaitProgress();
     if (m_bWaitingActionsQueued || !WaitingActionsMayRun())
         return;
     m_bWaitingActionsQueued = true;
     QMetaObject::invokeMethod(this, &CRangeView::RunDueWaitingActions, Qt::QueuedConnection);
+}
+
+void CRangeView::ReportWaitProgress()
+{
+    // A label's text, no more: told inside the tick. Taken first, as a report may end a wait.
+    std::vector<std::pair<QPointer<QObject>, std::function<void(const AVERAGE_FILL&)>>> reports;
+    for (const WaitingAction& waiting : m_WaitingActions)
+        if (waiting.whole && waiting.progress)
+            reports.emplace_back(waiting.context, waiting.progress);
+    if (reports.empty())
+        return;
+    const AVERAGE_FILL fill = AverageFillInForce();
+    for (const auto& [context, progress] : reports)
+        if (context)
+            progress(fill);
 }
 
 void CRangeView::RunDueWaitingActions()
@@ -344,13 +400,13 @@ void CRangeView::RunDueWaitingActions()
     if (!WaitingActionsMayRun())
         return;
     // An action may ask for another (or end the view's data): those due are taken before any runs.
-    // The analysis waits on for a trace taken under the sweep in force, which a paused pane holding
-    // its own span is not.
-    const bool ofSweep = IsTraceOfSweepInForce();
+    // The analysis waits on for a whole average of the sweep in force, which neither a trace of a
+    // restarted average nor a paused pane holding its own span is.
+    const bool whole = IsWholeTraceOfSweepInForce();
     std::vector<WaitingAction> actions;
     std::vector<WaitingAction> later;
     for (WaitingAction& waiting : m_WaitingActions)
-        (waiting.ofSweep && !ofSweep ? later : actions).push_back(std::move(waiting));
+        (waiting.whole && !whole ? later : actions).push_back(std::move(waiting));
     m_WaitingActions.swap(later);
     for (WaitingAction& waiting : actions)
         if (waiting.context)
@@ -362,11 +418,13 @@ bool CRangeView::WaitingActionsMayRun()
     // An action waits for the sweep that was in force when it was asked for. Once another command has
     // replaced that sweep it is dropped: it would otherwise act on a later sweep the operator did not
     // choose it for, or, with no sweep to come (the sweep switched off), at a surprising time later.
+    // A whole-average wait takes the sweep in force whichever it is: the operator sees it wait.
     const SWEEP_MARK inForce = g_DeviceThread.SweepMarkInForce();
-    m_WaitingActions.erase(std::remove_if(m_WaitingActions.begin(), m_WaitingActions.end(),
-                                          [&inForce](const WaitingAction& waiting)
-                                          { return !waiting.context || waiting.mark != inForce; }),
-                           m_WaitingActions.end());
+    m_WaitingActions.erase(
+        std::remove_if(m_WaitingActions.begin(), m_WaitingActions.end(),
+                       [&inForce](const WaitingAction& waiting)
+                       { return !waiting.context || (!waiting.whole && waiting.mark != inForce); }),
+        m_WaitingActions.end());
     return !m_WaitingActions.empty() && IsTraceInForce();
 }
 

@@ -18,6 +18,7 @@
 #include "iknownfreqdetect.h"
 #include "spectrummarkeritem.h"
 #include "sweepmark.h"
+#include "tracesweep.h"
 #include "viewbase.h"
 
 class CQAnalysisSpectrumGraphic;
@@ -63,12 +64,17 @@ public:
     // every pane labels them there while the paint mode asks for known-range labels.
     void SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges);
     // The mark of the sweep the live data handed in next were taken under (only data of the sweep in
-    // force are handed in). At the first data of another mark "Waterfall" starts anew and the analysis
-    // results end: both belong to the sweep before, whichever command changed it (a range, a known
-    // range, a converter band, a channel).
-    void SetSweepMark(const SWEEP_MARK& mark);
+    // force are handed in), with the point table and range of that sweep (MHz) and the fill of its
+    // average: the spectrum keeps them with its trace. At the first data of another mark "Waterfall"
+    // starts anew and the analysis results end: both belong to the sweep before, whichever command
+    // changed it (a range, a known range, a converter band, a channel).
+    void SetSweepMark(const SWEEP_MARK& mark, const std::vector<double>& table, double fromMHz, double toMHz,
+                      const AVERAGE_FILL& fill);
     // The mark of the live trace the spectrum shows (a paused one keeps its own).
     SWEEP_MARK GetTraceMark() const { return m_TraceMark; }
+    // How far the range average had filled when the live trace shown was made (a paused one keeps its
+    // own).
+    AVERAGE_FILL GetTraceAverage() const { return m_TraceSweep.Fill(); }
     // Whether the spectrum may be acted on as it is shown: a live trace of the sweep in force, or one
     // that keeps a span of its own (held, loaded, replayed, paused on a sweep since replaced). With no
     // device loop running nothing newer comes, and what is shown is taken.
@@ -82,16 +88,29 @@ public:
     // that sweep meanwhile. A command that moved the sweep leaves the old sweep's trace shown until the
     // new one comes: what acts on it waits that long.
     void ActOnTraceInForce(QObject* context, std::function<void()> action);
-    // The same for what needs a trace of the sweep in force (IsTraceOfSweepInForce): the analysis.
-    void ActOnTraceOfSweepInForce(QObject* context, std::function<void()> action);
+    // A trace of the sweep in force whose average is whole, as the analysis threshold is made for: the
+    // first traces of a restarted average hold fewer sweeps, and their noise reads as signals. Held,
+    // loaded and replayed data are taken as they are.
+    bool IsWholeTraceOfSweepInForce();
+    // How far the average of the sweep in force has filled, as the spectrum shows it: nothing yet while
+    // it shows a trace of another sweep.
+    AVERAGE_FILL AverageFillInForce();
+    // The same for what needs a whole average of the sweep in force (IsWholeTraceOfSweepInForce): the
+    // analysis. It waits on whatever sweep is in force until one gives it, and `progress` is told how far
+    // that average has filled, at once and at every trace handed in meanwhile.
+    void ActOnWholeAverage(QObject* context, std::function<void()> action,
+                           std::function<void(const AVERAGE_FILL&)> progress);
     // Called by the data tick once it has handed in a trace: when the trace shown is one the waiting
     // actions wait for, they run right after the tick returns, not inside it. The tick holds the
     // device loop until it returns, and an action may keep a file dialog open for as long as the
     // operator takes.
     void RunWaitingActions();
-    // Forgets the actions waiting: the traces they waited for will not come (the device's session
-    // ended), and a later session's must not set them off.
-    void DropWaitingActions() { m_WaitingActions.clear(); }
+    // Forgets the actions waiting for a trace of their sweep: the traces they waited for will not come
+    // (the device's session ended), and a later session's must not set them off. A whole-average wait,
+    // which takes whatever sweep is in force and shows that it waits, goes on until it is called off.
+    void DropWaitingActions();
+    // Forgets what `context` waits for: the operator called it off.
+    void DropWaitingActions(QObject* context);
     // A click's tune: the frequency the range spectrum shows at the point, below the converter band.
     void TuneToPixel(QPoint point);
     // One live line into "Waterfall"; the multi-range waterfall is fed per range through
@@ -128,7 +147,9 @@ public:
     // The converter offset a pane paused on a sweep since replaced was taken under; none for any other
     // pane or data, which the offset in force labels.
     std::optional<double> PausedDataOffset(IGraphic* pane);
-    // The live sweep's table, or the one kept with a paused pane's data.
+    // The table that came with the live trace, or the one kept with a paused pane's data; none while
+    // the live trace is one of a sweep since replaced, which the pane places at its own frequencies
+    // under the window's linear axis.
     const std::vector<double>* PointTable(IGraphic* pane) override;
     // The point the readout names at the column: through the pane's table where it has one, else over the
     // span a pane holding its own data spreads them.
@@ -286,6 +307,17 @@ private:
     // Drops the waiting actions whose context is gone or whose sweep was replaced, and says whether
     // those left may act on the trace shown now: the one gate they pass, when asked for and when run.
     bool WaitingActionsMayRun();
+    // Tells the whole-average waits how far the average of the sweep in force has filled.
+    void ReportWaitProgress();
+    // The live trace shown is one of a sweep a command has replaced since, laid out over the sweep's
+    // points while the axis already shows the window that replaced it.
+    bool ShowsTraceOfReplacedSweep();
+    // The X of each point of the live trace under the pane's axis, where its own sweep took it, while
+    // it is one of a replaced sweep; null otherwise (the trace lies over the sweep the axis shows).
+    const std::vector<double>* ReplacedTracePlacement();
+    // The template markers of a paused pane holding a replaced sweep, placed through its kept table and
+    // span.
+    QVector<SPECTRUM_MARKER_ITEM> PausedTemplateMarkers();
     // The queued run: the gate is passed again, as a command or a tick may have come in between.
     void RunDueWaitingActions();
     void ShowRangeGroups(bool spectrum, bool waterfall);
@@ -332,6 +364,14 @@ private:
     // spectrum was paused; none before the first.
     SWEEP_MARK m_TraceMark;
     bool m_bTraceMark = false;
+    // What that trace was taken under besides its mark: its sweep's table and range, its average's fill.
+    CTraceSweep m_TraceSweep;
+    // The placement of the live trace of a replaced sweep, as last laid out for that trace (while
+    // current), its point count and shift (the trace's converter offset over the axis's).
+    std::vector<double> m_PlacedX;
+    bool m_bPlacedCurrent = false;
+    size_t m_nPlacedCount = 0;
+    double m_dPlacedShift = 0.0;
     // The mark of the rows "Waterfall" shows: the data mark, but for data handed in while it was
     // paused; none before the first.
     SWEEP_MARK m_RowsMark;
@@ -347,8 +387,10 @@ private:
         std::function<void()> action;
         // The sweep in force when it was asked for: the one whose trace it waits for.
         SWEEP_MARK mark;
-        // It waits for a trace taken under that sweep (IsTraceOfSweepInForce), not only one to act on.
-        bool ofSweep = false;
+        // It waits for a whole average of the sweep in force (IsWholeTraceOfSweepInForce), whichever
+        // sweep that is by then, not only a trace to act on; told how far it has come meanwhile.
+        bool whole = false;
+        std::function<void(const AVERAGE_FILL&)> progress;
     };
     std::vector<WaitingAction> m_WaitingActions;
     // A run of the waiting actions is queued behind the tick that found them due.

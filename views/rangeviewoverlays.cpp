@@ -136,6 +136,14 @@ void CRangeView::RebuildTemplateMarkers()
 {
     if (g_DeviceThread.m_pTemplates == nullptr)
         return;
+    // A pane paused on a replaced sweep shows that sweep's points, which the live sweep's table does not
+    // describe; its markers are placed anew at every tick, and the live ones again once it runs.
+    if (HoldsPausedSweep(m_pSpec))
+    {
+        SetTemplateMarkers(PausedTemplateMarkers());
+        m_bTemplateMarkersCurrent = false;
+        return;
+    }
     QVector<SPECTRUM_MARKER_ITEM> markers;
     try
     {
@@ -184,6 +192,49 @@ void CRangeView::RebuildTemplateMarkers()
     }
     SetTemplateMarkers(markers);
     m_bTemplateMarkersCurrent = true;
+}
+
+QVector<SPECTRUM_MARKER_ITEM> CRangeView::PausedTemplateMarkers()
+{
+    QVector<SPECTRUM_MARKER_ITEM> markers;
+    // Its points lie where its readout reads them: at the kept table's frequencies, else spread over
+    // the span it holds.
+    const int count = static_cast<int>(m_pSpec->ShownSpectrum().size());
+    const std::vector<double> freqs =
+        CTraceSweep::PointFrequencies(m_SpecPointTable, m_pSpec->GetXFrom(), m_pSpec->GetXTo(), count);
+    ITemplates* templates = g_DeviceThread.m_pTemplates;
+    try
+    {
+        const int templateCount = templates->GetCount();
+        for (int i = 0; i < templateCount; ++i)
+        {
+            const TEMPLATE_ITEM& item = templates->Get(i);
+            if (!item.enabled)
+                continue;
+            for (const ARCHIVE_SIGNAL_ENTRY& range : item.entries)
+            {
+                // None for a template outside the span: only the points it reaches are marked.
+                for (const auto& [low, high] :
+                     CTraceSweep::PointsWithin(freqs, range.FreqBegin, range.FreqEnd))
+                {
+                    SPECTRUM_MARKER_ITEM marker;
+                    marker.lowIndex = low;
+                    marker.peakIndex = low;
+                    marker.highIndex = high;
+                    marker.level = -170.0;
+                    marker.state = 1;
+                    marker.colorIndex = i;
+                    markers.push_back(marker);
+                }
+            }
+        }
+    }
+    catch (const std::exception&)
+    {
+        // The template list changed under the loop: the next tick places them again.
+        markers.clear();
+    }
+    return markers;
 }
 
 void CRangeView::SetTemplateMarkers(const QVector<SPECTRUM_MARKER_ITEM>& markers)

@@ -81,7 +81,44 @@ const std::vector<double>* CRangeView::PointTable(IGraphic* pane)
 {
     if (HoldsPausedSweep(pane))
         return pane == m_pSpec ? &m_SpecPointTable : &m_WaterfallPointTable;
+    if (pane == m_pSpec && ShowsLiveSweep(pane) && m_bTraceMark)
+    {
+        // The trace of a replaced sweep lies at its own frequencies under the window's linear axis; the
+        // readouts read that axis, as the columns they name were drawn.
+        if (ShowsTraceOfReplacedSweep())
+            return nullptr;
+        return &m_TraceSweep.Table();
+    }
     return CViewBase::PointTable(pane);
+}
+
+bool CRangeView::ShowsTraceOfReplacedSweep()
+{
+    // Only a trace laid out over the sweep's points moves with the axis; one over the channel's span is
+    // drawn at its own frequencies anyway.
+    return m_bTraceMark && m_pSpec->m_indexAxis && m_TraceSweep.HasRange() && ShowsLiveSweep(m_pSpec) &&
+           m_TraceMark != g_DeviceThread.SweepMarkInForce();
+}
+
+const std::vector<double>* CRangeView::ReplacedTracePlacement()
+{
+    if (!ShowsTraceOfReplacedSweep())
+        return nullptr;
+    const std::vector<double>* trace = m_pSpec->GetData(1);
+    const size_t count = trace != nullptr ? trace->size() : 0;
+    // The pane's X is the device's frequency under the offset its axis adds; the trace was taken under
+    // its own offset.
+    const double shift = m_TraceMark.offsetMHz - m_pSpec->AxisOffsetMHz();
+    if (!m_bPlacedCurrent || m_nPlacedCount != count || !(m_dPlacedShift == shift))
+    {
+        m_PlacedX = m_TraceSweep.PointFrequencies(static_cast<int>(count));
+        for (double& x : m_PlacedX)
+            x += shift;
+        m_bPlacedCurrent = true;
+        m_nPlacedCount = count;
+        m_dPlacedShift = shift;
+    }
+    return &m_PlacedX;
 }
 
 void CRangeView::KeepPointTable(IGraphic* pane)

@@ -35,6 +35,8 @@ target_sources(veltrano_gui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/rangeviewmenus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rangeviewmouse.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rangeviewspan.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tracesweep.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tracesweep.h
   ${CMAKE_CURRENT_LIST_DIR}/vectorview.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vectorview.h
   ${CMAKE_CURRENT_LIST_DIR}/vectorwindow.cpp

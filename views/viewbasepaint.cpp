@@ -305,11 +305,13 @@ QString CViewBase::InformationText(IGraphic* pane, QPoint pointer)
     const bool inPlot = pane->IsInPlot(pointer);
     if (dynamic_cast<CQSpectrumGraphic*>(pane) != nullptr)
     {
-        if (!inPlot)
+        const double maxLevel = pane->GetMaxAtPoint(1, pointer);
+        // A column the trace drawn has no point in has no level to give.
+        if (!inPlot || std::isnan(maxLevel))
             return QString();
         return tr("Levels in current position\nMin Level: %1 dBm\nMax Level: %2 dBm")
             .arg(pane->GetMinAtPoint(1, pointer), 0, 'f', 1)
-            .arg(pane->GetMaxAtPoint(1, pointer), 0, 'f', 1);
+            .arg(maxLevel, 0, 'f', 1);
     }
     if (dynamic_cast<CQVectorGraphic*>(pane) != nullptr)
         return QString();

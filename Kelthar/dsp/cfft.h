@@ -117,6 +117,9 @@ public:
     // Whether the averaged spectrum holds the averaging's whole depth of spectra again since its last
     // clear; until then it averages fewer, and its noise is that of fewer.
     bool IsAverageWhole() const { return m_averager.HoldsItsDepth(); }
+    // Spectra the averaged result runs over since its last clear (at most the depth); only the kinds
+    // that keep a history count them.
+    int GetAveragedRows() const { return m_averager.ReceivedRows(); }
     // The point count the last transform stored in the synthesizer (after a long scan or the range
     // zoom), -1 when it stored none.
     int GetStoredPointCount() const { return m_storedPointCount; }

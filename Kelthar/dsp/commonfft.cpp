@@ -161,6 +161,20 @@ int CCommonFft::GetBlockCount()
     return m_blockCount;
 }
 
+AVERAGE_FILL CCommonFft::GetAverageFill()
+{
+    // The engine takes a pending averaging at the next calculation: until then its depth is the one in
+    // force, and a pending clear leaves nothing averaged.
+    const bool history = CSpectrumAverager::KeepsHistory(m_engine.GetAveragingKind());
+    AVERAGE_FILL fill;
+    fill.depth = history ? std::max(m_engine.GetAveragingDepth(), 1) : 1;
+    if (m_pending != kClearHistory)
+    {
+        fill.held = history ? std::min(m_engine.GetAveragedRows(), fill.depth) : 1;
+    }
+    return fill;
+}
+
 void CCommonFft::Configure(int fftSize, int pointCount, int mode, uint8_t rateIndex)
 {
     m_engine.SetMode(mode);

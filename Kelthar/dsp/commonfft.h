@@ -52,6 +52,7 @@ public:
     bool GetOctaveLevels(bool thirdOctave, double maxFreq, std::vector<OCTAVE_LEVEL>& out) override;
     void SetEnabled(bool on) override;
     int GetBlockCount() override;
+    AVERAGE_FILL GetAverageFill() override;
 
     // For the library and tests.
     const CCfft& Engine() const { return m_engine; }

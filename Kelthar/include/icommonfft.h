@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "averagefill.h"
+
 // Level of one octave or third-octave band: the band's nominal centre, in kHz of the spectrum's
 // frequency axis, and the highest spectrum value in the band, dB.
 struct OCTAVE_LEVEL
@@ -53,4 +55,8 @@ public:
     virtual void SetEnabled(bool on) = 0;
     // Always 1.
     virtual int GetBlockCount() = 0;
+    // How far the result has filled: the spectra calculated since the averaging history was last cleared
+    // (none while a clear is pending), at most the depth the averaging in force asks for. Averagings that
+    // keep no history ("Instant", "Peak") ask for one.
+    virtual AVERAGE_FILL GetAverageFill() = 0;
 };

@@ -38,6 +38,7 @@
 #include "idemosignal.h"
 #include "iscaner.h"
 
+#include "averagefill.h"
 #include "igarmconv.h"
 #include "sweepmark.h"
 

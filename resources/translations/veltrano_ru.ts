@@ -120,6 +120,10 @@
         <translation>Не удалось заполнить список результатов!</translation>
     </message>
     <message>
+        <source>Waiting for the average: %1 of %2</source>
+        <translation>Ожидание усреднения: %1 из %2</translation>
+    </message>
+    <message>
         <source>Save Results As Web page</source>
         <translation>Сохранить результаты как веб-страницу</translation>
     </message>

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -738,4 +740,81 @@ TEST_F(AnalysisWindowTest, TheStoredOptionsReachTheLibraryWhenTheWindowIsBuilt)
     EXPECT_DOUBLE_EQ(sent.hysteresis, 4.0);
     EXPECT_TRUE(sent.merge);
     EXPECT_EQ(sent.region, CAnalysisOptionsDialog::StoredRegion());
+}
+
+// Analyze through a wait that holds what it is given: meanwhile the window says how far the average has
+// come, and the wait is called off by a second press, Clear or hiding the window, each of which tells the
+// wait to drop it; a wait that ends runs the analysis once and the window no longer says it waits.
+TEST_F(AnalysisWindowTest, AnalyzeSaysItWaitsForTheAverageUntilItRunsOrIsCalledOff)
+{
+    CScriptedAnalysis analysis(4);
+    CQSpectrumGraphic pane;
+    pane.SetData(1, std::vector<double>(4, -80.0));
+    CAnalysisWindow window(&pane, nullptr, &analysis);
+    window.m_dUpperLimit = 6000.0;
+    CAnalysisWindow::AnalyzeAction held;
+    CAnalysisWindow::FillProgress progress;
+    int drops = 0;
+    window.SetTraceWait(
+        [&](CAnalysisWindow::AnalyzeAction action, CAnalysisWindow::FillProgress told)
+        {
+            held = std::move(action);
+            progress = std::move(told);
+            progress({0, 8});
+        },
+        [&]
+        {
+            ++drops;
+            held = nullptr;
+            progress = nullptr;
+        });
+    window.show();
+    auto* label = window.findChild<QLabel*>(QStringLiteral("m_pWaitLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->isVisible());
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> callOff;  // none: the wait ends with a whole average
+    } ways[] = {
+        {"a second press", [&] { window.OnAnalyzeButton(); }},
+        {"Clear", [&] { window.Form().m_pClearButton->click(); }},
+        {"the window hidden", [&] { window.hide(); }},
+        {"a whole average", nullptr},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.what);
+        window.show();
+        const int dropsBefore = drops;
+        window.Form().m_pAnalyzeButton->click();
+        ASSERT_TRUE(window.IsWaiting());
+        ASSERT_TRUE(held && progress);
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_EQ(label->text(), QStringLiteral("Waiting for the average: 0 of 8"));
+        progress({3, 8});
+        EXPECT_EQ(label->text(), QStringLiteral("Waiting for the average: 3 of 8"));
+        EXPECT_EQ(analysis.runs, 0);
+        if (way.callOff)
+        {
+            way.callOff();
+            EXPECT_EQ(drops, dropsBefore + 1);
+            EXPECT_EQ(analysis.runs, 0);
+        }
+        else
+        {
+            const int runsBefore = analysis.runs;
+            held();
+            EXPECT_EQ(analysis.runs, runsBefore + 1);
+            EXPECT_EQ(drops, dropsBefore) << "an ended wait is dropped again";
+        }
+        EXPECT_FALSE(window.IsWaiting());
+        EXPECT_FALSE(label->isVisible());
+    }
+    // Not waiting, Clear and hiding tell the wait nothing.
+    const int dropsBefore = drops;
+    window.Form().m_pClearButton->click();
+    window.hide();
+    EXPECT_EQ(drops, dropsBefore);
 }

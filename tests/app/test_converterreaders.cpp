@@ -280,7 +280,8 @@ TEST_F(ConverterReadersTest, AnalyzeUnderTheBandListsTheConverterToneAsThePaneSh
 
     analysis->Form().m_pAnalyzeButton->click();
     QTreeWidget* tree = analysis->Form().m_pTreeWidget;
-    EXPECT_TRUE(QTest::qWaitFor([tree] { return tree->topLevelItemCount() > 0; }, 3000))
+    // Analyze waits for a whole average of the band's sweep.
+    EXPECT_TRUE(QTest::qWaitFor([tree] { return tree->topLevelItemCount() > 0; }, 30000))
         << "Analyze listed nothing";
     const std::pair<double, double> tone = PaneTone();
     std::ostringstream listed;

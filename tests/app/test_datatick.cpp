@@ -17,6 +17,7 @@
 #include "globals.h"
 #include "iadf4350.h"
 #include "ianalysis.h"
+#include "igraphic.h"
 #include "imultiadf4350.h"
 #include "iskycontrol.h"
 #include "knownfreqrangeswindow.h"
@@ -600,6 +601,38 @@ TEST_F(DispatchTest, EmptyBlocksAndAnOverlongBlockCountAreSafe)
     log.lines.clear();
     window->SendDataToGraph(static_cast<Veltrano::PanesEnum>(3));
     EXPECT_TRUE(log.lines.empty());
+}
+
+// The range trace is handed over with the fill of the average it was taken from, as with its mark; a
+// paused spectrum keeps the fill of the trace it shows, and a row of several synthesizers, whose
+// calculator keeps no count, is taken as whole.
+TEST_F(DispatchTest, TheRangeTraceComesWithTheFillOfItsAverage)
+{
+    CScriptedCalc rangeCalc;
+    ICalcFft* savedRange = dev.m_pRangeFft1;
+    dev.m_pRangeFft1 = &rangeCalc;
+    range->SetPaneMode(0);
+    auto* spec = range->GetGraphic(QStringLiteral("Spec"));
+    ASSERT_NE(spec, nullptr);
+
+    rangeCalc.averageFill = {3, 8};
+    window->SendDataToGraph(Veltrano::RangePane);
+    EXPECT_EQ(range->GetTraceAverage(), (AVERAGE_FILL{3, 8}));
+
+    spec->SetPauseState(1);
+    rangeCalc.averageFill = {8, 8};
+    window->SendDataToGraph(Veltrano::RangePane);
+    EXPECT_EQ(range->GetTraceAverage(), (AVERAGE_FILL{3, 8})) << "the paused trace took the newer fill";
+    spec->SetPauseState(0);
+    window->SendDataToGraph(Veltrano::RangePane);
+    EXPECT_EQ(range->GetTraceAverage(), (AVERAGE_FILL{8, 8}));
+
+    rangeCalc.averageFill = {1, 64};
+    dev.m_pMultiAdf->SetEnabled(true);
+    window->SendDataToGraph(Veltrano::RangePane);
+    dev.m_pMultiAdf->SetEnabled(false);
+    EXPECT_TRUE(range->GetTraceAverage().IsWhole()) << "a range of several synthesizers";
+    dev.m_pRangeFft1 = savedRange;
 }
 
 TEST_F(DispatchTest, OctaveWindowsShowTheBandLevelsOfTheirPane)

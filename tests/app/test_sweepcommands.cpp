@@ -139,7 +139,8 @@ protected:
         EXPECT_TRUE(WaitForSweeps(2));
         analysis->Form().m_pAnalyzeButton->click();
         QTreeWidget* tree = analysis->Form().m_pTreeWidget;
-        EXPECT_TRUE(QTest::qWaitFor([tree] { return tree->topLevelItemCount() > 0; }, 5000)) << "no results";
+        // It waits for a whole average of the sweep in force.
+        EXPECT_TRUE(QTest::qWaitFor([tree] { return tree->topLevelItemCount() > 0; }, 30000)) << "no results";
         return tree;
     }
 
@@ -195,6 +196,12 @@ TEST_F(SweepCommandsTest, AFrequencyReadOnTheRangePaneTunesTheReceiverBelowTheCo
              if (!analysis->isVisible())
                  window->OnAnalysisButton();
              analysis->Form().m_pAnalyzeButton->click();
+             // It runs on a whole average of the band's sweep.
+             if (!QTest::qWaitFor([&] { return !analysis->IsWaiting(); }, 30000))
+             {
+                 ADD_FAILURE() << "Analyze never ran";
+                 return std::nan("");
+             }
              std::vector<ANALYSIS_RESULT_ITEM>& results = g_DeviceThread.m_pAnalysis->GetResults();
              results.clear();
              ANALYSIS_RESULT_ITEM item;

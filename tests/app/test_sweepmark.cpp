@@ -282,7 +282,8 @@ TEST_F(SweepMarkTest, AnalyzeRightAfterATuneOutsideTheSweepAnalysesTheNewSweep)
                              finishedOnTraceInForce = finishedOnTraceInForce && ShowsTraceInForce();
                          });
     analysis->Form().m_pAnalyzeButton->click();
-    const bool analysed = QTest::qWaitFor([&finished] { return finished > 0; }, 10000);
+    // It waits for a whole average of the new sweep.
+    const bool analysed = QTest::qWaitFor([&finished] { return finished > 0; }, 30000);
     QObject::disconnect(watch);
     ASSERT_TRUE(analysed) << "Analyze never ran";
     EXPECT_TRUE(finishedOnTraceInForce) << "Analyze read the last trace of the sweep before the tune";

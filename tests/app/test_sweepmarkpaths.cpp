@@ -121,7 +121,8 @@ TEST_F(SweepMarkPathsTest, AnalyzeOnAPausedTraceOfTheSweepBeforeATuneWaitsForThe
 
     pause->click();
     ASSERT_EQ(range->GetPauseState(), 0);
-    const bool analysed = QTest::qWaitFor([&finished] { return finished > 0; }, 10000);
+    // It waits for a whole average of the sweep in force.
+    const bool analysed = QTest::qWaitFor([&finished] { return finished > 0; }, 30000);
     QObject::disconnect(watch);
     ASSERT_TRUE(analysed) << "Analyze never ran";
     EXPECT_FALSE(finishedOnKeptTrace);

@@ -99,8 +99,9 @@ protected:
         for (int i = 0; i < kPoints; ++i)
             table[static_cast<size_t>(i)] = start + (stop - start) * i / kPoints;
         g_DeviceThread.m_FreqTable = table;
-        // The data tick hands the view only sweeps of the plan in force, with their mark.
-        range->SetSweepMark(g_DeviceThread.SweepMarkInForce());
+        // The data tick hands the view only sweeps of the plan in force, with their mark and what they
+        // were swept under (a whole average here).
+        range->SetSweepMark(g_DeviceThread.SweepMarkInForce(), table, start, stop, {1, 1});
         range->SetSpectrumData(std::vector<double>(kPoints, -100.0));
     }
 

@@ -19,6 +19,8 @@ public:
     std::vector<OCTAVE_LEVEL> octaveLevels;
     int pointCount = 0;
     int blockCount = 1;
+    // Whole, as an averaging that keeps no history is.
+    AVERAGE_FILL averageFill{1, 1};
     int calculations = 0;
     int averagingSets = 0;
     int octaveRequests = 0;
@@ -62,6 +64,7 @@ public:
     }
     void SetEnabled(bool /*on*/) override {}
     int GetBlockCount() override { return blockCount; }
+    AVERAGE_FILL GetAverageFill() override { return averageFill; }
 };
 
 class CScriptedMultiCalc : public ICalcMultiFft

@@ -31,6 +31,7 @@ public:
     bool GetOctaveLevels(bool, double, std::vector<OCTAVE_LEVEL>&) override { return false; }
     void SetEnabled(bool) override {}
     int GetBlockCount() override { return 1; }
+    AVERAGE_FILL GetAverageFill() override { return {1, 1}; }
 
     std::vector<std::pair<int, double>> calls;
 

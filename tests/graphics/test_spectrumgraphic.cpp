@@ -392,6 +392,76 @@ TEST(SpectrumGraphic, IndexAxisWindowIgnoresTheFixedAxis)
     EXPECT_EQ(g.GetXTo(), 100.0);
 }
 
+// A trace the view places at its own X (one taken before its sweep moved) over the window [0, 1000] of a
+// 500-pixel plot, 2 MHz per column: each point is drawn from its X up to the next point's, the columns no
+// point reaches draw nothing and read no level, and without a placement the trace lies over the indices.
+TEST(SpectrumGraphic, APlacedTraceLiesAtItsOwnXAndNowhereElse)
+{
+    const auto spaced = [](double from, double step, size_t n)
+    {
+        std::vector<double> x(n);
+        for (size_t k = 0; k < n; ++k)
+            x[k] = from + step * static_cast<double>(k);
+        return x;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<double> x;
+        std::vector<double> levels;
+        int firstColumn;  // the columns the points reach
+        int lastColumn;
+    } cases[] = {
+        {"a point per column", spaced(600.0, 2.0, 100), Alternating(100), 300, 399},
+        {"a point over ten columns", spaced(100.0, 20.0, 10), Alternating(10), 50, 149},
+        {"four points per column", spaced(0.0, 0.5, 1000), Alternating(1000), 0, 249},
+        {"points past the window's end", spaced(900.0, 2.0, 100), Alternating(100), 450, 499},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CQSpectrumGraphic g;
+        SetUpPane(g);
+        g.m_indexAxis = true;
+        g.m_indexCount = static_cast<int>(c.levels.size());
+        g.SetData(1, c.levels);
+        g.SetPointPlacementSource([&c] { return &c.x; });
+        const QImage image = PaintPane(g);
+        const double step = c.x[1] - c.x[0];
+        for (int column = 0; column < 500; ++column)
+        {
+            const QPoint at(20 + column, 10);
+            const bool reached = column >= c.firstColumn && column <= c.lastColumn;
+            ASSERT_EQ(std::isnan(g.GetMaxAtPoint(1, at)), !reached) << "column " << column;
+            // The fill under the trace stands only where a point lies.
+            ASSERT_EQ(image.pixel(20 + column, 290) == kCyanFill, reached) << "column " << column;
+            if (!reached)
+                continue;
+            // The points starting in the column, or the one spanning it.
+            const double x = column * 2.0;
+            double low = 0.0;
+            double high = -1e9;
+            for (size_t k = 0; k < c.x.size(); ++k)
+            {
+                const bool starts = c.x[k] >= x && c.x[k] < x + 2.0;
+                const bool spans = c.x[k] < x && c.x[k] + step > x && step > 2.0;
+                if (starts || spans)
+                {
+                    low = high < -1e8 ? c.levels[k] : std::min(low, c.levels[k]);
+                    high = std::max(high, c.levels[k]);
+                }
+            }
+            ASSERT_DOUBLE_EQ(g.GetMaxAtPoint(1, at), high) << "column " << column;
+            ASSERT_DOUBLE_EQ(g.GetMinAtPoint(1, at), low) << "column " << column;
+        }
+        // Without a placement the same trace lies over the whole plot, by its indices.
+        g.SetPointPlacementSource([] { return static_cast<const std::vector<double>*>(nullptr); });
+        PaintPane(g);
+        EXPECT_FALSE(std::isnan(g.GetMaxAtPoint(1, QPoint(20, 10))));
+        EXPECT_FALSE(std::isnan(g.GetMaxAtPoint(1, QPoint(519, 10))));
+    }
+}
+
 TEST(SpectrumGraphic, PayloadLayoutAndRoundTrip)
 {
     CQSpectrumGraphic g;

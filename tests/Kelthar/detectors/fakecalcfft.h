@@ -38,6 +38,7 @@ public:
     bool GetOctaveLevels(bool, double, std::vector<OCTAVE_LEVEL>&) override { return false; }
     void SetEnabled(bool) override {}
     int GetBlockCount() override { return 1; }
+    AVERAGE_FILL GetAverageFill() override { return {1, 1}; }
 
     int averaging = 0;
     int window = 0;

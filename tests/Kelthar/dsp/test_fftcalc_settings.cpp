@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -164,6 +165,42 @@ TEST(FftCalcSettings, WindowChangeKeepsTheHistoryAndAveragingChangeClearsIt)
     calc->SetWindow(0);
     calc->Calculate(toneI, toneQ);
     EXPECT_NEAR(calc->GetResult()[point], (3 * hanningDb + ToneDb(1000.0, n, 1.0, 0.0)) / 4, 1e-9);
+}
+
+// How far the average has filled, as the program reads it to wait for a whole one: the spectra calculated
+// since the history was cleared, up to the depth of the averaging in force; the averagings that keep no
+// history are whole from their first spectrum; a pending clear (a new averaging, a window and averaging
+// change) counts nothing until the next calculation, and a window change alone keeps the count.
+TEST(FftCalcSettings, TheAverageFillCountsTheSpectraSinceTheLastClearUpToTheDepth)
+{
+    const std::vector<double> quiet(4096, 0.0);
+    const struct
+    {
+        const char* mode;
+        int averaging;
+        int depth;
+    } modes[] = {{"Instant", 0, 1}, {"x8", 3, 8}, {"x64", 6, 64}, {"Peak", 7, 1}, {"Peak x8", 8, 8}};
+    for (const auto& m : modes)
+    {
+        SCOPED_TRACE(m.mode);
+        auto calc = CentredDdc();
+        calc->SetAveraging(m.averaging);
+        EXPECT_EQ(calc->GetAverageFill().held, 0) << "nothing calculated";
+        for (int k = 1; k <= m.depth + 2; ++k)
+        {
+            calc->Calculate(quiet, quiet);
+            const AVERAGE_FILL fill = calc->GetAverageFill();
+            EXPECT_EQ(fill.depth, m.depth);
+            EXPECT_EQ(fill.held, std::min(k, m.depth)) << "after " << k;
+            EXPECT_EQ(fill.IsWhole(), k >= m.depth) << "after " << k;
+        }
+        calc->SetWindow(0);
+        EXPECT_TRUE(calc->GetAverageFill().IsWhole()) << "a window change keeps the history";
+        calc->SetAveraging(m.averaging);
+        EXPECT_EQ(calc->GetAverageFill().held, 0) << "a clear pending";
+        calc->Calculate(quiet, quiet);
+        EXPECT_EQ(calc->GetAverageFill().held, 1);
+    }
 }
 
 // Long runs of noise through "x64" and "Peak x8", checked against the rules applied directly to the
