@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QLocale>
 #include <QSettings>
+#include <QTimer>
 
 #include "apptranslator.h"
 #include "commandline.h"
@@ -13,12 +14,34 @@
 #include "globals.h"
 #include "messagehandler.h"
 #include "parameters.h"
+#include "prompt.h"
+#include "stopsignalwatch.h"
 #include "veltrano.h"
+
+namespace
+{
+// A stop signal ends the run as the Exit command does, with nobody there to answer: the boxes open
+// now are closed unanswered and later ones answer at once. The window closes from the event loop
+// rather than from inside the call that took the signal.
+void EndOnStopSignal(QWidget* window)
+{
+    SetPromptsUnattended(true);
+    QTimer::singleShot(0, window,
+                       [window]
+                       {
+                           window->close();
+                           // Ends every event loop, nested ones too, even with another window still open.
+                           QCoreApplication::quit();
+                       });
+}
+}  // namespace
 
 int RunProgram(int argc, char* argv[], const std::function<void(QWidget*)>& shown)
 {
     CCommandLine commandLine(argc, argv);
     QApplication app(argc, argv);
+    // From here on a stop signal waits for the window rather than ending the process where it is.
+    CStopSignalWatch stopSignals;
     // Messages the library raised while the process started (no front-end unit, for one) are shown
     // now, and later ones from the device thread reach the operator without stopping it.
     CMessageHandler::Install();
@@ -46,6 +69,9 @@ int RunProgram(int argc, char* argv[], const std::function<void(QWidget*)>& show
         Veltrano window(commandLine.StartChannelType(), commandLine.StartWindow());
         Veltrano::RestoreGeometry(&window);
         window.show();
+        QObject::connect(&stopSignals, &CStopSignalWatch::stopRequested, &window,
+                         [&window] { EndOnStopSignal(&window); });
+        stopSignals.Start();
         if (shown)
             shown(&window);
         result = app.exec();

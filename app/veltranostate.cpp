@@ -300,7 +300,8 @@ void Veltrano::MatchDebugKey(int key)
 void Veltrano::closeEvent(QCloseEvent* event)
 {
     // Unsaved analyser memory is offered a save once, before anything is stopped or torn down; a save
-    // that did not complete keeps the program open.
+    // that did not complete keeps the program open. Ending on a stop signal, the memory window keeps
+    // the data itself and the close goes on.
     if (!m_pMemoryWindow->AskToSaveChanges())
     {
         event->ignore();
@@ -354,6 +355,10 @@ void Veltrano::SaveSettings()
     QStringList failures;
     while (!g_Parameters.SaveSession(&failures))
     {
+        // Ending on a stop signal nobody can retry: each failure is already in the program's messages,
+        // where the settings report it as they find it.
+        if (PromptsUnattended())
+            return;
         if (Prompt().Critical(this, QCoreApplication::applicationName(), failures.join(QLatin1Char('\n')),
                               QMessageBox::Retry | QMessageBox::Close,
                               QMessageBox::Retry) != QMessageBox::Retry)
