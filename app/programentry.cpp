@@ -20,17 +20,15 @@
 
 namespace
 {
-// A stop signal ends the run as the Exit command does, with nobody there to answer: the boxes open
-// now are closed unanswered and later ones answer at once. The window closes from the event loop
-// rather than from inside the call that took the signal.
-void EndOnStopSignal(QWidget* window)
+// A stop signal ends the run as the Exit command does. The window closes from the event loop rather
+// than from inside the call that took the signal; quitting then ends every event loop, nested ones
+// too, even with another window still open.
+void CloseOnStopSignal(QWidget* window)
 {
-    SetPromptsUnattended(true);
     QTimer::singleShot(0, window,
                        [window]
                        {
                            window->close();
-                           // Ends every event loop, nested ones too, even with another window still open.
                            QCoreApplication::quit();
                        });
 }
@@ -40,8 +38,19 @@ int RunProgram(int argc, char* argv[], const std::function<void(QWidget*)>& show
 {
     CCommandLine commandLine(argc, argv);
     QApplication app(argc, argv);
-    // From here on a stop signal waits for the window rather than ending the process where it is.
+    // From here on a stop signal ends the run through the main window rather than where it found the
+    // process. Nobody is there to answer from then on: the boxes open are closed unanswered and later
+    // ones answer at once, those of the start-up too; the window, once there is one, is closed.
     CStopSignalWatch stopSignals;
+    QWidget* mainWindow = nullptr;
+    QObject::connect(&stopSignals, &CStopSignalWatch::stopRequested, &app,
+                     [&mainWindow]
+                     {
+                         SetPromptsUnattended(true);
+                         if (mainWindow != nullptr)
+                             CloseOnStopSignal(mainWindow);
+                     });
+    stopSignals.Start();
     // Messages the library raised while the process started (no front-end unit, for one) are shown
     // now, and later ones from the device thread reach the operator without stopping it.
     CMessageHandler::Install();
@@ -69,12 +78,13 @@ int RunProgram(int argc, char* argv[], const std::function<void(QWidget*)>& show
         Veltrano window(commandLine.StartChannelType(), commandLine.StartWindow());
         Veltrano::RestoreGeometry(&window);
         window.show();
-        QObject::connect(&stopSignals, &CStopSignalWatch::stopRequested, &window,
-                         [&window] { EndOnStopSignal(&window); });
-        stopSignals.Start();
+        mainWindow = &window;
+        if (stopSignals.IsStopRequested())
+            CloseOnStopSignal(&window);
         if (shown)
             shown(&window);
         result = app.exec();
+        mainWindow = nullptr;
         Veltrano::StoreGeometry(&window);
     }
     CMessageHandler::Uninstall();

@@ -5,9 +5,10 @@
 // dialog of File > "Load Parameters" left open. No answerer is installed: every box is Qt's own.
 //
 // Environment: STOP_SESSION_BUFFER (the buffer file's path), STOP_SESSION_MEMORY=1, STOP_SESSION_DIALOG=1.
-// Standard output, one line each, flushed: "tuned: <key> <MHz before> <MHz after>", "ready" once
-// everything is in place (with the dialog: once it is shown), "closing" for each close event of the
-// main window; "error: <what>" when a step could not be taken.
+// Standard output, one line each, flushed: "box" whenever a message box shows (from the application
+// object's creation on, boxes of the start-up included), "tuned: <key> <MHz before> <MHz after>",
+// "ready" once everything is in place (with the dialog: once it is shown), "closing" for each close
+// event of the main window; "error: <what>" when a step could not be taken.
 
 #include <QAbstractButton>
 #include <QAction>
@@ -57,8 +58,32 @@ void WhenModal(const std::function<void(QWidget*)>& action)
                        });
 }
 
+class CBoxReporter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched) != nullptr)
+            Say(QStringLiteral("box"));
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Called as the program's application object is made, before anything of the start-up can ask.
+void ReportBoxes()
+{
+    QCoreApplication::instance()->installEventFilter(new CBoxReporter(QCoreApplication::instance()));
+}
+Q_COREAPP_STARTUP_FUNCTION(ReportBoxes)
+
 class CCloseCounter : public QObject
 {
+public:
+    using QObject::QObject;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -106,8 +131,6 @@ void WriteToBuffer(QWidget* window, const QString& path)
 
 void Prepare(QWidget* window)
 {
-    static CCloseCounter closes;
-    window->installEventFilter(&closes);
     EnterDemoMode(window);
     Tune(window);
     WriteToBuffer(window, qEnvironmentVariable("STOP_SESSION_BUFFER"));
@@ -140,5 +163,9 @@ int main(int argc, char* argv[])
     setenv("KELTHAR_MESSAGES", "stderr", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     return RunProgram(argc, argv,
-                      [](QWidget* window) { QTimer::singleShot(0, window, [window] { Prepare(window); }); });
+                      [](QWidget* window)
+                      {
+                          window->installEventFilter(new CCloseCounter(window));
+                          QTimer::singleShot(0, window, [window] { Prepare(window); });
+                      });
 }

@@ -36,7 +36,7 @@ struct SStopCase
     int signal;
     bool dialog;  // File > "Load Parameters" open when the signal comes
     bool memory;  // analyser memory downloaded and not saved
-    int second;   // a signal sent again once the main window is closing; 0 for none
+    int second;   // a signal sent over and over from the main window's close on; 0 for none
 };
 
 QByteArray ReadBytes(const QString& path)
@@ -76,11 +76,12 @@ public:
         }
     }
 
-    // Started and brought to where the signal is to come.
-    bool Start()
+    // Started and brought to where the signal is to come: the session's line `line`.
+    bool Start(const QString& line = QStringLiteral("ready"))
     {
+        QDir().mkpath(SettingsFolder());
         m_process.start(STOP_SESSION, QStringList());
-        return m_process.waitForStarted(kReadyBoundMs) && WaitForLine("ready", kReadyBoundMs);
+        return m_process.waitForStarted(kReadyBoundMs) && WaitForLine(line, kReadyBoundMs);
     }
 
     // Waits for the session's line `what` (read as it comes); false when the process ended or the
@@ -170,13 +171,22 @@ TEST_P(StopSignalTest, EndsAsExitDoesWithStatusZero)
     QElapsedTimer sinceSignal;
     sinceSignal.start();
     session.Send(c.signal);
+    bool finished = false;
     if (c.second != 0)
     {
-        // Sent while the first exit runs: it must neither start another nor cut this one short.
+        // Sent again and again while the first exit runs, to its very end: none may start another
+        // exit or cut this one short.
         ASSERT_TRUE(session.WaitForLine("closing", kExitBoundMs)) << session.Errors().constData();
-        session.Send(c.second);
+        while (!finished && sinceSignal.elapsed() < kExitBoundMs)
+        {
+            session.Send(c.second);
+            finished = session.WaitForFinished(2);
+        }
     }
-    const bool finished = session.WaitForFinished(static_cast<int>(kExitBoundMs - sinceSignal.elapsed()));
+    else
+    {
+        finished = session.WaitForFinished(static_cast<int>(kExitBoundMs - sinceSignal.elapsed()));
+    }
     ASSERT_TRUE(finished) << "still running " << sinceSignal.elapsed() << " ms after the signal\n"
                           << session.Errors().constData();
     ASSERT_EQ(session.Process().exitStatus(), QProcess::NormalExit)
@@ -216,4 +226,26 @@ INSTANTIATE_TEST_SUITE_P(
                     SStopCase{"SIGTERM_ThenSIGTERMWhileClosing", SIGTERM, false, false, SIGTERM},
                     SStopCase{"SIGINT_ThenSIGHUPWhileClosing", SIGINT, false, true, SIGHUP}),
     [](const testing::TestParamInfo<SStopCase>& info) { return std::string(info.param.name); });
+
+TEST(StopSignalAtStartTest, ABoxOfTheStartUpIsClosedUnansweredAndTheProgramEnds)
+{
+    // An archive that cannot be read: its box shows while the main window is being built.
+    CStopSession session(SStopCase{"SIGTERM", SIGTERM, false, false, 0});
+    QDir().mkpath(session.SettingsFolder());
+    QFile archive(session.SettingsFolder() + "/archive.xml");
+    ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+    archive.write("not an archive");
+    archive.close();
+    ASSERT_TRUE(session.Start("box")) << session.Errors().constData();
+
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    session.Send(SIGTERM);
+    ASSERT_TRUE(session.WaitForFinished(static_cast<int>(kExitBoundMs)))
+        << "still running " << sinceSignal.elapsed() << " ms after the signal\n"
+        << session.Errors().constData();
+    ASSERT_EQ(session.Process().exitStatus(), QProcess::NormalExit) << session.Errors().constData();
+    EXPECT_EQ(session.Process().exitCode(), 0) << session.Errors().constData();
+    EXPECT_EQ(session.Count("closing"), 1) << "the window, once built, closed as Exit closes it";
+}
 }  // namespace

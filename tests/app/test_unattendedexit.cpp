@@ -59,13 +59,20 @@ void GoUnattendedInside()
                        []
                        {
                            SetPromptsUnattended(true);
-                           QWidget* left = QApplication::activeModalWidget();
-                           if (left == nullptr)
-                               left = QApplication::activePopupWidget();
-                           if (left == nullptr)
-                               return;
-                           ADD_FAILURE() << "left open: " << left->metaObject()->className();
-                           left->close();
+                           // Whatever was left open fails the test and is closed, so that it ends.
+                           for (int n = 0; n < 10; ++n)
+                           {
+                               QWidget* left = QApplication::activePopupWidget();
+                               if (left == nullptr)
+                                   left = QApplication::activeModalWidget();
+                               if (left == nullptr)
+                                   return;
+                               ADD_FAILURE() << "left open: " << left->metaObject()->className();
+                               if (auto* dialog = qobject_cast<QDialog*>(left))
+                                   dialog->reject();
+                               else
+                                   left->close();
+                           }
                        });
 }
 
