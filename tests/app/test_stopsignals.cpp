@@ -53,15 +53,18 @@ public:
     {
         const QString root = QString::fromStdString(m_dir.Path());
         m_dataHome = root + "/data";
+        m_tempFolder = root + "/tmp";
         m_bufferPath = root + "/buffer/range.rwb";
         for (const char* folder : {"data", "config", "cache", "tmp", "runtime", "buffer"})
             QDir().mkpath(root + "/" + folder);
+        // The runtime folder is the user's alone, or Qt makes one of its own in the temporary folder.
+        QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_DATA_HOME", m_dataHome);
         environment.insert("XDG_CONFIG_HOME", root + "/config");
         environment.insert("XDG_CACHE_HOME", root + "/cache");
         environment.insert("XDG_RUNTIME_DIR", root + "/runtime");
-        environment.insert("TMPDIR", root + "/tmp");
+        environment.insert("TMPDIR", m_tempFolder);
         environment.insert("STOP_SESSION_BUFFER", m_bufferPath);
         environment.insert("STOP_SESSION_DIALOG", c.dialog ? "1" : "0");
         environment.insert("STOP_SESSION_MEMORY", c.memory ? "1" : "0");
@@ -125,6 +128,11 @@ public:
     QProcess& Process() { return m_process; }
     const QByteArray& Errors() const { return m_errors; }
     const QString& BufferPath() const { return m_bufferPath; }
+    // What the run left in its temporary folder.
+    QStringList TemporaryFiles() const
+    {
+        return QDir(m_tempFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
     QString SettingsFolder() const { return m_dataHome + "/Tarvolen/Delvane Veltrano"; }
 
 private:
@@ -140,6 +148,7 @@ private:
     SStopCase m_case;
     CTempDir m_dir;
     QString m_dataHome;
+    QString m_tempFolder;
     QString m_bufferPath;
     QProcess m_process;
     QStringList m_lines;
@@ -200,6 +209,8 @@ TEST_P(StopSignalTest, EndsAsExitDoesWithStatusZero)
     stored.Load();
     EXPECT_NEAR(stored.GetDouble("Device", tuned[0], -1.0), after, 1e-6);
     EXPECT_FALSE(QFileInfo::exists(session.BufferPath())) << "the buffer file is deleted";
+    EXPECT_TRUE(session.TemporaryFiles().isEmpty())
+        << "the run's working files are removed: " << session.TemporaryFiles().join(", ").toStdString();
 
     const QStringList kept = QDir(session.SettingsFolder()).entryList({"memory-*.mem"}, QDir::Files);
     if (!c.memory)
