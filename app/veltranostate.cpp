@@ -352,13 +352,11 @@ void Veltrano::SaveSettings()
 {
     // Written while the operator can still be told: a save at process end that fails is seen by
     // nobody. That save still follows, as the fallback and for the final window rectangle.
+    // Ending on a stop signal nobody can retry: the box answers Close at once, and each failure is
+    // already in the program's messages, where the settings report it as they find it.
     QStringList failures;
     while (!g_Parameters.SaveSession(&failures))
     {
-        // Ending on a stop signal nobody can retry: each failure is already in the program's messages,
-        // where the settings report it as they find it.
-        if (PromptsUnattended())
-            return;
         if (Prompt().Critical(this, QCoreApplication::applicationName(), failures.join(QLatin1Char('\n')),
                               QMessageBox::Retry | QMessageBox::Close,
                               QMessageBox::Retry) != QMessageBox::Retry)
