@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QLocale>
 #include <QSettings>
+#include <QTimer>
 
 #include "apptranslator.h"
 #include "commandline.h"
@@ -13,12 +14,43 @@
 #include "globals.h"
 #include "messagehandler.h"
 #include "parameters.h"
+#include "prompt.h"
+#include "stopsignalwatch.h"
 #include "veltrano.h"
+
+namespace
+{
+// A stop signal ends the run as the Exit command does. The window closes from the event loop rather
+// than from inside the call that took the signal; quitting then ends every event loop, nested ones
+// too, even with another window still open.
+void CloseOnStopSignal(QWidget* window)
+{
+    QTimer::singleShot(0, window,
+                       [window]
+                       {
+                           window->close();
+                           QCoreApplication::quit();
+                       });
+}
+}  // namespace
 
 int RunProgram(int argc, char* argv[], const std::function<void(QWidget*)>& shown)
 {
     CCommandLine commandLine(argc, argv);
     QApplication app(argc, argv);
+    // From here on a stop signal ends the run through the main window rather than where it found the
+    // process. Nobody is there to answer from then on: the boxes open are closed unanswered and later
+    // ones answer at once, those of the start-up too; the window, once there is one, is closed.
+    CStopSignalWatch stopSignals;
+    QWidget* mainWindow = nullptr;
+    QObject::connect(&stopSignals, &CStopSignalWatch::stopRequested, &app,
+                     [&mainWindow]
+                     {
+                         SetPromptsUnattended(true);
+                         if (mainWindow != nullptr)
+                             CloseOnStopSignal(mainWindow);
+                     });
+    stopSignals.Start();
     // Messages the library raised while the process started (no front-end unit, for one) are shown
     // now, and later ones from the device thread reach the operator without stopping it.
     CMessageHandler::Install();
@@ -46,9 +78,13 @@ int RunProgram(int argc, char* argv[], const std::function<void(QWidget*)>& show
         Veltrano window(commandLine.StartChannelType(), commandLine.StartWindow());
         Veltrano::RestoreGeometry(&window);
         window.show();
+        mainWindow = &window;
+        if (stopSignals.IsStopRequested())
+            CloseOnStopSignal(&window);
         if (shown)
             shown(&window);
         result = app.exec();
+        mainWindow = nullptr;
         Veltrano::StoreGeometry(&window);
     }
     CMessageHandler::Uninstall();

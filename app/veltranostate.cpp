@@ -300,7 +300,8 @@ void Veltrano::MatchDebugKey(int key)
 void Veltrano::closeEvent(QCloseEvent* event)
 {
     // Unsaved analyser memory is offered a save once, before anything is stopped or torn down; a save
-    // that did not complete keeps the program open.
+    // that did not complete keeps the program open. Ending on a stop signal, the memory window keeps
+    // the data itself and the close goes on.
     if (!m_pMemoryWindow->AskToSaveChanges())
     {
         event->ignore();
@@ -351,6 +352,8 @@ void Veltrano::SaveSettings()
 {
     // Written while the operator can still be told: a save at process end that fails is seen by
     // nobody. That save still follows, as the fallback and for the final window rectangle.
+    // Ending on a stop signal nobody can retry: the box answers Close at once, and each failure is
+    // already in the program's messages, where the settings report it as they find it.
     QStringList failures;
     while (!g_Parameters.SaveSession(&failures))
     {

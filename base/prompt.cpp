@@ -1,15 +1,60 @@
 #include "prompt.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include "qtprompt.h"
+#include "unattendedprompt.h"
 
 namespace
 {
 IPrompt* g_installedPrompt = nullptr;
+bool g_unattended = false;
+
+// A window waiting for the operator, closed as the operator would close it without choosing.
+void CloseUnanswered(QWidget* window)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(window))
+    {
+        // Its escape button answers; a box without one can only be rejected.
+        box->close();
+        if (box->isVisible())
+            box->reject();
+    }
+    else if (auto* dialog = qobject_cast<QDialog*>(window))
+    {
+        dialog->reject();
+    }
+    else
+    {
+        window->close();
+    }
+}
+
+void CloseOpenPrompts()
+{
+    // A menu's exec() is a modal loop too.
+    while (QWidget* popup = QApplication::activePopupWidget())
+    {
+        popup->close();
+        if (QApplication::activePopupWidget() == popup)
+            break;
+    }
+    // The innermost first; one that will not close stops the walk rather than spinning on it.
+    QSet<QWidget*> tried;
+    while (QWidget* modal = QApplication::activeModalWidget())
+    {
+        if (tried.contains(modal))
+            break;
+        tried.insert(modal);
+        CloseUnanswered(modal);
+    }
+}
 }  // namespace
 
 QString IPrompt::GetSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
@@ -104,6 +149,9 @@ QMessageBox::StandardButton IPrompt::Question(QWidget* parent, const QString& ti
 IPrompt& Prompt()
 {
     static CQtPrompt qtPrompt;
+    static CUnattendedPrompt unattended;
+    if (g_unattended)
+        return unattended;
     return g_installedPrompt ? *g_installedPrompt : qtPrompt;
 }
 
@@ -112,4 +160,16 @@ IPrompt* InstallPrompt(IPrompt* prompt)
     IPrompt* previous = g_installedPrompt;
     g_installedPrompt = prompt;
     return previous;
+}
+
+void SetPromptsUnattended(bool unattended)
+{
+    g_unattended = unattended;
+    if (unattended)
+        CloseOpenPrompts();
+}
+
+bool PromptsUnattended()
+{
+    return g_unattended;
 }

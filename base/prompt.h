@@ -86,8 +86,18 @@ private:
     bool ReplaceConfirmed(QWidget* parent, const QString& caption, const QString& path);
 };
 
-// The answerer in use: Qt's dialogs unless another one was installed.
+// The answerer in use: Qt's dialogs unless another one was installed; nobody's while prompts are
+// unattended.
 IPrompt& Prompt();
 // Makes `prompt` the answerer (nullptr: Qt's dialogs again) and returns the previous one, or nullptr
 // when that was Qt's. The caller keeps ownership.
 IPrompt* InstallPrompt(IPrompt* prompt);
+
+// While the program ends on a stop signal nobody is there to answer. From SetPromptsUnattended(true)
+// on, every prompt answers at once as closing it would, without showing (CUnattendedPrompt), whatever
+// answerer is installed; and the menus and modal dialogs open at that moment are closed the same way
+// (a message box as Escape closes it, any other dialog rejected), so that no modal loop holds the
+// exit up. Their modal loops end when control returns to them. False gives the prompts back to the
+// answerer installed.
+void SetPromptsUnattended(bool unattended);
+bool PromptsUnattended();

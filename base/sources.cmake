@@ -9,6 +9,8 @@ target_sources(veltrano_gui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/prompt.h
   ${CMAKE_CURRENT_LIST_DIR}/qtprompt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtprompt.h
+  ${CMAKE_CURRENT_LIST_DIR}/unattendedprompt.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/unattendedprompt.h
   ${CMAKE_CURRENT_LIST_DIR}/fftoptions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fftoptions.h
   ${CMAKE_CURRENT_LIST_DIR}/apptranslator.cpp

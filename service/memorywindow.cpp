@@ -4,14 +4,18 @@
 #include "memorywindow.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include "devicethread.h"
 #include "globals.h"
 #include "parameters.h"
 #include "prompt.h"
+#include "wholefile.h"
 
 namespace
 {
@@ -157,6 +161,13 @@ bool CMemoryWindow::AskToSaveChanges()
 {
     if (!HasUnsavedData())
         return true;
+    // Nobody can answer (the program is ending on a stop signal): what may be the only copy of the
+    // analyser's memory is kept anyway.
+    if (PromptsUnattended())
+    {
+        KeepUnsavedImage();
+        return true;
+    }
     if (Prompt().Question(this, AppName(),
                           tr("The changed memory data has NOT been saved. Do you want to save it?")) !=
         QMessageBox::Yes)
@@ -351,15 +362,35 @@ bool CMemoryWindow::SaveImage()
         return false;
     // The image is the only copy of the analyser's memory once the device has been cleared: write it
     // whole or leave the old file alone, and say so when it failed.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(g_DeviceThread.m_MemoryImage) != g_DeviceThread.m_MemoryImage.size() || !file.commit())
+    QString error;
+    if (!WholeFile::Save(path, g_DeviceThread.m_MemoryImage, &error))
     {
+        qWarning().noquote() << "The memory data could not be written to" << path << ":" << error;
         Prompt().Warning(this, AppName(), tr("Failed to save the memory data!"));
         return false;
     }
     g_DeviceThread.m_nMemoryOrigin = 2;
     m_bChanged = false;
     StoreFolder(path);
+    return true;
+}
+
+bool CMemoryWindow::KeepUnsavedImage()
+{
+    // A new file beside the settings, named by the time; an earlier one is never written over.
+    const QDir folder = QFileInfo(g_Parameters.StoredFilePath()).absoluteDir();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString path = folder.filePath(QStringLiteral("memory-%1.mem").arg(stamp));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder.filePath(QStringLiteral("memory-%1-%2.mem").arg(stamp).arg(n));
+    QString error;
+    if (!folder.mkpath(QStringLiteral(".")) || !WholeFile::Save(path, g_DeviceThread.m_MemoryImage, &error))
+    {
+        qWarning().noquote() << "The unsaved memory data could not be written to" << path << ":" << error;
+        return false;
+    }
+    qWarning().noquote() << "The unsaved memory data was written to" << path;
+    g_DeviceThread.m_nMemoryOrigin = 2;
+    m_bChanged = false;
     return true;
 }

@@ -49,7 +49,13 @@ public:
     bool HasUnsavedData() const;
     // Before unsaved data is replaced or dropped (Load, the program's close): asks whether to save it.
     // True when the caller may go on: nothing was unsaved, the operator said No, or the save completed.
+    // While prompts are unattended (the program ends on a stop signal) nothing is asked: the data is
+    // kept as KeepUnsavedImage keeps it, and the caller goes on whatever came of that.
     bool AskToSaveChanges();
+    // Writes the image to a new file "memory-<yyyyMMdd-hhmmss>.mem" in the program's data folder (the
+    // settings file's) and names it in the program's messages, or says there that it failed. True
+    // when it was written.
+    bool KeepUnsavedImage();
 
     bool IsChanged() const { return m_bChanged; }
     bool IsTransferTimerActive() const { return m_TransferTimer.isActive(); }

@@ -25,6 +25,8 @@
 
 #include "analysercore.h"
 #include "devicethread.h"
+#include "failingwrites.h"
+#include "filesizelimit.h"
 #include "globals.h"
 #include "isignalsarchive.h"
 #include "label.h"
@@ -513,6 +515,45 @@ TEST_F(MemoryWindowTest, LoadTakesOnlyImagesWithTheCheckByteAndSaveWritesThemWho
         window.OnSaveButton();
     }
     EXPECT_EQ(g_DeviceThread.m_nMemoryOrigin, 1);
+}
+
+TEST_F(MemoryWindowTest, ASaveWhoseBytesCannotAllReachTheDiskIsToldAndKeepsTheEarlierFile)
+{
+    CMemoryWindow window;
+    window.setVisible(true);
+    CAnalyserMemory memory(AnalyserImage(3, 5));
+    Download(window, memory);
+    ASSERT_EQ(g_DeviceThread.m_nMemoryOrigin, 1);
+    const QByteArray earlier = memoryfixture::Image();
+    ASSERT_NE(earlier, memory.image);
+    const QString path = WriteFile(QStringLiteral("kept.mem"), earlier);
+
+    // The image goes out in one write, which the file device holds in its buffer: the disk fills
+    // anywhere below its size and only the flush at the end finds out.
+    const qint64 size = memory.image.size();
+    ASSERT_LE(size, 16384);
+    for (qint64 room : {qint64(1), size / 2, size - 1})
+    {
+        SCOPED_TRACE(room);
+        CScriptedPrompt prompt;
+        prompt.AnswerSaveFile(path, QStringLiteral("Save memory data"))
+            .Answer(QMessageBox::Ok, QStringLiteral("Failed to save the memory data!"));
+        {
+            CFileSizeLimit full(static_cast<rlim_t>(room));
+            ASSERT_TRUE(full.Active());
+            window.OnSaveButton();
+        }
+        EXPECT_EQ(FileBytes(path), earlier) << "the earlier file as it was";
+        EXPECT_EQ(g_DeviceThread.m_nMemoryOrigin, 1) << "still unsaved";
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 1) << "nothing left beside it";
+    }
+
+    // With room the same save goes through.
+    CScriptedPrompt prompt;
+    prompt.AnswerSaveFile(path, QStringLiteral("Save memory data"));
+    window.OnSaveButton();
+    EXPECT_EQ(FileBytes(path), memory.image);
+    EXPECT_EQ(g_DeviceThread.m_nMemoryOrigin, 2);
 }
 
 TEST_F(MemoryWindowTest, AFolderSinceRemovedIsNotProposedAsAFileName)
