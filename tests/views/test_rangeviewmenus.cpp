@@ -24,6 +24,7 @@
 
 #include "archiveentryfactory.h"
 #include "devicethread.h"
+#include "filesizelimit.h"
 #include "freshprocess.h"
 #include "globals.h"
 #include "iadf4350.h"
