@@ -140,9 +140,10 @@ QByteArray CViewBase::PaneFileContent(const QString& tag, IGraphic* pane, int ki
 void CViewBase::WriteFileAside(const QString& path, const QByteArray& content)
 {
     // Written aside and put in place only once every byte reached the disk: a failed save keeps the
-    // file that was there.
-    if (!WholeFile::Save(path, content))
-        Fail(tr("Could not write the file!"));
+    // file that was there, and says why (a full disk, a folder that cannot be written).
+    QString reason;
+    if (!WholeFile::Save(path, content, &reason))
+        Fail(tr("Could not write the file!") + QLatin1Char(' ') + reason);
 }
 
 void CViewBase::SavePaneData(QString path, QString tag, IGraphic* pane, int kind)

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -710,31 +712,38 @@ TEST_F(RangeFilesTest, AddToArchiveFilesTheBandWithItsRecording)
 }
 
 // What the view writes at the operator's asking, over a file already there, on a disk with room for
-// all but the last byte of the new file: the failure is told as the window tells it, and the earlier
-// file stays as it was.
+// all but the last byte of the new file: the failure is told as the window tells it (a data file with
+// the system's reason), and the earlier file stays as it was.
 TEST_F(RangeFilesTest, ASaveWhoseLastBytesCannotReachTheDiskKeepsTheEarlierFileAndSaysSo)
 {
     auto* spec = dynamic_cast<CQSpectrumGraphic*>(Pane("Spec"));
-    std::vector<double> levels;
-    for (int i = 0; i < 200; ++i)
-        levels.push_back(-90.0 + (i % 17));
-    spec->SetData(1, levels);
-    m_view.grab();
+    const QString dataFailure = QStringLiteral("Unexpected error occurred! Could not write the file! ");
     struct Case
     {
         const char* action;
         const char* file;
-        const char* failure;
+        int points;
+        QString failure;
     } cases[] = {
-        {"Save Data...", "sweep.rsd", "Unexpected error occurred! "},
-        {"Export as Text...", "sweep.txt", "Error exporting signal data!"},
+        // Under the 16 KB the file device keeps: the disk is met only in the flush when the file is
+        // put in place.
+        {"Save Data...", "sweep.rsd", 200, dataFailure},
+        // Past them: the one write of the file comes back short, with no error of the file's own; the
+        // reason told is the system's.
+        {"Save Data...", "long.rsd", 4000, dataFailure + QString::fromLocal8Bit(std::strerror(EFBIG))},
+        {"Export as Text...", "sweep.txt", 200, QStringLiteral("Error exporting signal data!")},
         // Written in pieces, tens of kilobytes: only the tail is still buffered when the file is put
         // in place.
-        {"Export as Image...", "view.jpg", "Could not save an image!"},
+        {"Export as Image...", "view.jpg", 200, QStringLiteral("Could not save an image!")},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.action);
+        SCOPED_TRACE(std::string(c.action) + " " + c.file);
+        std::vector<double> levels;
+        for (int i = 0; i < c.points; ++i)
+            levels.push_back(-90.0 + (i % 17));
+        spec->SetData(1, levels);
+        m_view.grab();
         const QString path = Path(c.file);
         auto save = [&](bool shortDisk)
         {
@@ -742,7 +751,7 @@ TEST_F(RangeFilesTest, ASaveWhoseLastBytesCannotReachTheDiskKeepsTheEarlierFileA
             CScriptedPrompt prompt;
             prompt.AnswerSaveFile(path);
             if (shortDisk)
-                prompt.Answer(QMessageBox::Ok, QLatin1String(c.failure));
+                prompt.Answer(QMessageBox::Ok, c.failure);
             FindAction(menu.get(), c.action)->trigger();
             EXPECT_EQ(prompt.Pending(), 0u);
             if (shortDisk && !prompt.Asked().empty())
@@ -750,7 +759,11 @@ TEST_F(RangeFilesTest, ASaveWhoseLastBytesCannotReachTheDiskKeepsTheEarlierFileA
                 EXPECT_EQ(prompt.Asked().back().icon, QMessageBox::Warning);
             }
         };
-        ExpectShortDiskKeepsEarlierFile(path, "the earlier file\n", save);
+        const QByteArray written = ExpectShortDiskKeepsEarlierFile(path, "the earlier file\n", save);
+        if (c.points > 1000)
+        {
+            EXPECT_GT(written.size(), 16384);
+        }
     }
 }
 
@@ -792,7 +805,8 @@ TEST_F(RangeFilesTest, AnArchiveImageThatCannotAllReachTheDiskIsToldAndTheEntryF
     ARCHIVE_SIGNAL_ENTRY filed;
     {
         CScriptedPrompt prompt;
-        prompt.Answer(QMessageBox::Ok, QStringLiteral("Could not save the archive image!"));
+        prompt.Answer(QMessageBox::Ok,
+                      QStringLiteral("Could not save the archive image! Could not write the file! "));
         {
             CFileSizeLimit limit(static_cast<rlim_t>(imageSize - 1));
             EXPECT_TRUE(limit.Active());
