@@ -354,8 +354,10 @@ TEST_F(Monitoring2WindowTest, ATasksFileThatCannotBeWrittenIsReportedOnceAndKept
         const QByteArray before = FileBytes(m_window->GetTasksPath());
         ASSERT_TRUE(before.contains("EndFreq0=\"200\""));
 
-        // Each move of the range restarts with a new task and saves the list; the disk refuses every
-        // save.
+        // The operator's Start saves the list, and so does each move of the range, which restarts
+        // with a new task; the disk refuses every save.
+        m_window->Form().m_pStopButton->click();
+        ASSERT_FALSE(m_real->IsRunning());
         {
             std::optional<CFailingWrites> failing;
             std::optional<CFileSizeLimit> limit;
@@ -365,6 +367,9 @@ TEST_F(Monitoring2WindowTest, ATasksFileThatCannotBeWrittenIsReportedOnceAndKept
                 failing.emplace(CMonitoringTasksFile::s_pBeforeCommit);
             CScriptedPrompt prompt;
             prompt.Answer(QMessageBox::Ok, kSaveFailure);
+            m_window->Form().m_pStartButton->click();
+            EXPECT_TRUE(m_real->IsRunning());
+            EXPECT_EQ(prompt.Asked().size(), 1u) << "Start told nothing";
             for (double end : {250.0, 300.0, 350.0})
                 m_window->StartForRange(100.0, end);
             EXPECT_EQ(prompt.Pending(), 0u);
