@@ -669,9 +669,15 @@ bool CArchiveFile::Save(ISignalsArchive& archive, const QString& path, QString* 
     }
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    if (!file.open(QIODevice::WriteOnly))
     {
         AddProblem(error, file.errorString());
+        return false;
+    }
+    QString written;
+    if (!WholeFile::Write(file, bytes, &written))
+    {
+        AddProblem(error, written);
         return false;
     }
     if (s_pBeforeCommit)
