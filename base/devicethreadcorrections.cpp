@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <array>
@@ -14,6 +13,7 @@
 
 #include "correctionfiles.h"
 #include "devicethread.h"
+#include "wholefile.h"
 
 namespace
 {
@@ -51,17 +51,7 @@ std::optional<QByteArray> ReadSmallFile(const QString& path)
 // that holds a value no file can carry (NaN, infinity) is not written at all.
 bool WriteWhole(const QString& path, const std::optional<QByteArray>& text)
 {
-    if (!text)
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(*text) != text->size())
-    {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return text && WholeFile::Save(path, *text);
 }
 
 // Into the data folder, which does not exist before the first settings are written.

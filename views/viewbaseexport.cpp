@@ -17,6 +17,7 @@
 #include "spectrumgraphic.h"
 #include "vectorgraphic.h"
 #include "viewbase.h"
+#include "wholefile.h"
 
 namespace
 {
@@ -162,10 +163,9 @@ void CViewBase::ExportText(QString header, const std::vector<double>& column1,
         Prompt().GetSaveFileName(this, tr("Save Signal Data As Text File"), folder, tr("Text Files (*.txt)"));
     if (file.isEmpty())
         return;
-    // Written aside and renamed at the end, so a full disk cannot leave half a table behind.
-    QSaveFile out(file);
-    const QByteArray text = FormatExportText(header, column1, column2, column3);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+    // Written aside and put in place only once every byte reached the disk, so a full disk cannot
+    // leave half a table behind, nor an earlier file replaced by one.
+    if (!WholeFile::Save(file, FormatExportText(header, column1, column2, column3)))
     {
         Prompt().Warning(this, QApplication::applicationName(), tr("Error exporting signal data!"),
                          QMessageBox::Ok);
@@ -188,8 +188,10 @@ void CViewBase::ExportImage()
     if (file.isEmpty())
         return;
     const QImage image = grab().toImage();
+    // The JPEG writer hands its bytes over in pieces: the last of them are still buffered when the
+    // file is put in place, and only the one save step finds out whether they reached the disk.
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "jpeg", 100) || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "jpeg", 100) || !WholeFile::Commit(out))
     {
         Prompt().Warning(this, QApplication::applicationName(), tr("Could not save an image!"),
                          QMessageBox::Ok);

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <exception>
@@ -28,6 +27,7 @@
 #include "vectorgraphic.h"
 #include "viewbase.h"
 #include "waterfallgraphic.h"
+#include "wholefile.h"
 
 namespace
 {
@@ -139,10 +139,11 @@ QByteArray CViewBase::PaneFileContent(const QString& tag, IGraphic* pane, int ki
 
 void CViewBase::WriteFileAside(const QString& path, const QByteArray& content)
 {
-    // Written aside and renamed at the end: a failed save keeps the file that was there.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        Fail(tr("Could not write the file!"));
+    // Written aside and put in place only once every byte reached the disk: a failed save keeps the
+    // file that was there, and says why (a full disk, a folder that cannot be written).
+    QString reason;
+    if (!WholeFile::Save(path, content, &reason))
+        Fail(tr("Could not write the file!") + QLatin1Char(' ') + reason);
 }
 
 void CViewBase::SavePaneData(QString path, QString tag, IGraphic* pane, int kind)

@@ -15,12 +15,14 @@
 #include <QTreeWidget>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "costratio.h"
 #include "devicethread.h"
 #include "failingwrites.h"
+#include "filesizelimit.h"
 #include "generatedinputs.h"
 #include "globals.h"
 #include "inputknownfreqrange.h"
@@ -753,29 +755,42 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowTakesNoRangeWhoseChannelsPassTheFiles
 
 TEST_F(KnownFreqWindowsTest, RegionalWindowReportsAFileItCannotWriteOnceAndKeepsTheOldOne)
 {
-    CKnownFreqRangesWindow window;
-    QTreeWidget* tree = TreeOf(window);
-    const QString russia = CKnownFreqRangesWindow::RegionFilePath(0);
-    const QByteArray before = Read(russia);
-    ASSERT_EQ(before.count("<Range "), 15);
-
-    // Every change saves; the disk refuses each one as a full disk would.
+    // A full disk refuses the file where the written copy would take the old one's place, or takes
+    // all but the bytes still buffered when it is put in place (short of the smallest file, a list
+    // without ranges, here).
+    for (const bool shortDisk : {false, true})
     {
-        CFailingWrites failing(KnownFreqRegionFile::s_pBeforeCommit);
-        CScriptedPrompt prompt;
-        prompt.Answer(QMessageBox::Ok, kSaveFailure)
-            .Answer(QMessageBox::Yes, QStringLiteral("Do you really want to clear the list?"));
-        tree->setCurrentItem(tree->topLevelItem(0));
-        window.OnDeleteButton();
-        tree->setCurrentItem(tree->topLevelItem(0));
-        window.OnDeleteButton();
-        window.OnClearButton();
-        EXPECT_EQ(prompt.Pending(), 0u);
-        ASSERT_EQ(prompt.Asked().size(), 2u);
-        ExpectSaveFailureWarning(prompt.Asked()[0]);
+        SCOPED_TRACE(shortDisk ? "the disk short of the file" : "the commit refused");
+        // Each window tells its first failure.
+        CKnownFreqRangesWindow window;
+        QTreeWidget* tree = TreeOf(window);
+        const QString russia = CKnownFreqRangesWindow::RegionFilePath(0);
+        const QByteArray before = Read(russia);
+        ASSERT_EQ(before.count("<Range "), 15);
+
+        // Every change saves; the disk refuses each one.
+        {
+            std::optional<CFailingWrites> failing;
+            std::optional<CFileSizeLimit> limit;
+            if (shortDisk)
+                limit.emplace(static_cast<rlim_t>(KnownFreqRegionFile::Serialize({}).size() - 1));
+            else
+                failing.emplace(KnownFreqRegionFile::s_pBeforeCommit);
+            CScriptedPrompt prompt;
+            prompt.Answer(QMessageBox::Ok, kSaveFailure)
+                .Answer(QMessageBox::Yes, QStringLiteral("Do you really want to clear the list?"));
+            tree->setCurrentItem(tree->topLevelItem(0));
+            window.OnDeleteButton();
+            tree->setCurrentItem(tree->topLevelItem(0));
+            window.OnDeleteButton();
+            window.OnClearButton();
+            EXPECT_EQ(prompt.Pending(), 0u);
+            ASSERT_EQ(prompt.Asked().size(), 2u);
+            ExpectSaveFailureWarning(prompt.Asked()[0]);
+        }
+        EXPECT_EQ(g_DeviceThread.m_pKnownFreq1->GetRangeCount(), 0);
+        EXPECT_EQ(Read(russia), before);
     }
-    EXPECT_EQ(g_DeviceThread.m_pKnownFreq1->GetRangeCount(), 0);
-    EXPECT_EQ(Read(russia), before);
 }
 
 TEST_F(KnownFreqWindowsTest, RegionalWindowKeepsItsSelectionAcrossALanguageChange)

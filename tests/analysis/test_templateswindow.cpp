@@ -31,6 +31,7 @@
 #include "rangedialogscript.h"
 #include "sanitizerbuild.h"
 #include "scriptedprompt.h"
+#include "shortdisk.h"
 #include "tempdir.h"
 #include "templatefile.h"
 #include "templateswindow.h"
@@ -474,6 +475,24 @@ TEST_F(TemplatesWindowTest, ASaveThatCannotBeWrittenSaysSoWithItsReason)
     EXPECT_TRUE(QFileInfo(File("folder")).isDir());
     EXPECT_TRUE(QFileInfo::exists(File("folder/inner")));
     EXPECT_EQ(QFileInfo(File("afile")).size(), 0);
+
+    // "Save..." over a template file already there, on a disk with room for all but the last byte.
+    const QString existing = File("existing.xml");
+    auto save = [&](bool shortDisk)
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerSaveFile(existing);
+        if (shortDisk)
+            prompt.Answer(QMessageBox::Ok, kSaveFailure);
+        window->OnSaveButton();
+        EXPECT_EQ(prompt.Pending(), 0u);
+        if (shortDisk && !prompt.Asked().empty())
+        {
+            ExpectSaveFailureWarning(prompt.Asked().back());
+        }
+    };
+    ExpectShortDiskKeepsEarlierFile(
+        existing, "<Templates>\n <Item StartFreq=\"1\" EndFreq=\"2\"/>\n</Templates>\n", save);
 }
 
 TEST_F(TemplatesWindowTest, FilesWithADeclarationOrADotNameLoadWithoutHarm)

@@ -20,6 +20,7 @@
 #include "parameters.h"
 #include "privatecore.h"
 #include "scriptedprompt.h"
+#include "shortdisk.h"
 #include "ui_archivewindow.h"
 
 namespace
@@ -173,6 +174,29 @@ TEST_F(ArchiveReportTest, CancelAndFailuresStoreNoFolder)
         EXPECT_EQ(Stored(), m_dir.filePath("before"));
     }
 }
+
+// "Save As HTML..." over a page already there, on a disk with room for all but the page's last byte.
+TEST_F(ArchiveReportTest, APageThatCannotAllReachTheDiskIsReportedAndTheEarlierPageKept)
+{
+    Add(0, 1e6, L"carrier", 0);
+    m_window->setVisible(true);
+    const QString path = m_dir.filePath("existing.html");
+    auto save = [&](bool shortDisk)
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerSaveFile(path);
+        if (shortDisk)
+            prompt.Answer(QMessageBox::Ok, QStringLiteral("Error saving the archive! "));
+        m_window->Form().m_pSaveButton->click();
+        EXPECT_EQ(prompt.Pending(), 0u);
+        if (shortDisk && !prompt.Asked().empty())
+        {
+            EXPECT_EQ(prompt.Asked().back().icon, QMessageBox::Warning);
+        }
+    };
+    ExpectShortDiskKeepsEarlierFile(path, "<html>the earlier page</html>", save);
+}
+
 TEST_F(ArchiveReportTest, AFolderSinceRemovedIsNotProposedAsAFileName)
 {
     // The folder of the last page is gone: the home folder is proposed, not the folder's name as a

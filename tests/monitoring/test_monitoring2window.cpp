@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "devicethread.h"
 #include "failingwrites.h"
 #include "fftoptions.h"
+#include "filesizelimit.h"
 #include "globals.h"
 #include "imonitoring.h"
 #include "isignalrecorder.h"
@@ -340,25 +342,44 @@ TEST_F(Monitoring2WindowTest, SettingsChangedWithinOneSecondRestartOnceThroughSt
 
 TEST_F(Monitoring2WindowTest, ATasksFileThatCannotBeWrittenIsReportedOnceAndKeptWhole)
 {
-    StartOver(100.0, 200.0);
-    const QByteArray before = FileBytes(m_window->GetTasksPath());
-    ASSERT_TRUE(before.contains("EndFreq0=\"200\""));
-
-    // Each move of the range restarts with a new task and saves the list; the disk refuses every
-    // save as a full disk would.
+    // A full disk refuses the file where the written copy would take the old one's place, or takes
+    // all but the bytes still buffered when it is put in place (half the earlier file's size here).
+    for (const bool shortDisk : {false, true})
     {
-        CFailingWrites failing(CMonitoringTasksFile::s_pBeforeCommit);
-        CScriptedPrompt prompt;
-        prompt.Answer(QMessageBox::Ok, kSaveFailure);
-        for (double end : {250.0, 300.0, 350.0})
-            m_window->StartForRange(100.0, end);
-        EXPECT_EQ(prompt.Pending(), 0u);
-        ASSERT_EQ(prompt.Asked().size(), 1u);
-        ExpectSaveFailureWarning(prompt.Asked()[0]);
+        SCOPED_TRACE(shortDisk ? "the disk short of the file" : "the commit refused");
+        // Each window tells its first failure.
+        m_window.reset();
+        m_window = std::make_unique<CMonitoring2Window>(nullptr, m_monitoring.get());
+        StartOver(100.0, 200.0);
+        const QByteArray before = FileBytes(m_window->GetTasksPath());
+        ASSERT_TRUE(before.contains("EndFreq0=\"200\""));
+
+        // The operator's Start saves the list, and so does each move of the range, which restarts
+        // with a new task; the disk refuses every save.
+        m_window->Form().m_pStopButton->click();
+        ASSERT_FALSE(m_real->IsRunning());
+        {
+            std::optional<CFailingWrites> failing;
+            std::optional<CFileSizeLimit> limit;
+            if (shortDisk)
+                limit.emplace(static_cast<rlim_t>(before.size() / 2));
+            else
+                failing.emplace(CMonitoringTasksFile::s_pBeforeCommit);
+            CScriptedPrompt prompt;
+            prompt.Answer(QMessageBox::Ok, kSaveFailure);
+            m_window->Form().m_pStartButton->click();
+            EXPECT_TRUE(m_real->IsRunning());
+            EXPECT_EQ(prompt.Asked().size(), 1u) << "Start told nothing";
+            for (double end : {250.0, 300.0, 350.0})
+                m_window->StartForRange(100.0, end);
+            EXPECT_EQ(prompt.Pending(), 0u);
+            ASSERT_EQ(prompt.Asked().size(), 1u);
+            ExpectSaveFailureWarning(prompt.Asked()[0]);
+        }
+        EXPECT_TRUE(m_real->IsRunning());
+        EXPECT_EQ(OnlyTask().Ranges[0].EndFreq, 350.0);
+        EXPECT_EQ(FileBytes(m_window->GetTasksPath()), before);
     }
-    EXPECT_TRUE(m_real->IsRunning());
-    EXPECT_EQ(OnlyTask().Ranges[0].EndFreq, 350.0);
-    EXPECT_EQ(FileBytes(m_window->GetTasksPath()), before);
 }
 
 TEST_F(Monitoring2WindowTest, ARangeThatIsNoRangeIsRefusedInsteadOfRestartingEveryTick)

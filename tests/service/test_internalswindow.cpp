@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,6 +38,7 @@
 #include "internalswindow.h"
 #include "iskycontrol.h"
 #include "scriptedprompt.h"
+#include "shortdisk.h"
 
 namespace
 {
@@ -1020,6 +1022,33 @@ TEST_F(InternalsTablesTest, ImportWarnsOnlyWhenALoadFails)
         }
         // The table keeps its cells, the unapplied edit included.
         EXPECT_EQ(Cell(table, 0, 0), QStringLiteral("5"));
+    }
+}
+
+// Each table saved to its default file or exported over a file already there, on a disk with room for
+// all but the new file's last byte.
+TEST_F(InternalsTablesTest, ATableThatCannotAllReachTheDiskIsReportedAndTheEarlierFileKept)
+{
+    for (const TableCase* t : {&kDbm, &kOsc, &kAdf})
+    {
+        for (const char* action : {"Save", "Exp"})
+        {
+            SCOPED_TRACE(std::string(t->name) + " " + action);
+            const bool chosen = std::string(action) == "Exp";
+            const QString path = chosen ? m_folders->Path("exported.dat") : DefaultFile(t->file);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+            auto save = [&](bool shortDisk)
+            {
+                CScriptedPrompt prompt;
+                if (chosen)
+                    prompt.AnswerSaveFile(path);
+                if (shortDisk)
+                    prompt.Answer(QMessageBox::Ok, QStringLiteral("Failed to write corrections data file!"));
+                Click(t->Button(action));
+                EXPECT_EQ(prompt.Pending(), 0u);
+            };
+            ExpectShortDiskKeepsEarlierFile(path, "an earlier table\n", save);
+        }
     }
 }
 

@@ -33,6 +33,7 @@
 #include "parameters.h"
 #include "sanitizerbuild.h"
 #include "scriptedprompt.h"
+#include "shortdisk.h"
 #include "tempdir.h"
 #include "zantigo.h"
 
@@ -925,15 +926,28 @@ TEST_F(ZantigoPresets, AListThatCannotBeWrittenIsReportedAndTheOldFileKept)
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
-    // A writable old file is replaced whole.
+    // A writable old file is replaced whole, but not on a disk with room for all but the new list's
+    // last byte.
     const QString old = File("old.xml");
-    WriteFile(old, QByteArray(5000, 'x'));
-    CScriptedPrompt prompt;
-    prompt.AnswerSaveFile(old);
-    window.OnUserSaveListButton();
-    QVector<Signal> reread;
-    EXPECT_EQ(CGeneratorSignalList::ReadFile(old, &reread), CGeneratorSignalList::Error::None);
-    EXPECT_EQ(reread.size(), 2);
+    auto save = [&](bool shortDisk)
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerSaveFile(old);
+        if (shortDisk)
+            prompt.Answer(QMessageBox::Ok, QStringLiteral("File error!"));
+        window.OnUserSaveListButton();
+        EXPECT_EQ(prompt.Pending(), 0u);
+        if (shortDisk && !prompt.Asked().empty())
+        {
+            EXPECT_EQ(prompt.Asked().back().icon, QMessageBox::Critical);
+        }
+    };
+    const QByteArray written = ExpectShortDiskKeepsEarlierFile(old, QByteArray(5000, 'x'), save);
+    const QString reread = File("reread.xml");
+    WriteFile(reread, written);
+    QVector<Signal> signalList;
+    EXPECT_EQ(CGeneratorSignalList::ReadFile(reread, &signalList), CGeneratorSignalList::Error::None);
+    EXPECT_EQ(signalList.size(), 2);
 }
 
 // The reader and writer on their own.

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +26,7 @@
 
 #include "archiveentryfactory.h"
 #include "devicethread.h"
+#include "filesizelimit.h"
 #include "freshprocess.h"
 #include "globals.h"
 #include "iadf4350.h"
@@ -37,6 +40,7 @@
 #include "recorderwindow.h"
 #include "recordingrecorder.h"
 #include "scriptedprompt.h"
+#include "shortdisk.h"
 #include "spectrumgraphic.h"
 #include "tempdir.h"
 #include "testdevice.h"
@@ -704,6 +708,124 @@ TEST_F(RangeFilesTest, AddToArchiveFilesTheBandWithItsRecording)
     EXPECT_EQ(entries.size(), before + 1);
     EXPECT_EQ(signalRecorder.calls.size(), 1u);
     m_view.m_pSignalRecorderWindow = nullptr;
+    archive->SetFolder(savedFolder);
+}
+
+// What the view writes at the operator's asking, over a file already there, on a disk with room for
+// all but the last byte of the new file: the failure is told as the window tells it (a data file with
+// the system's reason), and the earlier file stays as it was.
+TEST_F(RangeFilesTest, ASaveWhoseLastBytesCannotReachTheDiskKeepsTheEarlierFileAndSaysSo)
+{
+    auto* spec = dynamic_cast<CQSpectrumGraphic*>(Pane("Spec"));
+    const QString dataFailure = QStringLiteral("Unexpected error occurred! Could not write the file! ");
+    struct Case
+    {
+        const char* action;
+        const char* file;
+        int points;
+        QString failure;
+    } cases[] = {
+        // Under the 16 KB the file device keeps: the disk is met only in the flush when the file is
+        // put in place.
+        {"Save Data...", "sweep.rsd", 200, dataFailure},
+        // Past them: the one write of the file comes back short, with no error of the file's own; the
+        // reason told is the system's.
+        {"Save Data...", "long.rsd", 4000, dataFailure + QString::fromLocal8Bit(std::strerror(EFBIG))},
+        {"Export as Text...", "sweep.txt", 200, QStringLiteral("Error exporting signal data!")},
+        // Written in pieces, tens of kilobytes: only the tail is still buffered when the file is put
+        // in place.
+        {"Export as Image...", "view.jpg", 200, QStringLiteral("Could not save an image!")},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.action) + " " + c.file);
+        std::vector<double> levels;
+        for (int i = 0; i < c.points; ++i)
+            levels.push_back(-90.0 + (i % 17));
+        spec->SetData(1, levels);
+        m_view.grab();
+        const QString path = Path(c.file);
+        auto save = [&](bool shortDisk)
+        {
+            std::unique_ptr<QMenu> menu = MenuAt(PlotCenter("Spec"));
+            CScriptedPrompt prompt;
+            prompt.AnswerSaveFile(path);
+            if (shortDisk)
+                prompt.Answer(QMessageBox::Ok, c.failure);
+            FindAction(menu.get(), c.action)->trigger();
+            EXPECT_EQ(prompt.Pending(), 0u);
+            if (shortDisk && !prompt.Asked().empty())
+            {
+                EXPECT_EQ(prompt.Asked().back().icon, QMessageBox::Warning);
+            }
+        };
+        const QByteArray written = ExpectShortDiskKeepsEarlierFile(path, "the earlier file\n", save);
+        if (c.points > 1000)
+        {
+            EXPECT_GT(written.size(), 16384);
+        }
+    }
+}
+
+// The image of "Add to Archive..." that cannot all reach the disk: its failure is told, and the entry
+// is filed without it, naming no file.
+TEST_F(RangeFilesTest, AnArchiveImageThatCannotAllReachTheDiskIsToldAndTheEntryFiledWithoutIt)
+{
+    ISignalsArchive* archive = g_DeviceThread.m_pArchive;
+    ASSERT_NE(archive, nullptr);
+    const std::wstring savedFolder = archive->GetFolder();
+    archive->SetFolder(QString::fromStdString(m_dir.Path()).toStdWString());
+    dynamic_cast<CQSpectrumGraphic*>(Pane("Spec"))->SetData(1, {-70.0, -40.0, -65.0, -80.0});
+    CArchiveEntryFactory::SetQuestion(
+        [](int, ARCHIVE_ENTRY_REQUEST* request)
+        {
+            request->strComment = QStringLiteral("carrier");
+            request->bImage = true;
+            return true;
+        });
+    QSignalSpy saves(&m_view, &CViewBase::saveArchive);
+    auto add = [&]
+    {
+        std::unique_ptr<QMenu> menu = MenuAt(PlotCenter("Spec"));
+        FindAction(menu.get(), "Add to Archive...")->trigger();
+        std::vector<ARCHIVE_SIGNAL_ENTRY> entries;
+        archive->GetSignalsOfGroup(entries, -1);
+        return entries.empty() ? ARCHIVE_SIGNAL_ENTRY() : entries.back();
+    };
+
+    // With room, to learn how long the image is.
+    const qint64 imageSize = QFileInfo(QString::fromStdWString(add().RangeImageFile)).size();
+    EXPECT_GT(imageSize, 0);
+    const QDir folder(QString::fromStdString(m_dir.Path()));
+    const QStringList before = folder.entryList(QDir::Files);
+
+    std::vector<ARCHIVE_SIGNAL_ENTRY> entries;
+    archive->GetSignalsOfGroup(entries, -1);
+    const size_t count = entries.size();
+    ARCHIVE_SIGNAL_ENTRY filed;
+    {
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Ok,
+                      QStringLiteral("Could not save the archive image! Could not write the file! "));
+        {
+            CFileSizeLimit limit(static_cast<rlim_t>(imageSize - 1));
+            EXPECT_TRUE(limit.Active());
+            filed = add();
+        }
+        EXPECT_EQ(prompt.Pending(), 0u);
+        EXPECT_EQ(prompt.Asked().size(), 1u);
+        if (!prompt.Asked().empty())
+        {
+            EXPECT_EQ(prompt.Asked()[0].icon, QMessageBox::Warning);
+        }
+    }
+    entries.clear();
+    archive->GetSignalsOfGroup(entries, -1);
+    EXPECT_EQ(entries.size(), count + 1);
+    EXPECT_EQ(filed.Comment, L"carrier");
+    EXPECT_TRUE(filed.RangeImageFile.empty());
+    EXPECT_EQ(folder.entryList(QDir::Files), before);
+    EXPECT_EQ(saves.count(), 2);
     archive->SetFolder(savedFolder);
 }
 }  // namespace
