@@ -73,7 +73,9 @@ void CWaterfallNewestRead::Read(qint64 offset, int count, int maxRecords, qint64
             break;
         position -= read * size;
     }
-    m_file.reset();
+    // Closed here, but the file object goes with this one, on the thread it belongs to.
+    if (m_file)
+        m_file->close();
     m_spare.clear();
     const bool stopped = m_stop;
     m_done = true;
