@@ -69,7 +69,16 @@ void WriteAll(const QString& path, const QByteArray& bytes)
 class BandPaneFilesTest : public testing::Test
 {
 protected:
-    void SetUp() override { Start(); }
+    void SetUp() override
+    {
+        const auto home = [](const char* name)
+        {
+            const char* value = std::getenv(name);
+            return std::string(value != nullptr ? value : "");
+        };
+        homes = {home("XDG_DATA_HOME"), home("XDG_CONFIG_HOME")};
+        Start();
+    }
 
     void TearDown() override
     {
@@ -78,6 +87,10 @@ protected:
                 box->click();
         Stop();
         g_FreqOffset = 0.0;
+        // The settings of a new start are saved when the next test begins, into the folders named
+        // then: the test's own, which the test main removes, not those of a start removed with it.
+        setenv("XDG_DATA_HOME", homes.first.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", homes.second.c_str(), 1);
     }
 
     // The program started in demo mode, its range spectrum shown.
@@ -195,6 +208,7 @@ protected:
 
     CTempDir dir;
     CTempDir settings;
+    std::pair<std::string, std::string> homes;
     int starts = 0;
     std::unique_ptr<Veltrano> window;
     CRangeView* range = nullptr;
