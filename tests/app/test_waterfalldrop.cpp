@@ -330,4 +330,56 @@ TEST_F(WaterfallDropTest, TheLinesKeptComeBackAtTheirOwnTimesShownHiddenOrPaused
         EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir.File(c.file))));
     }
 }
+// What may come while the kept lines are still being read: "Write to buffer" ticked again on another
+// file, which is written from the whole history, oldest line first, so that scrolling back later reads
+// the lines that came at their own times from it; or the program closed, which ends the reading with
+// the pane and leaves no file behind.
+TEST_F(WaterfallDropTest, ANewFileOrTheProgramsEndWhileTheLinesKeptAreRead)
+{
+    SetLinesPerRow(1);
+    TickBuffer("left.rwb");
+    const int history = waterfall->GetRowCount() * 3;
+    Push(history);
+    ScrollBackToTheStart();
+    if (HasFatalFailure())
+        return;
+    check->click();
+    ASSERT_TRUE(waterfall->IsKeepingNewestLines());
+    TickBuffer("next.rwb");
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(waterfall->IsKeepingNewestLines());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir.File("left.rwb"))));
+    const int kept = waterfall->LivePage().lines.size();
+    ASSERT_GE(kept, waterfall->GetRowCount()) << "the history did not come back before the new file";
+    EXPECT_EQ(waterfall->LivePage().FileSize(),
+              WaterfallPage::kFirstRecordOffset + kept * WaterfallPage::RecordSize(points))
+        << "the new file does not hold the history kept";
+
+    // More lines than memory holds: back at the start of the record, the lines come from the new file.
+    const int keptOldestLevel = static_cast<int>(waterfall->LivePage().lines.last()->levels[0]);
+    Push(history);
+    ScrollBackToTheStart();
+    if (HasFatalFailure())
+        return;
+    const WaterfallLineList& rows = waterfall->LivePage().lines;
+    ASSERT_FALSE(rows.isEmpty());
+    int strays = 0;
+    for (const WaterfallLinePtr& row : rows)
+    {
+        const auto line = came.find(row->timeMs);
+        if (line == came.end() || row->levels[0] != line->second)
+            ++strays;
+    }
+    EXPECT_EQ(strays, 0) << "rows at times no line came at, or of another line";
+    EXPECT_EQ(rows.last()->levels[0], keptOldestLevel) << "the oldest line kept, read from the new file";
+
+    // Unticked again, the program closed at once.
+    check->click();
+    ASSERT_TRUE(waterfall->IsKeepingNewestLines());
+    EXPECT_TRUE(window->close());
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir.File("next.rwb"))));
+}
 }  // namespace
