@@ -262,6 +262,32 @@ TEST_F(BandPaneFilesTest, ARangeSpectrumSavedUnderTheBandShowsItsToneWhereItWasT
         << "a file of before, without the band";
 }
 
+// The range pane paused under "6-6.5 GHz" keeps the band's trace when the band is unticked; saved then,
+// its file holds the offset that trace was taken under, not the one in force, and a new start without
+// the band shows the tone where it was taken.
+TEST_F(BandPaneFilesTest, APausedSpectrumSavedAfterTheBandIsUntickedKeepsItsOffset)
+{
+    ClickBand();
+    WaitForSettledTrace();
+    auto* pause = window->findChild<QPushButton*>(QStringLiteral("m_pRangePauseButton"));
+    ASSERT_NE(pause, nullptr);
+    pause->click();
+    ASSERT_TRUE(pause->isChecked());
+    ClickBand();
+    ASSERT_EQ(g_FreqOffset.load(), 0.0);
+    ASSERT_TRUE(WaitForSweeps(2));
+    ASSERT_NEAR(ToneShownMHz(), kToneShownMHz, kNearMHz) << "the paused pane after the untick";
+    const QString path = QString::fromStdString(dir.File("paused.rsd"));
+    ChooseMenuEntry(QStringLiteral("Save Data..."), path);
+    ASSERT_TRUE(QFile::exists(path));
+
+    StartAnew();
+    if (HasFatalFailure())
+        return;
+    Load(path);
+    EXPECT_NEAR(ToneShownMHz(), kToneShownMHz, kNearMHz) << "in a new start without the band";
+}
+
 // The band view's spectrum under "6-6.5 GHz", saved with "Save Data..." and filed with its image by "Add
 // to Archive...", reads where it was taken once the band is unticked: the file and the image alike. Its
 // waterfall's file is its tag alone, as ever, and loads.
