@@ -33,6 +33,8 @@ target_sources(veltrano_gui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/waterfallpage.h
   ${CMAKE_CURRENT_LIST_DIR}/waterfallgraphicbase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/waterfallbufferfile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/waterfallnewestread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/waterfallnewestread.h
   ${CMAKE_CURRENT_LIST_DIR}/waterfallgraphicbase.h
   ${CMAKE_CURRENT_LIST_DIR}/waterfallgraphic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/waterfallgraphic.h

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "globals.h"
@@ -284,6 +285,8 @@ QDataStream& CQSpectrumGraphic::Save(QDataStream& stream)
 {
     stream << m_xMin << m_xMax << m_xFrom << m_xTo << m_yFrom << m_yTo << m_indexAxis;
     WriteDoubleVector(stream, ShownSpectrum());
+    // The window above is the device's: a converter band's offset says where the data were shown.
+    stream << AxisOffsetMHz();
     return stream;
 }
 
@@ -325,6 +328,22 @@ QDataStream& CQSpectrumGraphic::Load(QDataStream& stream)
         stream.setStatus(QDataStream::ReadCorruptData);
         return stream;
     }
+    // The converter offset follows the levels; a file written before it was stored ends there. A part
+    // of one leaves the stream past its end.
+    std::optional<double> offset;
+    if (!stream.atEnd())
+    {
+        double value = 0.0;
+        stream >> value;
+        if (stream.status() != QDataStream::Ok)
+            return stream;
+        if (!(std::isfinite(value) && value >= 0.0 && std::isfinite(std::max(window[1], window[3]) + value)))
+        {
+            stream.setStatus(QDataStream::ReadCorruptData);
+            return stream;
+        }
+        offset = value;
+    }
 
     m_xMin = window[0];
     m_xMax = window[1];
@@ -333,6 +352,7 @@ QDataStream& CQSpectrumGraphic::Load(QDataStream& stream)
     m_yFrom = window[4];
     m_yTo = window[5];
     m_indexAxis = indexAxis;
+    SetStoredOffset(offset);
     // A count of zero keeps the held trace as it was, like every pane payload.
     if (count > 0)
         m_traces[2].data = std::move(levels);

@@ -47,11 +47,14 @@ public:
     const std::vector<double>& ShownSpectrum() const;
 
     void Paint(QPainter* painter, int mode) override;
-    // Writes the windows, the index-axis flag and the spectrum shown (ShownSpectrum).
+    // Writes the windows (the device's frequencies), the index-axis flag, the spectrum shown
+    // (ShownSpectrum) and after it the converter offset its axis adds (AxisOffsetMHz).
     QDataStream& Save(QDataStream& stream) override;
     // Reads what Save wrote into locals and commits only a complete, finite, ordered payload; on any
     // damage the stream's status becomes ReadCorruptData (or stays past-end) and the painter is
-    // unchanged. A loaded spectrum becomes the held trace and is shown at once.
+    // unchanged. A loaded spectrum becomes the held trace and is shown at once, labelled with the
+    // offset stored after its levels; a payload that ends with the levels (written before the offset
+    // was stored) stores none and is labelled with the offset in force.
     QDataStream& Load(QDataStream& stream) override;
 
     // Where the view lays out the points of its traces when they are not the points of the sweep the

@@ -17,6 +17,8 @@ double CQSpectrumGraphicBase::AxisOffsetMHz() const
 {
     if (!m_converterAxis)
         return 0.0;
+    if (m_dataOperation != 0 && m_storedOffset)
+        return std::max(*m_storedOffset, 0.0);
     const std::optional<double> held = m_dataOffset ? m_dataOffset() : std::nullopt;
     return std::max(held.value_or(g_FreqOffset.load()), 0.0);
 }
@@ -24,6 +26,11 @@ double CQSpectrumGraphicBase::AxisOffsetMHz() const
 void CQSpectrumGraphicBase::SetDataOffsetSource(std::function<std::optional<double>()> source)
 {
     m_dataOffset = std::move(source);
+}
+
+void CQSpectrumGraphicBase::SetStoredOffset(std::optional<double> offsetMHz)
+{
+    m_storedOffset = offsetMHz;
 }
 
 void CQSpectrumGraphicBase::SetXAxisBand(int height, int divisions)

@@ -52,13 +52,19 @@ public:
                            const QPen& fillPen, const QRect& plot, const std::vector<PixelColumn>& columns);
 
     // What the X axis labels add to the pane's frequencies, MHz: a converter band's offset over the
-    // range and band panes (the one the data shown were taken under, where the view says so, else the
-    // one in force); nothing where m_converterAxis is off (the demodulator's baseband).
+    // range and band panes (the one the data shown were taken under: stored with loaded data, or where
+    // the view says so, else the one in force); nothing where m_converterAxis is off (the demodulator's
+    // baseband).
     double AxisOffsetMHz() const;
     // Asked at every use of the offset: the converter offset of the data the pane shows where the view
     // keeps them from a sweep no longer in force (a band changed while they were paused), none where
     // the offset in force is theirs.
     void SetDataOffsetSource(std::function<std::optional<double>()> source);
+    // The converter offset stored with the data of a pane file or archive image, MHz: while the pane
+    // holds loaded data (a data operation in force) their window is labelled and read with it, whatever
+    // band is chosen now. Empty for data of a file written without one, which take the offset in force.
+    void SetStoredOffset(std::optional<double> offsetMHz);
+    std::optional<double> StoredOffsetMHz() const { return m_storedOffset; }
 
     // Public: the views switch these modes directly.
     bool m_converterAxis = true;
@@ -83,4 +89,5 @@ private:
     std::vector<QLine> m_lines;
     std::vector<QLine> m_fills;
     std::function<std::optional<double>()> m_dataOffset;
+    std::optional<double> m_storedOffset;
 };

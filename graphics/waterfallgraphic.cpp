@@ -90,6 +90,7 @@ bool CQWaterfallGraphic::SetBufferFile(bool on, const QString& path)
 {
     if (!on)
     {
+        // The newest lines are read back meanwhile: the file can go at once.
         KeepNewestLines(m_live);
         m_live.CloseFile();
         return true;
@@ -99,8 +100,10 @@ bool CQWaterfallGraphic::SetBufferFile(bool on, const QString& path)
     if (m_live.HasFile() && SameFile(m_live.GetFileName(), path))
         return true;
     // Another file takes the place of the one written: the page leaves that one first, as when the
-    // buffer is switched off, so that what it held since memory did goes on to the new file.
+    // buffer is switched off, so that what it held since memory did goes on to the new file, which is
+    // written from the history whole.
     KeepNewestLines(m_live);
+    FinishNewestLines();
     const bool opened = m_live.SetFile(path);
     SetRebuild(false);
     if (!m_live.HasFile())

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "waterfallnewestread.h"
 #include "waterfallpalette.h"
 
 namespace
@@ -666,6 +667,7 @@ WaterfallLineList CQWaterfallGraphicBase::LoadShownLines(WaterfallPage& page)
 
 void CQWaterfallGraphicBase::ResetPage(WaterfallPage& page)
 {
+    StopNewestLines(page);
     WaterfallTimeMarks& marks = Marks(page);
     marks.rangeStart = marks.rangeEnd = marks.windowStart = marks.windowEnd = 0;
     marks.pausedLines = 0;
@@ -677,6 +679,8 @@ void CQWaterfallGraphicBase::ResetPage(WaterfallPage& page)
 void CQWaterfallGraphicBase::RebuildImage(WaterfallPage& page, QRect plot)
 {
     m_rows = std::max(0, plot.height());
+    // The history in memory goes, and with it what a buffer file left would have added to it.
+    StopNewestLines(page);
     page.rebuild = true;
     page.lines.clear();
     page.rows.clear();

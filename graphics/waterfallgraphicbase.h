@@ -18,6 +18,7 @@
 #include "waterfallpage.h"
 #include "waterfalltimemarks.h"
 
+class CWaterfallNewestRead;
 class CWaterfallPalette;
 class QPainter;
 
@@ -95,6 +96,11 @@ public:
     using BufferEndHandler = std::function<void(const QString& reason)>;
     void SetBufferEndHandler(BufferEndHandler handler) { m_bufferEnded = std::move(handler); }
 
+    // Whether lines a page kept of the buffer file it left are still being read back (KeepNewestLines).
+    bool IsKeepingNewestLines() const { return m_newestRead != nullptr; }
+    // Waits for the lines being read back and puts them in place now.
+    void FinishNewestLines();
+
     // Time a paint spends merging older rows from the buffer file; the rest follows at later paints.
     static constexpr int kRowFillSliceMs = 20;
     // Told at the end of a paint that left rows of the shown window still to be read back from the
@@ -108,9 +114,11 @@ protected:
     // What a painter does with a page whose buffer file ended on its own; here nothing.
     virtual void LeaveEndedBuffer(WaterfallPage& page);
     // Leaves the page's buffer file, switched off or ended on its own: the newest lines the history can
-    // hold are read back from it (with any newer line only memory has) and become the page's lines at
-    // their own times, the window follows the newest of them, and the record is what they span.
-    // Nothing when the page has no records on disk.
+    // hold become the page's lines at their own times, the window follows the newest of them, and the
+    // record is what they span. The lines memory holds of the newest stay; older ones are read back from
+    // the file on a thread of their own and put behind them when they are ready, so that the GUI thread
+    // (and the live lines, which would be stamped late and repeated over the wait) goes on meanwhile.
+    // The file may be closed and deleted at once. Nothing when the page has no records on disk.
     void KeepNewestLines(WaterfallPage& page);
     // Which time marks drive a page: one shared set by default; a painter whose pages are separate
     // histories keeps one set per page.
@@ -159,6 +167,11 @@ protected:
     WaterfallTimeMarks m_marks;
 
 private:
+    // The lines read back for the page left by its buffer file, behind those that came meanwhile.
+    void ApplyNewestLines(quint64 reading);
+    // A page whose history is dropped takes no lines read back for what it held.
+    void StopNewestLines(const WaterfallPage& page);
+
     bool AcceptCount(WaterfallPage& page, const std::vector<double>& levels);
     void PushLineAt(WaterfallPage& page, qint64 timeMs, int periodMs, const std::vector<double>& levels);
     void AddShownLine(WaterfallPage& page, const WaterfallLinePtr& line);
@@ -212,4 +225,8 @@ private:
     qint64 m_columnLevelRoom = 0;
     // The times of the rows the last paint drew, from the plot's top.
     std::vector<qint64> m_drawnRowTimes;
+    // The reading back of the lines kept of a buffer file left, the page it is for and its number.
+    std::unique_ptr<CWaterfallNewestRead> m_newestRead;
+    WaterfallPage* m_newestReadPage = nullptr;
+    quint64 m_newestReading = 0;
 };

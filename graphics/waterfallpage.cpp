@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -265,6 +266,12 @@ int WaterfallPage::ReadRecordsBack(QIODevice& device, qint64 offset, int count, 
     return ReadBackFrom(device, offset, count, maxRecords, lines, nullptr);
 }
 
+int WaterfallPage::ReadRecordsBack(QIODevice& device, qint64 offset, int count, int maxRecords,
+                                   WaterfallLineList& lines, std::vector<std::vector<double>>& spare)
+{
+    return ReadBackFrom(device, offset, count, maxRecords, lines, nullptr, &spare);
+}
+
 int WaterfallPage::ReadBack(qint64 offset, int maxRecords, WaterfallLineList& out)
 {
     if (!m_file)
@@ -289,7 +296,8 @@ int WaterfallPage::ReadNewest(int maxRecords, WaterfallLineList& lines)
 }
 
 int WaterfallPage::ReadBackFrom(QIODevice& device, qint64 offset, int count, int maxRecords,
-                                WaterfallLineList& lines, WaterfallPage* known)
+                                WaterfallLineList& lines, WaterfallPage* known,
+                                std::vector<std::vector<double>>* spare)
 {
     if (count <= 0 || maxRecords <= 0 || offset < kFirstRecordOffset)
         return 0;
@@ -327,6 +335,11 @@ int WaterfallPage::ReadBackFrom(QIODevice& device, qint64 offset, int count, int
         {
             line = std::make_shared<WaterfallLine>();
             line->timeMs = timeMs;
+            if (spare != nullptr && !spare->empty())
+            {
+                line->levels = std::move(spare->back());
+                spare->pop_back();
+            }
             line->levels.resize(static_cast<size_t>(count));
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
             // The file's byte order is the machine's: the levels are read in place.

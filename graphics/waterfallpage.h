@@ -66,6 +66,10 @@ public:
     // of lines appended.
     static int ReadRecordsBack(QIODevice& device, qint64 offset, int count, int maxRecords,
                                WaterfallLineList& lines);
+    // The same, the levels of each line read into a vector taken from `spare` while it has any: memory
+    // already in use needs no new pages, which cost more than the read itself on a large history.
+    static int ReadRecordsBack(QIODevice& device, qint64 offset, int count, int maxRecords,
+                               WaterfallLineList& lines, std::vector<std::vector<double>>& spare);
     // ReadRecordsBack on the buffer file, except that a record whose line is still held in memory
     // (written or read back before, with the same time and content) hands over that line instead
     // of reading and decoding its levels again; its frame and time are still read and checked. The
@@ -123,7 +127,8 @@ private:
     void Remember(qint64 offset, const WaterfallLinePtr& line);
     void ForgetKnownRecords();
     static int ReadBackFrom(QIODevice& device, qint64 offset, int count, int maxRecords,
-                            WaterfallLineList& lines, WaterfallPage* known);
+                            WaterfallLineList& lines, WaterfallPage* known,
+                            std::vector<std::vector<double>>* spare = nullptr);
 
     QString m_fileName;
     std::unique_ptr<QFile> m_file;

@@ -446,9 +446,10 @@ void CDdcView::OnCombineOsc(int count)
 
 double CDdcView::ExportFrequency(IGraphic* pane, int index, int count)
 {
-    // Held data are spread over the span stored with them, live spectra over the band in force.
+    // Held data are spread over the span stored with them and shown with the offset they carry, live
+    // spectra over the band in force.
     if (HoldsOwnSpan(pane))
-        return SpreadFrequency(pane->GetXMin(), pane->GetXMax(), index, count) + AxisOffset();
+        return SpreadFrequency(pane->GetXMin(), pane->GetXMax(), index, count) + AxisOffsetOf(pane);
     return IndexToX(index) + AxisOffset();
 }
 

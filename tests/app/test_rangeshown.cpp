@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -699,6 +701,16 @@ TEST_F(RangeShownTest, TheWaterfallLeftByItsBufferKeepsTheLinesThatCame)
         ASSERT_EQ(waterfall->HasBufferFile(), way.how == Leave::AnotherFileChosen);
         ASSERT_EQ(check->isChecked(), way.how == Leave::AnotherFileChosen);
         push(2);
+        // The lines kept of the file left are read back off the GUI thread, and put in place by a call
+        // queued to it.
+        QElapsedTimer waited;
+        waited.start();
+        while (waterfall->IsKeepingNewestLines() && waited.elapsed() < 30000)
+        {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            QTest::qSleep(1);
+        }
+        ASSERT_FALSE(waterfall->IsKeepingNewestLines());
         for (int notch = 0; notch < 10; ++notch)
             Wheel(range, inPlot, 120);
         range->grab();

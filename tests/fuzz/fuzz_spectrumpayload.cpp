@@ -1,7 +1,7 @@
 // Hands arbitrary bytes to the spectrum pane's payload reader (pane data files and archive images
 // come from disk and can be anything) and checks what it promises: a refused payload leaves the
-// painter exactly as it was, an accepted one saves and reads back to the same windows and levels,
-// and whatever was accepted paints.
+// painter exactly as it was, an accepted one saves and reads back to the same windows, levels and
+// converter offset, and whatever was accepted paints.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -34,8 +34,10 @@ bool Load(CQSpectrumGraphic& g, const QByteArray& bytes)
     return in.status() == QDataStream::Ok;
 }
 
-// Everything a load may change, as doubles (bit-equal comparisons: NaN never gets in).
-std::vector<double> Snapshot(CQSpectrumGraphic& g)
+// What the pane shows and holds, as doubles (bit-equal comparisons: NaN never gets in): the offset its
+// axis adds, and with `stored` the offset a load stored (a file without one, saved again, stores the
+// offset its axis added).
+std::vector<double> Snapshot(CQSpectrumGraphic& g, bool stored = true)
 {
     std::vector<double> s = {g.GetXMin(),
                              g.GetXMax(),
@@ -44,7 +46,9 @@ std::vector<double> Snapshot(CQSpectrumGraphic& g)
                              g.GetYFrom(),
                              g.GetYTo(),
                              g.m_indexAxis ? 1.0 : 0.0,
-                             static_cast<double>(g.GetDataOperation())};
+                             static_cast<double>(g.GetDataOperation()),
+                             stored ? g.StoredOffsetMHz().value_or(-1.0) : 0.0,
+                             g.AxisOffsetMHz()};
     for (int i = 0; i < g.GetTraceCount(); ++i)
     {
         const std::vector<double>& data = *g.GetData(i);
@@ -85,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     CQSpectrumGraphic again;
     Check(Load(again, saved));
-    Check(Snapshot(again) == Snapshot(g));
+    Check(Snapshot(again, false) == Snapshot(g, false));
 
     g.SetRect(QRect(0, 0, 160, 90));
     QImage image(160, 90, QImage::Format_RGB32);

@@ -18,6 +18,7 @@
 #include "isimplegraphic.h"
 #include "oscillogramgraphic.h"
 #include "spectrumgraphic.h"
+#include "spectrumgraphicbase.h"
 #include "vectorgraphic.h"
 #include "viewbase.h"
 #include "waterfallgraphic.h"
@@ -40,6 +41,8 @@ std::vector<double> Snapshot(IGraphic* pane)
                              pane->GetYFrom(),
                              pane->GetYTo(),
                              static_cast<double>(pane->GetDataOperation())};
+    if (auto* spectrum = dynamic_cast<CQSpectrumGraphicBase*>(pane))
+        s.push_back(spectrum->StoredOffsetMHz().value_or(-1.0));
     if (auto* simple = dynamic_cast<ISimpleGraphic*>(pane))
     {
         for (int i = 0; i < pane->GetTraceCount(); ++i)

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -90,13 +91,15 @@ struct PainterState
     double window[6];
     bool indexAxis;
     int op;
+    std::optional<double> storedOffset;
     std::vector<std::vector<double>> data;
     std::vector<bool> visible;
 
     explicit PainterState(CQSpectrumGraphic& g)
         : window{g.GetXMin(), g.GetXMax(), g.GetXFrom(), g.GetXTo(), g.GetYFrom(), g.GetYTo()},
           indexAxis(g.m_indexAxis),
-          op(g.GetDataOperation())
+          op(g.GetDataOperation()),
+          storedOffset(g.StoredOffsetMHz())
     {
         for (int i = 0; i < g.GetTraceCount(); ++i)
         {
@@ -109,7 +112,8 @@ struct PainterState
         for (int k = 0; k < 6; ++k)
             if (window[k] != o.window[k])
                 return false;
-        return indexAxis == o.indexAxis && op == o.op && data == o.data && visible == o.visible;
+        return indexAxis == o.indexAxis && op == o.op && storedOffset == o.storedOffset && data == o.data &&
+               visible == o.visible;
     }
 };
 }  // namespace
@@ -471,10 +475,16 @@ TEST(SpectrumGraphic, PayloadLayoutAndRoundTrip)
     g.SetYWindow(-110.0, -10.0);
     g.m_indexAxis = true;
     g.SetData(1, {-50.0, -60.0, -70.0});
+    // The converter band's offset the axis adds follows the levels.
+    g_FreqOffset = 1500.0;
     const QByteArray bytes = Saved(g);
-    ASSERT_EQ(bytes.size(), 53 + 3 * 8);
+    g_FreqOffset = 0.0;
+    ASSERT_EQ(bytes.size(), 53 + 3 * 8 + 8);
     EXPECT_EQ(bytes.at(48), 1);
     EXPECT_EQ(bytes.mid(49, 4), QByteArray("\0\0\0\3", 4));
+    QByteArray offset;
+    QDataStream(&offset, QIODevice::WriteOnly) << 1500.0;
+    EXPECT_EQ(bytes.mid(53 + 3 * 8), offset);
 
     CQSpectrumGraphic h;
     h.SetData(1, {-1.0, -2.0});
@@ -494,11 +504,47 @@ TEST(SpectrumGraphic, PayloadLayoutAndRoundTrip)
     // The loaded spectrum is on screen at once, paused or not.
     EXPECT_TRUE(h.GetTrace(2).visible);
     EXPECT_FALSE(h.GetTrace(1).visible);
+    // Labelled with the band it was taken under, whatever band is in force now.
+    EXPECT_EQ(h.StoredOffsetMHz(), std::optional<double>(1500.0));
+    EXPECT_EQ(h.AxisOffsetMHz(), 1500.0);
 
-    // Holding, the live trace is empty: the save carries the held spectrum instead.
+    // Holding, the live trace is empty: the save carries the held spectrum instead, with its offset.
     const QByteArray again = Saved(h);
     EXPECT_EQ(again.size(), bytes.size());
     EXPECT_EQ(again.mid(53), bytes.mid(53));
+
+    // Back to live data, the axis adds the offset in force again.
+    h.SetDataOperation(0);
+    EXPECT_EQ(h.AxisOffsetMHz(), 0.0);
+    // A pane without a converter axis (the demodulator's baseband) adds none, stored or not.
+    h.SetDataOperation(1);
+    h.m_converterAxis = false;
+    EXPECT_EQ(h.AxisOffsetMHz(), 0.0);
+}
+
+// A payload that ends with the levels, as every file did before the offset was stored after them,
+// loads as it always did: its data are labelled with the offset in force. A later file read into the
+// same pane leaves no offset of its own behind.
+TEST(SpectrumGraphic, APayloadWithoutTheOffsetTakesTheOffsetInForce)
+{
+    CQSpectrumGraphic source;
+    source.SetXLimits(4500.0, 5000.0, 5000.0);
+    source.SetData(1, {-50.0, -60.0});
+    g_FreqOffset = 1500.0;
+    const QByteArray withOffset = Saved(source);
+    g_FreqOffset = 0.0;
+    const QByteArray before = withOffset.left(withOffset.size() - 8);
+
+    CQSpectrumGraphic g;
+    ASSERT_EQ(LoadFrom(g, withOffset), QDataStream::Ok);
+    ASSERT_EQ(g.AxisOffsetMHz(), 1500.0);
+    ASSERT_EQ(LoadFrom(g, before), QDataStream::Ok);
+    EXPECT_EQ(g.StoredOffsetMHz(), std::nullopt);
+    EXPECT_EQ(*g.GetData(2), (std::vector<double>{-50.0, -60.0}));
+    EXPECT_EQ(g.AxisOffsetMHz(), 0.0);
+    g_FreqOffset = 200.0;
+    EXPECT_EQ(g.AxisOffsetMHz(), 200.0);
+    g_FreqOffset = 0.0;
 }
 
 TEST(SpectrumGraphic, DamagedPayloadsLeaveThePainterUnchanged)
@@ -507,7 +553,11 @@ TEST(SpectrumGraphic, DamagedPayloadsLeaveThePainterUnchanged)
     source.SetXLimits(100.0, 200.0, 200.0);
     source.SetFixedYRange(-120.0, 0.0);
     source.SetData(1, {-50.0, -60.0, -70.0});
+    g_FreqOffset = 1500.0;
     const QByteArray good = Saved(source);
+    g_FreqOffset = 0.0;
+    const int offsetAt = 53 + 3 * 8;
+    ASSERT_EQ(good.size(), offsetAt + 8);
 
     auto withDouble = [&](int offset, double value)
     {
@@ -530,7 +580,13 @@ TEST(SpectrumGraphic, DamagedPayloadsLeaveThePainterUnchanged)
         {"empty", QByteArray()},
         {"cut in the windows", good.left(30)},
         {"cut before the count", good.left(50)},
-        {"cut in the levels", good.left(good.size() - 3)},
+        {"cut in the levels", good.left(offsetAt - 3)},
+        {"one byte of the offset", good.left(offsetAt + 1)},
+        {"half the offset", good.left(offsetAt + 4)},
+        {"the offset but its last byte", good.left(offsetAt + 7)},
+        {"NaN offset", withDouble(offsetAt, nan)},
+        {"infinite offset", withDouble(offsetAt, std::numeric_limits<double>::infinity())},
+        {"negative offset", withDouble(offsetAt, -1500.0)},
         {"huge count", withCount(0x7fffffff)},
         {"negative count", withCount(-4)},
         {"NaN xMin", withDouble(0, nan)},

@@ -27,6 +27,7 @@
 #include "recorderwindow.h"
 #include "recordingrecorder.h"
 #include "scriptedprompt.h"
+#include "spectrumgraphicbase.h"
 #include "tempdir.h"
 #include "testdevice.h"
 #include "testview.h"
@@ -121,6 +122,9 @@ std::vector<double> Snapshot(IGraphic* pane)
                              pane->GetYFrom(),
                              pane->GetYTo(),
                              static_cast<double>(pane->GetDataOperation())};
+    // The converter offset stored with loaded data; -1 for none.
+    if (auto* spectrum = dynamic_cast<CQSpectrumGraphicBase*>(pane))
+        s.push_back(spectrum->StoredOffsetMHz().value_or(-1.0));
     auto* simple = dynamic_cast<ISimpleGraphic*>(pane);
     for (int i = 0; simple != nullptr && i < pane->GetTraceCount(); ++i)
     {
@@ -181,7 +185,9 @@ TEST(PaneFiles, AreWrittenByteForByte)
     };
     const Case cases[] = {
         {view.m_waterfall, "rwd", 0, {}},
-        {view.m_spec, "rsd", 0, Windows(view.m_spec) + QByteArray(1, '\0') + Vector({-1.5, -2.25})},
+        // The spectrum's levels are followed by the converter offset its axis adds: none here.
+        {view.m_spec, "rsd", 0,
+         Windows(view.m_spec) + QByteArray(1, '\0') + Vector({-1.5, -2.25}) + BeDouble(0.0)},
         {view.m_osc, "rod", 0, Windows(view.m_osc) + Vector({0.5, -0.5, 0.25})},
         // Kind 1 writes what the oscillogram shows: the derived trace, empty while nothing is held.
         {view.m_osc, "rod", 1, Windows(view.m_osc) + Vector({})},
@@ -196,6 +202,19 @@ TEST(PaneFiles, AreWrittenByteForByte)
         EXPECT_EQ(ReadAll(path).toHex(), (Frame(c.tag) + c.payload).toHex()) << c.tag << " kind " << c.kind;
     }
     EXPECT_EQ(ReadAll(Q(dir.File("pane.rwd"))).size(), 10);
+
+    // Under a converter band the window stays the device's and the band's offset follows the levels;
+    // a waterfall's file is still its tag alone.
+    g_FreqOffset = 1500.0;
+    const QString band = Q(dir.File("band.rsd"));
+    view.SavePaneData(band, QStringLiteral("rsd"), view.m_spec, 0);
+    const QString rows = Q(dir.File("band.rwd"));
+    view.SavePaneData(rows, QStringLiteral("rwd"), view.m_waterfall, 0);
+    g_FreqOffset = 0.0;
+    EXPECT_EQ(ReadAll(band).toHex(), (Frame("rsd") + Windows(view.m_spec) + QByteArray(1, '\0') +
+                                      Vector({-1.5, -2.25}) + BeDouble(1500.0))
+                                         .toHex());
+    EXPECT_EQ(ReadAll(rows), Frame("rwd"));
 }
 
 TEST(PaneFiles, RoundTripIntoAFreshView)
@@ -244,8 +263,8 @@ TEST(PaneFiles, DamagedFilesAreRefusedAndChangeNothing)
     const QString goodPath = Q(dir.File("good.rsd"));
     source.SavePaneData(goodPath, "rsd", source.m_spec, 0);
     const QByteArray good = ReadAll(goodPath);
-    ASSERT_EQ(good.size(), 10 + 48 + 1 + 4 + 24);
-    const int xFrom = 10 + 16, xTo = 10 + 24, count = 10 + 49;
+    ASSERT_EQ(good.size(), 10 + 48 + 1 + 4 + 24 + 8);
+    const int xFrom = 10 + 16, xTo = 10 + 24, count = 10 + 49, offset = 10 + 53 + 24;
 
     auto patched = [&](int offset, const QByteArray& bytes)
     {
@@ -270,7 +289,13 @@ TEST(PaneFiles, DamagedFilesAreRefusedAndChangeNothing)
         {"wrong tag", patched(0, Frame("rod")), true},
         {"tag only", good.left(10), false},
         {"truncated windows", good.left(30), false},
-        {"truncated vector", good.left(good.size() - 4), false},
+        {"truncated vector", good.left(offset - 4), false},
+        {"one byte of the offset", good.left(offset + 1), false},
+        {"half the offset", good.left(offset + 4), false},
+        {"the offset but its last byte", good.left(offset + 7), false},
+        {"NaN offset", patched(offset, BeDouble(std::nan(""))), false},
+        {"infinite offset", patched(offset, BeDouble(std::numeric_limits<double>::infinity())), false},
+        {"negative offset", patched(offset, BeDouble(-1500.0)), false},
         {"count 0x7fffffff", patched(count, Be32(0x7fffffff)), false},
         {"negative count", patched(count, Be32(0xfffffffe)), false},
         {"NaN window", patched(xFrom, BeDouble(std::nan(""))), false},
