@@ -167,6 +167,17 @@ protected:
         return finished;
     }
 
+    // The id the next event opened gets: ids only grow.
+    uint32_t NextEventId()
+    {
+        std::vector<MONITORING_EVENT> events;
+        monitoring->GetEvents(events);
+        uint32_t next = 0;
+        for (const MONITORING_EVENT& event : events)
+            next = std::max(next, event.id + 1);
+        return next;
+    }
+
     uint64_t NextFinished()
     {
         MONITORING_EVENT_CHANGES changes;
@@ -203,7 +214,6 @@ TEST_F(MonitoringHandOverTest, ATuneOutsideTheWindowHandsTheTaskTheSweepAtTheMov
         const char* averaging;
         std::function<void()> command;
     } cases[] = {
-        {"1240 MHz typed on the band pane's label", "Instant", [this] { TypeTune(QStringLiteral("1240")); }},
         {"an analysis row's tune to 1240 MHz", "Instant",
          [this]
          {
@@ -211,6 +221,7 @@ TEST_F(MonitoringHandOverTest, ATuneOutsideTheWindowHandsTheTaskTheSweepAtTheMov
              ASSERT_NE(analysis, nullptr);
              emit analysis->freqChange(1240.0, 0.2);
          }},
+        {"1240 MHz typed on the band pane's label", "Instant", [this] { TypeTune(QStringLiteral("1240")); }},
         {"1240 MHz typed, with the averaging \"Peak\"", "Peak", [this] { TypeTune(QStringLiteral("1240")); }},
     };
     for (const auto& c : cases)
@@ -220,6 +231,7 @@ TEST_F(MonitoringHandOverTest, ATuneOutsideTheWindowHandsTheTaskTheSweepAtTheMov
         StartMonitoringWith(QLatin1String(c.averaging));
         const std::vector<MONITORING_EVENT> carriers = WaitForLastingCarriers();
         const uint64_t since = NextFinished();
+        const uint32_t firstAfter = NextEventId();
 
         c.command();
         const std::pair<double, double> swept = Sweep();
@@ -231,23 +243,16 @@ TEST_F(MonitoringHandOverTest, ATuneOutsideTheWindowHandsTheTaskTheSweepAtTheMov
         ASSERT_EQ(monitoring->GetTasksCount(), 1);
         EXPECT_DOUBLE_EQ(monitoring->GetTaskByOrder(0).Ranges.at(0).StartFreq, swept.first);
 
-        // The first sweeps of the new window reach the task, and the events it had end by then. An
-        // event of 0 s may be a flicker of the noise, which "Instant" shows, seen once just before the
-        // move; at a carrier present all along it is one the task made of a sweep it was not given.
+        // The first sweeps of the new window reach the task, and the events it had end by then, each at
+        // its own length. One opened after the command and finished as soon as it was seen was made of a
+        // sweep its task was not started under: the carriers go on, and so would a true event of theirs.
         ASSERT_TRUE(WaitForSweeps(6));
         std::vector<MONITORING_EVENT> ofNoTime;
         for (const MONITORING_EVENT& event : FinishedSince(since))
-        {
-            const bool atCarrier = std::any_of(
-                carriers.begin(), carriers.end(),
-                [&event](const MONITORING_EVENT& carrier)
-                { return carrier.startFreq <= event.peakFreq && event.peakFreq <= carrier.endFreq; });
-            if (event.lastTime == event.startTime && atCarrier)
+            if (event.id >= firstAfter && event.lastTime == event.startTime)
                 ofNoTime.push_back(event);
-        }
-        EXPECT_TRUE(ofNoTime.empty())
-            << "events of 0 s at carriers present all along: " << Described(ofNoTime)
-            << "the carriers: " << Described(carriers);
+        EXPECT_TRUE(ofNoTime.empty()) << "events of 0 s made after the command: " << Described(ofNoTime)
+                                      << "the carriers before it: " << Described(carriers);
 
         monitoringWindow->Form().m_pStopButton->click();
         // The next case starts from the watched window again.
