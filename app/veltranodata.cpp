@@ -90,13 +90,18 @@ void SendOctaveLevels(COctaveFiltersWindow* window, ICalcFft* calc, double maxFr
 // rows of nothing (the floor of its level window), so that neither the capture nor a repeat of the last
 // sweep stands where no sweep was made. The row goes to the painter itself: the view would lay it, and
 // every row before it, over a parked synthesizer's axis, not the sweep's the rows were taken on.
-void AddParkedRangeRow(CRangeView* view)
+void AddParkedRangeRow(CRangeView* view, ICalcFft* rowCalc)
 {
     if (g_Parameters.GetInt(QStringLiteral("RangePane"), QStringLiteral("GraphMode"), 0) != 1)
         return;
     auto* waterfall = dynamic_cast<CQWaterfallGraphic*>(view->GetGraphic(QStringLiteral("Waterfall")));
-    // Of as many points as the sweep's rows: a row of another size would start a new history.
-    const int points = waterfall != nullptr ? waterfall->LivePage().count : 0;
+    if (waterfall == nullptr)
+        return;
+    // Of as many points as the sweep's rows, which a row of another size would start a new history
+    // after; a waterfall begun anew (a new window chosen meanwhile) takes the size its calculator makes.
+    int points = waterfall->LivePage().count;
+    if (points <= 0 && rowCalc != nullptr)
+        points = rowCalc->GetPointCount();
     if (points <= 0)
         return;
     static std::vector<double> row;
@@ -210,7 +215,7 @@ void Veltrano::OnDeviceDataArrived()
             }
         }
         else if (dev.IsParkedCaptureFetched())
-            AddParkedRangeRow(ui.m_pRangeGraphView);
+            AddParkedRangeRow(ui.m_pRangeGraphView, dev.m_pRangeFft2);
         // Without fresh demodulator data the lower panes get nothing: with the band spectrum switched
         // off the buffers hold the library's raw sums, and their spectra are those of an earlier sweep.
         if (!IsShown(m_pPulseWindow) && dev.IsDemodDataReady())

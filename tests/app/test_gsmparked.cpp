@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QString>
 #include <QTest>
@@ -30,7 +31,9 @@
 #include "isimplegraphic.h"
 #include "monitoring2window.h"
 #include "monitoringlogwindow.h"
+#include "rangedialogscript.h"
 #include "rangeview.h"
+#include "scriptedprompt.h"
 #include "ui_gsmanalysiswindow.h"
 #include "ui_monitoring2window.h"
 #include "ui_monitoringlogwindow.h"
@@ -222,5 +225,57 @@ TEST_F(GsmParkedTest, WhileTheSynthesizerIsParkedNoRangeReaderTakesTheCapture)
         };
         EXPECT_TRUE(QTest::qWaitFor(newEvent, 60000)) << "monitoring did not run again";
     }
+}
+
+// A new window while the analysis runs moves the sweep it will make at the Stop: monitoring is handed that
+// window at once and still logs nothing, the pane holds its last sweep's levels, and the waterfall, begun
+// anew under the new window, goes on with empty rows until the sweep runs again there.
+TEST_F(GsmParkedTest, ANewWindowWhileTheSynthesizerIsParkedMovesTheSweepToComeAndNothingReadsTheCapture)
+{
+    WatchTheSweep();
+    const double before = Highest(spec->GetData(1));
+    StartGsm();
+    const std::set<uint32_t> idsAtStart = EventIds();
+
+    {
+        // The range dialog, opened on the axis; the waterfall shown asks before it starts anew under the
+        // new window.
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Yes,
+                      QStringLiteral("The waterfall will be reset. Do you want to continue?"));
+        prompt.RunDialog(TypeRange(QStringLiteral("802.8"), QStringLiteral("1093.2")));
+        const QPoint axis = range->GetGraphicAt(0)->GetXLabelRect(0).center();
+        Send(range, QEvent::MouseButtonDblClick, axis, Qt::LeftButton, Qt::LeftButton);
+        Send(range, QEvent::MouseButtonRelease, axis, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(prompt.Pending(), 0u);
+    }
+    double from = 0.0;
+    double to = 0.0;
+    g_DeviceThread.m_pAdf->GetScanRange(&from, &to);
+    ASSERT_EQ(from, 802.8) << "the dialog did not move the window";
+    EXPECT_DOUBLE_EQ(monitoringWindow->GetStartFreq(), from);
+    EXPECT_DOUBLE_EQ(monitoringWindow->GetEndFreq(), to);
+    ASSERT_TRUE(g_DeviceThread.m_pGsmAnalysis->IsRunning());
+
+    const Parked parked = WatchParked(before, kParkedBlocks);
+    EXPECT_LE(parked.worstDb, kHeldPictureDb);
+    EXPECT_GT(parked.rowsAfter, 0) << "the waterfall stood still";
+    EXPECT_EQ(parked.rowsNotEmpty, 0) << "the waterfall showed a capture";
+    EXPECT_EQ(EventIds(), idsAtStart) << "monitoring logged the captures";
+
+    gsm->Form().m_pStartStopButton->click();
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return range->GetTraceMark() == g_DeviceThread.SweepMarkInForce(); }, 30000))
+        << "no trace of the new window's sweep after the Stop";
+    const auto newEvent = [&]
+    {
+        std::vector<MONITORING_EVENT> events;
+        monitoring->GetEvents(events);
+        return std::any_of(
+            events.begin(), events.end(),
+            [&](const MONITORING_EVENT& event)
+            { return idsAtStart.count(event.id) == 0 && from <= event.peakFreq && event.peakFreq <= to; });
+    };
+    EXPECT_TRUE(QTest::qWaitFor(newEvent, 60000)) << "monitoring did not run again over the new window";
 }
 }  // namespace
