@@ -196,6 +196,8 @@ protected:
         EXPECT_EQ(prompt.Pending(), 0u);
     }
 
+    QPushButton* Pause() { return window->findChild<QPushButton*>(QStringLiteral("m_pRangePauseButton")); }
+
     std::unique_ptr<Veltrano> window;
     CRangeView* range = nullptr;
     CDdcView* band = nullptr;
@@ -223,6 +225,13 @@ TEST_F(MonitoringHandOverTest, ATuneOutsideTheWindowHandsTheTaskTheSweepAtTheMov
          }},
         {"1240 MHz typed on the band pane's label", "Instant", [this] { TypeTune(QStringLiteral("1240")); }},
         {"1240 MHz typed, with the averaging \"Peak\"", "Peak", [this] { TypeTune(QStringLiteral("1240")); }},
+        {"1240 MHz typed, with the range pane paused", "Instant",
+         [this]
+         {
+             Pause()->click();
+             ASSERT_EQ(range->GetPauseState(), 1);
+             TypeTune(QStringLiteral("1240"));
+         }},
     };
     for (const auto& c : cases)
     {
@@ -255,6 +264,8 @@ TEST_F(MonitoringHandOverTest, ATuneOutsideTheWindowHandsTheTaskTheSweepAtTheMov
                                       << "the carriers before it: " << Described(carriers);
 
         monitoringWindow->Form().m_pStopButton->click();
+        if (range->GetPauseState() == 1)
+            Pause()->click();
         // The next case starts from the watched window again.
         window->findChild<QComboBox*>(QStringLiteral("m_pRangeSpecAverCombo"))->setCurrentIndex(3);
     }
