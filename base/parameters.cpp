@@ -2,15 +2,16 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtDebug>
 
+#include <optional>
 #include <utility>
 
 #include "domwriter.h"
@@ -96,13 +97,31 @@ QString DamageReason(const QByteArray& file)
 
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WholeFile::Save(path, bytes, error);
+}
+
+// A file's bytes; empty for a file that cannot be read, which counts as empty, as it does for QSettings.
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A key as QSettings looks it up: no empty parts between slashes, none at either end.
+QString LookedUpKey(const QString& key)
+{
+    return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+}
+
+QStringList LookedUpKeys(const QStringList& keys)
+{
+    QStringList looked;
+    looked.reserve(keys.size());
+    for (const QString& key : keys)
+        looked.append(LookedUpKey(key));
+    looked.sort();
+    looked.removeDuplicates();
+    return looked;
 }
 }  // namespace
 
@@ -262,10 +281,118 @@ bool CParameters::HasKey(const QString& section, const QString& key) const
     return !FindKeyElement(section, key).isNull();
 }
 
-QString CParameters::FilePath() const
+QString CParameters::FilePath()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_workingPath.isEmpty() ? StoredFilePath() : m_workingPath;
+    return WorkingPath();
+}
+
+QString CParameters::WorkingPath()
+{
+    if (m_workingPath.isEmpty())
+    {
+        QString error;
+        if (!ReplaceWorkingCopy(ReadFile(StoredFilePath()), &error))
+            LoseWorkingCopy(error);
+    }
+    return m_workingPath;
+}
+
+bool CParameters::ReplaceWorkingCopy(const QByteArray& bytes, QString* error)
+{
+    if (m_noWorkingCopy)
+        return false;
+    if (!m_pWorkingFolder)
+    {
+        auto folder = std::make_unique<QTemporaryDir>();
+        if (!folder->isValid())
+        {
+            if (error)
+                *error = folder->errorString();
+            return false;
+        }
+        m_pWorkingFolder = std::move(folder);
+    }
+    const QString path =
+        m_pWorkingFolder->filePath(QStringLiteral("settings-%1.ini").arg(m_workingCopies + 1));
+    if (!WholeFile::Save(path, bytes, error))
+        return false;
+    ++m_workingCopies;
+    // Read now, and held: see m_pWorkingSettings.
+    m_pWorkingSettings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    if (!m_workingPath.isEmpty())
+        QFile::remove(m_workingPath);
+    m_workingPath = path;
+    return true;
+}
+
+void CParameters::LoseWorkingCopy(const QString& error)
+{
+    qWarning().noquote() << "Settings: no working copy of the settings:" << error;
+    m_pWorkingSettings.reset();
+    if (!m_workingPath.isEmpty())
+        QFile::remove(m_workingPath);
+    // Nowhere to keep them (the temporary folder is full too): the stored file must still not be
+    // opened. The run works on a name below the program's own file, which is no folder, so no run can
+    // create it and every read finds nothing; the run starts on the defaults and saves nothing.
+    QString program = QCoreApplication::applicationFilePath();
+    if (program.isEmpty())
+        program = QStringLiteral("/proc/self/exe");  // no application object yet
+    m_workingPath = program + QStringLiteral("/settings.ini");
+    m_noWorkingCopy = true;
+    m_keepStoredFile = true;
+    ReportNotSaved();
+}
+
+void CParameters::ReportNotSaved()
+{
+    Report(QCoreApplication::translate(
+               "CParameters", "The settings could not be saved to %1. The file there was left as it was.")
+               .arg(StoredFilePath()));
+}
+
+std::optional<QByteArray> CParameters::WrittenWhole(QSettings& settings)
+{
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        return std::nullopt;
+    QFile file(settings.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    // What a full disk leaves of the file is its beginning. Every line QSettings writes ends with a
+    // line break, so a file cut inside a line no longer ends with one; a file cut between lines lacks
+    // the keys of the lines after the cut, and QSettings writes each of its keys once.
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        return std::nullopt;
+    if (LookedUpKeys(CSettingsFileReader::Keys(bytes)) != LookedUpKeys(settings.allKeys()))
+        return std::nullopt;
+    return bytes;
+}
+
+bool CParameters::PutInPlace(const QByteArray& bytes, QString* error)
+{
+    if (m_storedLeftAlone)
+        return true;
+    const QString path = StoredFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QString reason;
+    if (WriteWhole(path, bytes, &reason))
+        return true;
+    qWarning().noquote() << "Settings:" << path << "was not replaced:" << reason;
+    if (error)
+        *error = reason;
+    return false;
+}
+
+void CParameters::AnswerLoadRequest()
+{
+    // Left set, the save at the session's end would try the file again and report the same refusal a
+    // second time.
+    QSettings settings(WorkingPath(), QSettings::IniFormat);
+    settings.setValue(kLoadFileKey, QString());
 }
 
 QString CParameters::StoredFilePath() const
@@ -293,19 +420,17 @@ void CParameters::Load()
         WriteDefaultValues();
         return;
     }
-    const QString path = FilePath();
-
-    // A file that cannot be read counts as empty, as it does for QSettings.
-    QFile file(path);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    file.close();
+    // The working copy as the run has it; or, before the run has one, the stored file, whose bytes
+    // then make the working copy below.
+    const bool working = !m_workingPath.isEmpty();
+    const QByteArray bytes = ReadFile(working ? m_workingPath : StoredFilePath());
     const CSettingsFileReader::Result stored = CSettingsFileReader::Read(bytes);
     const bool read = stored.verdict == CSettingsFileReader::Verdict::Document;
     if (read)
         QDomDocument::operator=(stored.document);
     if (stored.verdict == CSettingsFileReader::Verdict::Damaged)
     {
-        if (!SetAsideDamagedFile(path))
+        if (!SetAsideDamagedFile())
         {
             // The damaged file is the only copy of the operator's settings: this session works from the
             // defaults and leaves the file alone, unless the operator saves on purpose.
@@ -316,13 +441,23 @@ void CParameters::Load()
         }
         // The damaged document is kept aside now, and the defaults replace it below. Each settings
         // object opened on the file would read it whole again and write all of it back at its sync: a
-        // damaged file of megabytes held the start for a minute. The file is replaced at once by its
-        // plain keys alone; when that fails, the saves below report it.
+        // damaged file of megabytes held the start for a minute. The working copy holds its plain keys
+        // alone from now on; when that cannot be written, the saves below report it.
+        ReplaceWorkingCopy(CSettingsFileReader::WithoutArray(bytes));
+    }
+    else if (!working)
+    {
         QString error;
-        WriteWhole(path, CSettingsFileReader::WithoutArray(bytes), &error);
+        if (!ReplaceWorkingCopy(bytes, &error))
+        {
+            LoseWorkingCopy(error);
+            ClearSections();
+            WriteDefaultValues();
+            return;
+        }
     }
 
-    QSettings settings(path, QSettings::IniFormat);
+    QSettings settings(WorkingPath(), QSettings::IniFormat);
     const int code = settings.value(kDefaultCodeKey).toInt();
     // The requests are cleared before the defaults are saved below: a parameter file taken over at
     // the last save may carry requests of its own, and carrying them out would overwrite the
@@ -337,13 +472,14 @@ void CParameters::Load()
     }
 }
 
-bool CParameters::SetAsideDamagedFile(const QString& path)
+bool CParameters::SetAsideDamagedFile()
 {
-    // The start-up check kept the file as it was already: one copy of it is enough. A working copy is
-    // not the operator's file, and the stored one could not be rewritten: it stays as it is.
+    // The start-up check kept the file as it was already: one copy of it is enough. When that check
+    // could not rewrite the stored file, the working copy is not the operator's file, and the stored
+    // one stays as it is.
     QString target = m_copiedAside;
-    if (target.isEmpty() && m_workingPath.isEmpty())
-        target = WholeFile::CopyAside(path);
+    if (target.isEmpty() && !m_storedLeftAlone)
+        target = WholeFile::CopyAside(StoredFilePath());
     if (!target.isEmpty())
     {
         Report(QCoreApplication::translate("CParameters",
@@ -363,7 +499,9 @@ bool CParameters::SetAsideDamagedFile(const QString& path)
 void CParameters::CheckStoredFile()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const QString path = FilePath();
+    if (m_noWorkingCopy)
+        return;
+    const QString path = StoredFilePath();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
@@ -371,45 +509,34 @@ void CParameters::CheckStoredFile()
     file.close();
     int dropped = 0;
     const QByteArray safe = CSettingsFileReader::WithoutUnsafeValues(stored, &dropped);
+    QString error;
     if (dropped == 0)
     {
-        // A file cut short is copied aside now, as it is: the first settings object opened on it
-        // (the language is stored before the settings are read) writes it back whole and leaves out
-        // the cut line. Load reports the copy with the damage it finds.
+        // A file cut short is copied aside now, as it is, before the run changes its working copy (the
+        // language is stored before the settings are read). Load reports the copy with the damage it
+        // finds.
         if (CSettingsFileReader::ReadArray(stored).verdict == CSettingsFileReader::Verdict::Damaged)
             m_copiedAside = WholeFile::CopyAside(path);
+        if (m_workingPath.isEmpty() && !ReplaceWorkingCopy(stored, &error))
+            LoseWorkingCopy(error);
         return;
     }
 
     // Without a copy the values could still be recovered by hand from the file; with the file left as
     // it is the program could not start at all. The start wins, and the message says which happened.
     m_copiedAside = WholeFile::CopyAside(path);
-    QString error;
+    if (!ReplaceWorkingCopy(safe, &error))
+    {
+        LoseWorkingCopy(error);
+        return;
+    }
     if (!WriteWhole(path, safe, &error))
     {
         // The start never depends on rewriting the file: the run reads and writes the cleaned settings
-        // in a copy of its own, and the stored file stays as it was for the next start to try again.
-        m_pWorkingFolder = std::make_unique<QTemporaryDir>();
-        m_workingPath = m_pWorkingFolder->filePath(QStringLiteral("settings.ini"));
-        if (!m_pWorkingFolder->isValid() || !WriteWhole(m_workingPath, safe, &error))
-        {
-            qWarning().noquote() << "Settings: no working copy of the cleaned settings:" << error;
-            // Nowhere to keep them (the temporary folder is full too): the stored file must still not
-            // be opened. The run works on a name below the program's own file, which is no folder, so
-            // no run can create it and every read finds nothing; the run starts on the defaults and
-            // saves nothing.
-            m_pWorkingFolder.reset();
-            QString program = QCoreApplication::applicationFilePath();
-            if (program.isEmpty())
-                program = QStringLiteral("/proc/self/exe");  // no application object yet
-            m_workingPath = program + QStringLiteral("/settings.ini");
-            m_noWorkingCopy = true;
-            m_keepStoredFile = true;
-        }
-        Report(QCoreApplication::translate("CParameters",
-                                           "The settings could not be saved to %1. The file "
-                                           "there was left as it was.")
-                   .arg(path));
+        // in its working copy, and the stored file stays as it was for the next start to try again.
+        qWarning().noquote() << "Settings: the cleaned settings were not written:" << error;
+        m_storedLeftAlone = true;
+        ReportNotSaved();
         return;
     }
     if (!m_copiedAside.isEmpty())
@@ -461,6 +588,14 @@ bool CParameters::SaveSession(QStringList* failures)
 
 void CParameters::Report(const QString& text)
 {
+    // One save tells each failure once: a take-over that could not be written and the session's own
+    // save after it may fail alike.
+    if (m_pReported != nullptr)
+    {
+        if (m_pReported->contains(text))
+            return;
+        m_pReported->append(text);
+    }
     qWarning().noquote() << text;
     if (m_pFailures != nullptr)
     {
@@ -480,21 +615,29 @@ bool CParameters::Save(QStringList* failures)
     kplatform::CMessageHold hold;
     // The caller shows what failed itself; restored however this save ends.
     QStringList* const previous = std::exchange(m_pFailures, failures);
+    QStringList reported;
+    QStringList* const previousReported = std::exchange(m_pReported, &reported);
     const bool saved = SaveLocked();
+    m_pReported = previousReported;
     m_pFailures = previous;
     return saved;
 }
 
 bool CParameters::SaveLocked()
 {
-    const QString path = FilePath();
+    if (m_noWorkingCopy)
+    {
+        ReportNotSaved();
+        return false;
+    }
+    const QString path = WorkingPath();
 
     bool requestFailed = false;
     const QString loadFile = QSettings(path, QSettings::IniFormat).value(kLoadFileKey).toString();
     if (!loadFile.isEmpty())
     {
         // The document in memory is dropped: the parameter file takes effect at the next start.
-        if (TakeOverParameterFile(path, loadFile))
+        if (TakeOverParameterFile(loadFile))
         {
             m_tookOver = true;
             return true;
@@ -503,48 +646,50 @@ bool CParameters::SaveLocked()
         requestFailed = true;
     }
 
-    const QString saveFile = QSettings(path, QSettings::IniFormat).value(kSaveFileKey).toString();
+    const QString saveFile = QSettings(WorkingPath(), QSettings::IniFormat).value(kSaveFileKey).toString();
     // The settings file is the parameter file the operator loaded; it waits for the next start, and
     // only a new request of this session replaces it.
     if (m_tookOver && saveFile.isEmpty())
         return true;
 
-    if (!WriteDocument(path))
+    if (!WriteDocument())
         return false;
     m_tookOver = false;
 
-    if (!saveFile.isEmpty() && !CopyToParameterFile(path, saveFile))
+    if (!saveFile.isEmpty() && !CopyToParameterFile(saveFile))
         requestFailed = true;
     return !requestFailed;
 }
 
-bool CParameters::WriteDocument(const QString& path)
+bool CParameters::WriteDocument()
 {
     const QByteArray bytes = DomWriter::ToByteArray(*this, 1);
-    QSettings settings(path, QSettings::IniFormat);
-    settings.setAtomicSyncRequired(true);
-    // Entries of a longer earlier document would stay behind the new size otherwise.
-    settings.remove(kArrayName);
-    settings.beginWriteArray(kArrayName, bytes.size());
-    for (int i = 0; i < bytes.size(); ++i)
+    std::optional<QByteArray> file;
     {
-        settings.setArrayIndex(i);
-        settings.setValue(CSettingsFileReader::kEntryKey,
-                          static_cast<int>(static_cast<signed char>(bytes[i])));
+        QSettings settings(WorkingPath(), QSettings::IniFormat);
+        settings.setAtomicSyncRequired(true);
+        // Entries of a longer earlier document would stay behind the new size otherwise.
+        settings.remove(kArrayName);
+        settings.beginWriteArray(kArrayName, bytes.size());
+        for (int i = 0; i < bytes.size(); ++i)
+        {
+            settings.setArrayIndex(i);
+            settings.setValue(CSettingsFileReader::kEntryKey,
+                              static_cast<int>(static_cast<signed char>(bytes[i])));
+        }
+        settings.endArray();
+        file = WrittenWhole(settings);
     }
-    settings.endArray();
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
+    if (!file || CSettingsFileReader::ReadArray(*file).bytes != bytes || !PutInPlace(*file, nullptr))
     {
-        Report(QCoreApplication::translate(
-                   "CParameters", "The settings could not be saved to %1. The file there was left as it was.")
-                   .arg(m_noWorkingCopy ? StoredFilePath() : path));
+        ReportNotSaved();
         return false;
     }
+    m_savedFile = *file;
     return true;
 }
 
-bool CParameters::TakeOverParameterFile(const QString& path, const QString& source)
+bool CParameters::TakeOverParameterFile(const QString& source)
 {
     QFile in(source);
     QString error;
@@ -559,15 +704,45 @@ bool CParameters::TakeOverParameterFile(const QString& path, const QString& sour
                                                                        CSettingsFileReader::Verdict::Damaged;
         if (damaged)
             error = DamageReason(bytes);
-        else if (in.error() == QFileDevice::NoError && WriteWhole(path, bytes, &error))
+        else if (in.error() == QFileDevice::NoError)
         {
-            // Requests that came inside the file were the saving session's, not the operator's now:
-            // acting on one would overwrite a parameter file, or the file just taken over.
-            QSettings settings(path, QSettings::IniFormat);
-            settings.setValue(kLoadFileKey, QString());
-            settings.setValue(kSaveFileKey, QString());
-            settings.sync();
-            return true;
+            // The working copy the session had stays until the parameter file is in place: when it
+            // cannot be, the session's own settings are saved from it instead.
+            const QString previous = m_workingPath;
+            std::unique_ptr<QSettings> previousSettings = std::move(m_pWorkingSettings);
+            m_workingPath.clear();
+            if (ReplaceWorkingCopy(bytes, &error))
+            {
+                // Requests that came inside the file were the saving session's, not the operator's now:
+                // acting on one would overwrite a parameter file, or the file just taken over.
+                std::optional<QByteArray> file;
+                {
+                    QSettings settings(m_workingPath, QSettings::IniFormat);
+                    settings.setAtomicSyncRequired(true);
+                    settings.setValue(kLoadFileKey, QString());
+                    settings.setValue(kSaveFileKey, QString());
+                    file = WrittenWhole(settings);
+                }
+                if (file && PutInPlace(*file, &error))
+                {
+                    previousSettings.reset();
+                    QFile::remove(previous);
+                    return true;
+                }
+                // A working copy cut short gives no reason of its own; what is true is that the
+                // stored file was left as it was.
+                if (!file)
+                    ReportNotSaved();
+                m_pWorkingSettings.reset();
+                QFile::remove(m_workingPath);
+            }
+            m_workingPath = previous;
+            m_pWorkingSettings = std::move(previousSettings);
+            if (error.isEmpty())
+            {
+                AnswerLoadRequest();
+                return false;
+            }
         }
         if (error.isEmpty())
             error = in.errorString();
@@ -576,12 +751,7 @@ bool CParameters::TakeOverParameterFile(const QString& path, const QString& sour
     {
         error = in.errorString();
     }
-    // The request is answered by this refusal: left set, the save at the session's end would try the
-    // file again and report the same refusal a second time.
-    {
-        QSettings settings(path, QSettings::IniFormat);
-        settings.setValue(kLoadFileKey, QString());
-    }
+    AnswerLoadRequest();
     Report(QCoreApplication::translate(
                "CParameters",
                "The parameter file %1 could not be loaded: %2. The current settings were saved instead.")
@@ -589,22 +759,11 @@ bool CParameters::TakeOverParameterFile(const QString& path, const QString& sour
     return false;
 }
 
-bool CParameters::CopyToParameterFile(const QString& path, const QString& target)
+bool CParameters::CopyToParameterFile(const QString& target)
 {
-    QFile in(path);
     QString error;
-    if (in.open(QIODevice::ReadOnly))
-    {
-        const QByteArray bytes = in.readAll();
-        if (in.error() == QFileDevice::NoError && WriteWhole(target, bytes, &error))
-            return true;
-        if (error.isEmpty())
-            error = in.errorString();
-    }
-    else
-    {
-        error = in.errorString();
-    }
+    if (WriteWhole(target, m_savedFile, &error))
+        return true;
     Report(QCoreApplication::translate("CParameters", "The parameters could not be saved to %1: %2.")
                .arg(target, error));
     return false;

@@ -6,7 +6,9 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
+class QSettings;
 class QTemporaryDir;
 
 // The program's settings: one XML document held in memory for the life of the process and kept in
@@ -23,6 +25,12 @@ class QTemporaryDir;
 // INI array "configuration_xml", one signed byte per entry "b", beside plain INI keys that other code
 // reads and writes through QSettings on the same file (FilePath()). The array is written through
 // QSettings and read back from the file's bytes by CSettingsFileReader.
+//
+// Nothing of the run opens the stored file with QSettings: QSettings renames a file whose last write
+// failed (a full disk) over the one it replaces and calls the sync done. The run reads and writes a
+// working copy in a private temporary folder (FilePath()), and a save puts that copy in place as the
+// stored file only once it reads back whole, and only through the save step of every whole file
+// (WholeFile), so a save that fails leaves the stored file byte for byte as it was.
 //
 // Every operation takes an internal lock: the device thread reads settings while the GUI thread may be
 // writing them. The QDomDocument base is public for the few callers that walk the tree themselves;
@@ -66,16 +74,15 @@ public:
     bool HasSection(const QString& section) const;
     bool HasKey(const QString& section, const QString& key) const;
 
-    // Makes the settings file safe for QSettings before anything opens it: a value QSettings would
-    // decode from QDataStream form (CSettingsFileReader::WithoutUnsafeValues) can end the program
-    // inside QSettings, at every start. Such values are dropped (their keys read as absent, so their
-    // defaults apply) and every other key is kept; the file as it was is first copied aside as
-    // "settings.ini.bad-<time>", and the operator is told once. When the cleaned file cannot be
-    // written (a full disk, a folder that cannot be written), the stored file is left as it was and the
-    // run works on a working copy of the cleaned file (FilePath()), which is removed at the end; the
-    // operator is told once that the settings could not be saved. When the working copy cannot be
-    // written either, the run works on the defaults and saves nothing. Called at the start of the
-    // program, once a QCoreApplication exists.
+    // Makes the settings file safe for QSettings before anything opens it, and makes the run's working
+    // copy of it: a value QSettings would decode from QDataStream form
+    // (CSettingsFileReader::WithoutUnsafeValues) can end the program inside QSettings, at every start.
+    // Such values are dropped (their keys read as absent, so their defaults apply) and every other key
+    // is kept; the file as it was is first copied aside as "settings.ini.bad-<time>", and the operator
+    // is told once. When the cleaned file cannot be written (a full disk, a folder that cannot be
+    // written), the stored file is left as it was for the next start to try again: the run's saves go
+    // to its working copy only, and the operator is told once that the settings could not be saved.
+    // Called at the start of the program, once a QCoreApplication exists.
     void CheckStoredFile();
 
     // Reads the document from the settings file. A missing or empty document, or one written with
@@ -90,7 +97,9 @@ public:
     // ("Parameters/LoadFile"), replaces the settings file by a copy of it with the requests it carries
     // cleared; then copies the settings file to a waiting "Parameters/SaveFile". Once a parameter file
     // was taken over, later saves of the session leave it for the next start unless the operator asks
-    // for a new save or load. Every file is replaced whole or not at all, so a failure
+    // for a new save or load. The working copy is written first, with the plain keys other code wrote
+    // to it; the stored file is replaced by it once it reads back whole (the document as written and
+    // every key QSettings holds for it). Every file is replaced whole or not at all, so a failure
     // leaves the previous file intact; failures are reported through the message sink, or, when
     // `failures` is given, added to it for the caller to show. True when all of it succeeded.
     bool Save(QStringList* failures = nullptr);
@@ -103,13 +112,15 @@ public:
     // Puts the document in its factory state (only the root and the default values) and saves it.
     void SetDefaults();
 
-    // The settings file, shared with the code that keeps plain INI keys beside the document. Normally
-    // the stored file; for a run whose start-up check could not rewrite a damaged stored file, a
-    // working copy of the cleaned file in a temporary folder, so that nothing of the run opens the
-    // damaged one.
-    QString FilePath() const;
-    // The stored settings file in the application's data folder (or the one given), whichever file the
-    // run works on; its folder holds the program's other data files.
+    // The settings file the run works on, shared with the code that keeps plain INI keys beside the
+    // document: the working copy in a private temporary folder, made from the stored file at the first
+    // use (or from the cleaned file, see CheckStoredFile) and removed with this object. Its plain keys
+    // reach the stored file at the next save. When not even a working copy can be written (the
+    // temporary folder takes no file), a name no run can create: every read finds nothing, the run
+    // works on the defaults and saves nothing, and the operator is told once.
+    QString FilePath();
+    // The stored settings file in the application's data folder (or the one given), which a save puts
+    // in place; its folder holds the program's other data files.
     QString StoredFilePath() const;
     // True once Load has run on this instance.
     bool IsLoaded() const;
@@ -117,6 +128,26 @@ public:
 private:
     void Initialise();
     bool SaveLocked();
+    // The working copy's path, made from the stored file when the run has none yet.
+    QString WorkingPath();
+    // Makes `bytes` the working copy, in a file of its own: QSettings keeps what it read of a file by
+    // its path, size and time, and a file replaced under it could read as the one it held. The earlier
+    // working copy is dropped. False, with the reason in *error, when the file could not be written;
+    // the earlier working copy then stays.
+    bool ReplaceWorkingCopy(const QByteArray& bytes, QString* error = nullptr);
+    // Not even a working copy could be written: the run works on the defaults, in a file name that no
+    // run can create, and saves nothing; the operator is told.
+    void LoseWorkingCopy(const QString& error);
+    // The working copy as `settings` wrote it, once it reads back whole: every key `settings` holds,
+    // and the file's last line whole. Empty when it does not (a write cut short by a full disk).
+    static std::optional<QByteArray> WrittenWhole(QSettings& settings);
+    // Puts `bytes`, the working copy read back whole, in place as the stored file; nothing when the
+    // start-up check could not rewrite the stored file (it is left for the next start).
+    bool PutInPlace(const QByteArray& bytes, QString* error);
+    // "The settings could not be saved", naming the stored file.
+    void ReportNotSaved();
+    // Clears "Parameters/LoadFile": the request was carried out or refused.
+    void AnswerLoadRequest();
     // A failure the operator must hear of: to the message sink, or to the list of the save in progress.
     void Report(const QString& text);
     // Removes every section, leaving the empty root.
@@ -124,28 +155,37 @@ private:
     // The default values of every window and of the device.
     void WriteDefaultValues();
 
-    bool SetAsideDamagedFile(const QString& path);
-    bool WriteDocument(const QString& path);
-    bool TakeOverParameterFile(const QString& path, const QString& source);
-    bool CopyToParameterFile(const QString& path, const QString& target);
+    bool SetAsideDamagedFile();
+    bool WriteDocument();
+    bool TakeOverParameterFile(const QString& source);
+    bool CopyToParameterFile(const QString& target);
 
     QDomElement FindSectionElement(const QString& section) const;
     QDomElement FindKeyElement(const QString& section, const QString& key) const;
 
     mutable std::recursive_mutex m_mutex;
     QString m_filePath;  // empty: the application's data folder, looked up at each use
-    // The run's working copy of a stored file that could not be rewritten; empty when the run works on
-    // the stored file itself.
+    // The run's working copy; empty until the first use.
     std::unique_ptr<QTemporaryDir> m_pWorkingFolder;
     QString m_workingPath;
+    int m_workingCopies = 0;  // working copies made, which names the next one
+    // Holds QSettings' reading of the working copy for the life of the run, so that every settings
+    // object opened on it shares that one reading: a working copy that a write left cut short on a
+    // full disk is then written whole again from it at the next save, with the keys of its lost tail.
+    // Ended before the working folder is removed.
+    std::unique_ptr<QSettings> m_pWorkingSettings;
     // Not even a working copy could be written: the run works on the defaults, in a file name that
     // no run can create, and saves nothing.
     bool m_noWorkingCopy = false;
+    // The start-up check could not rewrite the stored file: the run saves to its working copy only.
+    bool m_storedLeftAlone = false;
+    QByteArray m_savedFile;  // the settings file as the last save wrote it, for a parameter-file copy
     bool m_loaded = false;
-    bool m_keepStoredFile = false;       // a damaged file could not be copied aside
+    bool m_keepStoredFile = false;       // a damaged file could not be copied aside, or no working copy
     QString m_copiedAside;               // where CheckStoredFile kept the file as it was, this run
     bool m_tookOver = false;             // the settings file is a parameter file loaded by this session
     QStringList* m_pFailures = nullptr;  // where the save in progress collects its failures
+    QStringList* m_pReported = nullptr;  // what the save in progress has told
 };
 
 // The settings of the program, created before main and saved after it returns.

@@ -807,6 +807,18 @@ CSettingsFileReader::Result CSettingsFileReader::Read(const QByteArray& file)
     return {Verdict::Document, document};
 }
 
+QStringList CSettingsFileReader::Keys(const QByteArray& file)
+{
+    const bool utf8 = file.startsWith("\xEF\xBB\xBF");
+    const QMap<QString, QByteArray> sections = SplitSections(file, utf8 ? 3 : 0);
+    QStringList keys;
+    for (auto section = sections.cbegin(); section != sections.cend(); ++section)
+        for (const Entry& entry : SectionEntries(section.value()))
+            keys.append(section.key() + entry.key);
+    keys.removeDuplicates();
+    return keys;
+}
+
 QByteArray CSettingsFileReader::WithoutUnsafeValues(const QByteArray& file, int* dropped)
 {
     return WithoutLines(file, dropped,

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDomDocument>
 #include <QLatin1String>
+#include <QStringList>
 
 // Reads the settings document out of the bytes of a "settings.ini" file, in memory: no file and no
 // settings object. The file is an INI file written by QSettings; the document is its array
@@ -62,6 +63,11 @@ public:
     // in them, so one damaged value ends the program at the first QSettings that opens the file. Every
     // other byte is kept; a cut line leaves its line break. `dropped` counts the lines cut.
     static QByteArray WithoutUnsafeValues(const QByteArray& file, int* dropped);
+
+    // Every key the file holds, as QSettings names it once it has read the file ("Section/key", a key
+    // of [General] without its section), each once, in no particular order. A file QSettings wrote
+    // holds every key QSettings held for it.
+    static QStringList Keys(const QByteArray& file);
 
     // The file without the array: its lines, and the lines ReadArray would judge a damaged layout of it,
     // in any section, header lines included. Every other line is kept as it is, so the plain keys beside

@@ -59,15 +59,31 @@ bool Commit(QSaveFile& file, QString* error)
     return false;
 }
 
+bool Write(QFileDevice& file, const QByteArray& bytes, QString* error)
+{
+    errno = 0;
+    const qint64 written = file.write(bytes);
+    const int failure = errno;
+    if (written == bytes.size())
+        return true;
+    if (error)
+        *error = file.error() == QFileDevice::NoError && failure != 0
+                     ? QString::fromLocal8Bit(std::strerror(failure))
+                     : file.errorString();
+    return false;
+}
+
 bool Save(const QString& path, const QByteArray& bytes, QString* error, void (*beforeCommit)(QSaveFile& file))
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    if (!file.open(QIODevice::WriteOnly))
     {
         if (error)
             *error = file.errorString();
         return false;
     }
+    if (!Write(file, bytes, error))
+        return false;
     if (beforeCommit)
         beforeCommit(file);
     return Commit(file, error);

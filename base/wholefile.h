@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QFileDevice;
 class QSaveFile;
 
 // Files the program rewrites whole: written aside and put in place at the end (QSaveFile), so a write
@@ -16,6 +17,11 @@ namespace WholeFile
 // file that was there stays byte for byte as it was, and false comes back with the reason in *error
 // (when given). Every file the program rewrites whole is put in place through here.
 bool Commit(QSaveFile& file, QString* error = nullptr);
+
+// Writes `bytes` to `file`; false, with the reason in *error (when given), when the file took less. A
+// write the disk took only part of sets no error on the file (it reads "Unknown error"): the reason is
+// then the system's for the part refused ("No space left on device", "File too large").
+bool Write(QFileDevice& file, const QByteArray& bytes, QString* error = nullptr);
 
 // Replaces the file at `path` with `bytes`. False, with the reason in *error (when given), when the
 // file could not be written. `beforeCommit`, when set, is called with the written file just before it

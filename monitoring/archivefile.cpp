@@ -13,12 +13,14 @@
 #include <exception>
 #include <filesystem>
 #include <initializer_list>
+#include <limits>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "isignalsarchive.h"
+#include "wholefile.h"
 #include "xmlnesting.h"
 
 void (*CArchiveFile::s_pBeforeCommit)(QSaveFile& file) = nullptr;
@@ -388,6 +390,90 @@ bool KeepCurrent(const QString& path, const QString& keep)
     return !error || QFile::copy(current, keep);
 }
 
+// An archive that keeps only what decides whether a file loads whole: the ids of its groups and
+// entries, under the archive's rules for them (ids only rise, a user group's above every group's, an
+// entry needs a group). A file is tried on it, starting from what the real archive holds, before
+// anything of it goes into the real one, which cannot give back what it took.
+class CTrialArchive : public ISignalsArchive
+{
+public:
+    explicit CTrialArchive(ISignalsArchive& archive)
+        : m_predefined(archive.GetPredefinedGroups()), m_user(archive.GetUserGroups())
+    {
+        archive.GetSignalsOfGroup(m_entries, -1);
+    }
+
+    int AddUserGroup(int id, const std::wstring& name) override
+    {
+        const bool anyGroup = !m_user.empty() || !m_predefined.empty();
+        const int lastGroup = !m_user.empty() ? m_user.back().id : anyGroup ? m_predefined.back().id : -1;
+        if (id == -1)
+        {
+            int last = lastGroup;
+            for (const ARCHIVE_SIGNAL_ENTRY& entry : m_entries)
+                last = std::max(last, entry.GroupIndex);
+            if (last == std::numeric_limits<int>::max())
+                throw std::runtime_error("non-unique id");
+            id = last + 1;
+        }
+        else if (anyGroup && id <= lastGroup)
+        {
+            throw std::runtime_error("non-unique id");
+        }
+        m_user.push_back({id, name});
+        return id;
+    }
+    int AddSignal(ARCHIVE_SIGNAL_ENTRY entry) override
+    {
+        if (entry.Index == -1)
+            entry.Index = m_entries.empty() ? 0 : m_entries.back().Index + 1;
+        else if (!m_entries.empty() && entry.Index <= m_entries.back().Index)
+            throw std::runtime_error("non-unique id");
+        if (entry.GroupIndex == -1)
+            throw std::runtime_error("no group index");
+        m_entries.push_back({});
+        m_entries.back().Index = entry.Index;
+        m_entries.back().GroupIndex = entry.GroupIndex;
+        return entry.Index;
+    }
+    void GetSignalsOfGroup(std::vector<ARCHIVE_SIGNAL_ENTRY>& out, int groupId) override
+    {
+        if (groupId == -1)
+            out.clear();
+        for (const ARCHIVE_SIGNAL_ENTRY& entry : m_entries)
+        {
+            if (groupId == -1 || entry.GroupIndex == groupId)
+                out.push_back(entry);
+        }
+    }
+    int AddRecording(const std::wstring& path) override { return path.empty() ? -1 : 0; }
+    const std::vector<ARCHIVE_GROUP>& GetPredefinedGroups() override { return m_predefined; }
+    const std::vector<ARCHIVE_GROUP>& GetUserGroups() override { return m_user; }
+
+    // A load asks nothing else of an archive.
+    void SetFolder(const std::wstring&) override { Unused(); }
+    const std::wstring& GetFolder() override { Unused(); }
+    int AddPredefinedGroup(int, const std::wstring&) override { Unused(); }
+    void RenameUserGroup(const ARCHIVE_GROUP&) override { Unused(); }
+    int RemoveUserGroup(int) override { Unused(); }
+    const ARCHIVE_GROUP& GetPredefinedGroup(int) override { Unused(); }
+    const ARCHIVE_GROUP& GetUserGroup(int) override { Unused(); }
+    const ARCHIVE_GROUP& GetGroup(int) override { Unused(); }
+    void SetSignalComment(int, const std::wstring&) override { Unused(); }
+    void SetSignalGroup(int, int) override { Unused(); }
+    void DeleteSignal(int) override { Unused(); }
+    const ARCHIVE_SIGNAL_ENTRY& GetSignal(int) override { Unused(); }
+    const std::wstring& FindRecordingNo(int) override { Unused(); }
+    void DeleteSignals(const std::vector<int>&) override { Unused(); }
+
+private:
+    [[noreturn]] static void Unused() { throw std::logic_error("not kept by a trial archive"); }
+
+    std::vector<ARCHIVE_GROUP> m_predefined;
+    std::vector<ARCHIVE_GROUP> m_user;
+    std::vector<ARCHIVE_SIGNAL_ENTRY> m_entries;  // ids and groups only
+};
+
 bool SameBytes(const QString& a, const QString& b)
 {
     QFile first(a);
@@ -540,7 +626,36 @@ CArchiveFile::LoadResult CArchiveFile::Load(ISignalsArchive& archive, const QStr
     return partial ? LoadResult::Partial : LoadResult::Complete;
 }
 
-bool CArchiveFile::Save(ISignalsArchive& archive, const QString& path, QString* error)
+CArchiveFile::LoadResult CArchiveFile::LoadWhole(ISignalsArchive& archive, const QString& path,
+                                                 QString* error)
+{
+    try
+    {
+        CTrialArchive trial(archive);
+        const LoadResult tried = Load(trial, path, error);
+        if (tried == LoadResult::Partial)
+            return LoadResult::Unreadable;
+        if (tried != LoadResult::Complete)
+            return tried;
+    }
+    catch (const std::exception& ex)
+    {
+        AddProblem(error, QString::fromUtf8(ex.what()));
+        return LoadResult::Unreadable;
+    }
+    try
+    {
+        const LoadResult result = Load(archive, path, error);
+        return result == LoadResult::Complete ? result : LoadResult::Partial;
+    }
+    catch (const std::exception& ex)
+    {
+        AddProblem(error, QString::fromUtf8(ex.what()));
+        return LoadResult::Partial;
+    }
+}
+
+bool CArchiveFile::Save(ISignalsArchive& archive, const QString& path, QString* error, Backup backup)
 {
     QByteArray bytes;
     try
@@ -562,28 +677,30 @@ bool CArchiveFile::Save(ISignalsArchive& archive, const QString& path, QString* 
     if (s_pBeforeCommit)
         s_pBeforeCommit(file);
     // The file being replaced stays as "<path>.bak": taken aside under a temporary name before the
-    // commit (afterwards it is gone), and put in place only once the new file is.
-    const QString backup = path + QStringLiteral(".bak");
-    const QString pending = backup + QStringLiteral("-new");
-    const bool replacing = QFileInfo::exists(path);
+    // commit (afterwards it is gone), and put in place only once the new file is. A file that was not
+    // read never takes the place of the backup, which may be the last good copy.
+    const QString backupPath = path + QStringLiteral(".bak");
+    const QString pending = backupPath + QStringLiteral("-new");
+    const bool replacing = backup == Backup::FromReplaced && QFileInfo::exists(path);
     const bool kept = replacing && KeepCurrent(path, pending);
     if (replacing && !kept)
-        qWarning() << "The signals archive being replaced could not be kept as" << backup;
-    if (!file.commit())
+        qWarning() << "The signals archive being replaced could not be kept as" << backupPath;
+    QString reason;
+    if (!WholeFile::Commit(file, &reason))
     {
         if (kept)
             QFile::remove(pending);
-        AddProblem(error, file.errorString());
+        AddProblem(error, reason);
         return false;
     }
     if (kept)
     {
         std::error_code renameError;
-        std::filesystem::rename(FsPath(pending), FsPath(backup), renameError);
+        std::filesystem::rename(FsPath(pending), FsPath(backupPath), renameError);
         if (renameError)
         {
             QFile::remove(pending);
-            qWarning() << "The previous signals archive could not be kept as" << backup << ":"
+            qWarning() << "The previous signals archive could not be kept as" << backupPath << ":"
                        << QString::fromStdString(renameError.message());
         }
     }

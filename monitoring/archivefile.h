@@ -36,11 +36,25 @@ public:
     // would lose it: the load is partial then, its first such item named in *error.
     static LoadResult Load(ISignalsArchive& archive, const QString& path, QString* error);
 
+    // Load, but all or nothing: the file is taken only when every group and entry of it loads (tried
+    // first on an archive that keeps only their ids). Unreadable, with the reason in *error, for a
+    // file that would load in part: nothing of it was taken. Partial only when the archive then
+    // refused what the trial took (memory running out): what loaded stays, as after Load.
+    static LoadResult LoadWhole(ISignalsArchive& archive, const QString& path, QString* error);
+
+    // What becomes of "<path>.bak" when a save replaces the file.
+    enum class Backup
+    {
+        FromReplaced,  // the file replaced takes its place
+        Untouched,     // it stays as it is: the file replaced was not read, and is no good copy
+    };
+
     // Writes the archive's user groups and entries, attributes in a fixed order, so that the same
     // archive always gives the same bytes; numbers are written exactly. The old file stays untouched
-    // unless the new one was written completely, and then remains as "<path>.bak". False with the
-    // reason in *error.
-    static bool Save(ISignalsArchive& archive, const QString& path, QString* error);
+    // unless every byte of the new one reached the disk, and then remains as "<path>.bak" as `backup`
+    // says. False with the reason in *error.
+    static bool Save(ISignalsArchive& archive, const QString& path, QString* error,
+                     Backup backup = Backup::FromReplaced);
 
     // Copies a file that could not be read completely beside itself as "<name>.bad-<yyyyMMdd-hhmmss>"
     // (with "-2", "-3"... when another file took that name in the same second), so that no later save

@@ -182,15 +182,55 @@ void CArchiveWindow::LoadArchive()
         // What did not load is still in the file: keep a copy, and leave the file alone until the
         // operator changes the archive.
         m_bSaveHeld = true;
+        m_bFileUnread = true;
         m_strSetAside = CArchiveFile::SetAside(m_strArchiveFile);
         QString text = tr("Failed to load the archive!") + QLatin1Char(' ') + error;
         if (!m_strSetAside.isEmpty())
             text += QLatin1Char('\n') +
                     tr("The file was copied to %1.").arg(QDir::toNativeSeparators(m_strSetAside));
+        // A file that gave nothing leaves the archive empty: a backup that loads whole stands in for
+        // it. What a file read in part gave stays the archive held.
+        if (result == CArchiveFile::LoadResult::Unreadable)
+            LoadBackup(&text);
         Prompt().Critical(this, AppName(), text);
     }
     // The tree shows whatever loaded, also after a failure.
     FillGroupsTree();
+}
+
+void CArchiveWindow::LoadBackup(QString* text)
+{
+    const QString backup = m_strArchiveFile + QStringLiteral(".bak");
+    QString error;
+    const CArchiveFile::LoadResult result = CArchiveFile::LoadWhole(*m_pArchive, backup, &error);
+    if (result == CArchiveFile::LoadResult::Missing)
+        return;
+    if (result == CArchiveFile::LoadResult::Unreadable)
+    {
+        // Not taken, and no good copy: the saves to come replace it in turn, so what it holds is kept
+        // aside as the file's is.
+        const QString copy = CArchiveFile::SetAside(backup);
+        qWarning() << "The signals archive's backup" << backup << "was not read:" << error
+                   << (copy.isEmpty() ? QStringLiteral("(no copy could be kept)")
+                                      : QStringLiteral("kept as ") + copy);
+        return;
+    }
+    *text += QLatin1Char('\n') +
+             tr("The archive was read from %1 instead of %2.")
+                 .arg(QDir::toNativeSeparators(backup), QDir::toNativeSeparators(m_strArchiveFile));
+    if (result == CArchiveFile::LoadResult::Complete)
+    {
+        // The archive held is the backup whole: the next save puts it in place of the file that gave
+        // nothing, once that file is kept aside.
+        m_bSaveHeld = m_strSetAside.isEmpty();
+        return;
+    }
+    // Taken in part after all (memory ran out): the backup too now holds more than the library, and
+    // is kept as a damaged file is.
+    *text += QLatin1Char(' ') + error;
+    const QString copy = CArchiveFile::SetAside(backup);
+    if (!copy.isEmpty())
+        *text += QLatin1Char('\n') + tr("The file was copied to %1.").arg(QDir::toNativeSeparators(copy));
 }
 
 void CArchiveWindow::FillGroupsTree()
@@ -414,7 +454,7 @@ bool CArchiveWindow::SaveArchive()
         }
     }
     QString error;
-    if (!CArchiveFile::Save(*m_pArchive, m_strArchiveFile, &error))
+    if (!WriteArchive(&error))
     {
         Prompt().Critical(this, AppName(), tr("Failed to save the archive!") + QLatin1Char(' ') + error);
         return false;
@@ -428,8 +468,19 @@ void CArchiveWindow::SaveUnlessHeld()
     if (m_bSaveHeld || !m_pArchive)
         return;
     QString error;
-    if (!CArchiveFile::Save(*m_pArchive, m_strArchiveFile, &error))
+    if (!WriteArchive(&error))
         qWarning() << "The signals archive could not be written:" << error;
+}
+
+bool CArchiveWindow::WriteArchive(QString* error)
+{
+    if (!CArchiveFile::Save(
+            *m_pArchive, m_strArchiveFile, error,
+            m_bFileUnread ? CArchiveFile::Backup::Untouched : CArchiveFile::Backup::FromReplaced))
+        return false;
+    // The file is now one this window wrote, a good copy for the next save to keep.
+    m_bFileUnread = false;
+    return true;
 }
 
 void CArchiveWindow::setVisible(bool visible)

@@ -136,6 +136,11 @@ private:
     void ReportFailure(const std::exception& ex);
     // The save that showing the window and its destruction make: skipped while the save is held.
     void SaveUnlessHeld();
+    // Rewrites the file from the library; the file replaced becomes the backup unless it was not read.
+    bool WriteArchive(QString* error);
+    // After a file that gave nothing: the backup, when it loads whole. Adds to the message what the
+    // operator is told of it.
+    void LoadBackup(QString* text);
 
     std::unique_ptr<Ui::CArchiveWindow> m_ui;
     ISignalsArchive* m_pArchive;
@@ -143,6 +148,9 @@ private:
     QString m_strArchiveFile;
     QString m_strSetAside;
     bool m_bSaveHeld = false;
+    // True while the archive held came from a file that failed to load: that file is kept aside, and
+    // a save replaces it without pushing the backup, perhaps the last good copy, out for it.
+    bool m_bFileUnread = false;
     // Whether a save skipped for want of the copy aside was reported.
     bool m_bHeldSaveReported = false;
     int m_nShownGroup = kAllSignals;

@@ -43,6 +43,26 @@ bool PutField(int fd, const CWavWriter::Header& header, size_t at)
 {
     return ::pwrite(fd, header.data() + at, 4, static_cast<off_t>(at)) == 4;
 }
+
+// Patches both sizes of the file behind fd to count the whole frames in it, `frames` at most. The
+// fields are written in place by position, so the stream's own position, and the sound, stay as they
+// are whatever the writes do. True when the sizes were written and count all `frames`.
+bool PatchSizes(int fd, const CWavWriter::Format& format, uint64_t frames)
+{
+    uint64_t onDisk = 0;
+    struct stat status = {};
+    if (::fstat(fd, &status) == 0 && static_cast<uint64_t>(status.st_size) >= CWavWriter::kHeaderBytes)
+        onDisk = (static_cast<uint64_t>(status.st_size) - CWavWriter::kHeaderBytes) / format.blockAlign;
+    const CWavWriter::Header header = CWavWriter::MakeHeader(format, std::min(onDisk, frames));
+    const bool patched = PutField(fd, header, kRiffSizeAt) && PutField(fd, header, kDataSizeAt);
+    return patched && onDisk >= frames;
+}
+
+// Frames between two updates of the sizes: one second of sound.
+uint64_t FramesPerRefresh(const CWavWriter::Format& format)
+{
+    return std::max<uint64_t>(format.samplesPerSecond, 1);
+}
 }  // namespace
 
 CWavWriter::Header CWavWriter::MakeHeader(const Format& format, uint64_t frames)
@@ -78,7 +98,7 @@ bool CWavWriter::Open(const std::wstring& path, const Format& format)
     std::FILE* file = std::fopen(kplatform::WideToUtf8(path).c_str(), "wb");
     if (file == nullptr)
         return false;
-    // The sizes stay 0 until the file is closed.
+    // The sizes stay 0 until the first second of sound is written.
     Header header = MakeHeader(format, 0);
     Put32(header.data() + kRiffSizeAt, 0);
     if (std::fwrite(header.data(), 1, header.size(), file) != header.size())
@@ -89,6 +109,8 @@ bool CWavWriter::Open(const std::wstring& path, const Format& format)
     m_file = file;
     m_format = format;
     m_frames = 0;
+    m_framesToRefresh = FramesPerRefresh(format);
+    m_refreshFailed = false;
     return true;
 }
 
@@ -111,6 +133,27 @@ bool CWavWriter::WriteFrame(const uint8_t* frame)
         return false;
     }
     ++m_frames;
+    if (--m_framesToRefresh == 0 && !RefreshSizes())
+    {
+        kplatform::Trace("CWavWriter: the frames written could not be flushed; the file ends before them");
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool CWavWriter::RefreshSizes()
+{
+    m_framesToRefresh = FramesPerRefresh(m_format);
+    // Frames still in the stream's buffer are not in the file yet: the sizes must never count past
+    // what a reader finds there.
+    if (std::fflush(m_file) != 0)
+        return false;
+    const bool patched = PatchSizes(fileno(m_file), m_format, m_frames);
+    if (!patched && !m_refreshFailed)
+        kplatform::Trace(
+            "CWavWriter: the sizes could not be brought up to date; they are written again at close");
+    m_refreshFailed = !patched;
     return true;
 }
 
@@ -127,13 +170,7 @@ bool CWavWriter::Close()
     if (fd < 0)
         return false;
     // Only the whole frames that are on disk are counted.
-    uint64_t frames = 0;
-    struct stat status = {};
-    if (::fstat(fd, &status) == 0 && static_cast<uint64_t>(status.st_size) >= kHeaderBytes)
-        frames = (static_cast<uint64_t>(status.st_size) - kHeaderBytes) / m_format.blockAlign;
-    written = written && frames >= m_frames;
-    const Header header = MakeHeader(m_format, std::min(frames, m_frames));
-    written = PutField(fd, header, kRiffSizeAt) && PutField(fd, header, kDataSizeAt) && written;
+    written = PatchSizes(fd, m_format, m_frames) && written;
     written = ::close(fd) == 0 && written;
     return written;
 }

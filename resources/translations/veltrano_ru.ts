@@ -510,6 +510,10 @@
         <source>Error saving the archive! </source>
         <translation>Ошибка сохранения архива! </translation>
     </message>
+    <message>
+        <source>The archive was read from %1 instead of %2.</source>
+        <translation>Архив прочитан из %1 вместо %2.</translation>
+    </message>
 </context>
 <context>
     <name>CDdcView</name>

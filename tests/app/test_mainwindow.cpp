@@ -712,7 +712,7 @@ TEST_F(MainWindowTest, WindowStateFromTheSettings)
 // that refuses the save is reported with a retry, and the file there stays as it was.
 TEST_F(MainWindowTest, ClosingSavesTheSettingsAndOffersARetryWhenTheSaveFails)
 {
-    const QString path = g_Parameters.FilePath();
+    const QString path = g_Parameters.StoredFilePath();
     const auto stored = [&path](const QString& section, const QString& key)
     {
         CParameters file(path);

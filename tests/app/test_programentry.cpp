@@ -63,10 +63,12 @@ void WriteStoredSettings(const QString& path)
     stored.SetInt(rect, "Right", 709);
     stored.SetInt(rect, "Bottom", 519);
     stored.SetInt(rect, "CheckSum", 10 + 20 + 709 + 519);
+    {
+        // As the translator stores it: in the settings file the session works on.
+        QSettings settings(stored.FilePath(), QSettings::IniFormat);
+        settings.setValue("Global/Language", "ru");
+    }
     ASSERT_TRUE(stored.Save());
-    QSettings settings(path, QSettings::IniFormat);
-    settings.setValue("Global/Language", "ru");
-    settings.sync();
 }
 
 // A value in QDataStream form whose list count asks for gigabytes: QSettings ends the process with

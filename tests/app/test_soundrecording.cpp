@@ -754,6 +754,27 @@ TEST_F(SoundRecordingTest, ASoundRecordingCutByAFailedWriteSaysNoFreeDiskSpace)
     EXPECT_EQ(recorder->GetStatus(), QStringLiteral("Recording sound"));
     recorder->OnStopButton();
 }
+// A recording the program never gets to close (a kill) keeps its sound: while it runs, its header
+// counts all but the last second of what was recorded.
+TEST_F(SoundRecordingTest, ARunningSoundRecordingsHeaderCountsAllButItsLastSecond)
+{
+    const QString recorded = File("running.wav");
+    ASSERT_FALSE(FileEntryRecording(recorded).SoundRecordingFile.empty());
+    const int second = BandRate() / 2;  // frames a second: the output's rate
+    const int frames = 2 * second + second / 3;
+    Feed(frames);
+    ASSERT_TRUE(m_engine.IsRecording());
+
+    const SWavFile wav = ReadWavFile(recorded);
+    ASSERT_TRUE(wav.read);
+    EXPECT_GE(wav.dataBytes, 4 * qint64{frames - second});
+    EXPECT_EQ(wav.dataBytes % 4, 0);
+    EXPECT_LE(wav.dataBytes, wav.dataAvailable);
+    EXPECT_EQ(wav.riffBytes, 36 + wav.dataBytes);
+
+    recorder->OnStopButton();
+    ExpectFinished(recorded, frames);
+}
 // A channel re-selection turns the demodulator's sound button off, and the output with it.
 TEST_F(SoundRecordingTest, AChannelSwitchClosesTheDemodulatorOutputWithItsButton)
 {

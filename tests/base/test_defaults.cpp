@@ -103,7 +103,7 @@ TEST_F(DefaultsTest, RepresentativeValuesAsStored)
     EXPECT_EQ(parameters.GetInt("RangeOptions", "DlaGain", -1), g_DeviceThread.m_pDla->GetGain());
     EXPECT_EQ(parameters.GetInt("RangeOptions", "DlaComm", -1), g_DeviceThread.m_pDla->GetComm());
     EXPECT_EQ(parameters.GetString("Preferences", "ArchiveFolder", ""),
-              QFileInfo(g_Parameters.FilePath()).path());
+              QFileInfo(g_Parameters.StoredFilePath()).path());
     EXPECT_EQ(QSettings(m_path, QSettings::IniFormat).value("Global/Language").toString(),
               QLocale::system().name());
 }

@@ -18,36 +18,11 @@
 #include "generatedinputs.h"
 #include "messagecapture.h"
 #include "parameters.h"
+#include "parametersfiles.h"
 #include "tempdir.h"
 
 namespace
 {
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-// A settings file as the program writes it, spelled out by hand: 1-based entries, one signed byte each.
-QByteArray StoredFileText(const QByteArray& document, int code, const QByteArray& extraLines = QByteArray())
-{
-    QByteArray text = "[Parameters]\nDefaultCode=" + QByteArray::number(code) + "\n" + extraLines + "\n";
-    text += "[configuration_xml]\n";
-    for (int i = 0; i < document.size(); ++i)
-        text += QByteArray::number(i + 1) +
-                "\\b=" + QByteArray::number(static_cast<signed char>(document[i])) + "\n";
-    text += "size=" + QByteArray::number(document.size()) + "\n";
-    return text;
-}
-
 // The document stored in a settings file, decoded as the file format says (not through the class).
 QByteArray StoredDocument(const QString& path)
 {
@@ -63,19 +38,6 @@ QByteArray StoredDocument(const QString& path)
     }
     settings.endArray();
     return bytes;
-}
-
-QVariant IniValue(const QString& path, const QString& key)
-{
-    return QSettings(path, QSettings::IniFormat).value(key);
-}
-
-void SetIniValue(const QString& path, const QString& key, const QVariant& value)
-{
-    QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(key, value);
-    settings.sync();
-    ASSERT_EQ(settings.status(), QSettings::NoError);
 }
 
 QStringList ChildNames(const QDomNode& node)
@@ -97,18 +59,6 @@ QByteArray DefaultDocument()
     parameters.SetDefaults();
     return parameters.toByteArray(1);
 }
-
-class ParametersTest : public testing::Test
-{
-protected:
-    // Every file of a test lives in a folder of its own: QSettings caches files per path and process.
-    QString Path(const QString& name = "settings.ini") const
-    {
-        return QString::fromStdString(m_dir.Path()) + "/" + name;
-    }
-
-    CTempDir m_dir;
-};
 
 TEST_F(ParametersTest, FirstStartInAnEmptyFolderWritesTheCodeAndTheDocument)
 {
@@ -136,8 +86,12 @@ TEST(ParametersProgramInstance, LivesInTheApplicationDataFolderAndIsNamedBeforeM
     EXPECT_EQ(QCoreApplication::applicationName(), "Delvane Veltrano");
     EXPECT_EQ(QCoreApplication::applicationVersion(), "1.0.26");
     EXPECT_FALSE(QCoreApplication::organizationDomain().isEmpty());
-    EXPECT_EQ(g_Parameters.FilePath(),
-              qEnvironmentVariable("XDG_DATA_HOME") + "/Tarvolen/Delvane Veltrano/settings.ini");
+    const QString stored = qEnvironmentVariable("XDG_DATA_HOME") + "/Tarvolen/Delvane Veltrano/settings.ini";
+    EXPECT_EQ(g_Parameters.StoredFilePath(), stored);
+    // The run works on a copy of its own; only a save puts it in place.
+    EXPECT_TRUE(g_Parameters.FilePath().startsWith(QDir::tempPath() + "/"))
+        << g_Parameters.FilePath().toStdString();
+    EXPECT_FALSE(QFile::exists(stored));
     EXPECT_FALSE(g_Parameters.IsLoaded());
     EXPECT_EQ(g_Parameters.toByteArray(1), kEmptyDocument);
 }
@@ -434,7 +388,7 @@ TEST_F(ParametersTest, ASettingsFileCutShortIsKeptAsideReportedAndTheDefaultsSer
                     // The start checks the file, then stores the language through a settings object of
                     // its own, then reads the settings.
                     parameters.CheckStoredFile();
-                    QSettings language(folder + "/settings.ini", QSettings::IniFormat);
+                    QSettings language(parameters.FilePath(), QSettings::IniFormat);
                     language.setValue("Global/Language", "en");
                     language.sync();
                 }
@@ -461,7 +415,7 @@ TEST_F(ParametersTest, ASettingsFileCutShortIsKeptAsideReportedAndTheDefaultsSer
     CParameters session(Path());
     session.Load();
     session.SetString("Session", "Name", "mine");
-    SetIniValue(Path(), "Parameters/LoadFile", parameterFile);
+    SetIniValue(session.FilePath(), "Parameters/LoadFile", parameterFile);
     CMessageCapture messages;
     EXPECT_FALSE(session.Save());
     EXPECT_EQ(messages.Texts(),
@@ -599,7 +553,7 @@ TEST_F(ParametersTest, LoadingAParameterFileReplacesTheSettingsAndLeavesTheFileA
             CParameters session(path);
             session.Load();
             session.SetInt("ThisSession", "Changed", 1);
-            SetIniValue(path, "Parameters/LoadFile", parameterFile);
+            SetIniValue(session.FilePath(), "Parameters/LoadFile", parameterFile);
         }
         // The settings file is the parameter file, without the request that came inside it.
         EXPECT_EQ(StoredDocument(path), document);
@@ -631,7 +585,7 @@ TEST_F(ParametersTest, AParameterFileTakenOverWaitsForTheNextStartThroughLaterSa
     {
         CParameters session(Path());
         session.Load();
-        SetIniValue(Path(), "Parameters/LoadFile", parameterFile);
+        SetIniValue(session.FilePath(), "Parameters/LoadFile", parameterFile);
         // The defaults' own save takes the file over; neither it nor the exit save may write the
         // defaults over it, or over the parameter file through the request it carries.
         session.SetDefaults();
@@ -651,10 +605,10 @@ TEST_F(ParametersTest, AParameterFileTakenOverWaitsForTheNextStartThroughLaterSa
     {
         CParameters session(Path());
         session.Load();
-        SetIniValue(Path(), "Parameters/LoadFile", parameterFile);
+        SetIniValue(session.FilePath(), "Parameters/LoadFile", parameterFile);
         ASSERT_TRUE(session.Save());
         session.SetInt("Later", "Value", 7);
-        SetIniValue(Path(), "Parameters/SaveFile", other);
+        SetIniValue(session.FilePath(), "Parameters/SaveFile", other);
     }
     EXPECT_EQ(ReadBytes(parameterFile), fileText);
     CParameters saved(other);
@@ -677,14 +631,14 @@ TEST_F(ParametersTest, AValueOfAnyCharacterTheParserTakesSavesToFilesThatLoadAga
         CParameters session(Path());
         session.Load();
         EXPECT_EQ(session.GetString("A", "B", "<missing>"), value);
-        SetIniValue(Path(), "Parameters/SaveFile", parameterFile);
+        SetIniValue(session.FilePath(), "Parameters/SaveFile", parameterFile);
     }
     {
         CParameters session(Path());
         session.Load();
         EXPECT_EQ(session.GetString("A", "B", "<missing>"), value);
         session.SetInt("ThisSession", "Changed", 1);
-        SetIniValue(Path(), "Parameters/LoadFile", parameterFile);
+        SetIniValue(session.FilePath(), "Parameters/LoadFile", parameterFile);
     }
     CParameters next(Path());
     next.Load();
@@ -701,7 +655,7 @@ TEST_F(ParametersTest, SaveFileReceivesTheFreshSettingsUntilTheNextStart)
     {
         CParameters session(Path());
         session.Load();
-        SetIniValue(Path(), "Parameters/SaveFile", saved);
+        SetIniValue(session.FilePath(), "Parameters/SaveFile", saved);
         session.SetString("Session", "Name", "first");
     }
     EXPECT_EQ(ReadBytes(saved), ReadBytes(Path()));
@@ -723,7 +677,7 @@ TEST_F(ParametersTest, FailedRequestsAreReportedAndTheSessionIsStillSaved)
     parameters.Load();
     parameters.SetString("Session", "Name", "kept");
 
-    SetIniValue(Path(), "Parameters/LoadFile", Path("no-such-file.ini"));
+    SetIniValue(parameters.FilePath(), "Parameters/LoadFile", Path("no-such-file.ini"));
     {
         CMessageCapture messages;
         EXPECT_FALSE(parameters.Save());
@@ -733,8 +687,8 @@ TEST_F(ParametersTest, FailedRequestsAreReportedAndTheSessionIsStillSaved)
     EXPECT_EQ(StoredDocument(Path()), parameters.toByteArray(1));
 
     // A parameter file under a regular file cannot be created.
-    SetIniValue(Path(), "Parameters/LoadFile", QString());
-    SetIniValue(Path(), "Parameters/SaveFile", Path("settings.ini/saved.ini"));
+    SetIniValue(parameters.FilePath(), "Parameters/LoadFile", QString());
+    SetIniValue(parameters.FilePath(), "Parameters/SaveFile", Path("settings.ini/saved.ini"));
     {
         CMessageCapture messages;
         EXPECT_FALSE(parameters.Save());
@@ -869,11 +823,18 @@ protected:
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_DATA_HOME", Path("data"));
+        // The session's working copy lives there, and goes with the session.
+        const QString temporary = Path("tmp");
+        EXPECT_TRUE(QDir().mkpath(temporary));
+        environment.insert("TMPDIR", temporary);
         process.setProcessEnvironment(environment);
         process.start(SETTINGS_SESSION, arguments);
         EXPECT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << process.readAllStandardError().constData();
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+        EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList())
+            << "the session left its working copy behind";
         if (errors)
             *errors = process.readAllStandardError();
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
@@ -993,7 +954,7 @@ TEST_P(ParametersRefusedFileTest, AParameterFileTheDomCannotReadSafelyIsNotTaken
             session.Load();
             session.SetString("Session", "Name", QString::fromStdString(input.name));
             // As the "Load Parameters" command asks for it during the session.
-            SetIniValue(Path(), "Parameters/LoadFile", parameterFile);
+            SetIniValue(session.FilePath(), "Parameters/LoadFile", parameterFile);
             EXPECT_FALSE(session.Save());
         }
         // Refused once: the save at the session's end neither tries the file again nor reports it twice.
@@ -1046,7 +1007,7 @@ TEST_F(ParametersTest, ARefusedParameterFileIsReportedWithWhatIsWrongInIt)
         const QString parameterFile = Path(QStringLiteral("params/%1.ini").arg(QLatin1String(c.name)));
         WriteBytes(parameterFile,
                    QByteArray::fromStdString(GeneratedInputs::SettingsFile(c.document.toStdString())));
-        SetIniValue(Path(), "Parameters/LoadFile", parameterFile);
+        SetIniValue(session.FilePath(), "Parameters/LoadFile", parameterFile);
         CMessageCapture messages;
         EXPECT_FALSE(session.Save());
         ASSERT_EQ(messages.Messages().size(), 1u);

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
 #include "failingwrites.h"
 #include "filesizelimit.h"
 #include "tempdir.h"
@@ -110,6 +113,16 @@ TEST(WholeFile, SaveReportsAShortWriteAndAFolderThatCannotBeWritten)
         EXPECT_FALSE(WholeFile::Save(path, QByteArray(3000, 'x'), &error));
     }
     EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(FileBytes(path), old);
+
+    // Past the buffer the write goes to the disk at once and comes back short, with no error set on the
+    // file: the reason is the system's.
+    {
+        CFileSizeLimit limit(30000);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_FALSE(WholeFile::Save(path, QByteArray(40000, 'x'), &error));
+    }
+    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
     EXPECT_EQ(FileBytes(path), old);
 
     error.clear();

@@ -692,7 +692,8 @@ TEST_F(ArchiveTest, ADamagedFileIsKeptAsideAndNotOverwrittenUntilAChange)
     for (const auto& copy : copies)
         EXPECT_EQ(ReadFile(copy.first), copy.second) << copy.first.toStdString();
 
-    // A change the operator made is saved, and the damaged file stays beside it as the previous one.
+    // A change the operator made is saved; the damaged file stays in its copy aside and never becomes
+    // the backup.
     const QByteArray damaged = cases[0].text;
     Write(damaged);
     CPrivateCore core;
@@ -704,7 +705,7 @@ TEST_F(ArchiveTest, ADamagedFileIsKeptAsideAndNotOverwrittenUntilAChange)
     EXPECT_TRUE(window.SaveArchive());
     EXPECT_FALSE(window.IsSaveHeld());
     EXPECT_TRUE(Read().contains("<SignalEntry"));
-    EXPECT_EQ(ReadFile(Path() + QStringLiteral(".bak")), damaged);
+    EXPECT_FALSE(QFile::exists(Path() + QStringLiteral(".bak")));
     EXPECT_EQ(ReadFile(window.GetSetAsidePath()), damaged);
 }
 

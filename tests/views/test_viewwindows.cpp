@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QStyleOptionDockWidget>
 
 #include <algorithm>
@@ -344,10 +343,8 @@ TEST(DdcWavWriterWindow, DestroyedWhileWritingLeavesAWholeFile)
 class SpectrumDialogTest : public ::testing::Test
 {
 protected:
-    static QString SettingsFile()
-    {
-        return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/settings.ini";
-    }
+    // The settings file the run works on, where the dialog keeps its windows until the settings are saved.
+    static QString SettingsFile() { return g_Parameters.FilePath(); }
     void SetUp() override { QFile::remove(SettingsFile()); }
     void TearDown() override { QFile::remove(SettingsFile()); }
 };

@@ -390,6 +390,40 @@ TEST(DdcWavWriter, AWriteCutShortByTheDiskLeavesAHeaderThatPlaysToTheLastWholeFr
     }
 }
 
+// A file still being written already tells its length: the header counts all but the last second of
+// what was written, so a run the program never gets to stop (a kill) keeps its sound; the stop then
+// counts every frame.
+TEST(DdcWavWriter, TheHeaderOfAFileBeingWrittenCountsAllButItsLastSecond)
+{
+    constexpr int kRate = 48000;
+    constexpr uint32_t kPairs = 2 * kRate + kRate / 3;
+    for (const bool bits16 : {false, true})
+    {
+        SCOPED_TRACE(bits16 ? "16-bit" : "24-bit");
+        CTempDir dir;
+        const std::string path = dir.File("running.wav");
+        const uint32_t frameBytes = bits16 ? 4 : 6;
+        CDdcWavWriter writer;
+        ASSERT_TRUE(writer.Start(Wide(path), kRate, bits16, false));
+        for (uint32_t n = 0; n < kPairs; ++n)
+            writer.WriteSample(static_cast<int32_t>(n % 1000) << 8, -(static_cast<int32_t>(n % 1000) << 8));
+        ASSERT_TRUE(writer.IsWriting());
+
+        std::vector<uint8_t> file = ReadFile(path);
+        ASSERT_GE(file.size(), 44u);
+        const uint32_t dataBytes = Get32(file, 40);
+        EXPECT_GE(dataBytes, (kPairs - kRate) * frameBytes);
+        EXPECT_EQ(dataBytes % frameBytes, 0u) << "whole frames only";
+        EXPECT_LE(44u + dataBytes, file.size()) << "never a frame that is not in the file";
+        EXPECT_EQ(Get32(file, 4), dataBytes + 36);
+
+        writer.Stop();
+        file = ReadFile(path);
+        EXPECT_EQ(Get32(file, 40), kPairs * frameBytes);
+        EXPECT_EQ(file.size(), 44u + kPairs * frameBytes);
+    }
+}
+
 // The sizes are 32-bit fields: the writer stops at the last frame they can count rather than write
 // frames that no reader would find.
 TEST(WavWriter, StopsAtTheLastFrameTheSizesCanCount)
