@@ -85,11 +85,12 @@ void SendOctaveLevels(COctaveFiltersWindow* window, ICalcFft* calc, double maxFr
     window->SetLevels(bars);
     window->update();
 }
+
 // While the GSM analysis has the synthesizer parked, a block is a capture at one frequency that no
 // range reader takes: the range pane holds its last sweep, and the range waterfall goes on in time with
-// rows of nothing (the floor of its level window), so that neither the capture nor a repeat of the last
-// sweep stands where no sweep was made. The row goes to the painter itself: the view would lay it, and
-// every row before it, over a parked synthesizer's axis, not the sweep's the rows were taken on.
+// rows of nothing (the lowest level it shows, its floor colour), so that neither the capture nor a
+// repeat of the last sweep stands where no sweep was made. The row goes to the painter itself: the view would
+// lay it, and every row before it, over a parked synthesizer's axis, not the sweep's the rows were taken on.
 void AddParkedRangeRow(CRangeView* view, ICalcFft* rowCalc)
 {
     if (g_Parameters.GetInt(QStringLiteral("RangePane"), QStringLiteral("GraphMode"), 0) != 1)
