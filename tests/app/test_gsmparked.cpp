@@ -2,15 +2,19 @@
 // main window with the settings of a first start. The blocks are then captures at one frequency, which
 // the analysis takes and no range reader does: the range pane holds the last trace of its sweep, the
 // range waterfall goes on with empty rows (never a capture, never the last sweep again), monitoring ends
-// its events at the Start and logs nothing until the sweep runs again at the Stop.
+// its events at the Start and logs nothing until the sweep runs again at the Stop, and Analyze, the
+// exports and the analysis threshold read none of them.
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "analysiswindow.h"
 #include "demowindow.h"
 #include "devicethread.h"
 #include "globals.h"
@@ -34,6 +39,7 @@
 #include "rangedialogscript.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
+#include "ui_analysiswindow.h"
 #include "ui_gsmanalysiswindow.h"
 #include "ui_monitoring2window.h"
 #include "ui_monitoringlogwindow.h"
@@ -165,6 +171,21 @@ protected:
         return seen;
     }
 
+    // The rows the analysis window lists, each its columns' texts.
+    QStringList Listed()
+    {
+        QStringList rows;
+        QTreeWidget* tree = window->findChild<CAnalysisWindow*>()->Form().m_pTreeWidget;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        {
+            QStringList columns;
+            for (int c = 0; c < tree->columnCount(); ++c)
+                columns << tree->topLevelItem(i)->text(c);
+            rows << columns.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
     std::unique_ptr<Veltrano> window;
     CRangeView* range = nullptr;
     ISimpleGraphic* spec = nullptr;
@@ -277,5 +298,54 @@ TEST_F(GsmParkedTest, ANewWindowWhileTheSynthesizerIsParkedMovesTheSweepToComeAn
             { return idsAtStart.count(event.id) == 0 && from <= event.peakFreq && event.peakFreq <= to; });
     };
     EXPECT_TRUE(QTest::qWaitFor(newEvent, 60000)) << "monitoring did not run again over the new window";
+}
+
+// Analyze and the range menu's exports asked for while the analysis runs have no trace of a sweep to act
+// on: they wait for one, and the Stop, a command that replaces the sweep, drops them. None reads the
+// captures meanwhile, and the analysis threshold stays the sweep's.
+TEST_F(GsmParkedTest, AnalyzeTheExportsAndTheThresholdTakeNothingFromTheCapture)
+{
+    auto* analysis = window->findChild<CAnalysisWindow*>();
+    ASSERT_NE(analysis, nullptr);
+    window->findChild<QPushButton*>(QStringLiteral("m_pAnalysisButton"))->click();
+    ASSERT_TRUE(analysis->isVisible());
+    ASSERT_TRUE(WaitForSweeps(3));
+    analysis->Form().m_pAnalyzeButton->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Listed().empty(); }, 30000)) << "Analyze listed nothing";
+    const QStringList listed = Listed();
+
+    StartGsm();
+    const std::vector<double> threshold = *g_DeviceThread.GetAnalysisSpectrum();
+    ASSERT_FALSE(threshold.empty());
+    {
+        // Any file asked for is a prompt nobody scripted.
+        CScriptedPrompt prompt;
+        analysis->Form().m_pAnalyzeButton->click();
+        IGraphic* pane = range->GetGraphic(QStringLiteral("Spec"));
+        ASSERT_NE(pane, nullptr);
+        for (const char* action : {"Export as Text...", "Save Data..."})
+        {
+            // The menu acts on the pane it was opened over.
+            Click(range, pane->GetPlotRect().center(), Qt::RightButton);
+            std::unique_ptr<QMenu> menu(range->CreateContextMenu());
+            ASSERT_NE(menu, nullptr);
+            QAction* item = FindAction(menu.get(), QLatin1String(action));
+            ASSERT_NE(item, nullptr) << action;
+            item->trigger();
+        }
+        const int32_t target = g_Cycle1Count.load() + kParkedBlocks;
+        ASSERT_TRUE(QTest::qWaitFor([target] { return g_Cycle1Count.load() >= target; }, 60000));
+        EXPECT_EQ(Listed(), listed) << "Analyze read a capture";
+        EXPECT_TRUE(prompt.Asked().empty()) << "an export was about to write a capture";
+        const size_t askedParked = prompt.Asked().size();
+        EXPECT_EQ(*g_DeviceThread.GetAnalysisSpectrum(), threshold) << "the threshold took the captures";
+
+        gsm->Form().m_pStartStopButton->click();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return range->GetTraceMark() == g_DeviceThread.SweepMarkInForce(); }, 30000))
+            << "no trace of the sweep after the Stop";
+        ASSERT_TRUE(WaitForSweeps(2));
+        EXPECT_EQ(prompt.Asked().size(), askedParked) << "an export ran on a sweep it was not asked for";
+    }
 }
 }  // namespace
