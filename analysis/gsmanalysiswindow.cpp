@@ -86,7 +86,9 @@ CGsmAnalysisWindow::CGsmAnalysisWindow(double spectrumWidthMHz, QWidget* parent)
 
 CGsmAnalysisWindow::~CGsmAnalysisWindow()
 {
-    // A running analysis stops, and the synthesiser it had parked scans again.
+    // A running analysis stops, and the synthesiser it had parked scans again; nobody is told of it by
+    // a window being destroyed, whose listeners may be going too.
+    disconnect(this, &CGsmAnalysisWindow::runningChanged, nullptr, nullptr);
     setVisible(false);
     m_Timer.stop();
 }
@@ -129,6 +131,8 @@ void CGsmAnalysisWindow::StopAnalysis()
     if (wasRunning)
         g_DeviceThread.m_pAdf->SetEnabled(true);
     UpdateButtonText();
+    if (wasRunning)
+        emit runningChanged(false);
 }
 
 void CGsmAnalysisWindow::ApplyBand()
@@ -179,6 +183,7 @@ void CGsmAnalysisWindow::OnStartStopButton()
         m_Timer.start(kPollMs);
     }
     UpdateButtonText();
+    emit runningChanged(g_DeviceThread.m_pGsmAnalysis->IsRunning());
 }
 
 void CGsmAnalysisWindow::OnG900Radio()

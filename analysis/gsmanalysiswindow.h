@@ -36,6 +36,9 @@ public:
 
 signals:
     void ddcFreqChanged(double freqMHz);
+    // The analysis started (the synthesizer parked on the tuned frequency) or stopped (it sweeps again):
+    // the sweep the range readers had is replaced either way.
+    void runningChanged(bool running);
 
 public slots:
     void setVisible(bool visible) override;

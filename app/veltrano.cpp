@@ -352,6 +352,19 @@ std::pair<double, double> Veltrano::MonitoredWindow()
     if (first != nullptr && dynamic_cast<IMultiGraphic*>(first) != nullptr && multi != nullptr &&
         multi->IsEnabled())
         return {first->GetXFrom(), first->GetXTo()};
+    // The synthesizer's window is the one swept, whether or not it sweeps now: a command moves it
+    // before the pane's axis follows (a tune outside the window sweeps around the tune first), and the
+    // task handed the window at the move must be that sweep's, not the one the axis still names.
+    IAdf4350* adf = g_DeviceThread.m_pAdf;
+    if (adf != nullptr && CRangeView::SweepsInputShown())
+    {
+        // The pair is read whole: the device thread clamps it.
+        double start = 0.0;
+        double stop = 0.0;
+        adf->GetScanRange(&start, &stop);
+        if (start < stop)
+            return {start, stop};
+    }
     return range->GetFrequencyWindow();
 }
 

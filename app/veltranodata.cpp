@@ -29,6 +29,7 @@
 #include "vectorwindow.h"
 #include "veltrano.h"
 #include "videowindow.h"
+#include "waterfallgraphic.h"
 
 namespace
 {
@@ -93,6 +94,30 @@ void SendOctaveLevels(COctaveFiltersWindow* window, ICalcFft* calc, double maxFr
         bars.push_back({CUtils::FormatValue(band.centre / 1000.0, 2, 2), band.level});
     window->SetLevels(bars);
     window->update();
+}
+
+// While the GSM analysis has the synthesizer parked, a block is a capture at one frequency that no
+// range reader takes: the range pane holds its last sweep, and the range waterfall goes on in time with
+// rows of nothing (the lowest level it shows, its floor colour), so that neither the capture nor a
+// repeat of the last sweep stands where no sweep was made. The row goes to the painter itself: the view would
+// lay it, and every row before it, over a parked synthesizer's axis, not the sweep's the rows were taken on.
+void AddParkedRangeRow(CRangeView* view, ICalcFft* rowCalc)
+{
+    if (g_Parameters.GetInt(QStringLiteral("RangePane"), QStringLiteral("GraphMode"), 0) != 1)
+        return;
+    auto* waterfall = dynamic_cast<CQWaterfallGraphic*>(view->GetGraphic(QStringLiteral("Waterfall")));
+    if (waterfall == nullptr)
+        return;
+    // Of as many points as the sweep's rows, which a row of another size would start a new history
+    // after; a waterfall begun anew (a new window chosen meanwhile) takes the size its calculator makes.
+    int points = waterfall->LivePage().count;
+    if (points <= 0 && rowCalc != nullptr)
+        points = rowCalc->GetPointCount();
+    if (points <= 0)
+        return;
+    static std::vector<double> row;
+    row.assign(static_cast<size_t>(points), CQWaterfallGraphicBase::kFillerLevel);
+    waterfall->AddLine(row);
 }
 }  // namespace
 
@@ -200,6 +225,8 @@ void Veltrano::OnDeviceDataArrived()
                     ui.m_pRangeGraphView->SetHarmonicCount(dev.m_pAdf->GetNumberGarms());
             }
         }
+        else if (dev.IsParkedCaptureFetched())
+            AddParkedRangeRow(ui.m_pRangeGraphView, dev.m_pRangeFft2);
         // Without fresh demodulator data the lower panes get nothing: with the band spectrum switched
         // off the buffers hold the library's raw sums, and their spectra are those of an earlier sweep.
         if (!IsShown(m_pPulseWindow) && dev.IsDemodDataReady())

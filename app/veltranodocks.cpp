@@ -134,6 +134,10 @@ void Veltrano::CreateDockWindows()
     m_pMonitoring2Window = new CMonitoring2Window(this);
     m_pMonitoring2Window->SetRangeSource([this] { return MonitoredWindow(); });
     connect(ui.m_pRangeGraphView, &CRangeView::sweepLayoutChanged, this, &Veltrano::HandMonitoringTheWindow);
+    // The GSM analysis parks the synthesizer and gives it back: the task of the sweep before reads
+    // neither the captures nor the sweep after them, and a new one watches from there.
+    connect(m_pGsmAnalysisWindow, &CGsmAnalysisWindow::runningChanged, this,
+            &Veltrano::HandMonitoringTheWindow);
     connect(m_pMonitoring2Window, &QDockWidget::visibilityChanged, this,
             &Veltrano::OnMonitoring2VisibilityChanged);
     // Events the log files in the archive reach the archive file as the views' entries do.

@@ -120,6 +120,10 @@ public:
     // Whether the last range spectrum fetched is still of the plan in force. A command made after the
     // fetch (monitoring's set-up inside the data tick) makes it a sweep no reader after it may take.
     bool IsFetchedSweepInForce() { return m_bFetchedMark && m_FetchedMark == SweepMarkInForce(); }
+    // The last block fetched was a capture of the synthesizer parked for the GSM analysis: the analysis
+    // took it, and no range reader has it (the range buffers are empty, as after a block without a
+    // sweep).
+    bool IsParkedCaptureFetched() const { return m_bParkedCapture; }
     double ShownToDeviceFreq(double shownMHz) override;
     double DeviceToShownFreq(double deviceMHz) override;
 
@@ -323,6 +327,9 @@ private:
     void FeedAnalysis();
     // Hands the GSM analysis this sweep's own spectrum, unaveraged, from its own calculator.
     void FeedGsmAnalysis();
+    // While the GSM analysis has the synthesizer parked: the block goes to the analysis alone, and its
+    // range buffers are emptied. False, touching nothing, for a block of the sweep.
+    bool TakeParkedCapture();
     // The range calculators, single and multi-range, start their averaging again: the first block of a
     // new plan is averaged with nothing of the old one.
     void ClearRangeAveraging();
@@ -345,6 +352,8 @@ private:
     // The mark of the last range spectrum fetched (GUI thread); none before the first.
     SWEEP_MARK m_FetchedMark;
     bool m_bFetchedMark = false;
+    // The last range block fetched was a parked capture (GUI thread).
+    bool m_bParkedCapture = false;
     // Guards the requests and whether a loop takes them. A request made while none does is done by
     // its caller under this lock, so it never overlaps a loop that starts or ends meanwhile.
     QMutex m_FirLoadMutex;

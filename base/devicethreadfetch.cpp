@@ -93,6 +93,7 @@ bool CDeviceThread::FetchData()
         return false;
     try
     {
+        m_bParkedCapture = false;
         if (!m_RangeI.empty())
         {
             // A block swept under a plan no longer in force (a range, a known range, a converter band
@@ -104,6 +105,10 @@ bool CDeviceThread::FetchData()
                 m_RangeI.clear();
                 m_RangeQ.clear();
                 m_RangeIRaw.clear();
+            }
+            else if (TakeParkedCapture())
+            {
+                m_bParkedCapture = true;
             }
             else
             {
@@ -147,6 +152,20 @@ bool CDeviceThread::FetchData()
         m_bDataReady = false;
         return false;
     }
+    return true;
+}
+
+bool CDeviceThread::TakeParkedCapture()
+{
+    // GSM's Start parks the synthesizer on the tuned frequency: the block is a capture there, not a
+    // sweep, and a range reader would lay it over the sweep's window. The GSM analysis takes it; for
+    // every other reader it is a block without a sweep.
+    if (!m_pGsmAnalysis->IsRunning() || m_pAdf->IsEnabled())
+        return false;
+    FeedGsmAnalysis();
+    m_RangeI.clear();
+    m_RangeQ.clear();
+    m_RangeIRaw.clear();
     return true;
 }
 

@@ -178,9 +178,11 @@ void CMonitoring2Window::StartForRange(double start, double end)
     m_dEndFreq = end;
     if (IsRunning())
     {
-        // A running object keeps its task, events and detector history unless the range moved; a
-        // moved range is watched by a new task, started as the operator's Start would.
-        if (sameRange)
+        // A running object keeps its task, events and detector history unless the range moved or the
+        // sweep its task reads was replaced (the task reads no other: the synthesizer parked and given
+        // back, the sweep switched off and on); a new task watches then, started as the operator's
+        // Start would.
+        if (sameRange && m_pMonitoring->WatchesSweep(g_DeviceThread.SweepMarkInForce()))
             setVisible(true);
         else
             Restart();

@@ -38,7 +38,8 @@ public:
 
     // Stores the range (MHz) and replaces the task list by one automatic task over it, then shows the
     // window. While monitoring runs, the same range again changes nothing, so its events and detector
-    // history stay, and a new range restarts it over the new range. An empty or NaN range is refused.
+    // history stay, unless the sweep its task reads is no longer the one in force; a new range, or a
+    // new sweep, restarts it over the range. An empty or NaN range is refused.
     void StartForRange(double start, double end);
     // The window the range pane sweeps now (MHz, as the synthesizer sweeps it), which the Start button
     // asks for every time. Without one, it takes the range last handed in, as a restart does.

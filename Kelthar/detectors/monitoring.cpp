@@ -189,6 +189,7 @@ void CMonitoring::Start(const std::vector<ARCHIVE_SIGNAL_ENTRY>& templates, int6
         m_recording = false;
     }
     m_firstStep = true;
+    m_runMarkTaken = false;
     m_running = true;
     m_templates = templates;
     {
@@ -327,6 +328,8 @@ void CMonitoring::ProcessRangeRow(const std::vector<double>& row, ICalcFft* rang
         if (m_pAdf4350 != nullptr && m_pAdf4350->GetSweepPlan() != plan)
             return;
     }
+    if (!TakesSweepOf(*record))
+        return;
     // The squelch is set against the noise of the averaging in force. Restarted at a new sweep (or at
     // the set-up), the average holds fewer spectra for a while, and its noise, that of fewer, would
     // open events where no signal is: the task watches once the average is whole again.
@@ -335,6 +338,29 @@ void CMonitoring::ProcessRangeRow(const std::vector<double>& row, ICalcFft* rang
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
     Step(*record, row, rangeFft);
+}
+
+bool CMonitoring::TakesSweepOf(TaskRecord& record)
+{
+    const SWEEP_MARK mark = m_pGarmConv != nullptr ? m_pGarmConv->GetSweepMark() : SWEEP_MARK{};
+    if (!m_runMarkTaken)
+    {
+        m_runMark = mark;
+        m_runMarkTaken = true;
+        return true;
+    }
+    if (mark == m_runMark)
+        return true;
+    // Its places are not this sweep's, nor are its levels: the events seen on the task's sweep end with
+    // it, and this one opens none. The program starts the task again over the window swept now.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    FinishEvents(record);
+    return false;
+}
+
+bool CMonitoring::WatchesSweep(const SWEEP_MARK& mark)
+{
+    return !m_running || FindTask(m_currentTaskId) == nullptr || !m_runMarkTaken || mark == m_runMark;
 }
 
 void CMonitoring::Step(TaskRecord& record, const std::vector<double>& row, ICalcFft* rangeFft)

@@ -78,6 +78,7 @@ public:
     void GetEventsSince(uint64_t since, MONITORING_EVENT_CHANGES& out) override;
     uint64_t GetDroppedEventsCount() override;
     void ProcessRangeRow(const std::vector<double>& row, ICalcFft* rangeFft, ICalcFft* secondFft) override;
+    bool WatchesSweep(const SWEEP_MARK& mark) override;
 
     // Id of the task that Start chose, -1 when none was enabled.
     int RunningTaskId() const { return m_currentTaskId; }
@@ -133,6 +134,9 @@ private:
     void SetUpTask(TaskRecord& record, ICalcFft* rangeFft, ICalcFft* secondFft);
     // Takes a setting chosen on a calculator since monitoring last set it as the one Stop puts back.
     void AdoptChoicesMadeMeanwhile();
+    // Whether the spectrum in hand is of the sweep the run's task reads (the first one it is handed
+    // after its set-up is); one of another sweep finishes the task's events in progress.
+    bool TakesSweepOf(TaskRecord& record);
     // Runs the task's analysis on the row and turns its results into events. Call under the mutex.
     void Step(TaskRecord& record, const std::vector<double>& row, ICalcFft* rangeFft);
 
@@ -156,6 +160,11 @@ private:
     bool m_running = false;
     double m_levelCorrectionDb = 0.0;
     bool m_firstStep = true;
+    // The sweep the run's task reads, taken with the first spectrum after its set-up: a command that
+    // replaced it (another range, a parked synthesizer, a converter band) leaves the task nothing to
+    // read until it is started again over what is swept then.
+    SWEEP_MARK m_runMark;
+    bool m_runMarkTaken = false;
     // Whether monitoring started the recording that Stop ends; the operator's own recording is not
     // monitoring's to stop.
     bool m_recording = false;

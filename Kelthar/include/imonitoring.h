@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archivesignalentry.h"
+#include "sweepmark.h"
 
 class IGarmConv;
 class ICalcFft;
@@ -136,4 +137,9 @@ public:
     // While the first calculator's correction shift is not 0 the analysis compares its correction row,
     // laid out alike, with its threshold, and reads the levels from the row.
     virtual void ProcessRangeRow(const std::vector<double>& row, ICalcFft* rangeFft, ICalcFft* secondFft) = 0;
+    // Whether the running task takes the spectra of the sweep `mark` (IGarmConv::GetSweepMark): the
+    // sweep its first step took, the only one it ever reads. A task that has taken no sweep yet takes
+    // the next one, whatever it is; with nothing running no sweep is refused. A sweep refused is
+    // watched only by a task started again.
+    virtual bool WatchesSweep(const SWEEP_MARK& mark) = 0;
 };

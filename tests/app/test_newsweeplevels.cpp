@@ -1,8 +1,8 @@
 // A new sweep's first trace has that sweep's levels, in demo mode through the main window with the
 // settings of a first start (the range spectrum averaged "x8", the default thresholds): after a command
 // that moves the sweep, the range pane, Analyze, the exports and monitoring see the new sweep at its own
-// levels from its first trace on. The GSM analysis leaves the pane's averaging alone, and what waits for
-// the new sweep's trace runs after the data tick, so the sweep goes on while its file dialog is open.
+// levels from its first trace on. What waits for the new sweep's trace runs after the data tick, so the
+// sweep goes on while its file dialog is open.
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,7 @@
 #include "demowindow.h"
 #include "devicethread.h"
 #include "globals.h"
-#include "gsmanalysiswindow.h"
 #include "iadf4350.h"
-#include "igsmanalysis.h"
 #include "imonitoring.h"
 #include "isimplegraphic.h"
 #include "knownfreqranges2window.h"
@@ -44,7 +42,6 @@
 #include "scriptedprompt.h"
 #include "tempdir.h"
 #include "ui_analysiswindow.h"
-#include "ui_gsmanalysiswindow.h"
 #include "ui_knownfreqranges2window.h"
 #include "ui_monitoring2window.h"
 #include "ui_monitoringlogwindow.h"
@@ -475,39 +472,5 @@ TEST_F(NewSweepLevelsTest, MonitoringLogsNoLevelThatNeverWasAroundTheCommandsTha
         EXPECT_EQ(wrong, std::vector<std::string>()) << Listed(wrong);
     }
     EXPECT_TRUE(monitoring->IsRunning());
-}
-
-// The spread of a trace's levels, dB: the width of its middle half. An average of several sweeps
-// spreads less than one sweep does, whose noise it smooths.
-double Spread(std::vector<double> levels)
-{
-    if (levels.size() < 4)
-        return std::nan("");
-    std::sort(levels.begin(), levels.end());
-    return levels[levels.size() * 3 / 4] - levels[levels.size() / 4];
-}
-
-// While the GSM analysis runs, the range pane keeps its levels and its averaging: its trace stands where
-// the first trace of that sweep stood, at that sweep's own levels, and smooths the sweeps' noise as the
-// "x8" average does.
-TEST_F(NewSweepLevelsTest, TheRangePaneKeepsItsLevelsAndItsAveragingWhileTheGsmAnalysisRuns)
-{
-    ASSERT_TRUE(WaitForSweeps(3));
-    window->OnGsmAnalysisButton();
-    auto* gsm = window->findChild<CGsmAnalysisWindow*>();
-    ASSERT_NE(gsm, nullptr);
-    ASSERT_TRUE(gsm->isVisible());
-    QPushButton* startStop = gsm->findChild<QPushButton*>(QStringLiteral("m_pStartStopButton"));
-    ASSERT_NE(startStop, nullptr);
-    startStop->click();
-    ASSERT_TRUE(g_DeviceThread.m_pGsmAnalysis->IsRunning());
-    const std::vector<double> first = FirstTraceInForce();
-    ASSERT_FALSE(first.empty());
-    const double running = SteadyHighest();
-    const std::vector<double> steady = *spec->GetData(1);
-    EXPECT_NEAR(running, Highest(first), 6.0);
-    EXPECT_LT(Spread(steady), 0.7 * Spread(first)) << "the pane shows single sweeps, not their average";
-    startStop->click();
-    EXPECT_FALSE(g_DeviceThread.m_pGsmAnalysis->IsRunning());
 }
 }  // namespace

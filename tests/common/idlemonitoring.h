@@ -40,4 +40,5 @@ public:
     }
     uint64_t GetDroppedEventsCount() override { return 0; }
     void ProcessRangeRow(const std::vector<double>&, ICalcFft*, ICalcFft*) override {}
+    bool WatchesSweep(const SWEEP_MARK&) override { return true; }
 };

@@ -106,6 +106,7 @@ public:
     {
         m_real->ProcessRangeRow(row, a, b);
     }
+    bool WatchesSweep(const SWEEP_MARK& mark) override { return m_real->WatchesSweep(mark); }
 
 private:
     IMonitoring* m_real;

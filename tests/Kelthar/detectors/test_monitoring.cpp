@@ -954,9 +954,11 @@ TEST_F(MonitoringTest, AnEventQuietForTheGapIsFinishedByTheNextStep)
     EXPECT_EQ(monitoring.GetTaskEventsCount(0), 3);
 }
 
-// Events in progress belong to the sweep they were seen on: a sweep of another layout (its points at
-// other frequencies, or another number of them) finishes them, kept in the list, and a signal at the
-// same place opens an event of its own.
+// Events in progress belong to the sweep they were seen on, and a task reads only the sweep its first
+// step took. A spectrum of another sweep (its points at other frequencies) finishes them, kept in the
+// list, and opens none: the task watches nothing more until it is started again, then over the sweep in
+// force. Another number of points within the sweep (the layout, not the sweep, changed) finishes them
+// too, and a signal at the same place opens an event of its own.
 TEST_F(MonitoringTest, EventsInProgressAreFinishedWhenTheSweepsLayoutChanges)
 {
     struct Case
@@ -965,12 +967,12 @@ TEST_F(MonitoringTest, EventsInProgressAreFinishedWhenTheSweepsLayoutChanges)
         double startMHz;  // of the second sweep's point 0; the first sweep's lies at 100 MHz
         size_t points;    // of the second sweep; the first has 3
         size_t inProgress;
-        size_t events;
+        bool anotherSweep;
     };
     const Case cases[] = {
-        {"the same layout", 100.0, 3, 1, 1},
-        {"another table of as many points", 290.0, 3, 0, 2},
-        {"another count", 100.0, 4, 0, 2},
+        {"the same layout", 100.0, 3, 1, false},
+        {"another sweep of as many points", 290.0, 3, 0, true},
+        {"another count", 100.0, 4, 0, false},
     };
     CFakeGarmConv conv;
     monitoring.SetGarmConv(&conv);
@@ -986,6 +988,7 @@ TEST_F(MonitoringTest, EventsInProgressAreFinishedWhenTheSweepsLayoutChanges)
         range.correctionRow.assign(3, -91.0);
         StepAt(nowS, {Result(149.0, 150.0, 151.0, -50.0)}, analysis);
         ASSERT_EQ(monitoring.GetOpenEventsCount(), 1u);
+        const SWEEP_MARK first = conv.mark;
 
         conv.SetLayout(c.startMHz, 1.0);
         range.correctionRow.assign(c.points, -91.0);
@@ -993,9 +996,47 @@ TEST_F(MonitoringTest, EventsInProgressAreFinishedWhenTheSweepsLayoutChanges)
         EXPECT_EQ(monitoring.GetOpenEventsCount(), c.inProgress);
         EXPECT_EQ(Events().size(), 1u) << "finished, never dropped";
         StepAt(nowS + 2, {Result(149.0, 150.0, 151.0, -50.0)}, analysis);
-        EXPECT_EQ(Events().size(), c.events);
+        EXPECT_EQ(monitoring.WatchesSweep(conv.mark), !c.anotherSweep);
+        EXPECT_TRUE(monitoring.WatchesSweep(first));
+        if (c.anotherSweep)
+        {
+            EXPECT_EQ(Events().size(), 1u) << "the task read a sweep it was not started under";
+            EXPECT_EQ(monitoring.GetOpenEventsCount(), 0u);
+            monitoring.Start({}, 0);
+            EXPECT_TRUE(monitoring.WatchesSweep(conv.mark)) << "a task started again takes the next sweep";
+            StepAt(nowS + 3, {Result(149.0, 150.0, 151.0, -50.0)}, analysis);
+            EXPECT_FALSE(monitoring.WatchesSweep(first));
+        }
+        EXPECT_EQ(Events().size(), c.inProgress == 1 ? 1u : 2u);
         EXPECT_EQ(monitoring.GetOpenEventsCount(), 1u);
     }
+}
+
+// The sweep a task reads is the one in force once its set-up is done: a set-up that moved the sweep
+// leaves the spectrum in hand one of the sweep before, which the task skips, and the next one is the
+// task's. Stopped, monitoring refuses no sweep.
+TEST_F(MonitoringTest, ATaskReadsTheSweepItsSetUpLeftAndNoOther)
+{
+    CFakeGarmConv conv(100.0, 1.0);
+    monitoring.SetGarmConv(&conv);
+    MONITORING_TASK task = Task(L"a");
+    task.Ranges = {{120.0, 180.0}};
+    monitoring.AddTask(task);
+    EXPECT_TRUE(monitoring.WatchesSweep(conv.mark)) << "nothing runs";
+    monitoring.Start({}, 0);
+    const SWEEP_MARK before = conv.mark;
+    StepAt(nowS, {Result(149.0, 150.0, 151.0, -50.0)});
+    ASSERT_EQ(bits.Adf().GetStartFreq(), 120.0) << "the set-up sweeps the task's range";
+    EXPECT_TRUE(Events().empty()) << "the spectrum of the sweep before the set-up was read";
+    EXPECT_TRUE(monitoring.WatchesSweep(before)) << "no sweep taken yet: the next one is the task's";
+
+    conv.SetLayout(120.0, 0.5);
+    StepAt(nowS + 1, {Result(149.0, 150.0, 151.0, -50.0)});
+    EXPECT_EQ(Events().size(), 1u);
+    EXPECT_TRUE(monitoring.WatchesSweep(conv.mark));
+    EXPECT_FALSE(monitoring.WatchesSweep(before));
+    monitoring.Stop(0);
+    EXPECT_TRUE(monitoring.WatchesSweep(before)) << "stopped";
 }
 
 // A result opens or extends an event only when its peak lies inside one of the task's ranges, which
@@ -1089,11 +1130,16 @@ TEST(MonitoringLayout, ASignalOfATickedRangeIsNotLoggedOnTheWholeBandAfterIt)
         ++nowS;
     };
     step(quiet);
+    // Each sweep is watched by the task started over it, as the program's hand-over of the window does.
     conv.SetLayout(290.0, 0.1);
+    monitoring.Start({}, 0);
     step(signal);
     step(signal);
     ASSERT_EQ(monitoring.GetOpenEventsCount(), 1u);
     conv.SetLayout(40.0, 20.0);
+    step(quiet);
+    EXPECT_EQ(monitoring.GetOpenEventsCount(), 0u) << "the event outlived the sweep it was seen on";
+    monitoring.Start({}, 0);
     for (int i = 0; i < 3; ++i)
         step(quiet);
 
