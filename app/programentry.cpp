@@ -18,21 +18,21 @@
 #include "stopsignalwatch.h"
 #include "veltrano.h"
 
-namespace
+void EndOnStopSignal(QWidget* window)
 {
-// A stop signal ends the run as the Exit command does. The window closes from the event loop rather
-// than from inside the call that took the signal; quitting then ends every event loop, nested ones
-// too, even with another window still open.
-void CloseOnStopSignal(QWidget* window)
-{
+    SetPromptsUnattended(true);
+    // The window closes from the event loop rather than from inside the call that took the signal;
+    // quitting then ends every event loop, nested ones too, even with another window still open. A
+    // window the operator's own exit already closed (the signal came while that exit asked something)
+    // is not closed again: a second close would store every docked window as closed.
     QTimer::singleShot(0, window,
                        [window]
                        {
-                           window->close();
+                           if (window->isVisible())
+                               window->close();
                            QCoreApplication::quit();
                        });
 }
-}  // namespace
 
 int RunProgram(int argc, char* argv[], const std::function<void(QWidget*)>& shown)
 {
@@ -46,9 +46,10 @@ int RunProgram(int argc, char* argv[], const std::function<void(QWidget*)>& show
     QObject::connect(&stopSignals, &CStopSignalWatch::stopRequested, &app,
                      [&mainWindow]
                      {
-                         SetPromptsUnattended(true);
                          if (mainWindow != nullptr)
-                             CloseOnStopSignal(mainWindow);
+                             EndOnStopSignal(mainWindow);
+                         else
+                             SetPromptsUnattended(true);
                      });
     stopSignals.Start();
     // Messages the library raised while the process started (no front-end unit, for one) are shown
@@ -80,7 +81,7 @@ int RunProgram(int argc, char* argv[], const std::function<void(QWidget*)>& show
         window.show();
         mainWindow = &window;
         if (stopSignals.IsStopRequested())
-            CloseOnStopSignal(&window);
+            EndOnStopSignal(&window);
         if (shown)
             shown(&window);
         result = app.exec();

@@ -1,12 +1,16 @@
 #include "unattendedprompt.h"
 
+#include <QDebug>
 #include <QDialog>
 #include <QDialogButtonBox>
 
-QMessageBox::StandardButton CUnattendedPrompt::Message(QWidget*, QMessageBox::Icon, const QString&,
-                                                       const QString&, QMessageBox::StandardButtons buttons,
+QMessageBox::StandardButton CUnattendedPrompt::Message(QWidget*, QMessageBox::Icon, const QString& title,
+                                                       const QString& text,
+                                                       QMessageBox::StandardButtons buttons,
                                                        QMessageBox::StandardButton)
 {
+    // Nobody reads the box: what it says (a save that failed at the end, for one) goes to the messages.
+    qWarning().noquote() << title + QStringLiteral(": ") + text;
     return EscapeButton(buttons);
 }
 

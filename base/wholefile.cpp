@@ -26,6 +26,13 @@ bool SyncToDisk(int handle, QString* reason)
     *reason = QString::fromLocal8Bit(std::strerror(failure));
     return false;
 }
+
+// Why a write or flush failed. The file's own text says "Unknown error" for one the disk took only part
+// of, so the system's reason for the part refused goes first.
+QString Reason(const QFileDevice& file, int failure)
+{
+    return failure != 0 ? QString::fromLocal8Bit(std::strerror(failure)) : file.errorString();
+}
 }  // namespace
 
 bool Commit(QSaveFile& file, QString* error)
@@ -38,8 +45,11 @@ bool Commit(QSaveFile& file, QString* error)
         return false;
     }
     QString reason;
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        reason = file.errorString();
+    errno = 0;
+    const bool flushed = file.flush();
+    const int failure = errno;
+    if (!flushed || file.error() != QFileDevice::NoError)
+        reason = Reason(file, failure);
     else
         SyncToDisk(file.handle(), &reason);
     if (reason.isEmpty() && file.commit())
@@ -67,9 +77,7 @@ bool Write(QFileDevice& file, const QByteArray& bytes, QString* error)
     if (written == bytes.size())
         return true;
     if (error)
-        *error = file.error() == QFileDevice::NoError && failure != 0
-                     ? QString::fromLocal8Bit(std::strerror(failure))
-                     : file.errorString();
+        *error = Reason(file, failure);
     return false;
 }
 

@@ -168,9 +168,15 @@ bool CMemoryWindow::AskToSaveChanges()
         KeepUnsavedImage();
         return true;
     }
-    if (Prompt().Question(this, AppName(),
-                          tr("The changed memory data has NOT been saved. Do you want to save it?")) !=
-        QMessageBox::Yes)
+    const QMessageBox::StandardButton answer = Prompt().Question(
+        this, AppName(), tr("The changed memory data has NOT been saved. Do you want to save it?"));
+    // A stop signal that came while the box was open closed it unanswered: kept as above.
+    if (PromptsUnattended())
+    {
+        KeepUnsavedImage();
+        return true;
+    }
+    if (answer != QMessageBox::Yes)
         return true;
     return SaveImage();
 }

@@ -71,7 +71,8 @@ bool CRangeView::KeepsPausedRows()
 
 std::optional<double> CRangeView::PausedDataOffset(IGraphic* pane)
 {
-    // Loaded and held data are labelled with the offset in force, as ever.
+    // Loaded and held data keep the offset their own source gives (a file's stored one, else the one
+    // in force): none of a paused sweep's.
     if (CViewBase::HoldsOwnSpan(pane) || !HoldsPausedSweep(pane))
         return std::nullopt;
     return (pane == m_pSpec ? m_TraceMark : m_RowsMark).offsetMHz;

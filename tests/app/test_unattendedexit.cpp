@@ -13,15 +13,18 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
 #include "demowindow.h"
 #include "devicethread.h"
+#include "dockwindow.h"
 #include "failingwrites.h"
 #include "filesizelimit.h"
 #include "globals.h"
 #include "parameters.h"
+#include "programentry.h"
 #include "prompt.h"
 #include "qtmessages.h"
 #include "qtprompt.h"
@@ -104,9 +107,13 @@ TEST(UnattendedPromptTest, AMessageBoxAnswersWhatItsRealBoxAnswersWhenClosed)
         const QMessageBox::StandardButton closed =
             qt.Message(nullptr, QMessageBox::Question, "title", "text", buttons, QMessageBox::NoButton);
         ASSERT_TRUE(PromptsUnattended());
-        const QMessageBox::StandardButton answered =
-            Prompt().Message(nullptr, QMessageBox::Question, "title", "text", buttons, QMessageBox::NoButton);
+        CQtMessages messages;
+        const QMessageBox::StandardButton answered = Prompt().Message(
+            nullptr, QMessageBox::Question, "title", "unread text", buttons, QMessageBox::NoButton);
         EXPECT_EQ(answered, closed);
+        // What nobody read is in the messages.
+        const std::vector<QString> warnings = messages.Warnings();
+        EXPECT_NE(std::find(warnings.begin(), warnings.end(), "title: unread text"), warnings.end());
         EXPECT_EQ(CUnattendedPrompt::EscapeButton(buttons), closed);
         SetPromptsUnattended(false);
     }
@@ -253,6 +260,50 @@ TEST_F(UnattendedCloseTest, OnAFullDiskTheCloseGoesOnAndEveryFailureIsInTheMessa
     EXPECT_TRUE(memoryTold);
     EXPECT_TRUE(settingsTold);
     EXPECT_EQ(g_DeviceThread.m_nMemoryOrigin, 1) << "still unsaved";
+}
+
+// The operator's own exit asks about the memory, and a stop signal comes while it asks: the box is
+// closed unanswered (No, as closing it answers), the exit goes on, and the signal's close finds the
+// window closed.
+class CStopWhileAsked : public CScriptedPrompt
+{
+public:
+    explicit CStopWhileAsked(QWidget* window) : m_window(window) {}
+    QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                        const QString& text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override
+    {
+        EndOnStopSignal(m_window);
+        return CScriptedPrompt::Message(parent, icon, title, text, buttons, defaultButton);
+    }
+
+private:
+    QWidget* m_window;
+};
+
+TEST_F(UnattendedCloseTest, AStopWhileTheOperatorsExitAsksKeepsTheMemoryAndClosesOnce)
+{
+    CAttendedAtEnd attendedAtEnd;
+    // A tool window docked and open at the exit is open again at the next start.
+    CQDockWindow* docked = nullptr;
+    for (CQDockWindow* dock : window->findChildren<CQDockWindow*>())
+        if (dock->GetSettingsName() == QLatin1String("OptionsWindowToolBox"))
+            docked = dock;
+    ASSERT_NE(docked, nullptr);
+    docked->show();
+    ASSERT_TRUE(docked->isVisible());
+    ASSERT_FALSE(docked->isFloating());
+
+    CStopWhileAsked prompt(window.get());
+    prompt.Answer(QMessageBox::No, "The changed memory data has NOT been saved");
+    ASSERT_TRUE(window->close());
+    // The signal's close, posted meanwhile, runs from the event loop.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(KeptFiles().size(), 1) << "the memory the closed box did not save is kept";
+    EXPECT_EQ(g_Parameters.GetInt(docked->GetSettingsName(), "Visible", -1), 1);
+    EXPECT_EQ(prompt.Asked().size(), 1u);
 }
 
 TEST_F(UnattendedCloseTest, WithSomeoneThereTheQuestionIsStillAsked)

@@ -52,11 +52,8 @@ bool SaveInPieces(const QString& path, const ShortWrite& write, QString* error)
     for (int at = 0; at < bytes.size(); at += write.pieceSize)
     {
         const int size = std::min(write.pieceSize, bytes.size() - at);
-        if (file.write(bytes.constData() + at, size) != size)
-        {
-            *error = file.errorString();
+        if (!WholeFile::Write(file, QByteArray::fromRawData(bytes.constData() + at, size), error))
             return false;
-        }
     }
     return WholeFile::Commit(file, error);
 }
@@ -89,6 +86,8 @@ TEST(WholeFile, ASaveWhoseBytesCannotAllReachTheDiskKeepsTheEarlierFileAndSaysWh
             saved = SaveInPieces(path, write, &error);
         }
         EXPECT_FALSE(saved);
+        // The system's own reason, wherever the refusal met the save.
+        EXPECT_EQ(error.toStdString(), std::strerror(EFBIG));
         EXPECT_EQ(FileBytes(path), old);
         // Nothing of the cancelled write stays beside it.
         EXPECT_EQ(QDir(QString::fromStdString(folder.Path())).entryList(QDir::Files),
