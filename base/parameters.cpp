@@ -302,21 +302,41 @@ bool CParameters::ReplaceWorkingCopy(const QByteArray& bytes, QString* error)
 {
     if (m_noWorkingCopy)
         return false;
-    if (!m_pWorkingFolder)
+    const QString name = QStringLiteral("settings-%1.ini").arg(m_workingCopies + 1);
+    QString path;
+    if (m_pWorkingFolder)
     {
-        auto folder = std::make_unique<QTemporaryDir>();
-        if (!folder->isValid())
-        {
-            if (error)
-                *error = folder->errorString();
+        path = m_pWorkingFolder->filePath(name);
+        if (!WholeFile::Save(path, bytes, error))
             return false;
-        }
-        m_pWorkingFolder = std::move(folder);
     }
-    const QString path =
-        m_pWorkingFolder->filePath(QStringLiteral("settings-%1.ini").arg(m_workingCopies + 1));
-    if (!WholeFile::Save(path, bytes, error))
-        return false;
+    else
+    {
+        // The temporary folder first. One that takes no file (full, read-only, gone) must not cost the
+        // run its settings: the copy is then kept in the stored file's own folder.
+        const QString storedFolder = QFileInfo(StoredFilePath()).absolutePath();
+        for (const QString& place : {QString(), storedFolder + QStringLiteral("/settings-XXXXXX")})
+        {
+            if (!place.isEmpty())
+                QDir().mkpath(storedFolder);
+            auto folder =
+                place.isEmpty() ? std::make_unique<QTemporaryDir>() : std::make_unique<QTemporaryDir>(place);
+            if (!folder->isValid())
+            {
+                if (error)
+                    *error = folder->errorString();
+                continue;
+            }
+            if (WholeFile::Save(folder->filePath(name), bytes, error))
+            {
+                m_pWorkingFolder = std::move(folder);
+                path = m_pWorkingFolder->filePath(name);
+                break;
+            }
+        }
+        if (path.isEmpty())
+            return false;
+    }
     ++m_workingCopies;
     // Read now, and held: see m_pWorkingSettings.
     m_pWorkingSettings = std::make_unique<QSettings>(path, QSettings::IniFormat);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <string>
@@ -170,3 +171,43 @@ TEST_F(ParametersTest, ASmallSettingsFileThatCannotBeWrittenWholeLeavesTheStored
     }
 }
 }  // namespace
+
+// A temporary folder that takes no file (a full or read-only /tmp, a TMPDIR that is gone; /proc stands
+// in for one even for root): the run still reads the stored settings and saves them, its working copy
+// kept beside the stored file and gone again at the end.
+TEST_F(ParametersTest, ATemporaryFolderThatTakesNoFileCostsTheRunNoSettings)
+{
+    const QString path = Path("settings.ini");
+    {
+        CParameters first(path);
+        first.CheckStoredFile();
+        first.Load();
+        first.SetInt("MainWindow", "Width", 777);
+        SetIniValue(first.FilePath(), "KnownFreqRanges2/Count", 3);
+        ASSERT_TRUE(first.Save());
+    }
+    const QByteArray temporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/proc");
+    CMessageCapture messages;
+    int width = 0;
+    bool saved = false;
+    {
+        CParameters second(path);
+        second.CheckStoredFile();
+        second.Load();
+        width = second.GetInt("MainWindow", "Width", 0);
+        second.SetInt("MainWindow", "Height", 555);
+        saved = second.Save();
+    }
+    qputenv("TMPDIR", temporary);
+    EXPECT_EQ(width, 777);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(messages.Texts().empty());
+    CParameters third(path);
+    third.CheckStoredFile();
+    third.Load();
+    EXPECT_EQ(third.GetInt("MainWindow", "Height", 0), 555);
+    EXPECT_EQ(IniValue(path, "KnownFreqRanges2/Count").toInt(), 3);
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"settings.ini"});
+}
