@@ -297,9 +297,15 @@ TEST_F(UnattendedCloseTest, AStopWhileTheOperatorsExitAsksKeepsTheMemoryAndClose
     CStopWhileAsked prompt(window.get());
     prompt.Answer(QMessageBox::No, "The changed memory data has NOT been saved");
     ASSERT_TRUE(window->close());
-    // The signal's close, posted meanwhile, runs from the event loop.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    // The signal's close, posted meanwhile, runs from the program's event loop and ends it (which
+    // also leaves later event loops of this process free to run).
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { ADD_FAILURE() << "the run did not end"; });
+    QObject::connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);
+    guard.start(10000);
+    QCoreApplication::exec();
+    guard.stop();
 
     EXPECT_EQ(KeptFiles().size(), 1) << "the memory the closed box did not save is kept";
     EXPECT_EQ(g_Parameters.GetInt(docked->GetSettingsName(), "Visible", -1), 1);
