@@ -135,6 +135,8 @@ protected:
     const std::vector<ANALYSIS_RESULT_ITEM>& Analyze()
     {
         analysis->Form().m_pAnalyzeButton->click();
+        // It runs on a whole average of the sweep in force.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !analysis->IsWaiting(); }, 30000)) << "Analyze never ran";
         analysis->OnCheckResultTimer();
         return g_DeviceThread.m_pAnalysis->GetResults();
     }
@@ -271,6 +273,11 @@ TEST_F(AnalysisDemoTest, TheResultDoesNotDependOnWhetherTheThresholdIsShown)
     const double fixedDb = *std::max_element(shown->begin(), shown->end()) - 10.0;
 
     const QString section = QStringLiteral("Analysis");
+    // The settings tried here are put back at the end: the tests after it in this process start on
+    // what the window saved.
+    const int typeSquelch = g_Parameters.GetInt(section, QStringLiteral("TypeSquelch"), 0);
+    const double squelchValue1 = g_Parameters.GetDouble(section, QStringLiteral("SquelchValue1"), 0.0);
+    const int showAveraging = g_Parameters.GetInt(section, QStringLiteral("ShowAveraging"), 0);
     for (int mode : {1, 0})
         for (int showThreshold : {1, 0})
         {
@@ -286,6 +293,10 @@ TEST_F(AnalysisDemoTest, TheResultDoesNotDependOnWhetherTheThresholdIsShown)
             EXPECT_TRUE(found.tone) << found.count << " results";
             EXPECT_TRUE(found.onlyKnownSignals) << found.count << " results";
         }
+    g_Parameters.SetInt(section, QStringLiteral("TypeSquelch"), typeSquelch);
+    g_Parameters.SetDouble(section, QStringLiteral("SquelchValue1"), squelchValue1);
+    g_Parameters.SetInt(section, QStringLiteral("ShowAveraging"), showAveraging);
+    analysis->ApplyOptions(true);
 }
 
 // The threshold offset the operator has set, dB over the trend of the spectrum: none keeps the first
@@ -379,8 +390,10 @@ TEST_F(AnalysisDemoTest, TheHysteresisHoldsACarrierThatFellUnderTheThresholdNotO
     ASSERT_EQ(g_Parameters.GetInt(section, QStringLiteral("UseHysteresis"), 0), 1);
     const double hysteresisDb = g_Parameters.GetDouble(section, QStringLiteral("Hysteresis"), 0.0);
     ASSERT_DOUBLE_EQ(hysteresisDb, 10.0);
-    const double raisedDbm = kNoSignalDbm + hysteresisDb - 0.5;
-    ASSERT_LT(held.level, raisedDbm - 1.0) << "the carrier stands too high to fall under the threshold";
+    // The demo's weak carrier stands about 1-1.5 dB under that point, depending on how far its noise
+    // has run in this process: the threshold goes as close under it as keeps the carrier clearly below.
+    const double raisedDbm = kNoSignalDbm + hysteresisDb - 0.25;
+    ASSERT_LT(held.level, raisedDbm - 0.75) << "the carrier stands too high to fall under the threshold";
     const double thresholdDbm = g_DeviceThread.m_pAnalysis->GetAverage(nullptr).at(peak);
     const double offsetDb = g_Parameters.GetDouble(section, QStringLiteral("SquelchValue2"), 0.0);
     g_Parameters.SetDouble(section, QStringLiteral("SquelchValue2"), offsetDb + raisedDbm - thresholdDbm);
