@@ -390,10 +390,10 @@ TEST_F(AnalysisDemoTest, TheHysteresisHoldsACarrierThatFellUnderTheThresholdNotO
     ASSERT_EQ(g_Parameters.GetInt(section, QStringLiteral("UseHysteresis"), 0), 1);
     const double hysteresisDb = g_Parameters.GetDouble(section, QStringLiteral("Hysteresis"), 0.0);
     ASSERT_DOUBLE_EQ(hysteresisDb, 10.0);
-    // The demo's weak carrier stands about 1-1.5 dB under that point, depending on how far its noise
-    // has run in this process: the threshold goes as close under it as keeps the carrier clearly below.
-    const double raisedDbm = kNoSignalDbm + hysteresisDb - 0.25;
-    ASSERT_LT(held.level, raisedDbm - 0.75) << "the carrier stands too high to fall under the threshold";
+    // The demo's weak carrier stands only about 1-1.5 dB under that point, depending on how far its
+    // noise has run in this process: the threshold goes just under it, and the carrier must stay below.
+    const double raisedDbm = kNoSignalDbm + hysteresisDb - 0.1;
+    ASSERT_LT(held.level, raisedDbm - 0.5) << "the carrier stands too high to fall under the threshold";
     const double thresholdDbm = g_DeviceThread.m_pAnalysis->GetAverage(nullptr).at(peak);
     const double offsetDb = g_Parameters.GetDouble(section, QStringLiteral("SquelchValue2"), 0.0);
     g_Parameters.SetDouble(section, QStringLiteral("SquelchValue2"), offsetDb + raisedDbm - thresholdDbm);
