@@ -166,11 +166,14 @@ protected:
         box->click();
     }
 
-    // Every paint from now until the pane shows a trace of the sweep in force: while it shows `old`, each
-    // column draws only levels `old` has at the frequencies the readout names there, and nothing where
-    // `old` has no point. `onFirst` runs on the first paint. Returns the paints of the old trace checked.
-    int CheckPaintsUntilTheNewTrace(const ShownTrace& old, const std::function<void()>& onFirst = {})
+    // Every paint from now until the pane shows a trace of the sweep in force: while it shows a trace of
+    // `shown`'s sweep, each column draws only levels that trace has at the frequencies `shown` was read at
+    // before the command, and nothing where it has no point. A trace of that sweep may still come after
+    // the command, with levels of its own but its points where `shown` had them. `onFirst` runs on the
+    // first paint. Returns the paints of the old sweep's traces checked.
+    int CheckPaintsUntilTheNewTrace(const ShownTrace& shown, const std::function<void()>& onFirst = {})
     {
+        ShownTrace old = shown;
         int stalePaints = 0;
         int wrong = 0;
         const bool came = QTest::qWaitFor(
@@ -180,6 +183,14 @@ protected:
                 if (range->GetTraceMark() != old.mark)
                     return true;
                 ++stalePaints;
+                old.levels = *data->GetData(1);
+                if (old.levels.size() != shown.levels.size())
+                {
+                    if (wrong++ < 5)
+                        ADD_FAILURE() << "paint " << stalePaints << " draws " << old.levels.size()
+                                      << " points of the old sweep, which had " << shown.levels.size();
+                    return false;
+                }
                 const QRect plot = spec->GetPlotRect();
                 const double columnMHz = spec->GetXPerPixel();
                 for (int c = 0; c < plot.width(); ++c)

@@ -16,9 +16,11 @@
 #include <QString>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "costratio.h"
@@ -189,20 +191,32 @@ TEST_F(WaterfallDropTest, TheRowsOverAnUntickWhileScrolledBackAreTheLinesThatCam
     const qint64 startMs = clockMs;
     qint64 untickMs = 0;
     int due = 0;
+    // Where this loop itself came late to its next line (a busy machine): the view fills such a gap
+    // with copies of the line before, as it should. Only the untick's own time is never excused.
+    std::vector<std::pair<qint64, qint64>> lateGaps;
+    qint64 lastLineMs = startMs;
+    const auto pushOne = [&](bool mayBeLate)
+    {
+        Push(1);
+        if (mayBeLate && clockMs - lastLineMs > 2 * kLinePeriodMs)
+            lateGaps.emplace_back(lastLineMs, clockMs);
+        lastLineMs = clockMs;
+        due = static_cast<int>(wall.elapsed() / kLinePeriodMs) + 1;
+    };
     while (wall.elapsed() < 2500)
     {
         if (untickMs == 0 && wall.elapsed() >= 300)
         {
+            // A line right before the click and one right after it: only the click lies between them.
+            pushOne(true);
             untickMs = Clock();
             check->click();
             ASSERT_FALSE(waterfall->HasBufferFile());
+            pushOne(false);
         }
         // A line at each line period of the wall clock; a late one is stamped late.
         if (wall.elapsed() >= static_cast<qint64>(due) * kLinePeriodMs)
-        {
-            Push(1);
-            due = static_cast<int>(wall.elapsed() / kLinePeriodMs) + 1;
-        }
+            pushOne(true);
         QTest::qWait(1);
     }
     ASSERT_TRUE(WaitForKeptLines());
@@ -210,10 +224,17 @@ TEST_F(WaterfallDropTest, TheRowsOverAnUntickWhileScrolledBackAreTheLinesThatCam
 
     const WaterfallLineList& rows = waterfall->LivePage().rows;
     ASSERT_GT(rows.size(), 1);
+    const auto inLateGap = [&lateGaps](qint64 olderMs, qint64 newerMs)
+    {
+        return std::any_of(lateGaps.begin(), lateGaps.end(),
+                           [&](const std::pair<qint64, qint64>& gap)
+                           { return olderMs >= gap.first && newerMs <= gap.second; });
+    };
     int repeats = 0;
     for (int i = 0; i + 1 < rows.size(); ++i)
     {
-        if (rows[i + 1]->timeMs < startMs || rows[i]->levels != rows[i + 1]->levels)
+        if (rows[i + 1]->timeMs < startMs || rows[i]->levels != rows[i + 1]->levels ||
+            inLateGap(rows[i + 1]->timeMs, rows[i]->timeMs))
             continue;
         if (repeats++ < 3)
             ADD_FAILURE() << "the row of " << rows[i]->timeMs - untickMs
