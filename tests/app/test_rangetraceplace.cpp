@@ -184,7 +184,8 @@ protected:
                     return true;
                 ++stalePaints;
                 old.levels = *data->GetData(1);
-                if (old.levels.size() != shown.levels.size())
+                // A trace of no points draws nothing, which the columns below check.
+                if (!old.levels.empty() && old.levels.size() != shown.levels.size())
                 {
                     if (wrong++ < 5)
                         ADD_FAILURE() << "paint " << stalePaints << " draws " << old.levels.size()

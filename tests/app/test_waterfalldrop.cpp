@@ -192,7 +192,8 @@ TEST_F(WaterfallDropTest, TheRowsOverAnUntickWhileScrolledBackAreTheLinesThatCam
     qint64 untickMs = 0;
     int due = 0;
     // Where this loop itself came late to its next line (a busy machine): the view fills such a gap
-    // with copies of the line before, as it should. Only the untick's own time is never excused.
+    // with copies of the line before, as it should. The untick's own time is never excused, nor the
+    // wait in which the lines kept come back to the GUI thread.
     std::vector<std::pair<qint64, qint64>> lateGaps;
     qint64 lastLineMs = startMs;
     const auto pushOne = [&](bool mayBeLate)
@@ -217,7 +218,10 @@ TEST_F(WaterfallDropTest, TheRowsOverAnUntickWhileScrolledBackAreTheLinesThatCam
         // A line at each line period of the wall clock; a late one is stamped late.
         if (wall.elapsed() >= static_cast<qint64>(due) * kLinePeriodMs)
             pushOne(true);
+        const bool keeping = waterfall->IsKeepingNewestLines();
         QTest::qWait(1);
+        if (keeping && !waterfall->IsKeepingNewestLines())
+            pushOne(false);
     }
     ASSERT_TRUE(WaitForKeptLines());
     range->grab();
