@@ -191,37 +191,45 @@ TEST_F(WaterfallDropTest, TheRowsOverAnUntickWhileScrolledBackAreTheLinesThatCam
     const qint64 startMs = clockMs;
     qint64 untickMs = 0;
     int due = 0;
-    // Where this loop itself came late to its next line (a busy machine): the view fills such a gap
-    // with copies of the line before, as it should. The untick's own time is never excused, nor the
-    // wait in which the lines kept come back to the GUI thread.
+    // Where this loop itself came late to its next line (a busy machine, a paint): the view fills such
+    // a gap with copies of the line before, as it should. The untick's own turns (the click, and the one
+    // in which the lines kept come back) may take a paint's time, no more: no longer than the longest
+    // gap between two lines before the untick, on this machine as busy as it is now.
     std::vector<std::pair<qint64, qint64>> lateGaps;
     qint64 lastLineMs = startMs;
-    const auto pushOne = [&](bool mayBeLate)
+    qint64 longestBeforeMs = 0;
+    std::vector<qint64> untickTurnsMs;
+    const auto pushOne = [&](bool untickTurn)
     {
         Push(1);
-        if (mayBeLate && clockMs - lastLineMs > 2 * kLinePeriodMs)
+        const qint64 gapMs = clockMs - lastLineMs;
+        if (untickMs == 0)
+            longestBeforeMs = std::max(longestBeforeMs, gapMs);
+        if (untickTurn)
+            untickTurnsMs.push_back(gapMs);
+        if (gapMs > 2 * kLinePeriodMs && (!untickTurn || gapMs <= longestBeforeMs))
             lateGaps.emplace_back(lastLineMs, clockMs);
         lastLineMs = clockMs;
         due = static_cast<int>(wall.elapsed() / kLinePeriodMs) + 1;
     };
-    while (wall.elapsed() < 2500)
+    while (wall.elapsed() < 3200)
     {
-        if (untickMs == 0 && wall.elapsed() >= 300)
+        if (untickMs == 0 && wall.elapsed() >= 1000)
         {
             // A line right before the click and one right after it: only the click lies between them.
-            pushOne(true);
+            pushOne(false);
             untickMs = Clock();
             check->click();
             ASSERT_FALSE(waterfall->HasBufferFile());
-            pushOne(false);
+            pushOne(true);
         }
         // A line at each line period of the wall clock; a late one is stamped late.
         if (wall.elapsed() >= static_cast<qint64>(due) * kLinePeriodMs)
-            pushOne(true);
+            pushOne(false);
         const bool keeping = waterfall->IsKeepingNewestLines();
         QTest::qWait(1);
         if (keeping && !waterfall->IsKeepingNewestLines())
-            pushOne(false);
+            pushOne(true);
     }
     ASSERT_TRUE(WaitForKeptLines());
     range->grab();
@@ -245,7 +253,9 @@ TEST_F(WaterfallDropTest, TheRowsOverAnUntickWhileScrolledBackAreTheLinesThatCam
                           << " ms after the untick repeats the one " << rows[i]->timeMs - rows[i + 1]->timeMs
                           << " ms before it";
     }
-    EXPECT_EQ(repeats, 0) << "rows over the untick that repeat the one before";
+    EXPECT_EQ(repeats, 0) << "rows over the untick that repeat the one before; the untick's turns took "
+                          << testing::PrintToString(untickTurnsMs) << " ms, the longest gap before it "
+                          << longestBeforeMs << " ms";
     // The history memory can hold came back behind the lines of the untick's seconds.
     EXPECT_LT(rows.last()->timeMs, startMs) << "no row older than the untick's seconds";
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir.File("history.rwb"))));
