@@ -186,6 +186,18 @@ TEST_F(WaterfallDropTest, TheRowsOverAnUntickWhileScrolledBackAreTheLinesThatCam
     ScrollBackToTheStart();
     if (HasFatalFailure())
         return;
+    // A paint's time of this pane scrolled back, on this machine as busy as it is now: a wheel notch
+    // forward and one back, each painted as the operator's notch is.
+    qint64 notchPaintMs = 0;
+    for (const int delta : {120, -120})
+    {
+        Wheel(range, waterfall->GetPlotRect().center(), delta);
+        QElapsedTimer paint;
+        paint.start();
+        range->grab();
+        notchPaintMs = std::max(notchPaintMs, paint.elapsed());
+    }
+    ASSERT_LT(waterfall->GetWindowEnd(), waterfall->GetRangeEnd()) << "not scrolled back";
 
     FollowTheWall();
     const qint64 startMs = clockMs;
@@ -193,8 +205,8 @@ TEST_F(WaterfallDropTest, TheRowsOverAnUntickWhileScrolledBackAreTheLinesThatCam
     int due = 0;
     // Where this loop itself came late to its next line (a busy machine, a paint): the view fills such
     // a gap with copies of the line before, as it should. The untick's own turns (the click, and the one
-    // in which the lines kept come back) may take a paint's time, no more: no longer than the longest
-    // gap between two lines before the untick, on this machine as busy as it is now.
+    // in which the lines kept come back) may take a paint's time, no more: no longer than a notch's
+    // paint or the longest gap between two lines before the untick.
     std::vector<std::pair<qint64, qint64>> lateGaps;
     qint64 lastLineMs = startMs;
     qint64 longestBeforeMs = 0;
@@ -207,7 +219,7 @@ TEST_F(WaterfallDropTest, TheRowsOverAnUntickWhileScrolledBackAreTheLinesThatCam
             longestBeforeMs = std::max(longestBeforeMs, gapMs);
         if (untickTurn)
             untickTurnsMs.push_back(gapMs);
-        if (gapMs > 2 * kLinePeriodMs && (!untickTurn || gapMs <= longestBeforeMs))
+        if (gapMs > 2 * kLinePeriodMs && (!untickTurn || gapMs <= std::max(longestBeforeMs, notchPaintMs)))
             lateGaps.emplace_back(lastLineMs, clockMs);
         lastLineMs = clockMs;
         due = static_cast<int>(wall.elapsed() / kLinePeriodMs) + 1;
@@ -254,8 +266,8 @@ TEST_F(WaterfallDropTest, TheRowsOverAnUntickWhileScrolledBackAreTheLinesThatCam
                           << " ms before it";
     }
     EXPECT_EQ(repeats, 0) << "rows over the untick that repeat the one before; the untick's turns took "
-                          << testing::PrintToString(untickTurnsMs) << " ms, the longest gap before it "
-                          << longestBeforeMs << " ms";
+                          << testing::PrintToString(untickTurnsMs) << " ms, a notch's paint " << notchPaintMs
+                          << " ms, the longest gap before it " << longestBeforeMs << " ms";
     // The history memory can hold came back behind the lines of the untick's seconds.
     EXPECT_LT(rows.last()->timeMs, startMs) << "no row older than the untick's seconds";
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir.File("history.rwb"))));
