@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QMetaObject>
+#include <QObject>
 #include <QPushButton>
 #include <QString>
 #include <QTest>
@@ -239,10 +241,29 @@ TEST_F(MonitoringHandOverTest, ATuneOutsideTheWindowHandsTheTaskTheSweepAtTheMov
         Watch(kWatchedFromMHz, kWatchedToMHz);
         StartMonitoringWith(QLatin1String(c.averaging));
         const std::vector<MONITORING_EVENT> carriers = WaitForLastingCarriers();
-        const uint64_t since = NextFinished();
-        const uint32_t firstAfter = NextEventId();
+        // Taken at the command itself, once the program has handled it: the tune dialog's own loop may
+        // still pass rows of the window before, and what they open is that window's.
+        uint64_t since = 0;
+        uint32_t firstAfter = 0;
+        bool commanded = false;
+        const auto atCommand = [&]
+        {
+            if (commanded)
+                return;
+            commanded = true;
+            since = NextFinished();
+            firstAfter = NextEventId();
+        };
+        const QMetaObject::Connection tuned =
+            QObject::connect(band, &CViewBase::changeDdcFreq, [&atCommand](double) { atCommand(); });
+        const QMetaObject::Connection chosen =
+            QObject::connect(window->findChild<CAnalysisWindow*>(), &CAnalysisWindow::freqChange,
+                             [&atCommand](double, double) { atCommand(); });
 
         c.command();
+        QObject::disconnect(tuned);
+        QObject::disconnect(chosen);
+        ASSERT_TRUE(commanded) << "the command tuned nowhere";
         const std::pair<double, double> swept = Sweep();
         ASSERT_GT(swept.second, kWatchedToMHz) << "the command did not move the sweep";
         // Handed over in the command itself: no tick of the new sweep reaches the task before it.
