@@ -243,6 +243,9 @@ TEST_F(WaterfallDropTest, TheRowsOverAnUntickWhileScrolledBackAreTheLinesThatCam
         if (keeping && !waterfall->IsKeepingNewestLines())
             pushOne(true);
     }
+    // What comes while the kept lines are awaited (the demo's own lines, late on a busy machine) is
+    // past the seconds of the untick.
+    const qint64 lastPushedMs = lastLineMs;
     ASSERT_TRUE(WaitForKeptLines());
     range->grab();
 
@@ -257,8 +260,8 @@ TEST_F(WaterfallDropTest, TheRowsOverAnUntickWhileScrolledBackAreTheLinesThatCam
     int repeats = 0;
     for (int i = 0; i + 1 < rows.size(); ++i)
     {
-        if (rows[i + 1]->timeMs < startMs || rows[i]->levels != rows[i + 1]->levels ||
-            inLateGap(rows[i + 1]->timeMs, rows[i]->timeMs))
+        if (rows[i + 1]->timeMs < startMs || rows[i]->timeMs > lastPushedMs ||
+            rows[i]->levels != rows[i + 1]->levels || inLateGap(rows[i + 1]->timeMs, rows[i]->timeMs))
             continue;
         if (repeats++ < 3)
             ADD_FAILURE() << "the row of " << rows[i]->timeMs - untickMs
