@@ -928,8 +928,9 @@ TEST_F(KnownFreqWindowsTest, RegionalWindowReadsAgainTheFileItSavedOfANameOfAnyC
 // square of its length when each escape moved the rest of the name: a million quotes held the save for
 // half a minute. The save of such a name grows with its length: four times the characters take about
 // four times as long, somewhat more where the longer text leaves the processor's caches, where the
-// escape that moved the rest took sixteen times; the bound sits between the two. The name reads back
-// as it was.
+// escape that moved the rest took sixteen times; the bound sits between the two. The shorter name is
+// saved four times a turn, so that both measures last about as long and a busy machine's task
+// switches fall on both alike. The name reads back as it was.
 TEST(KnownFreqRegionFile, ANameOfEscapedCharactersSavesAsQuicklyAsOneOfLetters)
 {
     const int length = kAddressSanitizer ? 25000 : 100000;
@@ -955,13 +956,13 @@ TEST(KnownFreqRegionFile, ANameOfEscapedCharactersSavesAsQuicklyAsOneOfLetters)
         const std::vector<KNOWN_FREQ_RANGE> name = named(c, length);
         const std::vector<KNOWN_FREQ_RANGE> longerName = named(c, 4 * length);
         const CostRatio growth = LeastThreadSecondsInTurns(
-            3, [&] { ASSERT_TRUE(KnownFreqRegionFile::Save(path, name)); },
-            [&] { ASSERT_TRUE(KnownFreqRegionFile::Save(path, longerName)); });
+            kAddressSanitizer ? 5 : 3, [&] { ASSERT_TRUE(KnownFreqRegionFile::Save(path, name)); },
+            [&] { ASSERT_TRUE(KnownFreqRegionFile::Save(path, longerName)); }, 4);
         EXPECT_TRUE(growth.SecondWithin(8)) << "escaped names of n and 4n: " << growth;
-        RecordProperty("code_" + std::to_string(static_cast<int>(c)) + "_n_ms",
-                       static_cast<int>(growth.first * 1000));
-        RecordProperty("code_" + std::to_string(static_cast<int>(c)) + "_4n_ms",
-                       static_cast<int>(growth.second * 1000));
+        RecordProperty("code_" + std::to_string(static_cast<int>(c)) + "_n_us",
+                       static_cast<int>(growth.first * 1e6));
+        RecordProperty("code_" + std::to_string(static_cast<int>(c)) + "_4n_us",
+                       static_cast<int>(growth.second * 1e6));
 
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
