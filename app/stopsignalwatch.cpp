@@ -48,7 +48,14 @@ CStopSignalWatch::CStopSignalWatch(QObject* parent) : QObject(parent)
     action.sa_flags = SA_RESTART;
     m_bInstalled = true;
     for (size_t i = 0; i < std::size(kSignals); ++i)
+    {
+        // A signal the program was started with ignored stays ignored: `nohup` ignores SIGHUP so a long
+        // run outlives its terminal, and a shell's background job ignores SIGINT so the script's own
+        // Ctrl+C does not end it.
+        if (::sigaction(kSignals[i], nullptr, &m_Previous[i]) == 0 && m_Previous[i].sa_handler == SIG_IGN)
+            continue;
         m_bInstalled = ::sigaction(kSignals[i], &action, &m_Previous[i]) == 0 && m_bInstalled;
+    }
 
     m_pNotifier = new QSocketNotifier(m_Sockets[0], QSocketNotifier::Read, this);
     m_pNotifier->setEnabled(false);

@@ -17,7 +17,9 @@ class QSocketNotifier;
 //   stopSignals.Start();
 //
 // Signals that arrive before Start wait in the socket pair. Only the first signal asks for a stop;
-// later ones are read and dropped, so that one exit runs to its end. One watch at a time per process.
+// later ones are read and dropped, so that one exit runs to its end. A signal that was ignored when the
+// watch was made (inherited from `nohup` or a shell's background job) is left ignored. One watch at a
+// time per process.
 class CStopSignalWatch : public QObject
 {
     Q_OBJECT

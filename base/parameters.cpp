@@ -8,7 +8,7 @@
 #include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QThread>
 #include <QtDebug>
 
 #include <optional>
@@ -107,22 +107,6 @@ QByteArray ReadFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A key as QSettings looks it up: no empty parts between slashes, none at either end.
-QString LookedUpKey(const QString& key)
-{
-    return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
-}
-
-QStringList LookedUpKeys(const QStringList& keys)
-{
-    QStringList looked;
-    looked.reserve(keys.size());
-    for (const QString& key : keys)
-        looked.append(LookedUpKey(key));
-    looked.sort();
-    looked.removeDuplicates();
-    return looked;
-}
 }  // namespace
 
 CParameters::CParameters()
@@ -145,11 +129,14 @@ CParameters::~CParameters()
     try
     {
         SaveSession();
+        // Keys written since, or by a run that never loaded the document.
+        SaveChangedKeys();
     }
     catch (...)
     {
         // Nothing may leave a destructor; a save that failed has already been reported.
     }
+    delete m_pKeyTimer;
 }
 
 void CParameters::Initialise()
@@ -283,128 +270,125 @@ bool CParameters::HasKey(const QString& section, const QString& key) const
 
 QString CParameters::FilePath()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_fileMutex);
     return WorkingPath();
 }
 
 QString CParameters::WorkingPath()
 {
-    if (m_workingPath.isEmpty())
-    {
-        QString error;
-        if (!ReplaceWorkingCopy(ReadFile(StoredFilePath()), &error))
-            LoseWorkingCopy(error);
-    }
-    return m_workingPath;
-}
-
-bool CParameters::ReplaceWorkingCopy(const QByteArray& bytes, QString* error)
-{
     if (m_noWorkingCopy)
-        return false;
-    const QString name = QStringLiteral("settings-%1.ini").arg(m_workingCopies + 1);
-    QString path;
-    if (m_pWorkingFolder)
+        return m_lostPath;
+    if (m_copy.IsMade())
     {
-        path = m_pWorkingFolder->filePath(name);
-        if (!WholeFile::Save(path, bytes, error))
-            return false;
+        // Every settings object is opened on the path from here: a copy taken away under the run is
+        // restored before one reads it as empty.
+        QString error;
+        if (!m_copy.Restore(&error))
+            qWarning().noquote() << "Settings: the copy could not be written anew:" << error;
     }
     else
     {
-        // The temporary folder first. One that takes no file (full, read-only, gone) must not cost the
-        // run its settings: the copy is then kept in the stored file's own folder.
-        const QString storedFolder = QFileInfo(StoredFilePath()).absolutePath();
-        for (const QString& place : {QString(), storedFolder + QStringLiteral("/settings-XXXXXX")})
-        {
-            if (!place.isEmpty())
-                QDir().mkpath(storedFolder);
-            auto folder =
-                place.isEmpty() ? std::make_unique<QTemporaryDir>() : std::make_unique<QTemporaryDir>(place);
-            if (!folder->isValid())
-            {
-                if (error)
-                    *error = folder->errorString();
-                continue;
-            }
-            if (WholeFile::Save(folder->filePath(name), bytes, error))
-            {
-                m_pWorkingFolder = std::move(folder);
-                path = m_pWorkingFolder->filePath(name);
-                break;
-            }
-        }
-        if (path.isEmpty())
-            return false;
+        QString error;
+        const QByteArray stored = ReadFile(StoredFilePath());
+        if (!ReplaceWorkingCopy(stored, &error, &stored))
+            LoseWorkingCopy(error);
     }
-    ++m_workingCopies;
-    // Read now, and held: see m_pWorkingSettings.
-    m_pWorkingSettings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    if (!m_workingPath.isEmpty())
-        QFile::remove(m_workingPath);
-    m_workingPath = path;
+    return m_noWorkingCopy ? m_lostPath : m_copy.Path();
+}
+
+bool CParameters::ReplaceWorkingCopy(const QByteArray& bytes, QString* error, const QByteArray* stored)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_fileMutex);
+    if (m_noWorkingCopy)
+        return false;
+    if (m_copy.IsMade())
+        return m_copy.Replace(bytes, error);
+    if (!m_copy.Make(StoredFilePath(), bytes, stored ? *stored : ReadFile(StoredFilePath()), error))
+        return false;
+    StartKeySaver();
     return true;
+}
+
+void CParameters::StartKeySaver()
+{
+    QCoreApplication* const application = QCoreApplication::instance();
+    if (m_pKeyTimer || application == nullptr || QThread::currentThread() != application->thread())
+        return;
+    // Owned by the application object, which a static instance outlives.
+    m_pKeyTimer = new QTimer(application);
+    m_pKeyTimer->setInterval(1000);
+    QObject::connect(m_pKeyTimer, &QTimer::timeout, [this] { SaveChangedKeys(); });
+    m_pKeyTimer->start();
 }
 
 void CParameters::LoseWorkingCopy(const QString& error)
 {
-    qWarning().noquote() << "Settings: no working copy of the settings:" << error;
-    m_pWorkingSettings.reset();
-    if (!m_workingPath.isEmpty())
-        QFile::remove(m_workingPath);
-    // Nowhere to keep them (the temporary folder is full too): the stored file must still not be
+    qWarning().noquote() << "Settings: no copy of the settings:" << error;
+    // Nowhere to keep them (the stored file's folder takes no file): the stored file must still not be
     // opened. The run works on a name below the program's own file, which is no folder, so no run can
     // create it and every read finds nothing; the run starts on the defaults and saves nothing.
     QString program = QCoreApplication::applicationFilePath();
     if (program.isEmpty())
         program = QStringLiteral("/proc/self/exe");  // no application object yet
-    m_workingPath = program + QStringLiteral("/settings.ini");
+    m_lostPath = program + QStringLiteral("/settings.ini");
     m_noWorkingCopy = true;
     m_keepStoredFile = true;
-    ReportNotSaved();
+    ReportNotSaved(error);
 }
 
-void CParameters::ReportNotSaved()
+QString CParameters::NotSavedText(const QString& storedPath, const QString& reason)
 {
-    Report(QCoreApplication::translate(
-               "CParameters", "The settings could not be saved to %1. The file there was left as it was.")
-               .arg(StoredFilePath()));
+    QString text =
+        QCoreApplication::translate(
+            "CParameters", "The settings could not be saved to %1. The file there was left as it was.")
+            .arg(storedPath);
+    if (!reason.isEmpty())
+        text += QLatin1Char(' ') + reason;
+    return text;
 }
 
-std::optional<QByteArray> CParameters::WrittenWhole(QSettings& settings)
+void CParameters::ReportNotSaved(const QString& reason)
 {
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        return std::nullopt;
-    QFile file(settings.fileName());
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    // What a full disk leaves of the file is its beginning. Every line QSettings writes ends with a
-    // line break, so a file cut inside a line no longer ends with one; a file cut between lines lacks
-    // the keys of the lines after the cut, and QSettings writes each of its keys once.
-    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
-        return std::nullopt;
-    if (LookedUpKeys(CSettingsFileReader::Keys(bytes)) != LookedUpKeys(settings.allKeys()))
-        return std::nullopt;
-    return bytes;
+    Report(NotSavedText(StoredFilePath(), reason));
 }
 
-bool CParameters::PutInPlace(const QByteArray& bytes, QString* error)
+bool CParameters::SaveKeys(QStringList* failures)
 {
-    if (m_storedLeftAlone)
+    std::lock_guard<std::recursive_mutex> lock(m_fileMutex);
+    WorkingPath();
+    if (m_noWorkingCopy || m_keepStoredFile)
+    {
+        if (failures)
+            failures->append(NotSavedText(StoredFilePath(), QString()));
+        return false;
+    }
+    QString error;
+    if (m_copy.PutInPlace(nullptr, &error, !m_storedLeftAlone))
         return true;
-    const QString path = StoredFilePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QString reason;
-    if (WriteWhole(path, bytes, &reason))
-        return true;
-    qWarning().noquote() << "Settings:" << path << "was not replaced:" << reason;
-    if (error)
-        *error = reason;
+    qWarning().noquote() << "Settings:" << StoredFilePath() << "was not replaced:" << error;
+    if (failures)
+        failures->append(NotSavedText(StoredFilePath(), error));
     return false;
+}
+
+void CParameters::SaveChangedKeys()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_fileMutex);
+    if (m_noWorkingCopy || m_keepStoredFile || !m_copy.IsMade() || !m_copy.NeedsPut())
+        return;
+    QString error;
+    if (m_copy.PutInPlace(nullptr, &error, !m_storedLeftAlone))
+        return;
+    qWarning().noquote() << "Settings:" << StoredFilePath() << "was not replaced:" << error;
+    // Tried again every second; told once.
+    if (std::exchange(m_keysFailureTold, true))
+        return;
+    // The box is shown from the event loop once this returns: the device loop may wait for a lock
+    // the caller holds.
+    kplatform::CMessageHold hold;
+    kplatform::ShowMessage(QCoreApplication::applicationName().toStdString(),
+                           NotSavedText(StoredFilePath(), error).toStdString(),
+                           kplatform::MessageIcon::Warning);
 }
 
 void CParameters::AnswerLoadRequest()
@@ -432,6 +416,7 @@ bool CParameters::IsLoaded() const
 void CParameters::Load()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> fileLock(m_fileMutex);
     m_loaded = true;
     m_tookOver = false;
     if (m_noWorkingCopy)
@@ -440,10 +425,10 @@ void CParameters::Load()
         WriteDefaultValues();
         return;
     }
-    // The working copy as the run has it; or, before the run has one, the stored file, whose bytes
-    // then make the working copy below.
-    const bool working = !m_workingPath.isEmpty();
-    const QByteArray bytes = ReadFile(working ? m_workingPath : StoredFilePath());
+    // The copy as the run has it; or, before the run has one, the stored file, whose bytes then make
+    // the copy below.
+    const bool working = m_copy.IsMade();
+    const QByteArray bytes = ReadFile(working ? m_copy.Path() : StoredFilePath());
     const CSettingsFileReader::Result stored = CSettingsFileReader::Read(bytes);
     const bool read = stored.verdict == CSettingsFileReader::Verdict::Document;
     if (read)
@@ -461,14 +446,14 @@ void CParameters::Load()
         }
         // The damaged document is kept aside now, and the defaults replace it below. Each settings
         // object opened on the file would read it whole again and write all of it back at its sync: a
-        // damaged file of megabytes held the start for a minute. The working copy holds its plain keys
-        // alone from now on; when that cannot be written, the saves below report it.
-        ReplaceWorkingCopy(CSettingsFileReader::WithoutArray(bytes));
+        // damaged file of megabytes held the start for a minute. The copy holds its plain keys alone
+        // from now on; when that cannot be written, the saves below report it.
+        ReplaceWorkingCopy(CSettingsFileReader::WithoutArray(bytes), nullptr, working ? nullptr : &bytes);
     }
     else if (!working)
     {
         QString error;
-        if (!ReplaceWorkingCopy(bytes, &error))
+        if (!ReplaceWorkingCopy(bytes, &error, &bytes))
         {
             LoseWorkingCopy(error);
             ClearSections();
@@ -519,12 +504,17 @@ bool CParameters::SetAsideDamagedFile()
 void CParameters::CheckStoredFile()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> fileLock(m_fileMutex);
     if (m_noWorkingCopy)
         return;
     const QString path = StoredFilePath();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
+    {
+        // No settings yet: the copy starts empty, and the key saver runs from the start.
+        WorkingPath();
         return;
+    }
     const QByteArray stored = file.readAll();
     file.close();
     int dropped = 0;
@@ -532,12 +522,12 @@ void CParameters::CheckStoredFile()
     QString error;
     if (dropped == 0)
     {
-        // A file cut short is copied aside now, as it is, before the run changes its working copy (the
+        // A file cut short is copied aside now, as it is, before the run changes its copy (the
         // language is stored before the settings are read). Load reports the copy with the damage it
         // finds.
         if (CSettingsFileReader::ReadArray(stored).verdict == CSettingsFileReader::Verdict::Damaged)
             m_copiedAside = WholeFile::CopyAside(path);
-        if (m_workingPath.isEmpty() && !ReplaceWorkingCopy(stored, &error))
+        if (!m_copy.IsMade() && !ReplaceWorkingCopy(stored, &error, &stored))
             LoseWorkingCopy(error);
         return;
     }
@@ -545,18 +535,18 @@ void CParameters::CheckStoredFile()
     // Without a copy the values could still be recovered by hand from the file; with the file left as
     // it is the program could not start at all. The start wins, and the message says which happened.
     m_copiedAside = WholeFile::CopyAside(path);
-    if (!ReplaceWorkingCopy(safe, &error))
+    if (!ReplaceWorkingCopy(safe, &error, &stored))
     {
         LoseWorkingCopy(error);
         return;
     }
-    if (!WriteWhole(path, safe, &error))
+    if (!m_copy.WriteStored(safe, &error))
     {
         // The start never depends on rewriting the file: the run reads and writes the cleaned settings
-        // in its working copy, and the stored file stays as it was for the next start to try again.
+        // in its copy, and the stored file stays as it was for the next start to try again.
         qWarning().noquote() << "Settings: the cleaned settings were not written:" << error;
         m_storedLeftAlone = true;
-        ReportNotSaved();
+        ReportNotSaved(error);
         return;
     }
     if (!m_copiedAside.isEmpty())
@@ -632,6 +622,7 @@ void CParameters::Report(const QString& text)
 bool CParameters::Save(QStringList* failures)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> fileLock(m_fileMutex);
     kplatform::CMessageHold hold;
     // The caller shows what failed itself; restored however this save ends.
     QStringList* const previous = std::exchange(m_pFailures, failures);
@@ -651,6 +642,8 @@ bool CParameters::SaveLocked()
         return false;
     }
     const QString path = WorkingPath();
+    if (m_noWorkingCopy)
+        return false;  // told as the copy could not be made
 
     bool requestFailed = false;
     const QString loadFile = QSettings(path, QSettings::IniFormat).value(kLoadFileKey).toString();
@@ -684,7 +677,6 @@ bool CParameters::SaveLocked()
 bool CParameters::WriteDocument()
 {
     const QByteArray bytes = DomWriter::ToByteArray(*this, 1);
-    std::optional<QByteArray> file;
     {
         QSettings settings(WorkingPath(), QSettings::IniFormat);
         settings.setAtomicSyncRequired(true);
@@ -698,14 +690,19 @@ bool CParameters::WriteDocument()
                               static_cast<int>(static_cast<signed char>(bytes[i])));
         }
         settings.endArray();
-        file = WrittenWhole(settings);
+        // The code goes with every document, so no document ever meets a file without it.
+        settings.setValue(kDefaultCodeKey, kDefaultCode);
+        settings.sync();
     }
-    if (!file || CSettingsFileReader::ReadArray(*file).bytes != bytes || !PutInPlace(*file, nullptr))
+    QByteArray file;
+    QString error;
+    if (!m_copy.PutInPlace(&file, &error, !m_storedLeftAlone, bytes))
     {
-        ReportNotSaved();
+        qWarning().noquote() << "Settings:" << StoredFilePath() << "was not replaced:" << error;
+        ReportNotSaved(error);
         return false;
     }
-    m_savedFile = *file;
+    m_savedFile = file;
     return true;
 }
 
@@ -723,41 +720,22 @@ bool CParameters::TakeOverParameterFile(const QString& source)
         const bool damaged = in.error() == QFileDevice::NoError && CSettingsFileReader::Read(bytes).verdict ==
                                                                        CSettingsFileReader::Verdict::Damaged;
         if (damaged)
+        {
             error = DamageReason(bytes);
+        }
         else if (in.error() == QFileDevice::NoError)
         {
-            // The working copy the session had stays until the parameter file is in place: when it
-            // cannot be, the session's own settings are saved from it instead.
-            const QString previous = m_workingPath;
-            std::unique_ptr<QSettings> previousSettings = std::move(m_pWorkingSettings);
-            m_workingPath.clear();
-            if (ReplaceWorkingCopy(bytes, &error))
-            {
-                // Requests that came inside the file were the saving session's, not the operator's now:
-                // acting on one would overwrite a parameter file, or the file just taken over.
-                std::optional<QByteArray> file;
-                {
-                    QSettings settings(m_workingPath, QSettings::IniFormat);
-                    settings.setAtomicSyncRequired(true);
-                    settings.setValue(kLoadFileKey, QString());
-                    settings.setValue(kSaveFileKey, QString());
-                    file = WrittenWhole(settings);
-                }
-                if (file && PutInPlace(*file, &error))
-                {
-                    previousSettings.reset();
-                    QFile::remove(previous);
-                    return true;
-                }
-                // A working copy cut short gives no reason of its own; what is true is that the
-                // stored file was left as it was.
-                if (!file)
-                    ReportNotSaved();
-                m_pWorkingSettings.reset();
-                QFile::remove(m_workingPath);
-            }
-            m_workingPath = previous;
-            m_pWorkingSettings = std::move(previousSettings);
+            // Requests that came inside the file were the saving session's, not the operator's now:
+            // acting on one would overwrite a parameter file, or the file just taken over. The copy the
+            // session had stays until the parameter file is in place: when it cannot be, the session's
+            // own settings are saved from it instead.
+            bool whole = true;
+            if (m_copy.TakeOver(bytes, {kLoadFileKey, kSaveFileKey}, !m_storedLeftAlone, &error, &whole))
+                return true;
+            // A copy cut short gives no reason of its own; what is true is that the stored file was
+            // left as it was.
+            if (!whole)
+                ReportNotSaved();
             if (error.isEmpty())
             {
                 AnswerLoadRequest();

@@ -1,15 +1,16 @@
 #pragma once
 
 #include <QDomDocument>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 #include <mutex>
 #include <optional>
 
-class QSettings;
-class QTemporaryDir;
+#include "settingscopy.h"
 
 // The program's settings: one XML document held in memory for the life of the process and kept in
 // "settings.ini" in the application's data folder. Windows and the device thread read and write it by
@@ -28,13 +29,17 @@ class QTemporaryDir;
 //
 // Nothing of the run opens the stored file with QSettings: QSettings renames a file whose last write
 // failed (a full disk) over the one it replaces and calls the sync done. The run reads and writes a
-// working copy in a private temporary folder (FilePath()), and a save puts that copy in place as the
-// stored file only once it reads back whole, and only through the save step of every whole file
-// (WholeFile), so a save that fails leaves the stored file byte for byte as it was.
+// copy of its own beside the stored file (FilePath(), CSettingsCopy), and the copy is put in place as
+// the stored file only once it reads back whole, through the save step of every whole file, so a save
+// that fails leaves the stored file byte for byte as it was. The copy reaches the stored file soon
+// after it changes: at an explicit save of the operator's (SaveKeys), within a second of any other
+// change of a plain key (SaveChangedKeys, on a timer), and at every save of the document.
 //
-// Every operation takes an internal lock: the device thread reads settings while the GUI thread may be
-// writing them. The QDomDocument base is public for the few callers that walk the tree themselves;
-// they bypass the lock and must only do so on the GUI thread.
+// Every operation on the document takes an internal lock: the device thread reads settings while the
+// GUI thread may be writing them. The copy has a lock of its own, so no write of a plain key ever
+// holds the document's lock, which the device loop takes at every fetch, while it waits for a disk. The
+// QDomDocument base is public for the few callers that walk the tree themselves; they bypass the lock and
+// must only do so on the GUI thread.
 class CParameters : public QDomDocument
 {
 public:
@@ -74,14 +79,14 @@ public:
     bool HasSection(const QString& section) const;
     bool HasKey(const QString& section, const QString& key) const;
 
-    // Makes the settings file safe for QSettings before anything opens it, and makes the run's working
-    // copy of it: a value QSettings would decode from QDataStream form
+    // Makes the settings file safe for QSettings before anything opens it, and makes the run's copy of
+    // it: a value QSettings would decode from QDataStream form
     // (CSettingsFileReader::WithoutUnsafeValues) can end the program inside QSettings, at every start.
     // Such values are dropped (their keys read as absent, so their defaults apply) and every other key
     // is kept; the file as it was is first copied aside as "settings.ini.bad-<time>", and the operator
     // is told once. When the cleaned file cannot be written (a full disk, a folder that cannot be
     // written), the stored file is left as it was for the next start to try again: the run's saves go
-    // to its working copy only, and the operator is told once that the settings could not be saved.
+    // to its copy only, and the operator is told once that the settings could not be saved.
     // Called at the start of the program, once a QCoreApplication exists.
     void CheckStoredFile();
 
@@ -97,11 +102,12 @@ public:
     // ("Parameters/LoadFile"), replaces the settings file by a copy of it with the requests it carries
     // cleared; then copies the settings file to a waiting "Parameters/SaveFile". Once a parameter file
     // was taken over, later saves of the session leave it for the next start unless the operator asks
-    // for a new save or load. The working copy is written first, with the plain keys other code wrote
-    // to it; the stored file is replaced by it once it reads back whole (the document as written and
-    // every key QSettings holds for it). Every file is replaced whole or not at all, so a failure
-    // leaves the previous file intact; failures are reported through the message sink, or, when
-    // `failures` is given, added to it for the caller to show. True when all of it succeeded.
+    // for a new save or load. The copy is written first, with the plain keys other code wrote to it
+    // and "Parameters/DefaultCode"; the stored file is replaced by it once it reads back whole (the
+    // document as written, every key QSettings holds for it, every key the stored file held). Every
+    // file is replaced whole or not at all, so a failure leaves the previous file intact; failures are
+    // reported, with the system's reason, through the message sink, or, when `failures` is given, added
+    // to it for the caller to show. True when all of it succeeded.
     bool Save(QStringList* failures = nullptr);
 
     // The save of the session's settings, at close and at process end. Only a document that was
@@ -113,12 +119,21 @@ public:
     void SetDefaults();
 
     // The settings file the run works on, shared with the code that keeps plain INI keys beside the
-    // document: the working copy in a private temporary folder, made from the stored file at the first
-    // use (or from the cleaned file, see CheckStoredFile) and removed with this object. Its plain keys
-    // reach the stored file at the next save. When not even a working copy can be written (the
-    // temporary folder takes no file), a name no run can create: every read finds nothing, the run
-    // works on the defaults and saves nothing, and the operator is told once.
+    // document: the run's copy beside the stored file, made from it at the first use (or from the
+    // cleaned file, see CheckStoredFile) and removed with this object. Code that writes it opens a
+    // QSettings on it for each change; its plain keys reach the stored file within a second. When not
+    // even the copy can be written (the stored file's folder takes no file), a name no run can create:
+    // every read finds nothing, the run works on the defaults and saves nothing, and the operator is
+    // told once.
     QString FilePath();
+    // Puts the plain keys written to FilePath() in place now: an explicit save of the operator's,
+    // before its handler returns. False, with the failure (naming the file and the system's reason)
+    // in *failures, for the caller to show each time.
+    bool SaveKeys(QStringList* failures);
+    // Puts the copy in place when it changed since it was last put (a plain key written), or when
+    // the last put failed. Runs every second on a timer of the thread that first used the copy, once
+    // an application object exists; a failure is told once per run.
+    void SaveChangedKeys();
     // The stored settings file in the application's data folder (or the one given), which a save puts
     // in place; its folder holds the program's other data files.
     QString StoredFilePath() const;
@@ -128,24 +143,21 @@ public:
 private:
     void Initialise();
     bool SaveLocked();
-    // The working copy's path, made from the stored file when the run has none yet.
+    // The copy's path, made from the stored file when the run has none yet.
     QString WorkingPath();
-    // Makes `bytes` the working copy, in a file of its own: QSettings keeps what it read of a file by
-    // its path, size and time, and a file replaced under it could read as the one it held. The earlier
-    // working copy is dropped. False, with the reason in *error, when the file could not be written;
-    // the earlier working copy then stays.
-    bool ReplaceWorkingCopy(const QByteArray& bytes, QString* error = nullptr);
-    // Not even a working copy could be written: the run works on the defaults, in a file name that no
-    // run can create, and saves nothing; the operator is told.
+    // Makes `bytes` the run's copy (a cleaned or damaged file); the keys it lacks are taken out on
+    // purpose. `stored`, when given, is what the stored file holds, already read. False, with the
+    // reason in *error, when the file could not be written; the earlier copy then stays.
+    bool ReplaceWorkingCopy(const QByteArray& bytes, QString* error = nullptr,
+                            const QByteArray* stored = nullptr);
+    // Not even a copy could be written: the run works on the defaults, in a file name that no run can
+    // create, and saves nothing; the operator is told.
     void LoseWorkingCopy(const QString& error);
-    // The working copy as `settings` wrote it, once it reads back whole: every key `settings` holds,
-    // and the file's last line whole. Empty when it does not (a write cut short by a full disk).
-    static std::optional<QByteArray> WrittenWhole(QSettings& settings);
-    // Puts `bytes`, the working copy read back whole, in place as the stored file; nothing when the
-    // start-up check could not rewrite the stored file (it is left for the next start).
-    bool PutInPlace(const QByteArray& bytes, QString* error);
-    // "The settings could not be saved", naming the stored file.
-    void ReportNotSaved();
+    // Starts SaveChangedKeys' timer, once, where there is an event loop for it.
+    void StartKeySaver();
+    // "The settings could not be saved", naming the stored file, and the reason when there is one.
+    void ReportNotSaved(const QString& reason = QString());
+    static QString NotSavedText(const QString& storedPath, const QString& reason);
     // Clears "Parameters/LoadFile": the request was carried out or refused.
     void AnswerLoadRequest();
     // A failure the operator must hear of: to the message sink, or to the list of the save in progress.
@@ -164,20 +176,17 @@ private:
     QDomElement FindKeyElement(const QString& section, const QString& key) const;
 
     mutable std::recursive_mutex m_mutex;
+    // Held for every use of the copy, after m_mutex where both are taken; never the other way round.
+    mutable std::recursive_mutex m_fileMutex;
     QString m_filePath;  // empty: the application's data folder, looked up at each use
-    // The run's working copy; empty until the first use.
-    std::unique_ptr<QTemporaryDir> m_pWorkingFolder;
-    QString m_workingPath;
-    int m_workingCopies = 0;  // working copies made, which names the next one
-    // Holds QSettings' reading of the working copy for the life of the run, so that every settings
-    // object opened on it shares that one reading: a working copy that a write left cut short on a
-    // full disk is then written whole again from it at the next save, with the keys of its lost tail.
-    // Ended before the working folder is removed.
-    std::unique_ptr<QSettings> m_pWorkingSettings;
-    // Not even a working copy could be written: the run works on the defaults, in a file name that
-    // no run can create, and saves nothing.
+    CSettingsCopy m_copy;
+    QPointer<QTimer> m_pKeyTimer;
+    bool m_keysFailureTold = false;  // a failed put of plain keys is told once per run
+    // Not even a copy could be written: the run works on the defaults, in a file name that no run can
+    // create (m_lostPath), and saves nothing.
     bool m_noWorkingCopy = false;
-    // The start-up check could not rewrite the stored file: the run saves to its working copy only.
+    QString m_lostPath;
+    // The start-up check could not rewrite the stored file: the run saves to its copy only.
     bool m_storedLeftAlone = false;
     QByteArray m_savedFile;  // the settings file as the last save wrote it, for a parameter-file copy
     bool m_loaded = false;

@@ -1,6 +1,8 @@
 target_sources(veltrano_gui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/parameters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/parameters.h
+  ${CMAKE_CURRENT_LIST_DIR}/settingscopy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/settingscopy.h
   ${CMAKE_CURRENT_LIST_DIR}/settingsfilereader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settingsfilereader.h
   ${CMAKE_CURRENT_LIST_DIR}/domwriter.cpp

@@ -57,6 +57,10 @@ public:
     void LoadSettings(int n);
     // 0 the current settings, k >= 1 the block as user signal k; both rewrite the title list.
     void SaveSettings(int n);
+    // The user signals as stored by the last change, put in the settings file now: the operator's
+    // "Add", "Save Changes", "Delete" and "Load List" are saves of their own, which a kill right after
+    // must not lose. A failure is told each time.
+    void StoreUserSignals();
     // Copies stored user signal `from` to slot `to`; nothing when either is 0.
     void SaveUserPreset(int from, int to);
 

@@ -201,43 +201,24 @@ TEST(ProgramStartTest, ADamagedSettingsFileThatCannotBeRewrittenStillStartsThePr
     }
     ASSERT_FALSE(QFile(path + ".bad-x").open(QIODevice::WriteOnly)) << "the folder takes no new file";
 
-    const SStart reference = RunStart(clean);
-    ASSERT_TRUE(reference.finished) << reference.errors.constData();
-    ASSERT_TRUE(reference.output.endsWith(" ru")) << reference.output.toStdString();
-    // The run's working copy goes to the temporary folder; where that takes no new file either (a full
-    // disk that holds it too), the run still never reads the damaged file, and starts on the defaults.
-    const struct
+    // The run's copy of the settings lives beside the stored file, never in the temporary folder: where
+    // that folder takes no new file, the run still never reads the damaged file, starts on the defaults,
+    // says so once and leaves the file alone.
+    for (int run = 0; run < 2; ++run)
     {
-        const char* what;
-        QString tempFolder;
-        bool settingsKept;
-    } cases[] = {
-        {"a temporary folder", QString(), true},
-        {"a temporary folder that takes no new name",
-         FolderOfLength(QString::fromStdString(dir.Path()) + "/tmp", kPathMax - 5), false},
-    };
-    ASSERT_TRUE(QDir().mkpath(cases[1].tempFolder));
-    for (const auto& c : cases)
-    {
-        for (int run = 0; run < 2; ++run)
-        {
-            SCOPED_TRACE(testing::Message() << c.what << ", start " << run);
-            const SStart start = RunStart(home, c.tempFolder);
-            ASSERT_TRUE(start.finished) << start.errors.constData();
-            EXPECT_EQ(start.exitCode, 0) << start.errors.constData();
-            if (c.settingsKept)
-                EXPECT_EQ(start.output, reference.output) << "the stored size and language are in force";
-            else
-                EXPECT_EQ(start.output.split(QLatin1Char(' ')).size(), 3) << "the window was shown";
-            EXPECT_EQ(start.errors.count("Delvane Veltrano: The settings could not be saved to"), 1)
-                << start.errors.constData();
-            EXPECT_FALSE(start.errors.contains("box: The settings could not be saved"))
-                << "the close asks nothing about a save" << start.errors.constData();
-            EXPECT_EQ(ReadBytes(path), planted) << "left as it was";
-            EXPECT_EQ(QDir(folder).entryList({"settings.ini*"}, QDir::Files | QDir::Hidden),
-                      QStringList{"settings.ini"})
-                << "no copy aside, no leftover of a save";
-        }
+        SCOPED_TRACE(testing::Message() << "start " << run);
+        const SStart start = RunStart(home);
+        ASSERT_TRUE(start.finished) << start.errors.constData();
+        EXPECT_EQ(start.exitCode, 0) << start.errors.constData();
+        EXPECT_EQ(start.output.split(QLatin1Char(' ')).size(), 3) << "the window was shown";
+        EXPECT_EQ(start.errors.count("Delvane Veltrano: The settings could not be saved to"), 1)
+            << start.errors.constData();
+        EXPECT_FALSE(start.errors.contains("box: The settings could not be saved"))
+            << "the close asks nothing about a save" << start.errors.constData();
+        EXPECT_EQ(ReadBytes(path), planted) << "left as it was";
+        EXPECT_EQ(QDir(folder).entryList({"settings*"}, QDir::AllEntries | QDir::Hidden),
+                  QStringList{"settings.ini"})
+            << "no copy aside, no leftover of a save";
     }
 }
 

@@ -4,21 +4,30 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QString>
+#include <QTreeWidget>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "demowindow.h"
 #include "devicethread.h"
 #include "failingwrites.h"
 #include "filesizelimit.h"
 #include "icontrolbits.h"
+#include "knownfreqranges2window.h"
+#include "messagecapture.h"
 #include "parameters.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
 #include "veltrano.h"
+#include "zantigo.h"
 
 namespace
 {
@@ -40,6 +49,49 @@ protected:
         ASSERT_NE(view, nullptr);
         emit view->changeDdcFreq(mhz);
         ASSERT_NEAR(g_DeviceThread.m_pControlBits->GetTuneFreq() / 1e6, mhz, 1e-6);
+    }
+
+    // A tick in the first row of the Ranges window that has none, as a click on its check box puts it
+    // there; the key it stores.
+    QString Tick()
+    {
+        auto* ranges = window->findChild<CKnownFreqRanges2Window*>();
+        ranges->show();
+        auto* tree = ranges->findChild<QTreeWidget*>(QStringLiteral("m_pTreeWidget"));
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        {
+            QTreeWidgetItem* row = tree->topLevelItem(i);
+            if (row->checkState(0) == Qt::Checked)
+                continue;
+            const int stored = row->data(0, Qt::UserRole).toInt();
+            row->setCheckState(0, Qt::Checked);
+            emit tree->itemClicked(row, 0);
+            return QStringLiteral("KnownFreqRanges2/0_Enable_%1").arg(stored);
+        }
+        ADD_FAILURE() << "no row without a tick";
+        return QString();
+    }
+
+    int UserSignalCount()
+    {
+        return window->findChild<Zantigo*>()->findChild<QComboBox*>(QStringLiteral("m_pUserCombo"))->count() -
+               1;
+    }
+
+    // The generator window's "Add" of a user signal.
+    void AddUserSignal(const QString& title)
+    {
+        auto* generator = window->findChild<Zantigo*>();
+        generator->findChild<QLineEdit*>(QStringLiteral("m_pUserTitleEdit"))->setText(title);
+        generator->findChild<QPushButton*>(QStringLiteral("m_pUserAddButton"))->click();
+    }
+
+    // The limit for a save whose last bytes cannot be written: inside the last 16 KB of the file as it
+    // is, so that the flush inside the commit is what fails (QSettings and QSaveFile buffer 16 KB).
+    static rlim_t InsideTheLastBlock(qint64 size)
+    {
+        const qint64 lastBlock = size / 16384 * 16384;
+        return static_cast<rlim_t>(lastBlock + (size - lastBlock) / 2);
     }
 
     void ChooseLanguage(const char* action)
@@ -75,7 +127,8 @@ TEST_F(SettingsFullDiskTest, ACloseThatCannotWriteTheSettingsAsksAndLeavesTheFil
     const qint64 lastBlock = before.size() / 16384 * 16384;
     const qint64 limitBytes = lastBlock + (before.size() - lastBlock) / 2;
     const QString failure =
-        QStringLiteral("The settings could not be saved to %1. The file there was left as it was.")
+        QStringLiteral(
+            "The settings could not be saved to %1. The file there was left as it was. File too large")
             .arg(stored);
     {
         CScriptedPrompt prompt;
@@ -106,5 +159,81 @@ TEST_F(SettingsFullDiskTest, ACloseThatCannotWriteTheSettingsAsksAndLeavesTheFil
                 120.0, 1e-6);
     EXPECT_EQ(QSettings(stored, QSettings::IniFormat).value(QStringLiteral("Global/Language")).toString(),
               QStringLiteral("ru"));
+}
+
+// A plain key changed while the disk refuses the last bytes of the settings file: the change stays in
+// the run, settings.ini stays byte for byte, the failure is told once with its reason, and the first put
+// after room is made writes it.
+TEST_F(SettingsFullDiskTest, APlainKeyThatCannotReachTheFileIsToldOnceAndWrittenOnceThereIsRoom)
+{
+    window = StartDemoWindow();
+    const QString stored = g_Parameters.StoredFilePath();
+    g_Parameters.SaveChangedKeys();
+    const QByteArray before = FileBytes(stored);
+    ASSERT_FALSE(before.isEmpty());
+    const QString failure =
+        QStringLiteral(
+            "The settings could not be saved to %1. The file there was left as it was. File too large")
+            .arg(stored);
+    QStringList ticks;
+    {
+        CMessageCapture messages;
+        {
+            CFileSizeLimit limit(InsideTheLastBlock(before.size()));
+            ASSERT_TRUE(limit.Active());
+            ticks << Tick();
+            g_Parameters.SaveChangedKeys();
+            // Tried again at every turn of the key saver, told once.
+            ticks << Tick();
+            g_Parameters.SaveChangedKeys();
+            g_Parameters.SaveChangedKeys();
+        }
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{failure.toStdString()});
+        EXPECT_EQ(FileBytes(stored), before) << "the failed puts left the file byte for byte";
+        g_Parameters.SaveChangedKeys();
+        EXPECT_EQ(messages.Texts().size(), 1u) << "a put that works tells nothing";
+    }
+    ASSERT_EQ(ticks.size(), 2);
+    const QSettings keys(stored, QSettings::IniFormat);
+    for (const QString& tick : ticks)
+        EXPECT_EQ(keys.value(tick).toInt(), 2) << tick.toStdString();
+}
+
+// The generator's "Add" is a save the operator asked for: on a disk that refuses the file's last bytes
+// it says so at once, with the reason, each time; the signals reach the file with the first put that
+// has room.
+TEST_F(SettingsFullDiskTest, AUserSignalThatCannotBeSavedIsToldEachTimeAndSavedOnceThereIsRoom)
+{
+    window = StartDemoWindow();
+    const QString stored = g_Parameters.StoredFilePath();
+    ASSERT_TRUE(g_Parameters.SaveKeys(nullptr));
+    const QByteArray before = FileBytes(stored);
+    const int count = UserSignalCount();
+    const QString failure =
+        QStringLiteral(
+            "The settings could not be saved to %1. The file there was left as it was. File too large")
+            .arg(stored);
+    {
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Ok, failure).Answer(QMessageBox::Ok, failure);
+        {
+            CFileSizeLimit limit(InsideTheLastBlock(before.size()));
+            ASSERT_TRUE(limit.Active());
+            AddUserSignal(QStringLiteral("First"));
+            AddUserSignal(QStringLiteral("Second"));
+        }
+        EXPECT_EQ(prompt.Asked().size(), 2u) << "each Add says it failed";
+        EXPECT_EQ(FileBytes(stored), before) << "the failed saves left the file byte for byte";
+    }
+    {
+        CScriptedPrompt prompt;  // a save that works asks nothing
+        AddUserSignal(QStringLiteral("Third"));
+    }
+    const QSettings keys(stored, QSettings::IniFormat);
+    const auto title = [&keys](int n)
+    { return keys.value(QStringLiteral("UserCombo/%1/title").arg(n)).toString(); };
+    EXPECT_EQ(title(count + 1), QStringLiteral("First"));
+    EXPECT_EQ(title(count + 2), QStringLiteral("Second"));
+    EXPECT_EQ(title(count + 3), QStringLiteral("Third"));
 }
 }  // namespace

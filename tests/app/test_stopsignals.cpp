@@ -18,17 +18,14 @@
 #include <cmath>
 #include <ostream>
 
+#include "childrun.h"
 #include "parameters.h"
-#include "sanitizerbuild.h"
 #include "stopsession.h"
-#include "tempdir.h"
 
 namespace
 {
 // The bound the program must end within once signalled.
 constexpr qint64 kExitBoundMs = 10000;
-// Starting the program in demo mode is no part of what is measured.
-constexpr int kReadyBoundMs = kAddressSanitizer ? 180000 : 60000;
 
 struct SStopCase
 {
@@ -46,113 +43,28 @@ QByteArray ReadBytes(const QString& path)
 }
 
 // The session as the child process it is, with folders of its own.
-class CStopSession
+class CStopSession : public CChildRun
 {
 public:
-    explicit CStopSession(const SStopCase& c) : m_case(c)
+    explicit CStopSession(const SStopCase& c)
     {
-        const QString root = QString::fromStdString(m_dir.Path());
-        m_dataHome = root + "/data";
-        m_tempFolder = root + "/tmp";
-        m_bufferPath = root + "/buffer/range.rwb";
-        for (const char* folder : {"data", "config", "cache", "tmp", "runtime", "buffer"})
-            QDir().mkpath(root + "/" + folder);
-        // The runtime folder is the user's alone, or Qt makes one of its own in the temporary folder.
-        QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_DATA_HOME", m_dataHome);
-        environment.insert("XDG_CONFIG_HOME", root + "/config");
-        environment.insert("XDG_CACHE_HOME", root + "/cache");
-        environment.insert("XDG_RUNTIME_DIR", root + "/runtime");
-        environment.insert("TMPDIR", m_tempFolder);
-        environment.insert("STOP_SESSION_BUFFER", m_bufferPath);
-        environment.insert("STOP_SESSION_DIALOG", c.dialog ? "1" : "0");
-        environment.insert("STOP_SESSION_MEMORY", c.memory ? "1" : "0");
-        m_process.setProcessEnvironment(environment);
-    }
-    ~CStopSession()
-    {
-        if (m_process.state() != QProcess::NotRunning)
-        {
-            m_process.kill();
-            m_process.waitForFinished(10000);
-        }
+        m_bufferPath = Root() + "/buffer/range.rwb";
+        QDir().mkpath(Root() + "/buffer");
+        Environment().insert("STOP_SESSION_BUFFER", m_bufferPath);
+        Environment().insert("STOP_SESSION_DIALOG", c.dialog ? "1" : "0");
+        Environment().insert("STOP_SESSION_MEMORY", c.memory ? "1" : "0");
     }
 
     // Started and brought to where the signal is to come: the session's line `line`.
-    bool Start(const QString& line = QStringLiteral("ready"))
+    bool Start(const QString& line = QStringLiteral("ready"), const QStringList& wrapper = QStringList())
     {
-        QDir().mkpath(SettingsFolder());
-        m_process.start(STOP_SESSION, QStringList());
-        return m_process.waitForStarted(kReadyBoundMs) && WaitForLine(line, kReadyBoundMs);
+        return CChildRun::Start(STOP_SESSION, line, wrapper);
     }
 
-    // Waits for the session's line `what` (read as it comes); false when the process ended or the
-    // bound passed first.
-    bool WaitForLine(const QString& what, int boundMs)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!m_lines.contains(what))
-        {
-            const qint64 left = boundMs - waited.elapsed();
-            if (left <= 0 || m_process.state() != QProcess::Running)
-                return false;
-            m_process.waitForReadyRead(static_cast<int>(left));
-            ReadLines();
-        }
-        return true;
-    }
-
-    void Send(int signalNumber) { ::kill(static_cast<pid_t>(m_process.processId()), signalNumber); }
-
-    bool WaitForFinished(int boundMs)
-    {
-        const bool finished = m_process.waitForFinished(boundMs);
-        ReadLines();
-        m_errors += m_process.readAllStandardError();
-        return finished;
-    }
-
-    int Count(const QString& what) const { return m_lines.count(what); }
-    // The lines that begin with `prefix`, without it.
-    QStringList Lines(const QString& prefix) const
-    {
-        QStringList found;
-        for (const QString& line : m_lines)
-            if (line.startsWith(prefix))
-                found << line.mid(prefix.size());
-        return found;
-    }
-
-    QProcess& Process() { return m_process; }
-    const QByteArray& Errors() const { return m_errors; }
     const QString& BufferPath() const { return m_bufferPath; }
-    // What the run left in its temporary folder.
-    QStringList TemporaryFiles() const
-    {
-        return QDir(m_tempFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    }
-    QString SettingsFolder() const { return m_dataHome + "/Tarvolen/Delvane Veltrano"; }
 
 private:
-    void ReadLines()
-    {
-        // The library writes to standard output too, from its own thread: only whole lines of the
-        // session are taken.
-        while (m_process.canReadLine())
-            m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
-        m_errors += m_process.readAllStandardError();
-    }
-
-    SStopCase m_case;
-    CTempDir m_dir;
-    QString m_dataHome;
-    QString m_tempFolder;
     QString m_bufferPath;
-    QProcess m_process;
-    QStringList m_lines;
-    QByteArray m_errors;
 };
 
 void PrintTo(const SStopCase& c, std::ostream* out)
@@ -259,4 +171,51 @@ TEST(StopSignalAtStartTest, ABoxOfTheStartUpIsClosedUnansweredAndTheProgramEnds)
     EXPECT_EQ(session.Process().exitCode(), 0) << session.Errors().constData();
     EXPECT_EQ(session.Count("closing"), 1) << "the window, once built, closed as Exit closes it";
 }
+// A run started with a stop signal ignored, as `nohup` starts a long monitoring run so that it outlives
+// its terminal, or as a script's background job ignores Ctrl+C: that signal is no stop, and the others
+// still end the run as File > Exit does.
+struct SIgnoredCase
+{
+    const char* name;
+    int ignored;
+    QStringList wrapper;  // the command that starts the session with the signal ignored
+};
+
+void PrintTo(const SIgnoredCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class StopSignalIgnoredTest : public testing::TestWithParam<SIgnoredCase>
+{
+};
+
+TEST_P(StopSignalIgnoredTest, ASignalIgnoredAtTheStartStaysIgnoredAndSIGTERMStillEndsTheRun)
+{
+    const SIgnoredCase& c = GetParam();
+    CStopSession session(SStopCase{c.name, SIGTERM, false, false, 0});
+    ASSERT_TRUE(session.Start(QStringLiteral("ready"), c.wrapper)) << session.Errors().constData();
+    const QStringList tuned = session.Lines("tuned: ").value(0).split(' ');
+    ASSERT_EQ(tuned.size(), 3);
+
+    session.Send(c.ignored);
+    // Time enough for an exit to run to its end: the run must still be there after it.
+    EXPECT_FALSE(session.WaitForFinished(static_cast<int>(kExitBoundMs / 4))) << session.Errors().constData();
+    EXPECT_EQ(session.Count("closing"), 0) << "the ignored signal closed the window";
+
+    session.Send(SIGTERM);
+    ASSERT_TRUE(session.WaitForFinished(static_cast<int>(kExitBoundMs))) << session.Errors().constData();
+    ASSERT_EQ(session.Process().exitStatus(), QProcess::NormalExit) << session.Errors().constData();
+    EXPECT_EQ(session.Process().exitCode(), 0) << session.Errors().constData();
+    EXPECT_EQ(session.Count("closing"), 1);
+    CParameters stored(session.SettingsFolder() + "/settings.ini");
+    stored.Load();
+    EXPECT_NEAR(stored.GetDouble("Device", tuned[0], -1.0), tuned[2].toDouble(), 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ignored, StopSignalIgnoredTest,
+    testing::Values(SIgnoredCase{"nohup", SIGHUP, {"nohup"}},
+                    SIgnoredCase{"BackgroundJob", SIGINT, {"sh", "-c", "trap '' INT; exec \"$0\""}}),
+    [](const testing::TestParamInfo<SIgnoredCase>& info) { return std::string(info.param.name); });
 }  // namespace

@@ -88,9 +88,11 @@ TEST(ParametersProgramInstance, LivesInTheApplicationDataFolderAndIsNamedBeforeM
     EXPECT_FALSE(QCoreApplication::organizationDomain().isEmpty());
     const QString stored = qEnvironmentVariable("XDG_DATA_HOME") + "/Tarvolen/Delvane Veltrano/settings.ini";
     EXPECT_EQ(g_Parameters.StoredFilePath(), stored);
-    // The run works on a copy of its own; only a save puts it in place.
-    EXPECT_TRUE(g_Parameters.FilePath().startsWith(QDir::tempPath() + "/"))
-        << g_Parameters.FilePath().toStdString();
+    // The run works on a copy of its own beside the stored file, in a folder of the run's; only a save
+    // puts it in place.
+    const QString copy = g_Parameters.FilePath();
+    EXPECT_EQ(QFileInfo(QFileInfo(copy).absolutePath()).absolutePath(), QFileInfo(stored).absolutePath())
+        << copy.toStdString();
     EXPECT_FALSE(QFile::exists(stored));
     EXPECT_FALSE(g_Parameters.IsLoaded());
     EXPECT_EQ(g_Parameters.toByteArray(1), kEmptyDocument);

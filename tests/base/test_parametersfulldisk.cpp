@@ -27,10 +27,11 @@ rlim_t InsideTheLastBlock(qint64 size)
     return static_cast<rlim_t>(lastBlock + (size - lastBlock) / 2);
 }
 
-std::string NotSaved(const QString& path)
+// The failure as the operator reads it: the file and the system's reason.
+std::string NotSaved(const QString& path, const std::string& reason = "File too large")
 {
     return "The settings could not be saved to " + path.toStdString() +
-           ". The file there was left as it was.";
+           ". The file there was left as it was. " + reason;
 }
 
 // A save on a full disk: the working copy and then the stored file are written, and the last bytes of
@@ -203,10 +204,12 @@ TEST_F(ParametersTest, ATemporaryFolderThatTakesNoFileCostsTheRunNoSettings)
     EXPECT_EQ(width, 777);
     EXPECT_TRUE(saved);
     EXPECT_TRUE(messages.Texts().empty());
-    CParameters third(path);
-    third.CheckStoredFile();
-    third.Load();
-    EXPECT_EQ(third.GetInt("MainWindow", "Height", 0), 555);
+    {
+        CParameters third(path);
+        third.CheckStoredFile();
+        third.Load();
+        EXPECT_EQ(third.GetInt("MainWindow", "Height", 0), 555);
+    }
     EXPECT_EQ(IniValue(path, "KnownFreqRanges2/Count").toInt(), 3);
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"settings.ini"});
