@@ -425,10 +425,21 @@ public:
     }
     int AddSignal(ARCHIVE_SIGNAL_ENTRY entry) override
     {
-        if (entry.Index == -1)
-            entry.Index = m_entries.empty() ? 0 : m_entries.back().Index + 1;
+        if (entry.Index == -1 && !m_entries.empty())
+        {
+            // As the archive: no id lies above one of the largest int.
+            if (m_entries.back().Index == std::numeric_limits<int>::max())
+                throw std::runtime_error("non-unique id");
+            entry.Index = m_entries.back().Index + 1;
+        }
+        else if (entry.Index == -1)
+        {
+            entry.Index = 0;
+        }
         else if (!m_entries.empty() && entry.Index <= m_entries.back().Index)
+        {
             throw std::runtime_error("non-unique id");
+        }
         if (entry.GroupIndex == -1)
             throw std::runtime_error("no group index");
         m_entries.push_back({});

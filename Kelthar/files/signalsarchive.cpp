@@ -151,10 +151,19 @@ int CSignalsArchive::AddSignal(ARCHIVE_SIGNAL_ENTRY entry)
 {
     if (!m_entries.empty())
     {
+        const int last = m_entries.back().Index;
         if (entry.Index == -1)
-            entry.Index = m_entries.back().Index + 1;
-        else if (entry.Index <= m_entries.back().Index)
+        {
+            // An entry of the largest int (a file kept or edited elsewhere) leaves no id above it: the
+            // entry asking for the next one is refused as a taken id is.
+            if (last == std::numeric_limits<int>::max())
+                throw std::runtime_error("CSignalsArchive::AddSignal: non-unique id");
+            entry.Index = last + 1;
+        }
+        else if (entry.Index <= last)
+        {
             throw std::runtime_error("CSignalsArchive::AddSignal: non-unique id");
+        }
     }
     else if (entry.Index == -1)
     {

@@ -9,12 +9,14 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -35,6 +37,7 @@
 #include "isimplegraphic.h"
 #include "newsignalentrydialog.h"
 #include "parameters.h"
+#include "privatecore.h"
 #include "programstart.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
@@ -347,3 +350,85 @@ TEST(ArchiveEntryDemoTest, EntriesFiledFromTheRangePaneAreListedInTheOpenArchive
     g_DeviceThread.Stop();
 }
 }  // namespace
+
+// An archive someone else kept, whose last entry id is the largest int: the range pane's "Add to
+// Archive..." finds no id above it. The entry is refused and told as a refused entry is, its image
+// goes, and the archive and its file keep what they held, which the next start reads.
+TEST(ArchiveEntryDemoTest, AnEntryAfterTheLargestIdIsRefusedAndToldAndTheArchiveKept)
+{
+    LoadProgramStartState();
+    QTemporaryDir dir;
+    g_Parameters.SetString(QStringLiteral("Preferences"), QStringLiteral("ArchiveFolder"), dir.path());
+    const QString archiveFile =
+        QStandardPaths::writableLocation(QStandardPaths::DataLocation) + QStringLiteral("/archive.xml");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(archiveFile).absolutePath()));
+    const QByteArray kept =
+        "<SignalsArchive><SignalEntries><SignalEntry Index=\"2147483647\" GroupIndex=\"0\" "
+        "Comment=\"kept elsewhere\"/></SignalEntries></SignalsArchive>";
+    {
+        QFile file(archiveFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(kept), kept.size());
+    }
+    ISignalsArchive* archive = g_DeviceThread.m_pArchive;
+    std::vector<ARCHIVE_SIGNAL_ENTRY> earlier;
+    archive->GetSignalsOfGroup(earlier, -1);
+    for (const ARCHIVE_SIGNAL_ENTRY& entry : earlier)
+        archive->DeleteSignal(entry.Index);
+    const auto ids = [](ISignalsArchive& from)
+    {
+        std::vector<ARCHIVE_SIGNAL_ENTRY> entries;
+        from.GetSignalsOfGroup(entries, -1);
+        QStringList out;
+        for (const ARCHIVE_SIGNAL_ENTRY& entry : entries)
+            out << QString::number(entry.Index);
+        return out.join(QLatin1Char(' ')).toStdString();
+    };
+    auto window = std::make_unique<CArchiveMainWindow>();
+    g_DeviceThread.Stop();
+    archive->SetFolder(dir.path().toStdWString());
+    ASSERT_EQ(ids(*archive), "2147483647");
+    window->show();
+
+    CRangeView* view = window->ui.m_pRangeGraphView;
+    const QPoint point = view->GetGraphic(QStringLiteral("Spec"))->GetPlotRect().center();
+    QTest::mousePress(view, Qt::RightButton, {}, point);
+    QTest::mouseRelease(view, Qt::RightButton, {}, point);
+    CArchiveEntryFactory::SetQuestion(
+        [](int, ARCHIVE_ENTRY_REQUEST* request)
+        {
+            request->nGroup = 1;
+            request->strComment = QStringLiteral("no id left");
+            request->bImage = true;
+            return true;
+        });
+    QSignalSpy saves(view, &CViewBase::saveArchive);
+    {
+        std::unique_ptr<QMenu> menu(view->CreateContextMenu());
+        ASSERT_TRUE(menu);
+        QAction* add = FindAction(menu.get(), QStringLiteral("Add to Archive..."));
+        ASSERT_NE(add, nullptr);
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Ok, QStringLiteral("Failed to add an entry to the archive! "
+                                                      "CSignalsArchive::AddSignal: non-unique id"));
+        add->trigger();
+        EXPECT_EQ(prompt.Pending(), 0u);
+        ASSERT_EQ(prompt.Asked().size(), 1u);
+        EXPECT_EQ(prompt.Asked()[0].icon, QMessageBox::Critical);
+    }
+    CArchiveEntryFactory::SetQuestion({});
+    EXPECT_EQ(saves.count(), 0);
+    EXPECT_EQ(ids(*archive), "2147483647");
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty())
+        << "an image of the refused entry was left";
+
+    // The exit writes what the archive holds; the next start reads it whole.
+    window.reset();
+    g_DeviceThread.Stop();
+    CPrivateCore next;
+    CScriptedPrompt quiet;
+    CArchiveWindow again(nullptr, next.Archive(), archiveFile);
+    EXPECT_EQ(ids(*next.Archive()), "2147483647");
+    EXPECT_EQ(next.Archive()->GetSignal(2147483647).Comment, L"kept elsewhere");
+    archive->DeleteSignal(2147483647);
+}

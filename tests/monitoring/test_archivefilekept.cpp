@@ -31,6 +31,10 @@ namespace
 {
 const QString kLoadFailure = QStringLiteral("Failed to load the archive!");
 const QString kSaveFailure = QStringLiteral("Failed to save the archive!");
+// An entry of the largest int, then one asking for the next id, which there is not.
+const QByteArray kLargestThenNext =
+    "<SignalsArchive><SignalEntries><SignalEntry Index=\"2147483647\" GroupIndex=\"0\"/>"
+    "<SignalEntry Index=\"-1\" GroupIndex=\"0\"/></SignalEntries></SignalsArchive>";
 
 // "1 2 5": the entry ids the archive holds, in its order.
 std::string EntryIds(ISignalsArchive& archive)
@@ -355,6 +359,9 @@ TEST_F(ArchiveKeptTest, ABackupIsTakenOnlyWhole)
          false},
         {"an entry without a group", open + middle + "<SignalEntry Index=\"1\" GroupIndex=\"-1\"/>" + end,
          false},
+        {"an entry of the largest id alone",
+         open + middle + "<SignalEntry Index=\"2147483647\" GroupIndex=\"0\"/>" + end, true},
+        {"no id left for an entry asking for the next", kLargestThenNext, false},
         {"an attribute of no archive",
          open + middle + "<SignalEntry Index=\"1\" GroupIndex=\"1\" Colour=\"red\"/>" + end, false},
     };

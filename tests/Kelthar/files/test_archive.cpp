@@ -147,6 +147,68 @@ TEST(SignalsArchive, EntryIdsStartAtZeroAndOnlyGrow)
     EXPECT_EQ(loaded.AddSignal(Entry(0, 12)), 12);
 }
 
+// An entry asking for the next id (-1) gets one above every other, or none at all: after an id of the
+// largest int there is no next one, and the entry is refused as a taken id is, changing nothing. The
+// ids in a step are added in turn; each gives the id assigned, or the refusal.
+TEST(SignalsArchive, AnEntryAskingForTheNextIdAfterTheLargestIntIsRefused)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const std::string refused = "rule: CSignalsArchive::AddSignal: non-unique id";
+    struct Step
+    {
+        int id;                   // the id asked for; -1 asks for the next one
+        std::string outcome;      // the id given, or what was thrown
+        bool deleteLast = false;  // before the add, the last entry is deleted
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"ordinary: the first is 0, then each one more", {{-1, "0"}, {-1, "1"}, {7, "7"}, {-1, "8"}}},
+        {"ordinary: below zero the next is one more",
+         {{kMin, std::to_string(kMin)}, {-1, std::to_string(kMin + 1)}}},
+        {"a file's ids: the largest int then one asking for the next",
+         {{kMax, std::to_string(kMax)}, {-1, refused}}},
+        {"a lone largest int, then entries added",
+         {{kMax, std::to_string(kMax)}, {-1, refused}, {-1, refused}}},
+        {"the largest int given out, then no more",
+         {{kMax - 1, std::to_string(kMax - 1)}, {-1, std::to_string(kMax)}, {-1, refused}, {kMax, refused}}},
+        {"the largest int deleted, the next id is there again",
+         {{5, "5"}, {kMax, std::to_string(kMax)}, {-1, refused}, {-1, "6", true}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CSignalsArchive archive;
+        AddPredefined(archive);
+        for (const Step& step : c.steps)
+        {
+            if (step.deleteLast)
+            {
+                std::vector<ARCHIVE_SIGNAL_ENTRY> entries;
+                archive.GetSignalsOfGroup(entries, -1);
+                archive.DeleteSignal(entries.back().Index);
+            }
+            const std::string before = Snapshot(archive);
+            std::string outcome;
+            const std::string thrown =
+                Thrown([&] { outcome = std::to_string(archive.AddSignal(Entry(1, step.id))); });
+            EXPECT_EQ(thrown == "nothing" ? outcome : thrown, step.outcome) << "id " << step.id;
+            if (thrown != "nothing")
+            {
+                EXPECT_EQ(Snapshot(archive), before) << "id " << step.id;
+            }
+        }
+        // Whatever was refused, the ids still rise.
+        std::vector<ARCHIVE_SIGNAL_ENTRY> entries;
+        archive.GetSignalsOfGroup(entries, -1);
+        for (size_t i = 1; i < entries.size(); ++i)
+            EXPECT_LT(entries[i - 1].Index, entries[i].Index);
+    }
+}
+
 TEST(SignalsArchive, BrokenRulesAndUnknownIdsThrowTheirTextsAndChangeNothing)
 {
     CSignalsArchive archive;
