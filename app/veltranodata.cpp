@@ -455,6 +455,9 @@ void Veltrano::FollowConverter(int window)
     const auto [from, to] = ui.m_pRangeGraphView->GetFrequencyWindow();
     ui.m_pRangeGraphView->RestartSweepWaterfall(from, to);
     RestartWaterfall(ui.m_pDdcGraphView);
+    // Live data of the new band cannot be shown on one axis beside data saved under another.
+    ui.m_pRangeGraphView->EndLiveBesideOtherBand();
+    ui.m_pDdcGraphView->EndLiveBesideOtherBand();
 }
 
 void Veltrano::KeepInputAside()
