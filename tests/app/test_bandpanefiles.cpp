@@ -625,4 +625,51 @@ TEST_F(BandBesideLiveTest, AClickOnLoadedDataOutsideTheInputsRangeDoesNotTuneAnd
         range->OnCancelOp();
     }
 }
+
+// The band view's spectrum saved under "6-6.5 GHz" and loaded without it is shown alone at its own
+// frequencies; Combination, which would lay the band receiver's live spectrum over its axis, is refused
+// with the message and the live pane comes back.
+TEST_F(BandBesideLiveTest, TheBandViewRefusesLiveDataBesideItsFileOfAnotherBand)
+{
+    ClickBand();
+    WaitForSettledTrace();
+    auto* band = window->findChild<CDdcView*>(QStringLiteral("m_pDdcGraphView"));
+    ASSERT_NE(band, nullptr);
+    window->OnDdcSpectrumButton();
+    IGraphic* bandSpec = band->GetGraphic(QStringLiteral("Spec"));
+    ASSERT_NE(bandSpec, nullptr);
+    auto* bandData = dynamic_cast<ISimpleGraphic*>(bandSpec);
+    ASSERT_TRUE(QTest::qWaitFor([bandData] { return !bandData->GetData(1)->empty(); }, 10000));
+    const auto menuEntry = [band, bandSpec](const QString& entry, CScriptedPrompt& prompt)
+    {
+        const QPoint point = bandSpec->GetPlotRect().center();
+        Click(band, point, Qt::RightButton);
+        std::unique_ptr<QMenu> menu(band->CreateContextMenu(point));
+        QAction* action = menu ? FindAction(menu.get(), entry) : nullptr;
+        ASSERT_NE(action, nullptr) << entry.toStdString();
+        action->trigger();
+        EXPECT_EQ(prompt.Pending(), 0u) << entry.toStdString();
+    };
+    const QString file = QString::fromStdString(dir.File("band.dsd"));
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerSaveFile(file);
+        menuEntry(QStringLiteral("Save Data..."), prompt);
+    }
+    ClickBand();
+    ASSERT_EQ(g_FreqOffset.load(), 0.0);
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerOpenFile(file);
+        menuEntry(QStringLiteral("Load Data..."), prompt);
+    }
+    ASSERT_EQ(bandSpec->GetDataOperation(), 1);
+    {
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Ok, kOtherBand);
+        menuEntry(QStringLiteral("Combination"), prompt);
+    }
+    EXPECT_EQ(bandSpec->GetDataOperation(), 0);
+    EXPECT_FALSE(band->IsLoadedData());
+}
 }  // namespace
