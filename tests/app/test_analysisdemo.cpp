@@ -514,6 +514,16 @@ TEST_F(AnalysisDemoTest, NoResultLabelStandsOverLoadedDataWhereTheirAxisDoesNotR
     auto* spec = dynamic_cast<CQAnalysisSpectrumGraphic*>(view->GetGraphic(QStringLiteral("Spec")));
     auto* band = window->findChild<QCheckBox*>(QStringLiteral("m_pLMX_Check_4"));
     ASSERT_TRUE(spec && band);
+    // The tests after this one in the process start without the band, whatever happens here.
+    struct SBandLeft
+    {
+        QCheckBox* box;
+        ~SBandLeft()
+        {
+            if (box->isChecked())
+                box->click();
+        }
+    } bandLeft{band};
     CTempDir dir;
     const QString path = QString::fromStdString(dir.File("band.rsd"));
     const auto choose = [this, spec](const QString& entry, const QString& file)

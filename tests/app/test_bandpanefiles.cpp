@@ -626,9 +626,10 @@ TEST_F(BandBesideLiveTest, AClickOnLoadedDataOutsideTheInputsRangeDoesNotTuneAnd
     }
 }
 
-// The band view's spectrum saved under "6-6.5 GHz" and loaded without it is shown alone at its own
-// frequencies; Combination, which would lay the band receiver's live spectrum over its axis, is refused
-// with the message and the live pane comes back.
+// The band view's spectrum saved under "6-6.5 GHz" is combined with the live band spectrum under it, until
+// the band is unticked: that ends the operation with the message. Loaded without the band it is shown alone
+// at its own frequencies; Combination, which would lay the band receiver's live spectrum over its axis, is
+// refused with the message and the live pane comes back.
 TEST_F(BandBesideLiveTest, TheBandViewRefusesLiveDataBesideItsFileOfAnotherBand)
 {
     ClickBand();
@@ -656,8 +657,26 @@ TEST_F(BandBesideLiveTest, TheBandViewRefusesLiveDataBesideItsFileOfAnotherBand)
         prompt.AnswerSaveFile(file);
         menuEntry(QStringLiteral("Save Data..."), prompt);
     }
-    ClickBand();
+    // Under its own band the file is combined with the live spectrum; the untick ends that.
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerOpenFile(file);
+        menuEntry(QStringLiteral("Load Data..."), prompt);
+    }
+    {
+        CScriptedPrompt prompt;
+        menuEntry(QStringLiteral("Combination"), prompt);
+    }
+    ASSERT_EQ(bandSpec->GetDataOperation(), 2);
+    {
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Ok, kOtherBand);
+        ClickBand();
+        EXPECT_EQ(prompt.Pending(), 0u) << "the untick was not told";
+    }
     ASSERT_EQ(g_FreqOffset.load(), 0.0);
+    EXPECT_EQ(bandSpec->GetDataOperation(), 0);
+    EXPECT_FALSE(band->IsLoadedData());
     {
         CScriptedPrompt prompt;
         prompt.AnswerOpenFile(file);
