@@ -142,6 +142,9 @@ CPulseWindow::CPulseWindow(QWidget* parent) : CQDockWindow(kSection, parent)
 
 CPulseWindow::~CPulseWindow()
 {
+    // The device thread outlives the window: its blocks are no captures of a search any more.
+    if (m_bHoldsInput)
+        g_DeviceThread.SetPulseSearchHoldsInput(false);
     const int count = ui.m_pRangesTree->topLevelItemCount();
     g_Parameters.SetDouble(kSection, QStringLiteral("RangesCount"), count);
     for (int i = 0; i < count; ++i)
@@ -446,6 +449,7 @@ void CPulseWindow::setVisible(bool visible)
     {
         m_bHoldsInput = true;
         adf->SetEnabled(false);
+        g_DeviceThread.SetPulseSearchHoldsInput(true);
         m_bSavedOnlyDdc = adf->IsOnlyDdc();
         adf->SetOnlyDdc(true);
         emit enableTrigger(true);
@@ -456,6 +460,7 @@ void CPulseWindow::setVisible(bool visible)
     else if (!visible && m_bHoldsInput)
     {
         m_bHoldsInput = false;
+        g_DeviceThread.SetPulseSearchHoldsInput(false);
         if (g_DeviceThread.m_pPulseDetect->IsRunning())
             OnStopButton();
         adf->SetOnlyDdc(m_bSavedOnlyDdc);

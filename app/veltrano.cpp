@@ -24,6 +24,7 @@
 #include "parameters.h"
 #include "progressdialog.h"
 #include "prompt.h"
+#include "pulsewindow.h"
 #include "rangeview.h"
 #include "recorderloaderthread.h"
 #include "splashwindow.h"
@@ -370,7 +371,9 @@ std::pair<double, double> Veltrano::MonitoredWindow()
 
 void Veltrano::StartMonitoringForVisibleRange()
 {
-    if (!ui.m_pRangeGraphView->GetGraphicAt(0))
+    // While pulses are searched the synthesizer stands on the search's frequency and the range pane
+    // shows its oscillogram: there is no sweep to watch, and the sweep is not switched back on.
+    if (!ui.m_pRangeGraphView->GetGraphicAt(0) || (m_pPulseWindow && m_pPulseWindow->isVisible()))
         return;
     const auto [from, to] = MonitoredWindow();
     m_pMonitoring2Window->StartForRange(from, to);

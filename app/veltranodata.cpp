@@ -144,7 +144,10 @@ void Veltrano::OnDeviceDataArrived()
             // again under each range's frequencies in turn, a new sweep layout every block, which
             // finishes the events in progress and makes every signal of it new, block after block.
             const bool multiRange = dev.m_pMultiAdf && dev.m_pMultiAdf->IsEnabled();
-            if (dev.m_pMonitoring && dev.m_pMonitoring->IsRunning() && !multiRange)
+            // A capture of the pulse search stands on one frequency: monitoring would log it as the
+            // sweep's signals.
+            const bool pulseCapture = dev.IsPulseCaptureFetched();
+            if (dev.m_pMonitoring && dev.m_pMonitoring->IsRunning() && !multiRange && !pulseCapture)
             {
                 // The events found in this spectrum keep the correction it was measured under.
                 dev.m_pMonitoring->SetLevelCorrection(dev.LevelCorrectionDb());
@@ -201,7 +204,7 @@ void Veltrano::OnDeviceDataArrived()
             }
 
             if (ui.m_pRangeGraphView->GetPauseState() != 1 && IsShown(m_pKnownFreqRangesWindow) &&
-                dev.m_pKnownFreq1 && dev.IsFetchedSweepInForce())
+                dev.m_pKnownFreq1 && !pulseCapture && dev.IsFetchedSweepInForce())
             {
                 std::vector<ARCHIVE_SIGNAL_ENTRY> templates;
                 if (dev.m_pTemplates)
@@ -217,7 +220,15 @@ void Veltrano::OnDeviceDataArrived()
                 dev.m_pKnownFreq1->ProcessRangeRow(dev.m_RangeRow, templates);
             }
 
-            if (dev.IsFetchedSweepInForce())
+            if (dev.IsFetchedSweepInForce() && pulseCapture)
+            {
+                // The pulse search's samples are the oscillogram's; the spectrum panes, their readouts
+                // and what waits for a trace keep the last sweep.
+                ui.m_pRangeGraphView->SetOscData(dev.m_RangeI);
+                ui.m_pRangeGraphView->update();
+                ui.m_pRangeGraphView->UpdateMeasurements(dev.m_RangeI, {}, kNoData);
+            }
+            else if (dev.IsFetchedSweepInForce())
             {
                 SendDataToGraph(RangePane);
                 FitDemoLevels();
@@ -444,6 +455,9 @@ void Veltrano::FollowConverter(int window)
     const auto [from, to] = ui.m_pRangeGraphView->GetFrequencyWindow();
     ui.m_pRangeGraphView->RestartSweepWaterfall(from, to);
     RestartWaterfall(ui.m_pDdcGraphView);
+    // Live data of the new band cannot be shown on one axis beside data saved under another.
+    ui.m_pRangeGraphView->EndLiveBesideOtherBand();
+    ui.m_pDdcGraphView->EndLiveBesideOtherBand();
 }
 
 void Veltrano::KeepInputAside()

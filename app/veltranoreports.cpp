@@ -123,6 +123,7 @@ void Veltrano::OnPulseVisibilityChanged(bool visible)
                                ui.m_pAnalysisButton,
                                ui.m_pArchiveButton,
                                ui.m_pMonitoringButton,
+                               ui.m_pMonitoring2Button,
                                ui.m_pTemplatesButton,
                                ui.m_pRange1Button,
                                ui.m_pRange2Button,

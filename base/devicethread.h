@@ -124,6 +124,13 @@ public:
     // took it, and no range reader has it (the range buffers are empty, as after a block without a
     // sweep).
     bool IsParkedCaptureFetched() const { return m_bParkedCapture; }
+    // While the pulse detector's window holds the input, the synthesizer stands on the search's
+    // frequency: a block is a capture there, which the pulse detector and the oscillogram take as
+    // samples and no range reader takes as a sweep (GUI thread).
+    void SetPulseSearchHoldsInput(bool holds) { m_bPulseSearchHoldsInput = holds; }
+    // The last range block fetched was such a capture: its samples are kept for the pulse search, the
+    // analysis was not given it, and the data tick hands it to no spectrum reader.
+    bool IsPulseCaptureFetched() const { return m_bPulseCapture; }
     double ShownToDeviceFreq(double shownMHz) override;
     double DeviceToShownFreq(double deviceMHz) override;
 
@@ -354,6 +361,9 @@ private:
     bool m_bFetchedMark = false;
     // The last range block fetched was a parked capture (GUI thread).
     bool m_bParkedCapture = false;
+    // The pulse search holds the input, and the last range block fetched was its capture (GUI thread).
+    bool m_bPulseSearchHoldsInput = false;
+    bool m_bPulseCapture = false;
     // Guards the requests and whether a loop takes them. A request made while none does is done by
     // its caller under this lock, so it never overlaps a loop that starts or ends meanwhile.
     QMutex m_FirLoadMutex;

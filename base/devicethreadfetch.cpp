@@ -94,6 +94,7 @@ bool CDeviceThread::FetchData()
     try
     {
         m_bParkedCapture = false;
+        m_bPulseCapture = false;
         if (!m_RangeI.empty())
         {
             // A block swept under a plan no longer in force (a range, a known range, a converter band
@@ -116,6 +117,8 @@ bool CDeviceThread::FetchData()
                     ClearRangeAveraging();
                 m_FetchedMark = m_RangeMark;
                 m_bFetchedMark = true;
+                // Its samples go on to the pulse search, which made the plan it was taken under.
+                m_bPulseCapture = m_bPulseSearchHoldsInput && !m_pAdf->IsEnabled();
             }
         }
         // One range row for every reader of the sweep; the pane shows it with the input chain's
@@ -133,9 +136,14 @@ bool CDeviceThread::FetchData()
 
         if (haveRange)
         {
-            if (m_pGsmAnalysis->IsRunning())
-                FeedGsmAnalysis();
-            FeedAnalysis();
+            // A pulse capture is the spectrum of one frequency, not a sweep: the analysis, whose
+            // threshold and results are laid over the sweep, never takes it.
+            if (!m_bPulseCapture)
+            {
+                if (m_pGsmAnalysis->IsRunning())
+                    FeedGsmAnalysis();
+                FeedAnalysis();
+            }
             CorrectVoltages(m_RangeI);
             CorrectVoltages(m_RangeQ);
             const double rangeScale = kSampleScale * m_pKelthar->GetChannelOscCorr0();

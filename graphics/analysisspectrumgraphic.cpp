@@ -4,6 +4,8 @@
 #include <QLine>
 #include <QPainter>
 
+#include <utility>
+
 #include "globals.h"
 
 namespace
@@ -35,6 +37,11 @@ CQAnalysisSpectrumGraphic::CQAnalysisSpectrumGraphic()
 
 CQAnalysisSpectrumGraphic::~CQAnalysisSpectrumGraphic() = default;
 
+void CQAnalysisSpectrumGraphic::SetLiveOverlaysSource(std::function<bool()> source)
+{
+    m_liveOverlays = std::move(source);
+}
+
 bool CQAnalysisSpectrumGraphic::IsXFixed()
 {
     if (m_analysis.HasResults() && !m_templates.IsShown())
@@ -65,10 +72,16 @@ void CQAnalysisSpectrumGraphic::DrawAnalysisTrace(QPainter* painter, int unproce
         return;
     painter->save();
     painter->setClipRect(plot);
-    m_analysis.ResetLabels();
-    m_knownFreq.ResetLabels();
+    // The labels kept are those standing on the pane: the threshold line, drawn over the trace, has none.
+    if (unprocessed == 0)
+    {
+        m_analysis.ResetLabels();
+        m_knownFreq.ResetLabels();
+    }
 
-    const bool dimming = m_analysis.HasResults();
+    const bool live = !m_liveOverlays || m_liveOverlays();
+    const bool known = live && m_knownFreq.IsShown();
+    const bool dimming = live && m_analysis.HasResults();
     const QPen dimPen = dimming ? Dimmed(pen) : pen;
     const QPen dimFillPen = dimming ? Dimmed(fillPen) : fillPen;
 
@@ -76,11 +89,14 @@ void CQAnalysisSpectrumGraphic::DrawAnalysisTrace(QPainter* painter, int unproce
     m_dimLines.clear();
     m_fullFills.clear();
     m_dimFills.clear();
-    const bool labels = unprocessed == 0 && (m_knownFreq.IsShown() || !m_templates.IsShown());
+    const bool labels = unprocessed == 0 && (known || !m_templates.IsShown());
     if (unprocessed == 0)
     {
-        m_analysis.FindColumnItems(columns, m_columnItems);
-        if (m_knownFreq.IsShown())
+        if (dimming)
+            m_analysis.FindColumnItems(columns, m_columnItems);
+        else
+            m_columnItems.assign(columns.size(), -1);
+        if (known)
             m_knownFreq.FindColumnItems(rangeIndex, columns, m_knownItems);
     }
 
@@ -153,13 +169,13 @@ void CQAnalysisSpectrumGraphic::DrawAnalysisTrace(QPainter* painter, int unproce
         for (size_t c = 0; c < columns.size(); ++c)
         {
             const int x = plot.left() + static_cast<int>(c);
-            if (m_knownFreq.IsShown())
+            if (known)
                 m_knownFreq.PaintItemLabel(painter, rangeIndex, m_knownItems[c], x, m_yFrom, m_yTo, plot,
                                            columns[c], otherNumbering);
             else
                 m_analysis.PaintLabel(painter, x, m_yFrom, m_yTo, plot, m_columnItems[c], columns[c]);
         }
-        if (m_knownFreq.IsShown())
+        if (known)
             m_knownFreq.PaintLabels(painter);
         else
             m_analysis.PaintLabels(painter);

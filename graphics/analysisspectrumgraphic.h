@@ -3,6 +3,7 @@
 #include <QPen>
 #include <QRect>
 
+#include <functional>
 #include <vector>
 
 #include "analysisspectrum.h"
@@ -50,6 +51,12 @@ public:
                            const QPen& fillPen, const QRect& plot, const std::vector<PixelColumn>& columns,
                            int rangeIndex, bool otherNumbering);
 
+    // Asked at every trace drawn: whether the pane shows the sweep the analysis results and the
+    // known-frequency detections were found in. They name that sweep's points: over data of another
+    // sweep (loaded from a file, or paused on a sweep since replaced) they would stand at other
+    // frequencies, so none is drawn there. Without a source they always are.
+    void SetLiveOverlaysSource(std::function<bool()> source);
+
     // The overlays; the view fills them and sets their flags.
     CAnalysisSpectrum& GetAnalysis() { return m_analysis; }
     CTemplateSpectrum& GetTemplates() { return m_templates; }
@@ -61,6 +68,7 @@ protected:
     CKnownFreqSpectrum m_knownFreq;
 
 private:
+    std::function<bool()> m_liveOverlays;
     // Per-paint scratch, reused so that steady-state drawing allocates nothing.
     std::vector<int> m_columnItems;
     std::vector<int> m_knownItems;

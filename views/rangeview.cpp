@@ -78,6 +78,13 @@ CRangeView::CRangeView(QWidget* parent)
     // Between a command and the new sweep's first trace the live trace is drawn where its own sweep put
     // it, under the new window.
     m_pSpec->SetPointPlacementSource([this] { return ReplacedTracePlacement(); });
+    // The analysis results and the known-frequency detections are of the live sweep whose data came last:
+    // loaded data, or a trace paused on another sweep, show none of them.
+    m_pSpec->SetLiveOverlaysSource(
+        [this] {
+            return m_pSpec->GetDataOperation() == 0 &&
+                   (!m_bTraceMark || !m_bDataMark || m_TraceMark == m_DataMark);
+        });
 
     setUp(m_pMultiSpec);
     m_pMultiSpec->SetYPrecision(1);

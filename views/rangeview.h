@@ -113,6 +113,9 @@ public:
     void DropWaitingActions(QObject* context);
     // A click's tune: the frequency the range spectrum shows at the point, below the converter band.
     void TuneToPixel(QPoint point);
+    // The band receiver tuned to a frequency as the range pane shows it, less the converter band's offset
+    // in force; one outside the input's range is not tuned to, and the operator is told.
+    void TuneToShownFreq(double shownMHz);
     // One live line into "Waterfall"; the multi-range waterfall is fed per range through
     // SetMultiRangeData.
     void AddWaterfallLine(const std::vector<double>& line) override;

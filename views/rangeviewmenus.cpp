@@ -172,7 +172,7 @@ void CRangeView::OnMaxFreqToDdc()
                           [this]
                           {
                               if (m_bTuningEnabled)
-                                  emit changeDdcFreq(g_DeviceThread.ShownToDeviceFreq(m_dMaxFreq));
+                                  TuneToShownFreq(m_dMaxFreq);
                           });
 }
 

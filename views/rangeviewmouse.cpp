@@ -1,5 +1,7 @@
 // The range view's gates in front of the view base's mouse handling and its click-to-tune.
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -9,6 +11,7 @@
 #include "globals.h"
 #include "igraphic.h"
 #include "multiplerangesspectrumgraphic.h"
+#include "prompt.h"
 #include "rangeview.h"
 #include "spectrumgraphic.h"
 
@@ -42,14 +45,29 @@ void CRangeView::TuneToPixel(QPoint point)
             dynamic_cast<CQSpectrumGraphic*>(pane) == nullptr)
             return;
         const QRect plot = pane->GetPlotRect();
-        // The axis reads above the converter band; the receiver is tuned below it.
-        emit changeDdcFreq(
-            g_DeviceThread.ShownToDeviceFreq(FreqAtPixel(pane, plot, point.x() - plot.left())));
+        TuneToShownFreq(FreqAtPixel(pane, plot, point.x() - plot.left()));
     }
     catch (const std::exception&)
     {
         // A retune the device refused; the view stays as it was.
     }
+}
+
+void CRangeView::TuneToShownFreq(double shownMHz)
+{
+    // The axis reads above the converter band in force; the receiver is tuned below it. Data shown
+    // under another band (loaded, or paused on a sweep since replaced) may name a frequency the input
+    // cannot be tuned to: the device would stop it at the input's edge, somewhere the operator did not
+    // click.
+    const double deviceMHz = g_DeviceThread.ShownToDeviceFreq(shownMHz);
+    if (!(deviceMHz >= g_DeviceThread.GetMinFreq(-1) && deviceMHz <= g_DeviceThread.GetUpperLimit()))
+    {
+        Prompt().Warning(this, QApplication::applicationName(),
+                         tr("%1 MHz lies outside the receiver's range.").arg(shownMHz, 0, 'f', 2),
+                         QMessageBox::Ok);
+        return;
+    }
+    emit changeDdcFreq(deviceMHz);
 }
 
 void CRangeView::mouseMoveEvent(QMouseEvent* event)

@@ -118,6 +118,10 @@ public:
     virtual void ResetWaterfallTime();
     // Every pane back to live data, the replay page of the waterfall included.
     virtual void CloseLoadedData();
+    // After a change of the converter band: a data operation that shows live data beside loaded data
+    // saved under another band than the one in force now ends, the live pane comes back and the operator
+    // is told why. False when none did.
+    bool EndLiveBesideOtherBand();
     void SetInfoText(const QString& text, bool unused);
     QString GetInfoText() const { return m_InfoText; }
 
@@ -213,8 +217,15 @@ public:
     // A checkable menu entry, ticked when `checked`.
     static QAction* AddCheckableAction(QMenu* menu, const QString& text, bool checked);
     // Data operation `operation` on the pane at the press point, which then shows loaded data;
-    // 0 there shows live data again. No pane there: nothing.
+    // 0 there shows live data again. No pane there: nothing. One that would lay the live spectrum
+    // beside data saved under another converter band is refused: the live pane comes back, and the
+    // operator is told why.
     void SetPressedDataOperation(int operation);
+    // Data operation `operation` would show the live spectrum beside the pane's loaded data, which
+    // were saved under another converter offset than the one in force: both cannot share one axis.
+    static bool MixesConverterBands(IGraphic* pane, int operation);
+    // The refusal of such an operation, told to the operator.
+    void TellOtherConverterBand();
     // A waterfall whose buffer file ends on its own tells this view (OnWaterfallBufferEnded); one
     // still reading rows back from its buffer file has the view painted again.
     void WatchWaterfallBuffer(CQWaterfallGraphicBase* waterfall);

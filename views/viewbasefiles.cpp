@@ -9,9 +9,11 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -24,6 +26,7 @@
 #include "parameters.h"
 #include "prompt.h"
 #include "recorderwindow.h"
+#include "spectrumgraphicbase.h"
 #include "vectorgraphic.h"
 #include "viewbase.h"
 #include "waterfallgraphic.h"
@@ -422,6 +425,12 @@ void CViewBase::SetPressedDataOperation(int operation)
     IGraphic* pane = GetGraphicAtPoint(m_PressPoint);
     if (pane == nullptr)
         return;
+    if (MixesConverterBands(pane, operation))
+    {
+        OnCancelOp();
+        TellOtherConverterBand();
+        return;
+    }
     try
     {
         pane->SetDataOperation(operation);
@@ -432,6 +441,37 @@ void CViewBase::SetPressedDataOperation(int operation)
     }
     m_bLoadedData = HoldsLoadedData();
     update();
+}
+
+bool CViewBase::MixesConverterBands(IGraphic* pane, int operation)
+{
+    // Hold shows the loaded data alone, under their own offset. A file written before the offset was
+    // stored takes the one in force.
+    const auto* spectrum = dynamic_cast<const CQSpectrumGraphicBase*>(pane);
+    if (operation < 2 || spectrum == nullptr || !spectrum->m_converterAxis)
+        return false;
+    const std::optional<double> stored = spectrum->StoredOffsetMHz();
+    return stored && std::max(*stored, 0.0) != std::max(g_FreqOffset.load(), 0.0);
+}
+
+void CViewBase::TellOtherConverterBand()
+{
+    Prompt().Warning(this, QApplication::applicationName(),
+                     tr("The data were saved under another converter band; they cannot be shown with the "
+                        "live spectrum."),
+                     QMessageBox::Ok);
+}
+
+bool CViewBase::EndLiveBesideOtherBand()
+{
+    bool mixed = false;
+    for (IGraphic* pane : std::as_const(m_Graphics))
+        mixed = mixed || MixesConverterBands(pane, pane->GetDataOperation());
+    if (!mixed)
+        return false;
+    OnCancelOp();
+    TellOtherConverterBand();
+    return true;
 }
 
 bool CViewBase::HoldsLoadedData()

@@ -4106,6 +4106,10 @@
         <source>Full</source>
         <translation>Полн.</translation>
     </message>
+    <message>
+        <source>%1 MHz lies outside the receiver&apos;s range.</source>
+        <translation>%1 МГц вне диапазона приёмника.</translation>
+    </message>
 </context>
 <context>
     <name>CRecorderWindow</name>
@@ -5090,6 +5094,10 @@ Level: %2</source>
     <message>
         <source>No archive folder is set.</source>
         <translation>Папка архива не задана.</translation>
+    </message>
+    <message>
+        <source>The data were saved under another converter band; they cannot be shown with the live spectrum.</source>
+        <translation>Данные сохранены при другом диапазоне конвертера; их нельзя показать вместе с текущим спектром.</translation>
     </message>
 </context>
 <context>

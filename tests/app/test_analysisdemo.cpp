@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCheckBox>
 #include <QColor>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -29,8 +32,11 @@
 #include "monitoring2window.h"
 #include "parameters.h"
 #include "rangeview.h"
+#include "scriptedprompt.h"
+#include "tempdir.h"
 #include "templaterange.h"
 #include "veltrano.h"
+#include "viewinput.h"
 
 namespace
 {
@@ -477,5 +483,88 @@ TEST_F(AnalysisDemoTest, TheHysteresisHoldsMergedCarriersWithATemplateBetweenThe
     EXPECT_EQ(held[0].status, 0) << "at " << held[0].peakFreq << " MHz, " << held[0].level << " dBm";
     EXPECT_DOUBLE_EQ(held[0].peakFreq, across[0].peakFreq);
     EXPECT_DOUBLE_EQ(held[0].level, across[0].level);
+}
+
+// The labels of the analysis results the range spectrum drew that do not stand where its axis reads their
+// frequency, each as its text and the frequency the axis gives it there. A label kept inside the plot at
+// its edge may stand half its width beside its point.
+std::vector<std::string> MisplacedLabels(CRangeView& view, CQAnalysisSpectrumGraphic& spec)
+{
+    view.grab();
+    const CAnalysisSpectrum& overlay = spec.GetAnalysis();
+    const QRect plot = spec.GetPlotRect();
+    std::vector<std::string> misplaced;
+    for (int i = 0; i < overlay.GetLabelTexts().size(); ++i)
+    {
+        const QString& text = overlay.GetLabelTexts()[i];
+        const QRect& box = overlay.GetLabelBoxes()[i];
+        const double labelMHz = text.section(QLatin1Char(' '), 0, 0).toDouble();
+        const double axisMHz = view.FreqAtPixel(&spec, plot, box.center().x() - plot.left());
+        if (std::fabs(labelMHz - axisMHz) > (box.width() / 2 + 2) * spec.GetXPerPixel())
+            misplaced.push_back(text.toStdString() + " at " + std::to_string(axisMHz));
+    }
+    return misplaced;
+}
+
+// Analysis results shown over the live sweep, then "Load Data..." of a range file saved under "6-6.5 GHz":
+// the results name points of the live sweep, which the file's do not follow, so no label stands over the
+// file; back on live data they stand where the axis reads them again.
+TEST_F(AnalysisDemoTest, NoResultLabelStandsOverLoadedDataWhereTheirAxisDoesNotReadIt)
+{
+    auto* spec = dynamic_cast<CQAnalysisSpectrumGraphic*>(view->GetGraphic(QStringLiteral("Spec")));
+    auto* band = window->findChild<QCheckBox*>(QStringLiteral("m_pLMX_Check_4"));
+    ASSERT_TRUE(spec && band);
+    // The tests after this one in the process start without the band, whatever happens here.
+    struct SBandLeft
+    {
+        QCheckBox* box;
+        ~SBandLeft()
+        {
+            if (box->isChecked())
+                box->click();
+        }
+    } bandLeft{band};
+    CTempDir dir;
+    const QString path = QString::fromStdString(dir.File("band.rsd"));
+    const auto choose = [this, spec](const QString& entry, const QString& file)
+    {
+        Click(view, spec->GetPlotRect().center(), Qt::RightButton);
+        std::unique_ptr<QMenu> menu(view->CreateContextMenu());
+        QAction* action = menu ? FindAction(menu.get(), entry) : nullptr;
+        ASSERT_NE(action, nullptr) << entry.toStdString();
+        CScriptedPrompt prompt;
+        if (entry == QStringLiteral("Save Data..."))
+            prompt.AnswerSaveFile(file);
+        else if (entry == QStringLiteral("Load Data..."))
+            prompt.AnswerOpenFile(file);
+        action->trigger();
+        EXPECT_EQ(prompt.Pending(), 0u) << entry.toStdString();
+    };
+
+    band->click();
+    ASSERT_GT(g_FreqOffset.load(), 0.0);
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return view->GetTraceMark() == g_DeviceThread.SweepMarkInForce(); }, 30000));
+    ASSERT_TRUE(WaitForSweeps(3));
+    choose(QStringLiteral("Save Data..."), path);
+    band->click();
+    ASSERT_EQ(g_FreqOffset.load(), 0.0);
+    ASSERT_TRUE(WaitForSweeps(5));
+
+    ASSERT_FALSE(Analyze().empty());
+    ASSERT_TRUE(spec->GetAnalysis().HasResults());
+    ASSERT_TRUE(MisplacedLabels(*view, *spec).empty());
+    ASSERT_FALSE(spec->GetAnalysis().GetLabelTexts().isEmpty()) << "no result labelled over the live sweep";
+
+    choose(QStringLiteral("Load Data..."), path);
+    ASSERT_EQ(spec->GetDataOperation(), 1);
+    const std::vector<std::string> overFile = MisplacedLabels(*view, *spec);
+    EXPECT_TRUE(overFile.empty()) << overFile.size() << " labels, the first " << overFile.front();
+
+    view->OnCancelOp();
+    ASSERT_TRUE(WaitForSweeps(2));
+    EXPECT_TRUE(spec->GetAnalysis().HasResults());
+    EXPECT_TRUE(MisplacedLabels(*view, *spec).empty());
+    EXPECT_FALSE(spec->GetAnalysis().GetLabelTexts().isEmpty()) << "the results no longer labelled";
 }
 }  // namespace

@@ -30,11 +30,14 @@
 #include "devicethread.h"
 #include "exportedtext.h"
 #include "globals.h"
+#include "iadf4350.h"
+#include "icontrolbits.h"
 #include "isignalsarchive.h"
 #include "isimplegraphic.h"
 #include "newsignalentrydialog.h"
 #include "optionswindow.h"
 #include "parameters.h"
+#include "rangedialogscript.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
 #include "tempdir.h"
@@ -410,5 +413,282 @@ TEST_F(BandPaneFilesTest, TheBandViewsFileAndArchiveImageReadWhereTheyWereTakenA
     ASSERT_TRUE(band->IsLoadedData());
     EXPECT_EQ(readouts(), taken) << "the band's archive image";
     window->OnCloseImages();
+}
+
+// Loaded data beside the live spectrum under another converter band than theirs, and clicks on loaded data
+// that name a frequency the input cannot be tuned to.
+class BandBesideLiveTest : public BandPaneFilesTest
+{
+protected:
+    const QString kOtherBand = QStringLiteral(
+        "The data were saved under another converter band; they cannot be shown with the live spectrum.");
+
+    // The plot column of the strongest line the pane shows.
+    int ToneColumn()
+    {
+        range->grab();
+        const QRect plot = spec->GetPlotRect();
+        int best = 0;
+        double top = -1e300;
+        for (int c = 0; c < plot.width(); ++c)
+        {
+            const double max = spec->GetMaxAtPoint(1, QPoint(plot.left() + c, plot.center().y()));
+            if (max > top)
+            {
+                top = max;
+                best = c;
+            }
+        }
+        return best;
+    }
+
+    // The width of one point of the live sweep, MHz.
+    static double PointMHz()
+    {
+        IAdf4350* adf = g_DeviceThread.m_pAdf;
+        return (adf->GetStopFreq() - adf->GetStartFreq()) / adf->GetNumberGarms();
+    }
+
+    static double TuneMHz() { return g_DeviceThread.m_pControlBits->GetTuneFreq() / 1000000.0; }
+
+    // The window the device sweeps under "6-6.5 GHz", MHz: the band ticked and unticked again.
+    std::pair<double, double> BandDeviceWindow()
+    {
+        ClickBand();
+        std::pair<double, double> window;
+        g_DeviceThread.m_pAdf->GetScanRange(&window.first, &window.second);
+        ClickBand();
+        return window;
+    }
+
+    // The range dialog opened on the spectrum's axis and `from` .. `to` typed.
+    void TypeWindow(double from, double to)
+    {
+        CScriptedPrompt prompt;
+        prompt.RunDialog(TypeRange(QString::number(from, 'f', 1), QString::number(to, 'f', 1)));
+        const QPoint axis = spec->GetXLabelRect(0).center();
+        Send(range, QEvent::MouseButtonDblClick, axis, Qt::LeftButton, Qt::LeftButton);
+        Send(range, QEvent::MouseButtonRelease, axis, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(prompt.Pending(), 0u);
+    }
+
+    // "Data Operation" > `entry` chosen over the spectrum; `told` is the message it is answered with, none
+    // when empty.
+    void ChooseOperation(const QString& entry, const QString& told = QString())
+    {
+        Click(range, spec->GetPlotRect().center(), Qt::RightButton);
+        std::unique_ptr<QMenu> menu(range->CreateContextMenu());
+        ASSERT_NE(menu, nullptr);
+        QAction* action = FindAction(menu.get(), entry);
+        ASSERT_NE(action, nullptr) << entry.toStdString();
+        CScriptedPrompt prompt;
+        if (!told.isEmpty())
+            prompt.Answer(QMessageBox::Ok, told);
+        action->trigger();
+        EXPECT_EQ(prompt.Pending(), 0u) << entry.toStdString() << ": not told";
+    }
+};
+
+// A file saved without a band over the window the device sweeps under "6-6.5 GHz" is shown alone under
+// the band at its own frequencies. Combination and the difference would lay the live spectrum over the
+// file's axis, where its tone reads 1500 MHz low and a click tunes the device 1500 MHz below the tone:
+// both are refused with the message, and the live tone reads where it is.
+TEST_F(BandBesideLiveTest, LiveDataBesideAFileOfAnotherBandAreRefusedAndTheLiveToneStaysWhereItIs)
+{
+    const auto [from, to] = BandDeviceWindow();
+    ASSERT_LT(from, to);
+    ASSERT_TRUE(WaitForSweeps(2));
+    TypeWindow(from, to);
+    WaitForSettledTrace();
+    const double fileToneMHz = ToneShownMHz();
+    ASSERT_TRUE(fileToneMHz >= from && fileToneMHz <= to) << fileToneMHz << " " << from << " " << to;
+    const QString path = QString::fromStdString(dir.File("noband.rsd"));
+    ChooseMenuEntry(QStringLiteral("Save Data..."), path);
+
+    ClickBand();
+    WaitForSettledTrace();
+    const double liveMHz = ToneShownMHz();
+    ASSERT_NEAR(liveMHz, kToneShownMHz, kNearMHz) << "the live tone under the band";
+    // One point as the pane shows it: a sweep's point, or a column where the plot draws several in one.
+    const double point = std::max(PointMHz(), spec->GetXPerPixel());
+    for (const char* operation : {"Combination", "Difference: signal-data"})
+    {
+        SCOPED_TRACE(operation);
+        Load(path);
+        EXPECT_NEAR(ToneShownMHz(), fileToneMHz, kNearMHz) << "the file shown alone";
+        ChooseOperation(QLatin1String(operation), kOtherBand);
+        EXPECT_EQ(spec->GetDataOperation(), 0);
+        EXPECT_FALSE(range->IsLoadedData());
+        ASSERT_TRUE(WaitForSweeps(2));
+        EXPECT_NEAR(ToneShownMHz(), liveMHz, point) << "the live tone";
+    }
+}
+
+// Data saved under the band in force are combined with the live spectrum as ever; the band ticked or
+// unticked while they are shown so ends the operation with the message, and the live pane comes back.
+TEST_F(BandBesideLiveTest, ABandChangeWhileLiveDataAreShownBesideAFileEndsTheOperation)
+{
+    const struct
+    {
+        const char* what;
+        bool savedUnderTheBand;
+    } cases[] = {
+        {"saved without the band, the band ticked", false},
+        {"saved under the band, the band unticked", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.savedUnderTheBand)
+            ClickBand();
+        WaitForSettledTrace();
+        const QString path = QString::fromStdString(dir.File(c.savedUnderTheBand ? "band.rsd" : "full.rsd"));
+        ChooseMenuEntry(QStringLiteral("Save Data..."), path);
+        Load(path);
+        ChooseOperation(QStringLiteral("Combination"));
+        ASSERT_EQ(spec->GetDataOperation(), 2) << "the file's own band was refused";
+
+        {
+            CScriptedPrompt prompt;
+            prompt.Answer(QMessageBox::Ok, kOtherBand);
+            ClickBand();
+            EXPECT_EQ(prompt.Pending(), 0u) << "not told";
+        }
+        EXPECT_EQ(spec->GetDataOperation(), 0);
+        EXPECT_FALSE(range->IsLoadedData());
+        WaitForSettledTrace();
+        if (!c.savedUnderTheBand)
+        {
+            EXPECT_NEAR(ToneShownMHz(), kToneShownMHz, kNearMHz) << "the live tone under the band";
+            ClickBand();
+            ASSERT_EQ(g_FreqOffset.load(), 0.0);
+        }
+    }
+}
+
+// A click on loaded data tunes to the frequency it shows less the band in force; where that lies outside
+// the input's range (40 .. 6030 MHz) the receiver is not tuned and the operator is told which frequency.
+TEST_F(BandBesideLiveTest, AClickOnLoadedDataOutsideTheInputsRangeDoesNotTuneAndSaysSo)
+{
+    // Without the band: the whole input with its tone at 305 MHz.
+    WaitForSettledTrace();
+    const QString full = QString::fromStdString(dir.File("full.rsd"));
+    ChooseMenuEntry(QStringLiteral("Save Data..."), full);
+    ClickBand();
+    WaitForSettledTrace();
+    const QString band = QString::fromStdString(dir.File("band.rsd"));
+    ChooseMenuEntry(QStringLiteral("Save Data..."), band);
+
+    const struct
+    {
+        const char* what;
+        const QString& path;
+        bool underTheBand;
+    } cases[] = {
+        {"saved without the band, loaded under it", full, true},
+        {"saved under the band, loaded without it", band, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (Band()->isChecked() != c.underTheBand)
+            ClickBand();
+        ASSERT_TRUE(WaitForSweeps(2));
+        Load(c.path);
+        const double tuned = TuneMHz();
+        const int column = ToneColumn();
+        const QRect plot = spec->GetPlotRect();
+        const double shown = range->FreqAtPixel(spec, plot, column);
+        const QPoint at(plot.left() + column, plot.center().y());
+        {
+            CScriptedPrompt prompt;
+            prompt.Answer(QMessageBox::Ok, QString::number(shown, 'f', 2) +
+                                               QStringLiteral(" MHz lies outside the receiver's range."));
+            Click(range, at);
+            EXPECT_EQ(prompt.Pending(), 0u) << "not told";
+        }
+        EXPECT_EQ(TuneMHz(), tuned) << "the receiver was tuned to " << TuneMHz();
+
+        if (!c.underTheBand)
+            continue;
+        // A point whose frequency less the band in force lies inside the input tunes there.
+        const double insideMHz = 3000.0;
+        const int inside = static_cast<int>((insideMHz - spec->GetXFrom() - range->AxisOffsetOf(spec)) /
+                                            spec->GetXPerPixel());
+        ASSERT_TRUE(inside >= 0 && inside < plot.width()) << inside;
+        const double insideShown = range->FreqAtPixel(spec, plot, inside);
+        {
+            CScriptedPrompt prompt;  // nothing to tell
+            Click(range, QPoint(plot.left() + inside, plot.center().y()));
+        }
+        EXPECT_NEAR(TuneMHz(), insideShown - kBandOffsetMHz, 0.01);
+        range->OnCancelOp();
+    }
+}
+
+// The band view's spectrum saved under "6-6.5 GHz" is combined with the live band spectrum under it, until
+// the band is unticked: that ends the operation with the message. Loaded without the band it is shown alone
+// at its own frequencies; Combination, which would lay the band receiver's live spectrum over its axis, is
+// refused with the message and the live pane comes back.
+TEST_F(BandBesideLiveTest, TheBandViewRefusesLiveDataBesideItsFileOfAnotherBand)
+{
+    ClickBand();
+    WaitForSettledTrace();
+    auto* band = window->findChild<CDdcView*>(QStringLiteral("m_pDdcGraphView"));
+    ASSERT_NE(band, nullptr);
+    window->OnDdcSpectrumButton();
+    IGraphic* bandSpec = band->GetGraphic(QStringLiteral("Spec"));
+    ASSERT_NE(bandSpec, nullptr);
+    auto* bandData = dynamic_cast<ISimpleGraphic*>(bandSpec);
+    ASSERT_TRUE(QTest::qWaitFor([bandData] { return !bandData->GetData(1)->empty(); }, 10000));
+    const auto menuEntry = [band, bandSpec](const QString& entry, CScriptedPrompt& prompt)
+    {
+        const QPoint point = bandSpec->GetPlotRect().center();
+        Click(band, point, Qt::RightButton);
+        std::unique_ptr<QMenu> menu(band->CreateContextMenu(point));
+        QAction* action = menu ? FindAction(menu.get(), entry) : nullptr;
+        ASSERT_NE(action, nullptr) << entry.toStdString();
+        action->trigger();
+        EXPECT_EQ(prompt.Pending(), 0u) << entry.toStdString();
+    };
+    const QString file = QString::fromStdString(dir.File("band.dsd"));
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerSaveFile(file);
+        menuEntry(QStringLiteral("Save Data..."), prompt);
+    }
+    // Under its own band the file is combined with the live spectrum; the untick ends that.
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerOpenFile(file);
+        menuEntry(QStringLiteral("Load Data..."), prompt);
+    }
+    {
+        CScriptedPrompt prompt;
+        menuEntry(QStringLiteral("Combination"), prompt);
+    }
+    ASSERT_EQ(bandSpec->GetDataOperation(), 2);
+    {
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Ok, kOtherBand);
+        ClickBand();
+        EXPECT_EQ(prompt.Pending(), 0u) << "the untick was not told";
+    }
+    ASSERT_EQ(g_FreqOffset.load(), 0.0);
+    EXPECT_EQ(bandSpec->GetDataOperation(), 0);
+    EXPECT_FALSE(band->IsLoadedData());
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerOpenFile(file);
+        menuEntry(QStringLiteral("Load Data..."), prompt);
+    }
+    ASSERT_EQ(bandSpec->GetDataOperation(), 1);
+    {
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Ok, kOtherBand);
+        menuEntry(QStringLiteral("Combination"), prompt);
+    }
+    EXPECT_EQ(bandSpec->GetDataOperation(), 0);
+    EXPECT_FALSE(band->IsLoadedData());
 }
 }  // namespace

@@ -535,10 +535,10 @@ TEST_F(MainWindowTest, APulseStartPutsItsWindowOnTheScreenOnceAfterTheMainWindow
 TEST_F(MainWindowTest, PulseSearchLocksTheSweepCommandsUntilItsWindowCloses)
 {
     const char* const locked[] = {
-        "m_pMemoryButton",       "m_pAnalysisButton",       "m_pArchiveButton",       "m_pMonitoringButton",
-        "m_pTemplatesButton",    "m_pRange1Button",         "m_pRange2Button",        "m_pKnownRangesButton",
-        "m_pKnownRanges2Button", "m_pRangeWaterfallButton", "m_pRangeSpectrumButton", "m_pDdcPane",
-        "m_pDemodPane"};
+        "m_pMemoryButton",      "m_pAnalysisButton",     "m_pArchiveButton",        "m_pMonitoringButton",
+        "m_pMonitoring2Button", "m_pTemplatesButton",    "m_pRange1Button",         "m_pRange2Button",
+        "m_pKnownRangesButton", "m_pKnownRanges2Button", "m_pRangeWaterfallButton", "m_pRangeSpectrumButton",
+        "m_pDdcPane",           "m_pDemodPane"};
     auto* range = Child<CRangeView>("m_pRangeGraphView");
     ASSERT_NE(range, nullptr);
     auto* osc = dynamic_cast<CQOscillogramGraphic*>(range->GetGraphic(QStringLiteral("Osc")));

@@ -152,6 +152,44 @@ TEST_F(AnalysisSpectrumGraphicTest, ThresholdTraceStaysOpaqueAndUnlabelled)
         EXPECT_EQ(image.pixel(x, row), qRgb(255, 0, 0)) << x;
 }
 
+// While the view says the trace drawn is not of the sweep the results and detections were found in (loaded
+// data, a trace paused on another sweep), neither is drawn: the pane looks as without them. Back on that
+// sweep they are drawn again. The threshold line drawn over the trace leaves its labels as they stand.
+TEST_F(AnalysisSpectrumGraphicTest, OverlaysOfTheLiveSweepStayOffAnotherSweepsTrace)
+{
+    CQSpectrumGraphic plain;
+    SetUpPane(plain);
+    plain.SetData(1, Alternating(1000));
+    const QImage without = PaintPane(plain);
+    bool sameSweep = false;
+    g.SetLiveOverlaysSource([&sameSweep] { return sameSweep; });
+    g.GetAnalysis().Add(Marker(200, 250, 299));
+    g.GetKnownFreq().SetItems(CQAnalysisSpectrumGraphic::kSingleRangeKey, {Detection(400, 450, 500, 12)});
+    for (bool known : {false, true})
+    {
+        SCOPED_TRACE(known ? "with detections" : "results");
+        g.GetKnownFreq().SetShown(known);
+        sameSweep = false;
+        EXPECT_EQ(PaintPane(g), without);
+        EXPECT_TRUE(g.GetAnalysis().GetLabelTexts().isEmpty());
+        EXPECT_TRUE(g.GetKnownFreq().GetLabelTexts().isEmpty());
+
+        sameSweep = true;
+        EXPECT_NE(PaintPane(g), without);
+        const QVector<QString> labels =
+            known ? g.GetKnownFreq().GetLabelTexts() : g.GetAnalysis().GetLabelTexts();
+        EXPECT_EQ(labels.size(), 1);
+    }
+    // The threshold line drawn over the trace, as the range view draws it last, leaves the labels standing.
+    g.GetKnownFreq().SetShown(false);
+    g.SetTraceCount(4);
+    g.SetTraceUnprocessed(3, 1);
+    g.SetData(3, std::vector<double>(1000, -20.0));
+    g.SetData(1, Alternating(1000));
+    PaintPane(g);
+    EXPECT_EQ(g.GetAnalysis().GetLabelTexts(), QVector<QString>{CUtils::FormatValue(250.0, 2, 4)});
+}
+
 TEST_F(AnalysisSpectrumGraphicTest, ResultLabelSitsAboveItsPeakColumn)
 {
     g.GetAnalysis().Add(Marker(200, 250, 299, 2, -40.0));

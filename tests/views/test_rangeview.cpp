@@ -413,6 +413,52 @@ TEST_F(RangeViewTest, OverlaysReachTheirPanes)
     EXPECT_EQ(Spec(view)->GetTrace(3).data, (std::vector<double>{-80.0, -81.0}));
 }
 
+// The known-frequency detections and the analysis results name points of the sweep whose data came last:
+// a spectrum paused on another sweep, or holding loaded data, shows no label of theirs; back on their own
+// sweep it does.
+TEST_F(RangeViewTest, LiveOverlaysStandOnlyOverTheSweepTheyWereFoundIn)
+{
+    CRangeView view;
+    view.resize(800, 400);
+    view.SetPaneMode(0);
+    CQAnalysisSpectrumGraphic* spec = Spec(view);
+    view.SetYWindow(-120.0, 0.0);
+    const std::vector<double> levels(1000, -90.0);
+    const auto handIn = [&](uint32_t plan)
+    {
+        view.SetSweepMark(SWEEP_MARK{plan, 0.0}, {}, spec->GetXMin(), spec->GetXMax(), AVERAGE_FILL{1, 1});
+        view.SetSpectrumData(levels);
+        KNOWN_FREQ_DETECTION detection;
+        detection.startIndex = 400;
+        detection.peakIndex = 450;
+        detection.endIndex = 500;
+        detection.channel = 12;
+        detection.level = -60.0;
+        view.SetKnownFreqResults(CQAnalysisSpectrumGraphic::kSingleRangeKey, {detection});
+        view.SetKnownFreqResultsVisible(true);
+    };
+    const auto labels = [&]
+    {
+        view.grab();
+        return spec->GetKnownFreq().GetLabelTexts().size();
+    };
+    handIn(1);
+    ASSERT_EQ(labels(), 1) << "the detection of the sweep shown";
+
+    view.SetPauseState(1);
+    EXPECT_EQ(labels(), 1) << "paused on the sweep it was found in";
+    handIn(2);
+    EXPECT_EQ(labels(), 0) << "paused on another sweep";
+    view.SetPauseState(0);
+    handIn(2);
+    EXPECT_EQ(labels(), 1) << "running on the detection's sweep";
+
+    spec->SetDataOperation(1);
+    EXPECT_EQ(labels(), 0) << "over held data";
+    spec->SetDataOperation(0);
+    EXPECT_EQ(labels(), 1);
+}
+
 // --- Template markers. ---
 
 TEMPLATE_ITEM Template(const wchar_t* name, bool enabled, std::vector<std::pair<double, double>> ranges)
