@@ -345,8 +345,14 @@ class SpectrumDialogTest : public ::testing::Test
 protected:
     // The settings file the run works on, where the dialog keeps its windows until the settings are saved.
     static QString SettingsFile() { return g_Parameters.FilePath(); }
-    void SetUp() override { QFile::remove(SettingsFile()); }
-    void TearDown() override { QFile::remove(SettingsFile()); }
+    // The dialog's own keys; the settings file holds others beside them.
+    static void ForgetWindows() { QSettings(SettingsFile(), QSettings::IniFormat).remove("SpectrumDialog"); }
+    static bool WindowsStored()
+    {
+        return QSettings(SettingsFile(), QSettings::IniFormat).childGroups().contains("SpectrumDialog");
+    }
+    void SetUp() override { ForgetWindows(); }
+    void TearDown() override { ForgetWindows(); }
 };
 
 TEST_F(SpectrumDialogTest, StartsWithStoredWindowsAndHiddenServiceControls)
@@ -379,7 +385,7 @@ TEST_F(SpectrumDialogTest, ApplyStoresOnlyEditedWindows)
     dialog.m_nApply = 0;
     Child<QPushButton>(dialog, "m_pSendButton")->click();
     EXPECT_EQ(dialog.m_nApply, 0);
-    EXPECT_FALSE(QFile::exists(SettingsFile())) << "nothing edited, nothing written";
+    EXPECT_FALSE(WindowsStored()) << "nothing edited, nothing written";
 
     Child<QLineEdit>(dialog, "m_pF0_StartEdit")->setText("4600");
     Child<QPushButton>(dialog, "m_pSendButton")->click();
@@ -414,8 +420,8 @@ TEST_F(SpectrumDialogTest, ApplyRefusesAReversedOrTooWideWindow)
         Child<QPushButton>(dialog, "m_pSendButton")->click();
         EXPECT_EQ(dialog.m_nApply, c.taken ? 1 : 0);
         EXPECT_EQ(dialog.m_nF0_Start, c.taken ? QString::fromLatin1(c.start).toInt() : 4500);
-        EXPECT_EQ(QFile::exists(SettingsFile()), c.taken);
-        QFile::remove(SettingsFile());
+        EXPECT_EQ(WindowsStored(), c.taken);
+        ForgetWindows();
     }
 }
 
