@@ -138,6 +138,13 @@ void Veltrano::CreateDockWindows()
     // neither the captures nor the sweep after them, and a new one watches from there.
     connect(m_pGsmAnalysisWindow, &CGsmAnalysisWindow::runningChanged, this,
             &Veltrano::HandMonitoringTheWindow);
+    // What the range pane was asked for in the parked seconds waits for a sweep the Stop replaces.
+    connect(m_pGsmAnalysisWindow, &CGsmAnalysisWindow::runningChanged, this,
+            [this](bool running)
+            {
+                if (!running)
+                    ui.m_pRangeGraphView->DropWaitingActionsAtGsmStop();
+            });
     connect(m_pMonitoring2Window, &QDockWidget::visibilityChanged, this,
             &Veltrano::OnMonitoring2VisibilityChanged);
     // Events the log files in the archive reach the archive file as the views' entries do.

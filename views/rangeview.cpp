@@ -1,5 +1,6 @@
 #include "rangeview.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -20,6 +21,7 @@
 #include "optionswindow.h"
 #include "oscillogramgraphic.h"
 #include "parameters.h"
+#include "prompt.h"
 #include "waterfallgraphic.h"
 
 namespace
@@ -275,6 +277,8 @@ void CRangeView::SetSpectrumData(const std::vector<double>& spectrum)
 
 void CRangeView::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
 {
+    if (m_Layout.TakeKnownRanges(ranges))
+        BeginNewLayout();
     for (IGraphic* graphic : std::as_const(m_Graphics))
         if (auto* pane = dynamic_cast<CQGraphicBase*>(graphic); pane != nullptr)
             pane->SetKnownRanges(ranges);
@@ -283,13 +287,12 @@ void CRangeView::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
 void CRangeView::SetSweepMark(const SWEEP_MARK& mark, const std::vector<double>& table, double fromMHz,
                               double toMHz, const AVERAGE_FILL& fill)
 {
-    if (m_bDataMark && mark != m_DataMark)
-    {
-        // A waterfall paused on its rows keeps them until it runs again.
-        if (!KeepsPausedRows())
-            m_pWaterfall->Restart();
-        EndSweepResults();
-    }
+    // Another mark lays the points out anew only where it moved the range, the table or the offset (or,
+    // handed in next, the known ranges): GSM's Start and Stop park the synthesizer and free it over the
+    // same sweep, whose rows (the parked seconds' among them) and results stay.
+    if ((!m_bDataMark || mark != m_DataMark) && m_Layout.TakeSweep(table, fromMHz, toMHz, mark.offsetMHz) &&
+        m_bDataMark)
+        BeginNewLayout();
     m_DataMark = mark;
     m_bDataMark = true;
     // A paused spectrum keeps the trace it has, and with it the mark it was taken under: the data
@@ -377,6 +380,25 @@ void CRangeView::DropWaitingActions(QObject* context)
         m_WaitingActions.end());
 }
 
+void CRangeView::DropWaitingActionsAtGsmStop()
+{
+    // Those left unsaid would go at the next tick without a word; a whole-average wait goes on.
+    const SWEEP_MARK inForce = g_DeviceThread.SweepMarkInForce();
+    bool dropped = false;
+    m_WaitingActions.erase(std::remove_if(m_WaitingActions.begin(), m_WaitingActions.end(),
+                                          [&](const WaitingAction& waiting)
+                                          {
+                                              if (waiting.whole || waiting.mark == inForce)
+                                                  return false;
+                                              dropped = dropped || waiting.context;
+                                              return true;
+                                          }),
+                           m_WaitingActions.end());
+    if (dropped)
+        Prompt().Warning(this, QApplication::applicationName(),
+                         tr("No sweep came before GSM stopped; nothing was done."));
+}
+
 void CRangeView::RunWaitingActions()
 {
     ReportWaitProgress();
@@ -441,6 +463,14 @@ void CRangeView::AddWaterfallLine(const std::vector<double>& line)
     CViewBase::AddWaterfallLine(line);
 }
 
+void CRangeView::BeginNewLayout()
+{
+    // A waterfall paused on its rows keeps them until it runs again.
+    if (!KeepsPausedRows())
+        m_pWaterfall->Restart();
+    EndSweepResults();
+}
+
 void CRangeView::EndSweepResults()
 {
     // The markers are point indexes of the sweep they were found on; the template markers frozen under
@@ -458,6 +488,8 @@ void CRangeView::RestartSweepWaterfall(double from, double to)
         SetXEnds(*m_pWaterfall, from, to);
     if (!KeepsPausedRows())
         m_pWaterfall->Restart();
+    // The rows begun now are of the new window's sweep, whose first data bring the rest of its layout.
+    m_Layout.Expect(from, to, g_FreqOffset.load());
     update();
 }
 

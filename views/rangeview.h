@@ -17,6 +17,7 @@
 #include "icontrolbits.h"
 #include "iknownfreqdetect.h"
 #include "spectrummarkeritem.h"
+#include "sweeplayout.h"
 #include "sweepmark.h"
 #include "tracesweep.h"
 #include "viewbase.h"
@@ -61,13 +62,16 @@ public:
     // view's event queue; the same holds for AddWaterfallLineAt.
     virtual void SetSpectrumData(const std::vector<double>& spectrum);
     // The known ranges as the range calculator laid them out in the spectrum that comes with them:
-    // every pane labels them there while the paint mode asks for known-range labels.
+    // every pane labels them there while the paint mode asks for known-range labels. Handed in after
+    // SetSweepMark: other ranges at a new mark are a new layout.
     void SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges);
     // The mark of the sweep the live data handed in next were taken under (only data of the sweep in
     // force are handed in), with the point table and range of that sweep (MHz) and the fill of its
-    // average: the spectrum keeps them with its trace. At the first data of another mark "Waterfall"
-    // starts anew and the analysis results end: both belong to the sweep before, whichever command
-    // changed it (a range, a known range, a converter band, a channel).
+    // average: the spectrum keeps them with its trace. At the first data of another mark that moved the
+    // range, the table, the converter offset or the known ranges (SetKnownRanges) "Waterfall" starts anew
+    // and the analysis results end: both belong to the sweep before, whichever command changed it (a range,
+    // a known range, a converter band, a channel). A mark that moved none of them (GSM's Start and Stop)
+    // keeps both.
     void SetSweepMark(const SWEEP_MARK& mark, const std::vector<double>& table, double fromMHz, double toMHz,
                       const AVERAGE_FILL& fill);
     // The mark of the live trace the spectrum shows (a paused one keeps its own).
@@ -111,6 +115,9 @@ public:
     void DropWaitingActions();
     // Forgets what `context` waits for: the operator called it off.
     void DropWaitingActions(QObject* context);
+    // GSM's Stop replaced the sweep of the parked seconds: the traces the actions asked for meanwhile
+    // waited for will not come. They are dropped, and the operator is told once that nothing was done.
+    void DropWaitingActionsAtGsmStop();
     // A click's tune: the frequency the range spectrum shows at the point, below the converter band.
     void TuneToPixel(QPoint point);
     // The band receiver tuned to a frequency as the range pane shows it, less the converter band's offset
@@ -150,6 +157,9 @@ public:
     // The converter offset a pane paused on a sweep since replaced was taken under; none for any other
     // pane or data, which the offset in force labels.
     std::optional<double> PausedDataOffset(IGraphic* pane);
+    // The image of a trace drawn at its own frequencies under the window that replaced its sweep holds it
+    // over its own span and offset, as the pane paused on it would; any other image is the pane's.
+    QByteArray ArchiveImageContent(const QString& tag, IGraphic* pane) override;
     // The table that came with the live trace, or the one kept with a paused pane's data; none while
     // the live trace is one of a sweep since replaced, which the pane places at its own frequencies
     // under the window's linear axis.
@@ -347,7 +357,10 @@ private:
     bool KeepsPausedRows();
     // Whether "Spec" or "Waterfall" shows the live sweep.
     bool AnyPaneOfLiveSweep();
-    // The device thread's table now, as the table of the points the pane keeps while paused.
+    // Data of another layout came: "Waterfall" starts anew, unless paused on its rows, and the analysis
+    // results end.
+    void BeginNewLayout();
+    // The table of the points the pane keeps while paused: the one its trace came with.
     void KeepPointTable(IGraphic* pane);
     void RebuildTemplateMarkers();
     void SetTemplateMarkers(const QVector<SPECTRUM_MARKER_ITEM>& markers);
@@ -375,6 +388,10 @@ private:
     bool m_bPlacedCurrent = false;
     size_t m_nPlacedCount = 0;
     double m_dPlacedShift = 0.0;
+    // The spectrum lies over its live trace's own span for the image being taken of it.
+    bool m_bImagingTraceSpan = false;
+    // The layout of the sweep the live rows and the analysis results belong to.
+    CSweepLayout m_Layout;
     // The mark of the rows "Waterfall" shows: the data mark, but for data handed in while it was
     // paused; none before the first.
     SWEEP_MARK m_RowsMark;

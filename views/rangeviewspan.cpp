@@ -3,6 +3,7 @@
 // sweep it holds its span as loaded data do, so that its axis, readout, click and exports go on naming
 // the frequencies it was taken at.
 
+#include <QByteArray>
 #include <QRect>
 
 #include <algorithm>
@@ -32,7 +33,15 @@ void CRangeView::SetPauseState(int state)
     const std::pair<double, double> window = GetFrequencyWindow();
     const bool specHeld = HoldsPausedSweep(m_pSpec);
     const bool rowsHeld = HoldsPausedSweep(m_pWaterfall);
+    // A command has replaced the trace's sweep already and the axis shows the new window: paused now,
+    // the trace holds the span its own sweep spread it over, as if the pause had come before the command.
+    const bool placedOverNewWindow = ShowsTraceOfReplacedSweep();
     CViewBase::SetPauseState(state);
+    if (placedOverNewWindow && !specHeld && HoldsPausedSweep(m_pSpec))
+    {
+        SetXEnds(*m_pSpec, m_TraceSweep.FromMHz(), m_TraceSweep.ToMHz());
+        update();
+    }
     const bool specLeft = specHeld && m_pSpec->GetPauseState() != 1;
     const bool rowsLeft = rowsHeld && m_pWaterfall->GetPauseState() != 1;
     if (m_pWaterfall->GetPauseState() != 1)
@@ -71,11 +80,42 @@ bool CRangeView::KeepsPausedRows()
 
 std::optional<double> CRangeView::PausedDataOffset(IGraphic* pane)
 {
+    if (pane == m_pSpec && m_bImagingTraceSpan)
+        return m_TraceMark.offsetMHz;
     // Loaded and held data keep the offset their own source gives (a file's stored one, else the one
     // in force): none of a paused sweep's.
     if (CViewBase::HoldsOwnSpan(pane) || !HoldsPausedSweep(pane))
         return std::nullopt;
     return (pane == m_pSpec ? m_TraceMark : m_RowsMark).offsetMHz;
+}
+
+QByteArray CRangeView::ArchiveImageContent(const QString& tag, IGraphic* pane)
+{
+    if (pane != m_pSpec || !ShowsTraceOfReplacedSweep())
+        return CViewBase::ArchiveImageContent(tag, pane);
+    // For as long as the image is taken, the pane lies over the trace's own span and is labelled with the
+    // trace's converter offset; then it shows the window again.
+    struct SpanForImage
+    {
+        explicit SpanForImage(CRangeView& owner)
+            : view(owner), from(owner.m_pSpec->GetXFrom()), to(owner.m_pSpec->GetXTo())
+        {
+            view.m_bImagingTraceSpan = true;
+            SetXEnds(*view.m_pSpec, view.m_TraceSweep.FromMHz(), view.m_TraceSweep.ToMHz());
+        }
+        ~SpanForImage()
+        {
+            SetXEnds(*view.m_pSpec, from, to);
+            view.m_bImagingTraceSpan = false;
+        }
+        SpanForImage(const SpanForImage&) = delete;
+        SpanForImage& operator=(const SpanForImage&) = delete;
+
+        CRangeView& view;
+        double from;
+        double to;
+    } span(*this);
+    return CViewBase::ArchiveImageContent(tag, pane);
 }
 
 const std::vector<double>* CRangeView::PointTable(IGraphic* pane)
@@ -124,8 +164,11 @@ const std::vector<double>* CRangeView::ReplacedTracePlacement()
 
 void CRangeView::KeepPointTable(IGraphic* pane)
 {
+    // The table that came with the trace: the device thread's may already be that of a sweep a command
+    // put in its place. Rows handed in with that trace are of its sweep too.
+    const bool ofTrace = m_bTraceMark && (pane == m_pSpec || (m_bRowsMark && m_RowsMark == m_TraceMark));
     std::vector<double>& kept = pane == m_pSpec ? m_SpecPointTable : m_WaterfallPointTable;
-    kept = g_DeviceThread.m_FreqTable;
+    kept = ofTrace ? m_TraceSweep.Table() : g_DeviceThread.m_FreqTable;
 }
 
 bool CRangeView::PausedOnLiveSweep()

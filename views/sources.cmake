@@ -49,4 +49,6 @@ target_sources(veltrano_gui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ddcwavwriterwindow.h
   ${CMAKE_CURRENT_LIST_DIR}/spectrumdialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/spectrumdialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/sweeplayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sweeplayout.h
 )

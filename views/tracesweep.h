@@ -21,6 +21,9 @@ public:
     const AVERAGE_FILL& Fill() const { return m_fill; }
     // Whether the sweep's range is known, which names the points its table does not.
     bool HasRange() const { return m_toMHz > m_fromMHz; }
+    // The range the sweep spread its points over (device MHz).
+    double FromMHz() const { return m_fromMHz; }
+    double ToMHz() const { return m_toMHz; }
     // The device frequency of each of `count` points, MHz; empty without a range.
     std::vector<double> PointFrequencies(int count) const;
 

@@ -171,6 +171,9 @@ public:
     // Writes content to path aside and renames it at the end; throws std::runtime_error when it cannot,
     // and an existing file is then kept.
     static void WriteFileAside(const QString& path, const QByteArray& content);
+    // The archive image of the pane: its pane file (kind 0) with `tag`, as the pane shows its data. A
+    // view whose pane draws data away from its window's own layout gives them at their own.
+    virtual QByteArray ArchiveImageContent(const QString& tag, IGraphic* pane);
     // Runs step; a failure it throws is shown as a warning, `failure` followed by its reason. True when
     // it succeeded.
     bool Reported(const QString& failure, const std::function<void()>& step);

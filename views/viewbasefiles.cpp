@@ -149,6 +149,11 @@ void CViewBase::WriteFileAside(const QString& path, const QByteArray& content)
         Fail(tr("Could not write the file!") + QLatin1Char(' ') + reason);
 }
 
+QByteArray CViewBase::ArchiveImageContent(const QString& tag, IGraphic* pane)
+{
+    return PaneFileContent(tag, pane, 0);
+}
+
 void CViewBase::SavePaneData(QString path, QString tag, IGraphic* pane, int kind)
 {
     if (pane == nullptr || path.isEmpty())
@@ -245,7 +250,7 @@ void CViewBase::AddEntryToArchive(bool writeImage, int view, const SIGNAL_RECORD
             // Without an archive folder the name would point at the file system's root.
             if (folder.isEmpty())
                 Fail(tr("No archive folder is set."));
-            SavePaneData(image, tag, pane, 0);
+            WriteFileAside(image, ArchiveImageContent(tag, pane));
         }
         catch (const std::exception& e)
         {

@@ -4095,6 +4095,10 @@
         <translation>Произошла непредвиденная ошибка!</translation>
     </message>
     <message>
+        <source>No sweep came before GSM stopped; nothing was done.</source>
+        <translation>Развёртка не пришла до остановки GSM; ничего не сделано.</translation>
+    </message>
+    <message>
         <source>Data files (*.rwd)</source>
         <translation>Файлы данных (*.rwd)</translation>
     </message>

@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDateTime>
+#include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -18,10 +22,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysiswindow.h"
@@ -36,9 +42,11 @@
 #include "isimplegraphic.h"
 #include "monitoring2window.h"
 #include "monitoringlogwindow.h"
+#include "optionswindow.h"
 #include "rangedialogscript.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
+#include "tempdir.h"
 #include "ui_analysiswindow.h"
 #include "ui_gsmanalysiswindow.h"
 #include "ui_monitoring2window.h"
@@ -46,6 +54,7 @@
 #include "veltrano.h"
 #include "viewinput.h"
 #include "waterfallgraphic.h"
+#include "waterfallpage.h"
 
 namespace
 {
@@ -53,6 +62,8 @@ namespace
 constexpr double kHeldPictureDb = 6.0;
 // Blocks watched while the analysis runs.
 constexpr int kParkedBlocks = 20;
+// What GSM's Stop says of an action that waited for a sweep through the parked seconds.
+const QString kNothingDone = QStringLiteral("No sweep came before GSM stopped; nothing was done.");
 
 double Highest(const std::vector<double>* levels)
 {
@@ -340,12 +351,216 @@ TEST_F(GsmParkedTest, AnalyzeTheExportsAndTheThresholdTakeNothingFromTheCapture)
         const size_t askedParked = prompt.Asked().size();
         EXPECT_EQ(*g_DeviceThread.GetAnalysisSpectrum(), threshold) << "the threshold took the captures";
 
+        // The Stop says once that the exports waited for nothing.
+        prompt.Answer(QMessageBox::Ok, kNothingDone);
         gsm->Form().m_pStartStopButton->click();
+        EXPECT_EQ(prompt.Pending(), 0u) << "the Stop dropped the exports without a word";
         ASSERT_TRUE(QTest::qWaitFor(
             [this] { return range->GetTraceMark() == g_DeviceThread.SweepMarkInForce(); }, 30000))
             << "no trace of the sweep after the Stop";
         ASSERT_TRUE(WaitForSweeps(2));
-        EXPECT_EQ(prompt.Asked().size(), askedParked) << "an export ran on a sweep it was not asked for";
+        EXPECT_EQ(prompt.Asked().size(), askedParked + 1) << "an export ran on a sweep it was not asked for";
     }
+}
+
+// Each action of the range menu that waits for a trace of the sweep in force, asked while GSM parks the
+// synthesizer: GSM's Stop, by its button or by hiding its window, replaces that sweep, and the operator is
+// told that nothing was done, once. No file is asked for and no tune is made, then or with the sweep after
+// the Stop.
+TEST_F(GsmParkedTest, AWaitThatGsmsStopDropsIsTold)
+{
+    const struct
+    {
+        const char* action;
+        const char* end;
+        std::function<void()> stop;
+    } cases[] = {
+        {"Save Data...", "Stop", [this] { gsm->Form().m_pStartStopButton->click(); }},
+        {"Export as Text...", "the GSM window hidden", [this] { window->OnGsmAnalysisButton(); }},
+        {"Set Max Freq As Band Window Center", "Stop", [this] { gsm->Form().m_pStartStopButton->click(); }},
+    };
+    IGraphic* pane = range->GetGraphic(QStringLiteral("Spec"));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(WaitForSweeps(3));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.end);
+        SCOPED_TRACE(c.action);
+        StartGsm();
+        QSignalSpy tunes(range, &CViewBase::changeDdcFreq);
+        CScriptedPrompt prompt;
+        Click(range, pane->GetPlotRect().center(), Qt::RightButton);
+        std::unique_ptr<QMenu> menu(range->CreateContextMenu());
+        ASSERT_NE(menu, nullptr);
+        QAction* item = FindAction(menu.get(), QLatin1String(c.action));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        ASSERT_TRUE(WaitForSweeps(3));
+        EXPECT_TRUE(prompt.Asked().empty()) << "acted on the parked seconds";
+
+        prompt.Answer(QMessageBox::Ok, kNothingDone);
+        c.stop();
+        ASSERT_FALSE(g_DeviceThread.m_pGsmAnalysis->IsRunning());
+        EXPECT_EQ(prompt.Pending(), 0u) << "the Stop dropped it without a word";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return range->GetTraceMark() == g_DeviceThread.SweepMarkInForce(); }, 30000))
+            << "no trace of the sweep after the Stop";
+        ASSERT_TRUE(WaitForSweeps(2));
+        ASSERT_EQ(prompt.Asked().size(), 1u) << "it ran on the sweep after the Stop";
+        EXPECT_EQ(prompt.Asked().front().icon, QMessageBox::Warning);
+        EXPECT_EQ(tunes.count(), 0);
+    }
+}
+
+// The records the waterfall's live page has written to its buffer file, in file order: each line's time
+// and its highest level. A file begun anew is written over from its start, and what lies past the page's
+// write position is of the history before.
+std::vector<std::pair<qint64, double>> BufferRecords(const QString& path, const CQWaterfallGraphic& waterfall)
+{
+    std::vector<std::pair<qint64, double>> records;
+    const int count = waterfall.LivePage().count;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || count <= 0)
+        return records;
+    const QByteArray bytes = file.readAll();
+    const qint64 end = std::min<qint64>(bytes.size(), waterfall.LivePage().writePosition);
+    const qint64 size = WaterfallPage::RecordSize(count);
+    for (qint64 at = WaterfallPage::kFirstRecordOffset; at + size <= end; at += size)
+    {
+        const char* record = bytes.constData() + at;
+        if (record[0] != 'T' || record[9] != 'F')
+            break;
+        qint64 timeMs = 0;
+        std::memcpy(&timeMs, record + 1, sizeof(timeMs));
+        double highest = -1e300;
+        for (int k = 0; k < count; ++k)
+        {
+            double level = 0.0;
+            std::memcpy(&level, record + 10 + 8 * k, sizeof(level));
+            highest = std::max(highest, level);
+        }
+        records.emplace_back(timeMs, highest);
+    }
+    return records;
+}
+
+// The range waterfall shown with "Write to buffer" on, then GSM started and stopped: the Start and the
+// Stop replace the sweep's mark but neither its window, nor its table, nor its offset. The rows from
+// before the Start stay, in the pane and in the buffer file, with the parked seconds' empty rows after
+// them and the sweep's again after the Stop, each at its own time, and the wheel scrolls back to them.
+TEST_F(GsmParkedTest, GsmsStartAndStopKeepTheWaterfallsRowsAndItsBufferFile)
+{
+    CTempDir dir;
+    const QString path = QString::fromStdString(dir.File("history.rwb"));
+    window->findChild<QPushButton*>(QStringLiteral("m_pRangeWaterfallButton"))->click();
+    auto* options = window->findChild<COptionsWindow*>();
+    ASSERT_NE(options, nullptr);
+    auto* edit = options->findChild<QLineEdit*>(QStringLiteral("m_pRangeWaterfallBufferPathEdit"));
+    auto* check = options->findChild<QCheckBox*>(QStringLiteral("m_pRangeWaterfallWriteToBufferCheck"));
+    ASSERT_TRUE(edit && check);
+    edit->setText(path);
+    if (check->isChecked())
+        check->click();
+    check->click();
+    ASSERT_TRUE(waterfall->HasBufferFile());
+    const auto sweptRow = [](const std::pair<qint64, double>& record)
+    { return record.second > CQWaterfallGraphicBase::kFillerLevel; };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            const auto records = BufferRecords(path, *waterfall);
+            return std::count_if(records.begin(), records.end(), sweptRow) > 40;
+        },
+        30000))
+        << "no rows of the sweep in the buffer file";
+    const int count = waterfall->LivePage().count;
+    const std::vector<std::pair<qint64, double>> before = BufferRecords(path, *waterfall);
+    const qint64 firstMs = before.front().first;
+    const qint64 startMs = before.back().first;
+    ASSERT_EQ(waterfall->GetRangeStart(), firstMs);
+
+    StartGsm();
+    ASSERT_TRUE(WaitForSweeps(kParkedBlocks / 2));
+    gsm->Form().m_pStartStopButton->click();
+    ASSERT_FALSE(g_DeviceThread.m_pGsmAnalysis->IsRunning());
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return range->GetTraceMark() == g_DeviceThread.SweepMarkInForce(); }, 30000))
+        << "no trace of the sweep after the Stop";
+    ASSERT_TRUE(WaitForSweeps(3));
+    const qint64 stopMs = waterfall->GetRangeEnd();
+
+    EXPECT_EQ(waterfall->GetRangeStart(), firstMs) << "the pane's record begins later";
+    ASSERT_EQ(waterfall->LivePage().count, count);
+    const std::vector<std::pair<qint64, double>> after = BufferRecords(path, *waterfall);
+    ASSERT_GE(after.size(), before.size());
+    // The newest record before the Start may have been raised by a later line of its period.
+    int kept = 0;
+    for (size_t i = 0; i + 1 < before.size(); ++i)
+        kept += after[i] == before[i] ? 1 : 0;
+    EXPECT_EQ(kept, static_cast<int>(before.size()) - 1) << "the buffer file lost the rows before the Start";
+    EXPECT_TRUE(std::is_sorted(after.begin(), after.end(),
+                               [](const auto& a, const auto& b) { return a.first <= b.first; }) &&
+                std::adjacent_find(after.begin(), after.end(),
+                                   [](const auto& a, const auto& b)
+                                   { return a.first == b.first; }) == after.end())
+        << "rows out of their time order";
+    EXPECT_TRUE(std::any_of(after.begin() + static_cast<long>(before.size()), after.end(),
+                            [&](const auto& record) { return !sweptRow(record); }))
+        << "no empty row of the parked seconds";
+    EXPECT_TRUE(sweptRow(after.back())) << "no row of the sweep after the Stop";
+
+    // The wheel over the rows, back in time as far as they go.
+    const QPoint inPlot = waterfall->GetPlotRect().center();
+    for (int notch = 0; notch < 2000 && waterfall->GetWindowStart() > waterfall->GetRangeStart(); ++notch)
+        Wheel(range, inPlot, -120);
+    EXPECT_EQ(waterfall->GetWindowStart(), firstMs) << "the wheel does not reach the first row";
+    EXPECT_LE(waterfall->GetWindowEnd(), stopMs);
+    range->grab();
+    const WaterfallLineList& shown = waterfall->LivePage().lines;
+    EXPECT_TRUE(std::any_of(
+        shown.begin(), shown.end(),
+        [&](const WaterfallLinePtr& line)
+        {
+            return line->timeMs<startMs&& * std::max_element(line->levels.begin(), line->levels.end())>
+                CQWaterfallGraphicBase::kFillerLevel;
+        }))
+        << "scrolled back, the pane shows no row of the sweep from before the Start";
+
+    // A new window while GSM parks lays the points out anew: the rows begin again at the command, in the
+    // pane and in the file. The Stop after it keeps those.
+    StartGsm();
+    ASSERT_TRUE(WaitForSweeps(2));
+    {
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Yes,
+                      QStringLiteral("The waterfall will be reset. Do you want to continue?"));
+        prompt.RunDialog(TypeRange(QStringLiteral("802.8"), QStringLiteral("1093.2")));
+        const QPoint axis = range->GetGraphicAt(0)->GetXLabelRect(0).center();
+        Send(range, QEvent::MouseButtonDblClick, axis, Qt::LeftButton, Qt::LeftButton);
+        Send(range, QEvent::MouseButtonRelease, axis, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(prompt.Pending(), 0u);
+    }
+    double from = 0.0;
+    double to = 0.0;
+    g_DeviceThread.m_pAdf->GetScanRange(&from, &to);
+    ASSERT_EQ(from, 802.8) << "the dialog did not move the window";
+    ASSERT_TRUE(WaitForSweeps(kParkedBlocks / 2));
+    const qint64 windowFirstMs = waterfall->GetRangeStart();
+    EXPECT_GT(windowFirstMs, stopMs) << "the rows of the window before stayed";
+    ASSERT_GT(waterfall->LivePage().count, 0) << "no parked row under the new window";
+    ASSERT_FALSE(BufferRecords(path, *waterfall).empty());
+    EXPECT_EQ(BufferRecords(path, *waterfall).front().first, windowFirstMs) << "the file did not begin anew";
+
+    gsm->Form().m_pStartStopButton->click();
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return range->GetTraceMark() == g_DeviceThread.SweepMarkInForce(); }, 30000))
+        << "no trace of the new window's sweep after the Stop";
+    ASSERT_TRUE(WaitForSweeps(3));
+    EXPECT_EQ(waterfall->GetRangeStart(), windowFirstMs)
+        << "the Stop dropped the rows begun under the window";
+    const std::vector<std::pair<qint64, double>> underWindow = BufferRecords(path, *waterfall);
+    ASSERT_FALSE(underWindow.empty());
+    EXPECT_EQ(underWindow.front().first, windowFirstMs) << "the Stop began the file anew";
+    EXPECT_TRUE(sweptRow(underWindow.back())) << "no row of the new window's sweep after the Stop";
 }
 }  // namespace

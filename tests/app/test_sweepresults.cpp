@@ -100,8 +100,9 @@ protected:
             table[static_cast<size_t>(i)] = start + (stop - start) * i / kPoints;
         g_DeviceThread.m_FreqTable = table;
         // The data tick hands the view only sweeps of the plan in force, with their mark and what they
-        // were swept under (a whole average here).
+        // were swept under (a whole average here), and the known ranges laid out in them.
         range->SetSweepMark(g_DeviceThread.SweepMarkInForce(), table, start, stop, {1, 1});
+        range->SetKnownRanges(g_DeviceThread.m_pControlBits->GetKnownRanges());
         range->SetSpectrumData(std::vector<double>(kPoints, -100.0));
     }
 
