@@ -537,21 +537,27 @@ TEST_P(PausedInTheGapTest, APanePausedBeforeTheNewSweepsFirstTraceHoldsTheOldTra
     EXPECT_NEAR(saved.StrongestMHz(), gap.toneMHz, nearMHz) << "\"Save Data...\"";
 
     QSignalSpy tunes(range, &CViewBase::changeDdcFreq);
-    Click(range, QPoint(plot.left() + tone, plot.center().y()));
-    if (gap.tunes)
     {
-        ASSERT_EQ(tunes.count(), 1) << "the click did not tune";
-        EXPECT_NEAR(tunes.front().at(0).toDouble(), gap.toneMHz, 2.0 * columnMHz) << "the click";
-    }
-    else
-    {
-        // The tone read less the offset in force lies outside the receiver's range: the click tunes
-        // nowhere the receiver can go (the trace stretched over the band's window tuned it to 3021.6 MHz).
-        for (const QList<QVariant>& tune : std::as_const(tunes))
+        CScriptedPrompt prompt;
+        if (!gap.tunes)
+            prompt.Answer(QMessageBox::Ok, QStringLiteral("MHz lies outside the receiver's range."));
+        Click(range, QPoint(plot.left() + tone, plot.center().y()));
+        if (gap.tunes)
         {
-            const double tuneMHz = tune.at(0).toDouble();
-            EXPECT_TRUE(tuneMHz < g_DeviceThread.GetMinFreq(-1) || tuneMHz > g_DeviceThread.GetUpperLimit())
-                << "the click tuned to " << tuneMHz << " MHz";
+            ASSERT_EQ(tunes.count(), 1) << "the click did not tune";
+            EXPECT_NEAR(tunes.front().at(0).toDouble(), gap.toneMHz, 2.0 * columnMHz) << "the click";
+        }
+        else
+        {
+            // The tone read less the offset in force lies outside the receiver's range: the click tunes
+            // nowhere and says so, naming the tone where it reads (the trace stretched over the band's
+            // window tuned it to 3021.6 MHz).
+            EXPECT_EQ(tunes.count(), 0)
+                << "the click tuned to " << tunes.value(0).value(0).toDouble() << " MHz";
+            ASSERT_EQ(prompt.Asked().size(), 1u);
+            EXPECT_NEAR(prompt.Asked().front().text.section(QLatin1Char(' '), 0, 0).toDouble(), gap.toneMHz,
+                        2.0 * columnMHz)
+                << prompt.Asked().front().text.toStdString();
         }
     }
 
