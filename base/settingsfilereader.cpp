@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QPoint>
 #include <QRect>
+#include <QSet>
 #include <QSize>
 #include <QStringList>
 #include <QTextCodec>
@@ -462,11 +463,11 @@ QString SectionName(const QByteArray& data, int lineStart, int lineLen)
                                   ? data.mid(lineStart + 1, lineLen - 1)
                                   : data.mid(lineStart + 1, close - lineStart - 1);
     const QByteArray name = header.trimmed();
-    // Compared as C strings, up to a NUL byte, as QSettings compares them.
-    if (qstricmp(name.constData(), "general") == 0)
+    // Compared whole, a NUL byte too, as QSettings compares them: "[general\0x]" is a section of its own.
+    if (name.compare("general", Qt::CaseInsensitive) == 0)
         return QString();
     QString section;
-    if (qstricmp(name.constData(), "%general") == 0)
+    if (name.compare("%general", Qt::CaseInsensitive) == 0)
         section = QLatin1String(name.constData() + 1);
     else
         UnescapeKey(name, 0, name.size(), section);
@@ -591,7 +592,7 @@ std::optional<int> NumberValue(const QByteArray& text, const Entry& entry, QText
 }
 
 // A key as QSettings looks it up: no empty parts between slashes, none at either end.
-QString NormalisedKey(const QString& key)
+QString LookedUpKey(const QString& key)
 {
     return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
 }
@@ -622,7 +623,7 @@ int EntryNumber(const QString& key)
 // someone meant it, and guessing what is not safe.
 bool IsSpelledLikeArrayKey(const QString& key)
 {
-    const QString normalised = NormalisedKey(key).toLower();
+    const QString normalised = LookedUpKey(key).toLower();
     if (normalised == QLatin1String("size"))
         return true;
     const int digits = normalised.size() - 1 - CSettingsFileReader::kEntryKey.size();
@@ -641,10 +642,70 @@ bool IsUnderArray(const QString& name)
 {
     if (!name.contains(CSettingsFileReader::kArrayName, Qt::CaseInsensitive))
         return false;
-    const QString normalised = NormalisedKey(name);
+    const QString normalised = LookedUpKey(name);
     return normalised.compare(CSettingsFileReader::kArrayName, Qt::CaseInsensitive) == 0 ||
            normalised.startsWith(QString(CSettingsFileReader::kArrayName) + QLatin1Char('/'),
                                  Qt::CaseInsensitive);
+}
+
+// The text QSettings writes for a key or section name: '/' as '\\', letters, digits, '_', '-' and '.' as
+// they are, any other character as "%XX" or "%UXXXX".
+QByteArray EscapedKey(const QString& name)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    QByteArray text;
+    text.reserve(name.size());
+    for (const QChar c : name)
+    {
+        const ushort ch = c.unicode();
+        if (ch == '/')
+        {
+            text += '\\';
+        }
+        else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                 ch == '_' || ch == '-' || ch == '.')
+        {
+            text += static_cast<char>(ch);
+        }
+        else if (ch <= 0xFF)
+        {
+            text += '%';
+            text += kHex[ch >> 4];
+            text += kHex[ch & 0xF];
+        }
+        else
+        {
+            text += "%U";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                text += kHex[(ch >> shift) & 0xF];
+        }
+    }
+    return text;
+}
+
+// The key as QSettings reads it back from what it writes for it: the part before the first slash as the
+// header of its section ([General] for none, "[%General]" for any spelling of "general"), the rest as the
+// key of a line in it. None when that line is no setting.
+std::optional<QString> WrittenBack(const QString& key)
+{
+    const int slash = key.indexOf(QLatin1Char('/'));
+    const QByteArray section = slash == -1 ? QByteArray() : EscapedKey(key.left(slash));
+    QByteArray header = "[" + section + "]";
+    if (section.isEmpty())
+        header = "[General]";
+    else if (section.compare("general", Qt::CaseInsensitive) == 0)
+        header = "[%General]";
+    QString written = SectionName(header, 0, header.size());
+
+    const QByteArray line = EscapedKey(key.mid(slash + 1)) + '=';
+    int dataPos = 0;
+    int lineStart = 0;
+    int lineLen = 0;
+    int equalsPos = -1;
+    if (!ReadIniLine(line, dataPos, lineStart, lineLen, equalsPos) || equalsPos == -1)
+        return std::nullopt;
+    UnescapeKey(line, lineStart, KeyEnd(line, lineStart, equalsPos), written);
+    return written;
 }
 
 // The file without the lines `cut` picks (it is given the line, the section it is in, and the first '='
@@ -817,6 +878,59 @@ QStringList CSettingsFileReader::Keys(const QByteArray& file)
             keys.append(section.key() + entry.key);
     keys.removeDuplicates();
     return keys;
+}
+
+QStringList CSettingsFileReader::UnsavableKeys(const QByteArray& file)
+{
+    QStringList unsavable;
+    for (const QString& key : Keys(file))
+    {
+        const std::optional<QString> written = WrittenBack(key);
+        if (!written || (*written != key && LookedUpKey(*written) != LookedUpKey(key)))
+            unsavable.append(key);
+    }
+    return unsavable;
+}
+
+QByteArray CSettingsFileReader::WithoutKeys(const QByteArray& file, const QStringList& keys, int* dropped)
+{
+    const QSet<QString> listed(keys.cbegin(), keys.cend());
+    if (listed.isEmpty())
+    {
+        *dropped = 0;
+        return file;
+    }
+    const bool utf8 = file.startsWith("\xEF\xBB\xBF");
+    bool first = true;
+    return WithoutLines(
+        file, dropped,
+        [&](const QByteArray& data, const QString& section, int lineStart, int, int equalsPos, QTextCodec*)
+        {
+            // QSettings reads the text before the first header from the file's first byte: a first
+            // line that no line break parts from a byte order mark has the mark in its key.
+            int keyStart = lineStart;
+            if (first && utf8 &&
+                std::none_of(data.constData() + 3, data.constData() + lineStart,
+                             [](char c) { return c == '\n' || c == '\r'; }))
+                keyStart = 0;
+            first = false;
+            if (data.at(lineStart) == '[' || equalsPos == -1)
+                return false;
+            QString key = section;
+            UnescapeKey(data, keyStart, KeyEnd(data, keyStart, equalsPos), key);
+            return listed.contains(key);
+        });
+}
+
+QStringList CSettingsFileReader::LookedUpKeys(const QStringList& keys)
+{
+    QStringList looked;
+    looked.reserve(keys.size());
+    for (const QString& key : keys)
+        looked.append(LookedUpKey(key));
+    looked.sort();
+    looked.removeDuplicates();
+    return looked;
 }
 
 QByteArray CSettingsFileReader::WithoutUnsafeValues(const QByteArray& file, int* dropped)

@@ -68,6 +68,22 @@ public:
     // of [General] without its section), each once, in no particular order. A file QSettings wrote
     // holds every key QSettings held for it.
     static QStringList Keys(const QByteArray& file);
+    // The keys as QSettings looks them up (no empty parts between slashes, none at either end), sorted,
+    // each once: two readings of a file hold the same settings when these agree.
+    static QStringList LookedUpKeys(const QStringList& keys);
+    // The keys of the file (as Keys names them) that QSettings, once it has read the file, writes in a
+    // form it reads back as another key or as none. It writes a key's part before its first slash as a
+    // section header and the rest as the key of a line: a rest that ends in an odd number of slashes
+    // ("//" of [General], "a/b/") gets a backslash that escapes the line's '=', and a section spelled
+    // "general" in any case but "General" is written as "[%General]". Unless another key of the file
+    // looks up the same, what QSettings writes then lacks a key it holds, and the settings' save takes
+    // every file it writes for one cut short.
+    static QStringList UnsavableKeys(const QByteArray& file);
+    // The file without the lines of the keys named in `keys`, in any section, wherever they stand and
+    // however they are spelled. Names are matched as Keys gives them: "a" does not name the key "a//",
+    // which QSettings looks up as "a". Every other byte is kept, and a cut line leaves its line break.
+    // `dropped` counts the lines cut.
+    static QByteArray WithoutKeys(const QByteArray& file, const QStringList& keys, int* dropped);
 
     // The file without the array: its lines, and the lines ReadArray would judge a damaged layout of it,
     // in any section, header lines included. Every other line is kept as it is, so the plain keys beside

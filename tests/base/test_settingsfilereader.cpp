@@ -363,6 +363,11 @@ TEST_F(SettingsFileReaderTest, HandEditedFilesWithTheArrayInItsSectionReadAsQSet
         {"[General] is not the array's", "[General]\nsize=4\n[configuration_xml]\n1\\b=60\nsize=0\n",
          Verdict::Damaged},
         {"[General] holds no array", "[General]\nsize=4\n1\\b=60\n", Verdict::Empty},
+        // A NUL byte is part of a header's name: this section is not [General].
+        {"a NUL byte in a header",
+         QByteArray("[General\0x]\nconfiguration_xml\\size=4\n", 37) + head +
+             "[configuration_xml]\n1\\b=60\n2\\b=86\n3\\b=47\n4\\b=62\nsize=4\n",
+         Verdict::Document},
         {"nothing but text", "just some words\nand more\n", Verdict::Empty},
         {"binary bytes", QByteArray("\0\x01\xFF\xFE=[]\"\\;", 11), Verdict::Empty},
     };
