@@ -50,24 +50,30 @@ QString SystemReason(int failure)
     return QString::fromLocal8Bit(std::strerror(failure));
 }
 
-// A key as QSettings looks it up: no empty parts between slashes, none at either end.
-QString LookedUpKey(const QString& key)
-{
-    return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
-}
-
 QSet<QString> LookedUpKeys(const QStringList& keys)
 {
-    QSet<QString> looked;
-    looked.reserve(keys.size());
-    for (const QString& key : keys)
-        looked.insert(LookedUpKey(key));
-    return looked;
+    const QStringList looked = CSettingsFileReader::LookedUpKeys(keys);
+    return QSet<QString>(looked.cbegin(), looked.cend());
 }
 
 QSet<QString> KeysOf(const QByteArray& file)
 {
     return LookedUpKeys(CSettingsFileReader::Keys(file));
+}
+
+// The file without the keys QSettings, once it has read them, writes as other keys or as none: a copy
+// holding one would read back short at every save, and refuse them all. They are dropped as the copy is
+// made, with a line in the messages.
+QByteArray WithoutUnsavableKeys(const QByteArray& file)
+{
+    const QStringList unsavable = CSettingsFileReader::UnsavableKeys(file);
+    if (unsavable.isEmpty())
+        return file;
+    int dropped = 0;
+    const QByteArray kept = CSettingsFileReader::WithoutKeys(file, unsavable, &dropped);
+    qWarning().noquote() << "Settings: dropped" << dropped << "line(s) of keys that cannot be written back as"
+                         << "they are read:" << unsavable.join(QStringLiteral(", "));
+    return kept;
 }
 
 // The entries of the document's array among `values`.
@@ -255,14 +261,16 @@ bool CSettingsCopy::Make(const QString& storedPath, const QByteArray& bytes, con
 {
     m_storedPath = storedPath;
     SetStoredBytes(stored, StampOf(storedPath));
-    m_removed = StoredKeys() - KeysOf(bytes);
-    return Switch(bytes, error);
+    const QByteArray copy = WithoutUnsavableKeys(bytes);
+    m_removed = StoredKeys() - KeysOf(copy);
+    return Switch(copy, error);
 }
 
 bool CSettingsCopy::Replace(const QByteArray& bytes, QString* error)
 {
-    const QSet<QString> removed = KeysOf(ReadFile(m_path)) - KeysOf(bytes);
-    if (!Switch(bytes, error))
+    const QByteArray copy = WithoutUnsavableKeys(bytes);
+    const QSet<QString> removed = KeysOf(ReadFile(m_path)) - KeysOf(copy);
+    if (!Switch(copy, error))
         return false;
     m_removed += removed;
     return true;
@@ -340,7 +348,7 @@ std::optional<QMap<QString, QVariant>> CSettingsCopy::ValuesOf(const QByteArray&
     {
         const QSettings settings(path, QSettings::IniFormat);
         for (const QString& key : settings.allKeys())
-            values.insert(LookedUpKey(key), settings.value(key));
+            values.insert(CSettingsFileReader::LookedUpKey(key), settings.value(key));
     }
     QFile::remove(path);
     return values;
@@ -352,7 +360,7 @@ bool CSettingsCopy::Rebuild(const QByteArray& stored, QString* error)
     // the run keeps until something syncs it, and which a copy cut by a full disk never lost.
     QMap<QString, QVariant> values;
     for (const QString& key : m_pSettings->allKeys())
-        values.insert(LookedUpKey(key), m_pSettings->value(key));
+        values.insert(CSettingsFileReader::LookedUpKey(key), m_pSettings->value(key));
 
     const std::optional<QMap<QString, QVariant>> nowRead = ValuesOf(stored, error);
     const std::optional<QMap<QString, QVariant>> beforeRead =
@@ -578,7 +586,7 @@ bool CSettingsCopy::TakeOver(const QByteArray& bytes, const QStringList& cleared
     if (!EnsureFolder(error))
         return false;
     const QString path = NewName(QStringLiteral("settings"));
-    if (!WholeFile::Save(path, bytes, error))
+    if (!WholeFile::Save(path, WithoutUnsavableKeys(bytes), error))
         return false;
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     settings->setAtomicSyncRequired(true);

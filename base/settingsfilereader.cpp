@@ -591,12 +591,6 @@ std::optional<int> NumberValue(const QByteArray& text, const Entry& entry, QText
     return variant ? std::optional<int>(variant->toInt()) : std::nullopt;
 }
 
-// A key as QSettings looks it up: no empty parts between slashes, none at either end.
-QString LookedUpKey(const QString& key)
-{
-    return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
-}
-
 // The entry number n of a key "<n>/b" with n written as QSettings writes a number (no sign, no leading
 // zero); -1 for any other key.
 int EntryNumber(const QString& key)
@@ -623,7 +617,7 @@ int EntryNumber(const QString& key)
 // someone meant it, and guessing what is not safe.
 bool IsSpelledLikeArrayKey(const QString& key)
 {
-    const QString normalised = LookedUpKey(key).toLower();
+    const QString normalised = CSettingsFileReader::LookedUpKey(key).toLower();
     if (normalised == QLatin1String("size"))
         return true;
     const int digits = normalised.size() - 1 - CSettingsFileReader::kEntryKey.size();
@@ -642,7 +636,7 @@ bool IsUnderArray(const QString& name)
 {
     if (!name.contains(CSettingsFileReader::kArrayName, Qt::CaseInsensitive))
         return false;
-    const QString normalised = LookedUpKey(name);
+    const QString normalised = CSettingsFileReader::LookedUpKey(name);
     return normalised.compare(CSettingsFileReader::kArrayName, Qt::CaseInsensitive) == 0 ||
            normalised.startsWith(QString(CSettingsFileReader::kArrayName) + QLatin1Char('/'),
                                  Qt::CaseInsensitive);
@@ -886,7 +880,8 @@ QStringList CSettingsFileReader::UnsavableKeys(const QByteArray& file)
     for (const QString& key : Keys(file))
     {
         const std::optional<QString> written = WrittenBack(key);
-        if (!written || (*written != key && LookedUpKey(*written) != LookedUpKey(key)))
+        if (!written || (*written != key &&
+                         CSettingsFileReader::LookedUpKey(*written) != CSettingsFileReader::LookedUpKey(key)))
             unsavable.append(key);
     }
     return unsavable;
@@ -920,6 +915,11 @@ QByteArray CSettingsFileReader::WithoutKeys(const QByteArray& file, const QStrin
             UnescapeKey(data, keyStart, KeyEnd(data, keyStart, equalsPos), key);
             return listed.contains(key);
         });
+}
+
+QString CSettingsFileReader::LookedUpKey(const QString& key)
+{
+    return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
 }
 
 QStringList CSettingsFileReader::LookedUpKeys(const QStringList& keys)

@@ -68,8 +68,10 @@ public:
     // of [General] without its section), each once, in no particular order. A file QSettings wrote
     // holds every key QSettings held for it.
     static QStringList Keys(const QByteArray& file);
-    // The keys as QSettings looks them up (no empty parts between slashes, none at either end), sorted,
-    // each once: two readings of a file hold the same settings when these agree.
+    // A key as QSettings looks it up: no empty parts between slashes, none at either end.
+    static QString LookedUpKey(const QString& key);
+    // The keys as QSettings looks them up, sorted, each once: two readings of a file hold the same
+    // settings when these agree.
     static QStringList LookedUpKeys(const QStringList& keys);
     // The keys of the file (as Keys names them) that QSettings, once it has read the file, writes in a
     // form it reads back as another key or as none. It writes a key's part before its first slash as a

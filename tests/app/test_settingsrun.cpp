@@ -292,4 +292,61 @@ TEST(SettingsRunTest, KilledRunsLeaveNothingThatTheNextStartDoesNotRemove)
     EXPECT_EQ(SettingsFiles(first.SettingsFolder()), before);
     EXPECT_TRUE(last.TemporaryFiles().isEmpty()) << last.TemporaryFiles().join(", ").toStdString();
 }
+// A settings.ini holding a key QSettings reads but cannot write back as itself (edited by hand, or a
+// parameter file from elsewhere): the key is dropped as the run's copy is made, and every save of the run
+// goes through, the code beside a key spelled like it included.
+struct SUnsavableCase
+{
+    const char* name;
+    QByteArray lines;  // put before the file's first line
+};
+
+void PrintTo(const SUnsavableCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SettingsUnsavableKeyTest : public testing::TestWithParam<SUnsavableCase>
+{
+};
+
+TEST_P(SettingsUnsavableKeyTest, TheRunsSavesGoThroughAndTheNextStartHasTheTune)
+{
+    CSettingsRun first;
+    FirstStart(first);
+    {
+        QFile file(first.SettingsPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = GetParam().lines + file.readAll();
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    CSettingsRun run(first.Root());
+    ASSERT_TRUE(run.StartDemo()) << run.Errors().constData();
+    ASSERT_TRUE(run.Command("tick 6"));
+    ASSERT_TRUE(run.Command("tune 333.25"));
+    ASSERT_TRUE(run.Exit()) << run.Errors().constData();
+    EXPECT_TRUE(run.Lines("box: ").isEmpty()) << run.Lines("box: ").join("; ").toStdString();
+
+    EXPECT_EQ(QSettings(run.SettingsPath(), QSettings::IniFormat).value("Parameters/DefaultCode").toInt(),
+              CParameters::kDefaultCode);
+    CSettingsRun next(first.Root());
+    ASSERT_TRUE(next.Start()) << next.Errors().constData();
+    EXPECT_EQ(next.Ask("tuned"), "333.250000");
+    EXPECT_EQ(next.Ask("ticks"), "6");
+    ASSERT_TRUE(next.Exit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SettingsUnsavableKeyTest,
+                         testing::Values(SUnsavableCase{"DoubleSlashInTheTopSection", "[General]\n//=1\n\n"},
+                                         // Looked up as the code itself: dropping it must not
+                                         // take the code with it, or the next start would put every
+                                         // setting back to its default.
+                                         SUnsavableCase{"KeyEndingInASlashBesideTheCode",
+                                                        "[Parameters]\nDefaultCode%2F=5\n\n"},
+                                         SUnsavableCase{"GeneralSpelledOtherwise", "[%general]\nx=1\n\n"}),
+                         [](const testing::TestParamInfo<SUnsavableCase>& info)
+                         { return std::string(info.param.name); });
 }  // namespace
