@@ -50,10 +50,15 @@ QString SystemReason(int failure)
     return QString::fromLocal8Bit(std::strerror(failure));
 }
 
-// A key as QSettings looks it up: no empty parts between slashes, none at either end.
-QString LookedUpKey(const QString& key)
+// A key read from a file counts only when it is one QSettings can look up: one with an empty part
+// ("//", "a//b", "a/", a key of nothing) was not written by QSettings, no settings object finds it (each
+// looks a key up without its empty parts), and QSettings writes some of them back in a form that
+// neither it nor CSettingsFileReader reads again. Left to count, one such line in a stored file would
+// refuse every save of every run.
+bool IsLookedUp(const QString& key)
 {
-    return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+    return !key.isEmpty() && !key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/')) &&
+           !key.contains(QLatin1String("//"));
 }
 
 QSet<QString> LookedUpKeys(const QStringList& keys)
@@ -61,8 +66,17 @@ QSet<QString> LookedUpKeys(const QStringList& keys)
     QSet<QString> looked;
     looked.reserve(keys.size());
     for (const QString& key : keys)
-        looked.insert(LookedUpKey(key));
+        if (IsLookedUp(key))
+            looked.insert(key);
     return looked;
+}
+
+// The keys `settings` holds that a settings object can look up, with their values.
+void InsertValues(const QSettings& settings, QMap<QString, QVariant>& values)
+{
+    for (const QString& key : settings.allKeys())
+        if (IsLookedUp(key))
+            values.insert(key, settings.value(key));
 }
 
 QSet<QString> KeysOf(const QByteArray& file)
@@ -256,6 +270,14 @@ bool CSettingsCopy::Make(const QString& storedPath, const QByteArray& bytes, con
     m_storedPath = storedPath;
     SetStoredBytes(stored, StampOf(storedPath));
     m_removed = StoredKeys() - KeysOf(bytes);
+    int dropped = 0;
+    const QStringList keys =
+        CSettingsFileReader::Keys(CSettingsFileReader::WithoutUnsafeValues(stored, &dropped));
+    const auto unread =
+        std::count_if(keys.cbegin(), keys.cend(), [](const QString& key) { return !IsLookedUp(key); });
+    if (unread > 0)
+        qWarning().noquote() << "Settings:" << storedPath << "holds" << unread
+                             << "keys with an empty part, which no setting reads and no save counts";
     return Switch(bytes, error);
 }
 
@@ -339,8 +361,7 @@ std::optional<QMap<QString, QVariant>> CSettingsCopy::ValuesOf(const QByteArray&
     }
     {
         const QSettings settings(path, QSettings::IniFormat);
-        for (const QString& key : settings.allKeys())
-            values.insert(LookedUpKey(key), settings.value(key));
+        InsertValues(settings, values);
     }
     QFile::remove(path);
     return values;
@@ -351,8 +372,7 @@ bool CSettingsCopy::Rebuild(const QByteArray& stored, QString* error)
     // What the run holds of its copy: QSettings' reading of it, which a copy removed or emptied under
     // the run keeps until something syncs it, and which a copy cut by a full disk never lost.
     QMap<QString, QVariant> values;
-    for (const QString& key : m_pSettings->allKeys())
-        values.insert(LookedUpKey(key), m_pSettings->value(key));
+    InsertValues(*m_pSettings, values);
 
     const std::optional<QMap<QString, QVariant>> nowRead = ValuesOf(stored, error);
     const std::optional<QMap<QString, QVariant>> beforeRead =
@@ -586,8 +606,13 @@ bool CSettingsCopy::TakeOver(const QByteArray& bytes, const QStringList& cleared
         settings->setValue(key, QString());
     settings->sync();
     const QByteArray copy = ReadFile(path);
-    *whole = settings->status() == QSettings::NoError && (copy.isEmpty() || copy.endsWith('\n')) &&
-             KeysOf(copy) == LookedUpKeys(settings->allKeys());
+    // A line QSettings could not read in the file (one it wrote itself for a key with an empty part,
+    // see IsLookedUp) leaves FormatError, which says nothing of the write: only a write it could not
+    // make counts, with the checks for a file cut short: its last line, and every key QSettings holds.
+    // A key the file holds beyond those is no sign of a cut: QSettings writes some keys of a file that
+    // no program wrote (escapes, empty parts) in another form than it read them.
+    *whole = settings->status() != QSettings::AccessError && (copy.isEmpty() || copy.endsWith('\n')) &&
+             KeysOf(copy).contains(LookedUpKeys(settings->allKeys()));
     const bool put = [&]
     {
         if (!*whole)

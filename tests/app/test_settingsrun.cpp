@@ -292,4 +292,36 @@ TEST(SettingsRunTest, KilledRunsLeaveNothingThatTheNextStartDoesNotRemove)
     EXPECT_EQ(SettingsFiles(first.SettingsFolder()), before);
     EXPECT_TRUE(last.TemporaryFiles().isEmpty()) << last.TemporaryFiles().join(", ").toStdString();
 }
+
+// A settings.ini whose top section holds "//=1", a key no setting reads (put there by a hand): every save
+// of the run succeeds without a word, and the next start has what the run saved.
+TEST(SettingsRunTest, AKeyOfSlashesInTheTopSectionRefusesNoSave)
+{
+    CSettingsRun first;
+    FirstStart(first);
+    QFile stored(first.SettingsPath());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    QByteArray bytes = stored.readAll();
+    stored.close();
+    ASSERT_TRUE(bytes.startsWith("[General]\n"));
+    bytes.insert(static_cast<int>(qstrlen("[General]\n")), "//=1\n");
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(stored.write(bytes), bytes.size());
+    stored.close();
+
+    CSettingsRun run(first.Root());
+    ASSERT_TRUE(run.StartDemo()) << run.Errors().constData();
+    ASSERT_TRUE(run.Command("add Kept signal"));
+    ASSERT_TRUE(run.Command("tick 2"));
+    ASSERT_TRUE(run.Command("tune 333.5"));
+    ASSERT_TRUE(run.Exit()) << run.Errors().constData();
+    EXPECT_TRUE(run.Lines("box: ").isEmpty()) << run.Lines("box: ").join("; ").toStdString();
+
+    CSettingsRun next(first.Root());
+    ASSERT_TRUE(next.Start()) << next.Errors().constData();
+    EXPECT_EQ(next.Ask("tuned"), "333.500000");
+    EXPECT_EQ(next.Ask("ticks"), "2");
+    EXPECT_EQ(next.Ask("signals"), "Car Remote 433MHz|Tetra|Kept signal");
+    ASSERT_TRUE(next.Exit());
+}
 }  // namespace

@@ -1,0 +1,108 @@
+// The run's copy of the settings and how it reaches the stored file, at the level of the settings
+// object: stored files whose keys QSettings itself cannot write back.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <ostream>
+#include <string>
+
+#include "parameters.h"
+#include "parametersfiles.h"
+
+namespace
+{
+const QByteArray kDocument =
+    "<Veltrano>\n <Device>\n  <HfDdcFreq Value=\"110.000000\"/>\n </Device>\n</Veltrano>\n";
+
+// Lines of a stored file's top section (before any section header) with keys that no settings object
+// can look up: QSettings reads them, refuses to set them, and writes some of them back in a form that
+// it cannot read. Found by a fuzz of the save's key check: each made every save of the run fail, or
+// the take-over of a parameter file that holds it.
+struct SOddKeyCase
+{
+    const char* name;
+    QByteArray lines;
+};
+
+void PrintTo(const SOddKeyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SettingsOddKeyTest : public ParametersTest, public testing::WithParamInterface<SOddKeyCase>
+{
+};
+
+TEST_P(SettingsOddKeyTest, EverySaveSucceedsAndTheNextStartHasWhatWasSaved)
+{
+    const QString path = Path();
+    WriteBytes(path, GetParam().lines + StoredFileText(kDocument, CParameters::kDefaultCode));
+    const QString parameterFile = Path("night.ini");
+
+    QStringList failures;
+    {
+        CParameters run(path);
+        run.CheckStoredFile();
+        run.Load();
+        ASSERT_EQ(run.GetString("Device", "HfDdcFreq", "<missing>"), "110.000000");
+        SetIniValue(run.FilePath(), "KnownFreqRanges2/Country", 7);
+        EXPECT_TRUE(run.SaveKeys(&failures)) << failures.join("; ").toStdString();
+        EXPECT_EQ(IniValue(path, "KnownFreqRanges2/Country").toInt(), 7);
+        // File > "Save Parameters": the settings as saved go to the parameter file too.
+        run.SetString("Device", "HfDdcFreq", "120.000000");
+        SetIniValue(run.FilePath(), "Parameters/SaveFile", parameterFile);
+        EXPECT_TRUE(run.Save(&failures)) << failures.join("; ").toStdString();
+    }
+    ASSERT_TRUE(QFile::exists(parameterFile));
+    {
+        CParameters next(path);
+        next.CheckStoredFile();
+        next.Load();
+        EXPECT_EQ(next.GetString("Device", "HfDdcFreq", "<missing>"), "120.000000");
+        EXPECT_EQ(IniValue(next.FilePath(), "KnownFreqRanges2/Country").toInt(), 7);
+        // File > "Load Parameters" of that file, taken over at the save.
+        next.SetString("Device", "HfDdcFreq", "130.000000");
+        SetIniValue(next.FilePath(), "KnownFreqRanges2/Country", 8);
+        SetIniValue(next.FilePath(), "Parameters/LoadFile", parameterFile);
+        EXPECT_TRUE(next.Save(&failures)) << failures.join("; ").toStdString();
+    }
+    // A parameter file edited by hand, holding the lines as they are, taken over in turn.
+    const QString edited = Path("edited.ini");
+    WriteBytes(edited, GetParam().lines +
+                           StoredFileText(kDocument, CParameters::kDefaultCode, "Marker=edited by hand\n"));
+    {
+        CParameters taken(path);
+        taken.CheckStoredFile();
+        taken.Load();
+        EXPECT_EQ(taken.GetString("Device", "HfDdcFreq", "<missing>"), "120.000000");
+        EXPECT_EQ(IniValue(taken.FilePath(), "KnownFreqRanges2/Country").toInt(), 7);
+        SetIniValue(taken.FilePath(), "KnownFreqRanges2/Country", 9);
+        EXPECT_TRUE(taken.SaveKeys(&failures)) << failures.join("; ").toStdString();
+        EXPECT_EQ(IniValue(path, "KnownFreqRanges2/Country").toInt(), 9);
+        SetIniValue(taken.FilePath(), "Parameters/LoadFile", edited);
+        EXPECT_TRUE(taken.Save(&failures)) << failures.join("; ").toStdString();
+    }
+    EXPECT_EQ(IniValue(path, "Parameters/Marker").toString(), "edited by hand");
+    CParameters last(path);
+    last.CheckStoredFile();
+    last.Load();
+    EXPECT_EQ(last.GetString("Device", "HfDdcFreq", "<missing>"), "110.000000");
+    EXPECT_TRUE(last.Save(&failures)) << failures.join("; ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(OddKeys, SettingsOddKeyTest,
+                         testing::Values(SOddKeyCase{"Slashes", "//=1\n"},
+                                         SOddKeyCase{"Backslashes", "\\\\=1\n"},
+                                         SOddKeyCase{"SlashesAmongKeys", "A=1\n//=x\nB=2\n"},
+                                         SOddKeyCase{"BlankKeyAndTrailingSlashes", "\t=,%=1\n\tUA\\/=1\n"},
+                                         SOddKeyCase{"SlashesAroundKeys", "U/],/=1\n =1\n/A/\\a=1\n"},
+                                         SOddKeyCase{"EscapedEquals", "\\=,@=@=1\n"},
+                                         SOddKeyCase{"EscapedSlashes", "\\A%\\;@\\]=1\n"}),
+                         [](const testing::TestParamInfo<SOddKeyCase>& info)
+                         { return std::string(info.param.name); });
+}  // namespace
