@@ -367,7 +367,7 @@ std::optional<QMap<QString, QVariant>> CSettingsCopy::ValuesOf(const QByteArray&
     return values;
 }
 
-bool CSettingsCopy::Rebuild(const QByteArray& stored, QString* error)
+bool CSettingsCopy::Rebuild(const QByteArray& stored, QString* error, bool savingDocument)
 {
     // What the run holds of its copy: QSettings' reading of it, which a copy removed or emptied under
     // the run keeps until something syncs it, and which a copy cut by a full disk never lost.
@@ -385,8 +385,10 @@ bool CSettingsCopy::Rebuild(const QByteArray& stored, QString* error)
     if (stored != m_stored)
     {
         // Another run, or a hand, wrote the stored file since this run last did: its changes come in,
-        // removals too. The document goes whole: the other run's, unless this run wrote its own since.
-        const bool ownDocument = ArrayOf(values) != ArrayOf(before);
+        // removals too. The document goes whole: the other run's, unless this run wrote its own since,
+        // or is writing it now (a save of the document puts the run's own in place even when it is
+        // still the one the run read).
+        const bool ownDocument = savingDocument || ArrayOf(values) != ArrayOf(before);
         for (auto it = now.cbegin(); it != now.cend(); ++it)
         {
             const auto was = before.constFind(it.key());
@@ -559,7 +561,7 @@ bool CSettingsCopy::PutInPlace(QByteArray* written, QString* error, bool writeSt
         copy = ReadFile(m_path);
         if (stored != m_stored || !FolderIsHeld() || !IsWhole(copy, StoredKeys(), document))
         {
-            if (!Rebuild(stored, &reason))
+            if (!Rebuild(stored, &reason, document.has_value()))
                 return false;
             SetStoredBytes(stored, stamp);
             copy = ReadFile(m_path);

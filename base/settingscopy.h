@@ -116,8 +116,9 @@ private:
     QString NewName(const QString& stem);
     // Writes `bytes` as a new copy and makes it the run's; the keys in `removed` are taken out.
     bool Switch(const QByteArray& bytes, QString* error);
-    // Writes the copy anew from QSettings' reading of it and the stored file `stored`.
-    bool Rebuild(const QByteArray& stored, QString* error);
+    // Writes the copy anew from QSettings' reading of it and the stored file `stored`. `savingDocument`:
+    // the run is saving its document, which is then the one the copy keeps.
+    bool Rebuild(const QByteArray& stored, QString* error, bool savingDocument = false);
     bool IsWhole(const QByteArray& copy, const QSet<QString>& storedKeys,
                  const std::optional<QByteArray>& document) const;
     void SetStoredBytes(const QByteArray& bytes, const SStamp& stamp);

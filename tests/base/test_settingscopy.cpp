@@ -1,5 +1,5 @@
 // The run's copy of the settings and how it reaches the stored file, at the level of the settings
-// object: stored files whose keys QSettings itself cannot write back.
+// object: stored files whose keys QSettings itself cannot write back, and two runs' saves.
 
 #include <gtest/gtest.h>
 
@@ -105,4 +105,37 @@ INSTANTIATE_TEST_SUITE_P(OddKeys, SettingsOddKeyTest,
                                          SOddKeyCase{"EscapedSlashes", "\\A%\\;@\\]=1\n"}),
                          [](const testing::TestParamInfo<SOddKeyCase>& info)
                          { return std::string(info.param.name); });
+// Two runs of the program at once on the same settings: the second changes its document and a plain
+// key and saves; the first, whose document is still the one it read, changes a plain key of its own
+// and saves its document (its exit, or File > "Default Parameters" when it is at the defaults). Every
+// save of the document puts the run's own document in place, as it always did: no failure, and the
+// plain keys of both are kept.
+TEST_F(ParametersTest, ADocumentSavedAfterAnotherRunSavedItsOwnIsPutInPlace)
+{
+    const QString path = Path();
+    WriteBytes(path, StoredFileText(kDocument, CParameters::kDefaultCode));
+    CParameters one(path);
+    one.CheckStoredFile();
+    one.Load();
+    CParameters two(path);
+    two.CheckStoredFile();
+    two.Load();
+
+    two.SetString("Device", "HfDdcFreq", "444.250000");
+    SetIniValue(two.FilePath(), "KnownFreqRanges2/0_Enable_5", 2);
+    QStringList failures;
+    ASSERT_TRUE(two.Save(&failures)) << failures.join("; ").toStdString();
+
+    SetIniValue(one.FilePath(), "KnownFreqRanges2/0_Enable_0", 2);
+    EXPECT_TRUE(one.Save(&failures)) << failures.join("; ").toStdString();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join("; ").toStdString();
+
+    CParameters next(path);
+    next.CheckStoredFile();
+    next.Load();
+    EXPECT_EQ(next.GetString("Device", "HfDdcFreq", "<missing>"), "110.000000")
+        << "the later save's document";
+    EXPECT_EQ(IniValue(path, "KnownFreqRanges2/0_Enable_0").toInt(), 2);
+    EXPECT_EQ(IniValue(path, "KnownFreqRanges2/0_Enable_5").toInt(), 2);
+}
 }  // namespace
