@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -99,6 +100,23 @@ void RemoveArray(QMap<QString, QVariant>& values)
     auto it = values.lowerBound(kArrayPrefix);
     while (it != values.end() && it.key().startsWith(kArrayPrefix))
         it = values.erase(it);
+}
+
+// A folder without a lock file is a run's only when it holds nothing but files a run makes in it (the
+// copies, the files read and written beside them and their temporary and lock files): a folder of the
+// operator's that happens to be named alike is never removed.
+bool IsRunFolder(const QString& path)
+{
+    const QFileInfoList entries =
+        QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    return std::all_of(entries.cbegin(), entries.cend(),
+                       [](const QFileInfo& entry)
+                       {
+                           static const QRegularExpression kRunFile(
+                               QStringLiteral("^(settings|read|stored|probe)-[0-9]+\\.ini(\\..+)?$"));
+                           return entry.isFile() && !entry.isSymLink() &&
+                                  kRunFile.match(entry.fileName()).hasMatch();
+                       });
 }
 
 // The folder's entries are gone with the folder; the folder itself is synced so a rename into it
@@ -211,7 +229,8 @@ void CSettingsCopy::RemoveLeftovers() const
             continue;
         }
         if (errno == ENOENT &&
-            QFileInfo(path).lastModified().msecsTo(QDateTime::currentDateTime()) > kUnlockedFolderAgeMs)
+            QFileInfo(path).lastModified().msecsTo(QDateTime::currentDateTime()) > kUnlockedFolderAgeMs &&
+            IsRunFolder(path))
             QDir(path).removeRecursively();
     }
 }

@@ -1,5 +1,6 @@
 // The run's copy of the settings and how it reaches the stored file, at the level of the settings
-// object: stored files whose keys QSettings itself cannot write back, and two runs' saves.
+// object: stored files whose keys QSettings itself cannot write back, two runs' saves, and what lies
+// beside the stored file.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <utime.h>
+
+#include <ctime>
 #include <ostream>
 #include <string>
 
@@ -137,5 +141,35 @@ TEST_F(ParametersTest, ADocumentSavedAfterAnotherRunSavedItsOwnIsPutInPlace)
         << "the later save's document";
     EXPECT_EQ(IniValue(path, "KnownFreqRanges2/0_Enable_0").toInt(), 2);
     EXPECT_EQ(IniValue(path, "KnownFreqRanges2/0_Enable_5").toInt(), 2);
+}
+
+// Folders beside settings.ini whose names look like a run's, an hour old and without a run's lock: a
+// start removes what runs of the program left (a run killed as it made its folder, a copy kept there by
+// an earlier build), never a folder of the operator's.
+TEST_F(ParametersTest, AStartRemovesWhatRunsLeftBesideTheSettingsAndNothingElse)
+{
+    const QString path = Path();
+    WriteBytes(path, StoredFileText(kDocument, CParameters::kDefaultCode));
+    const QString backup = Path("settings-backup");
+    WriteBytes(backup + "/settings.ini", "kept by the operator");
+    WriteBytes(Path("Settings-Week12/notes.txt"), "kept by the operator");
+    const QString killed = Path("settings-a1B2c3");
+    ASSERT_TRUE(QDir().mkpath(killed));
+    const QString earlier = Path("settings-Xy12Zq");
+    WriteBytes(earlier + "/settings-1.ini", ReadBytes(path));
+    const time_t hourAgo = std::time(nullptr) - 3600;
+    for (const QString& folder : {backup, Path("Settings-Week12"), killed, earlier})
+    {
+        const utimbuf times{hourAgo, hourAgo};
+        ASSERT_EQ(::utime(QFile::encodeName(folder).constData(), &times), 0) << folder.toStdString();
+    }
+
+    CParameters run(path);
+    run.CheckStoredFile();
+    run.Load();
+    EXPECT_EQ(ReadBytes(backup + "/settings.ini"), "kept by the operator");
+    EXPECT_EQ(ReadBytes(Path("Settings-Week12/notes.txt")), "kept by the operator");
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_FALSE(QFileInfo::exists(earlier));
 }
 }  // namespace
