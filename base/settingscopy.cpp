@@ -329,7 +329,13 @@ bool CSettingsCopy::Switch(const QByteArray& bytes, QString* error)
 QByteArray CSettingsCopy::CurrentStored(SStamp* stamp) const
 {
     *stamp = StampOf(m_storedPath);
-    return *stamp == m_storedStamp ? m_stored : ReadFile(m_storedPath);
+    if (*stamp == m_storedStamp)
+        return m_stored;
+    const QByteArray bytes = ReadFile(m_storedPath);
+    // Gone, emptied or unreadable: no run of the program saves such a file (each writes its document
+    // and code whole), so it took nothing out. It counts as what this run last read or wrote, and the
+    // next put writes it whole again from what the run holds.
+    return bytes.isEmpty() ? m_stored : bytes;
 }
 
 bool CSettingsCopy::Restore(QString* error)

@@ -122,7 +122,8 @@ private:
     bool IsWhole(const QByteArray& copy, const QSet<QString>& storedKeys,
                  const std::optional<QByteArray>& document) const;
     void SetStoredBytes(const QByteArray& bytes, const SStamp& stamp);
-    // The stored file's bytes now, read again only when it changed on the disk; its stamp in *stamp.
+    // The stored file's bytes now, read again only when it changed on the disk; its stamp in *stamp. A
+    // stored file gone or emptied reads as m_stored.
     QByteArray CurrentStored(SStamp* stamp) const;
     // The looked-up keys of m_stored that QSettings reads.
     const QSet<QString>& StoredKeys() const;
