@@ -574,7 +574,10 @@ bool CSettingsCopy::PutInPlace(QByteArray* written, QString* error, bool writeSt
         QLockFile lock(m_storedPath + QStringLiteral(".lock"));
         if (!lock.tryLock(kStoredLockWaitMs))
         {
-            reason = SystemReason(EWOULDBLOCK);
+            // Held by another run; otherwise the lock file could not be written (a full disk), whose
+            // reason the write beside the copy below finds.
+            if (lock.error() == QLockFile::LockFailedError)
+                reason = SystemReason(EWOULDBLOCK);
             return false;
         }
         // The stored file is read again only when it changed on the disk since this run read or wrote
@@ -606,7 +609,8 @@ bool CSettingsCopy::PutInPlace(QByteArray* written, QString* error, bool writeSt
         m_putFailed = true;
         // QSettings says nothing of a sync the disk cut short: a write of as many bytes beside it says why.
         if (reason.isEmpty())
-            reason = ProbeReason(std::max(copy.size(), stored.size()));
+            reason = ProbeReason(std::max<qint64>(
+                {copy.size(), stored.size(), m_stored.size(), static_cast<qint64>(StampOf(m_path).size)}));
         if (error)
             *error = reason;
         return false;
@@ -647,8 +651,12 @@ bool CSettingsCopy::TakeOver(const QByteArray& bytes, const QStringList& cleared
         QLockFile lock(m_storedPath + QStringLiteral(".lock"));
         if (!lock.tryLock(kStoredLockWaitMs))
         {
+            // Held by another run, or not written (see PutInPlace).
+            QString reason;
+            if (lock.error() != QLockFile::LockFailedError)
+                reason = ProbeReason(bytes.size());
             if (error)
-                *error = SystemReason(EWOULDBLOCK);
+                *error = reason.isEmpty() ? SystemReason(EWOULDBLOCK) : reason;
             return false;
         }
         return !writeStored || WriteStored(copy, error);
