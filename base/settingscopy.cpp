@@ -356,9 +356,23 @@ bool CSettingsCopy::Restore(QString* error)
     return true;
 }
 
-bool CSettingsCopy::NeedsPut() const
+bool CSettingsCopy::WritePending()
 {
-    return m_pSettings && (m_putFailed || !(StampOf(m_path) == m_putStamp));
+    // A copy taken away is not opened: a settings object would read it as empty into the reading that
+    // the copy is rebuilt from (pending changes and all).
+    const SStamp copy = StampOf(m_path);
+    if (!FolderIsHeld() || !copy.exists || copy.size == 0)
+        return true;
+    const QSettings settings(m_path, QSettings::IniFormat);
+    return settings.status() != QSettings::AccessError;
+}
+
+bool CSettingsCopy::NeedsPut()
+{
+    if (!m_pSettings)
+        return false;
+    const bool written = WritePending();
+    return !written || m_putFailed || !(StampOf(m_path) == m_putStamp);
 }
 
 std::optional<QMap<QString, QVariant>> CSettingsCopy::ValuesOf(const QByteArray& bytes, QString* error)
@@ -580,6 +594,9 @@ bool CSettingsCopy::PutInPlace(QByteArray* written, QString* error, bool writeSt
                 reason = SystemReason(EWOULDBLOCK);
             return false;
         }
+        // A copy that lacks a change its settings object could not write is not put in place.
+        if (!WritePending())
+            return false;
         // The stored file is read again only when it changed on the disk since this run read or wrote
         // it: a put runs every second while keys change.
         SStamp stamp;

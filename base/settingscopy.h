@@ -68,8 +68,9 @@ public:
     // reads it as empty. True when the copy is whole now.
     bool Restore(QString* error);
 
-    // True when the copy changed since it was last put in place, or the last put failed.
-    bool NeedsPut() const;
+    // True when the copy changed since it was last put in place, or the last put failed, or a settings
+    // object could not write its change to the copy (a full disk): that is written now when it can be.
+    bool NeedsPut();
 
     // Puts the copy in place as the stored file, under a lock on the stored file against other runs:
     //  - the keys another run (or a hand) changed in the stored file since this run last read or wrote
@@ -107,6 +108,10 @@ private:
     };
     static SStamp StampOf(const QString& path);
 
+    // Writes to the copy what settings objects set and could not write (a full disk): QSettings keeps
+    // it pending in its reading, which any settings object opened on the copy writes. False while it
+    // still cannot be written.
+    bool WritePending();
     // The run's folder, locked, made at the first use and again when it was removed under the run.
     bool EnsureFolder(QString* error);
     bool FolderIsHeld() const;

@@ -264,4 +264,36 @@ TEST_F(SettingsFullDiskTest, ADiskWithNoRoomForTheLockFileIsToldWithTheSystemsRe
     EXPECT_EQ(FileBytes(stored), before) << "the failed save left the file byte for byte";
     EXPECT_FALSE(QFile::exists(stored + QStringLiteral(".lock")));
 }
+
+// A plain key changed on a disk with no room at all: the window's own write of it fails and leaves the
+// copy as it was. The change stays in the run, the key saver tells the failure once, with its reason,
+// and puts the change in settings.ini once there is room.
+TEST_F(SettingsFullDiskTest, APlainKeyOnADiskWithNoRoomAtAllIsToldOnceAndWrittenOnceThereIsRoom)
+{
+    window = StartDemoWindow();
+    const QString stored = g_Parameters.StoredFilePath();
+    g_Parameters.SaveChangedKeys();
+    const QByteArray before = FileBytes(stored);
+    ASSERT_FALSE(before.isEmpty());
+    const QString failure =
+        QStringLiteral(
+            "The settings could not be saved to %1. The file there was left as it was. File too large")
+            .arg(stored);
+    QString tick;
+    {
+        CMessageCapture messages;
+        {
+            CFileSizeLimit limit(8);
+            ASSERT_TRUE(limit.Active());
+            tick = Tick();
+            g_Parameters.SaveChangedKeys();
+            g_Parameters.SaveChangedKeys();
+        }
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{failure.toStdString()});
+        EXPECT_EQ(FileBytes(stored), before) << "the failed puts left the file byte for byte";
+        g_Parameters.SaveChangedKeys();
+        EXPECT_EQ(messages.Texts().size(), 1u) << "a put that works tells nothing";
+    }
+    EXPECT_EQ(QSettings(stored, QSettings::IniFormat).value(tick).toInt(), 2) << tick.toStdString();
+}
 }  // namespace
