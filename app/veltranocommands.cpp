@@ -128,12 +128,12 @@ void Veltrano::OnHelpManualMenu()
 namespace
 {
 // The folder the parameter-file dialogs start in, kept beside the settings document.
-QString ParametersFolder(const QSettings& settings)
+QString ParametersFolder()
 {
     // A folder that is not there (the documents folder of a fresh home, a folder since removed) would
     // be proposed as a file name in its parent.
     return IPrompt::ExistingFolder(
-        settings
+        QSettings(g_Parameters.FilePath(), QSettings::IniFormat)
             .value(QStringLiteral("Parameters/Folder"),
                    QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
             .toString());
@@ -142,30 +142,35 @@ QString ParametersFolder(const QSettings& settings)
 
 void Veltrano::OnFileLoadParamMenu()
 {
-    QSettings settings(g_Parameters.FilePath(), QSettings::IniFormat);
-    const QString file = Prompt().GetOpenFileName(this, tr("Load Parameters"), ParametersFolder(settings),
+    const QString file = Prompt().GetOpenFileName(this, tr("Load Parameters"), ParametersFolder(),
                                                   tr("Parameter files (*.ini)"));
     if (file.isEmpty())
         return;
-    // Taken over by the settings document at the next start; nothing changes now.
-    settings.setValue(QStringLiteral("Parameters/LoadFile"), file);
-    settings.sync();
+    {
+        // Opened once the dialog is closed: the settings file may have been written anew while it was
+        // open, and a settings object opened before would write to the one that was.
+        QSettings settings(g_Parameters.FilePath(), QSettings::IniFormat);
+        // Taken over by the settings document at the next start; nothing changes now.
+        settings.setValue(QStringLiteral("Parameters/LoadFile"), file);
+    }
     Prompt().Information(this, QCoreApplication::applicationName(), tr("Restart this Program to apply!!!"));
 }
 
 void Veltrano::OnFileSaveParamMenu()
 {
-    QSettings settings(g_Parameters.FilePath(), QSettings::IniFormat);
-    const QString file = Prompt().GetSaveFileName(this, tr("Save Parameters As"), ParametersFolder(settings),
+    const QString file = Prompt().GetSaveFileName(this, tr("Save Parameters As"), ParametersFolder(),
                                                   tr("Parameter files (*.ini)"));
     const int slash = file.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
         return;
-    // The copy is written when the settings document is saved at exit.
-    settings.setValue(QStringLiteral("Parameters/Folder"), file.left(slash + 1));
-    settings.setValue(QStringLiteral("Parameters/LoadFile"), QString());
-    settings.setValue(QStringLiteral("Parameters/SaveFile"), file);
-    settings.sync();
+    {
+        // Opened once the dialog is closed (see OnFileLoadParamMenu).
+        QSettings settings(g_Parameters.FilePath(), QSettings::IniFormat);
+        // The copy is written when the settings document is saved at exit.
+        settings.setValue(QStringLiteral("Parameters/Folder"), file.left(slash + 1));
+        settings.setValue(QStringLiteral("Parameters/LoadFile"), QString());
+        settings.setValue(QStringLiteral("Parameters/SaveFile"), file);
+    }
     Prompt().Information(this, QCoreApplication::applicationName(),
                          tr("Close this Program to save current parameters into a file!!!"));
 }

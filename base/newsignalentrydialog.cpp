@@ -61,17 +61,20 @@ int CNewSignalEntryDialog::StopSeconds(int value, int unitRow)
 
 void CNewSignalEntryDialog::OnSoundRecordingBrowseButton()
 {
-    QSettings settings(g_Parameters.FilePath(), QSettings::IniFormat);
     const QString folder = IPrompt::ExistingFolder(
-        settings.value(kSoundFolderKey, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        QSettings(g_Parameters.FilePath(), QSettings::IniFormat)
+            .value(kSoundFolderKey, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
             .toString());
     const QString path =
         Prompt().GetSaveFileName(this, tr("Save Recording As"), folder, tr("Waveform Audio (*.wav)"));
     if (path.isEmpty())
         return;
     const int slash = path.lastIndexOf(QLatin1Char('/'));
+    // Opened once the dialog is closed: the settings file may have been written anew while it was open,
+    // and a settings object opened before would write to the one that was.
     if (slash >= 0)
-        settings.setValue(kSoundFolderKey, path.left(slash + 1));
+        QSettings(g_Parameters.FilePath(), QSettings::IniFormat)
+            .setValue(kSoundFolderKey, path.left(slash + 1));
     m_ui->m_pSoundRecordingPathEdit->setText(path);
     m_ui->m_pSoundRecordingCheck->setChecked(true);
 }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -91,6 +92,23 @@ void RemoveArray(QMap<QString, QVariant>& values)
     auto it = values.lowerBound(kArrayPrefix);
     while (it != values.end() && it.key().startsWith(kArrayPrefix))
         it = values.erase(it);
+}
+
+// A folder without a lock file is a run's only when it holds nothing but files a run makes in it (the
+// copies, the files read and written beside them and their temporary and lock files): a folder of the
+// operator's that happens to be named alike is never removed.
+bool IsRunFolder(const QString& path)
+{
+    const QFileInfoList entries =
+        QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    return std::all_of(entries.cbegin(), entries.cend(),
+                       [](const QFileInfo& entry)
+                       {
+                           static const QRegularExpression kRunFile(
+                               QStringLiteral("^(settings|read|stored|probe)-[0-9]+\\.ini(\\..+)?$"));
+                           return entry.isFile() && !entry.isSymLink() &&
+                                  kRunFile.match(entry.fileName()).hasMatch();
+                       });
 }
 
 // The folder's entries are gone with the folder; the folder itself is synced so a rename into it
@@ -203,7 +221,8 @@ void CSettingsCopy::RemoveLeftovers() const
             continue;
         }
         if (errno == ENOENT &&
-            QFileInfo(path).lastModified().msecsTo(QDateTime::currentDateTime()) > kUnlockedFolderAgeMs)
+            QFileInfo(path).lastModified().msecsTo(QDateTime::currentDateTime()) > kUnlockedFolderAgeMs &&
+            IsRunFolder(path))
             QDir(path).removeRecursively();
     }
 }
@@ -296,7 +315,13 @@ bool CSettingsCopy::Switch(const QByteArray& bytes, QString* error)
 QByteArray CSettingsCopy::CurrentStored(SStamp* stamp) const
 {
     *stamp = StampOf(m_storedPath);
-    return *stamp == m_storedStamp ? m_stored : ReadFile(m_storedPath);
+    if (*stamp == m_storedStamp)
+        return m_stored;
+    const QByteArray bytes = ReadFile(m_storedPath);
+    // Gone, emptied or unreadable: no run of the program saves such a file (each writes its document
+    // and code whole), so it took nothing out. It counts as what this run last read or wrote, and the
+    // next put writes it whole again from what the run holds.
+    return bytes.isEmpty() ? m_stored : bytes;
 }
 
 bool CSettingsCopy::Restore(QString* error)
@@ -317,9 +342,23 @@ bool CSettingsCopy::Restore(QString* error)
     return true;
 }
 
-bool CSettingsCopy::NeedsPut() const
+bool CSettingsCopy::WritePending()
 {
-    return m_pSettings && (m_putFailed || !(StampOf(m_path) == m_putStamp));
+    // A copy taken away is not opened: a settings object would read it as empty into the reading that
+    // the copy is rebuilt from (pending changes and all).
+    const SStamp copy = StampOf(m_path);
+    if (!FolderIsHeld() || !copy.exists || copy.size == 0)
+        return true;
+    const QSettings settings(m_path, QSettings::IniFormat);
+    return settings.status() != QSettings::AccessError;
+}
+
+bool CSettingsCopy::NeedsPut()
+{
+    if (!m_pSettings)
+        return false;
+    const bool written = WritePending();
+    return !written || m_putFailed || !(StampOf(m_path) == m_putStamp);
 }
 
 std::optional<QMap<QString, QVariant>> CSettingsCopy::ValuesOf(const QByteArray& bytes, QString* error)
@@ -354,7 +393,7 @@ std::optional<QMap<QString, QVariant>> CSettingsCopy::ValuesOf(const QByteArray&
     return values;
 }
 
-bool CSettingsCopy::Rebuild(const QByteArray& stored, QString* error)
+bool CSettingsCopy::Rebuild(const QByteArray& stored, QString* error, bool savingDocument)
 {
     // What the run holds of its copy: QSettings' reading of it, which a copy removed or emptied under
     // the run keeps until something syncs it, and which a copy cut by a full disk never lost.
@@ -373,8 +412,10 @@ bool CSettingsCopy::Rebuild(const QByteArray& stored, QString* error)
     if (stored != m_stored)
     {
         // Another run, or a hand, wrote the stored file since this run last did: its changes come in,
-        // removals too. The document goes whole: the other run's, unless this run wrote its own since.
-        const bool ownDocument = ArrayOf(values) != ArrayOf(before);
+        // removals too. The document goes whole: the other run's, unless this run wrote its own since,
+        // or is writing it now (a save of the document puts the run's own in place even when it is
+        // still the one the run read).
+        const bool ownDocument = savingDocument || ArrayOf(values) != ArrayOf(before);
         for (auto it = now.cbegin(); it != now.cend(); ++it)
         {
             const auto was = before.constFind(it.key());
@@ -535,9 +576,15 @@ bool CSettingsCopy::PutInPlace(QByteArray* written, QString* error, bool writeSt
         QLockFile lock(m_storedPath + QStringLiteral(".lock"));
         if (!lock.tryLock(kStoredLockWaitMs))
         {
-            reason = SystemReason(EWOULDBLOCK);
+            // Held by another run; otherwise the lock file could not be written (a full disk), whose
+            // reason the write beside the copy below finds.
+            if (lock.error() == QLockFile::LockFailedError)
+                reason = SystemReason(EWOULDBLOCK);
             return false;
         }
+        // A copy that lacks a change its settings object could not write is not put in place.
+        if (!WritePending())
+            return false;
         // The stored file is read again only when it changed on the disk since this run read or wrote
         // it: a put runs every second while keys change.
         SStamp stamp;
@@ -547,7 +594,7 @@ bool CSettingsCopy::PutInPlace(QByteArray* written, QString* error, bool writeSt
         copy = ReadFile(m_path);
         if (stored != m_stored || !FolderIsHeld() || !IsWhole(copy, StoredKeys(), document))
         {
-            if (!Rebuild(stored, &reason))
+            if (!Rebuild(stored, &reason, document.has_value()))
                 return false;
             SetStoredBytes(stored, stamp);
             copy = ReadFile(m_path);
@@ -567,7 +614,8 @@ bool CSettingsCopy::PutInPlace(QByteArray* written, QString* error, bool writeSt
         m_putFailed = true;
         // QSettings says nothing of a sync the disk cut short: a write of as many bytes beside it says why.
         if (reason.isEmpty())
-            reason = ProbeReason(std::max(copy.size(), stored.size()));
+            reason = ProbeReason(std::max<qint64>(
+                {copy.size(), stored.size(), m_stored.size(), static_cast<qint64>(StampOf(m_path).size)}));
         if (error)
             *error = reason;
         return false;
@@ -594,8 +642,13 @@ bool CSettingsCopy::TakeOver(const QByteArray& bytes, const QStringList& cleared
         settings->setValue(key, QString());
     settings->sync();
     const QByteArray copy = ReadFile(path);
-    *whole = settings->status() == QSettings::NoError && (copy.isEmpty() || copy.endsWith('\n')) &&
-             KeysOf(copy) == LookedUpKeys(settings->allKeys());
+    // A line QSettings could not read in the file leaves FormatError, which says nothing of the write:
+    // only a write it could not make counts, with the checks for a file cut short: its last line, and
+    // every key QSettings holds.
+    // A key the file holds beyond those is no sign of a cut: QSettings writes some keys of a file that
+    // no program wrote (escapes, empty parts) in another form than it read them.
+    *whole = settings->status() != QSettings::AccessError && (copy.isEmpty() || copy.endsWith('\n')) &&
+             KeysOf(copy).contains(LookedUpKeys(settings->allKeys()));
     const bool put = [&]
     {
         if (!*whole)
@@ -603,8 +656,12 @@ bool CSettingsCopy::TakeOver(const QByteArray& bytes, const QStringList& cleared
         QLockFile lock(m_storedPath + QStringLiteral(".lock"));
         if (!lock.tryLock(kStoredLockWaitMs))
         {
+            // Held by another run, or not written (see PutInPlace).
+            QString reason;
+            if (lock.error() != QLockFile::LockFailedError)
+                reason = ProbeReason(bytes.size());
             if (error)
-                *error = SystemReason(EWOULDBLOCK);
+                *error = reason.isEmpty() ? SystemReason(EWOULDBLOCK) : reason;
             return false;
         }
         return !writeStored || WriteStored(copy, error);

@@ -68,8 +68,9 @@ public:
     // reads it as empty. True when the copy is whole now.
     bool Restore(QString* error);
 
-    // True when the copy changed since it was last put in place, or the last put failed.
-    bool NeedsPut() const;
+    // True when the copy changed since it was last put in place, or the last put failed, or a settings
+    // object could not write its change to the copy (a full disk): that is written now when it can be.
+    bool NeedsPut();
 
     // Puts the copy in place as the stored file, under a lock on the stored file against other runs:
     //  - the keys another run (or a hand) changed in the stored file since this run last read or wrote
@@ -107,6 +108,10 @@ private:
     };
     static SStamp StampOf(const QString& path);
 
+    // Writes to the copy what settings objects set and could not write (a full disk): QSettings keeps
+    // it pending in its reading, which any settings object opened on the copy writes. False while it
+    // still cannot be written.
+    bool WritePending();
     // The run's folder, locked, made at the first use and again when it was removed under the run.
     bool EnsureFolder(QString* error);
     bool FolderIsHeld() const;
@@ -116,12 +121,14 @@ private:
     QString NewName(const QString& stem);
     // Writes `bytes` as a new copy and makes it the run's; the keys in `removed` are taken out.
     bool Switch(const QByteArray& bytes, QString* error);
-    // Writes the copy anew from QSettings' reading of it and the stored file `stored`.
-    bool Rebuild(const QByteArray& stored, QString* error);
+    // Writes the copy anew from QSettings' reading of it and the stored file `stored`. `savingDocument`:
+    // the run is saving its document, which is then the one the copy keeps.
+    bool Rebuild(const QByteArray& stored, QString* error, bool savingDocument = false);
     bool IsWhole(const QByteArray& copy, const QSet<QString>& storedKeys,
                  const std::optional<QByteArray>& document) const;
     void SetStoredBytes(const QByteArray& bytes, const SStamp& stamp);
-    // The stored file's bytes now, read again only when it changed on the disk; its stamp in *stamp.
+    // The stored file's bytes now, read again only when it changed on the disk; its stamp in *stamp. A
+    // stored file gone or emptied reads as m_stored.
     QByteArray CurrentStored(SStamp* stamp) const;
     // The looked-up keys of m_stored that QSettings reads.
     const QSet<QString>& StoredKeys() const;

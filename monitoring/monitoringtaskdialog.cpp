@@ -218,17 +218,19 @@ void CMonitoringTaskDialog::OnDeleteButton()
 
 void CMonitoringTaskDialog::OnBrowseButton()
 {
-    QSettings settings(g_Parameters.FilePath(), QSettings::IniFormat);
     const QString folder = IPrompt::ExistingFolder(
-        settings.value(kFolderKey, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        QSettings(g_Parameters.FilePath(), QSettings::IniFormat)
+            .value(kFolderKey, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
             .toString());
     const QString path =
         Prompt().GetSaveFileName(this, tr("Save Recording As"), folder, tr("Recording files (*.rec)"));
     if (path.isEmpty())
         return;
     const int slash = path.lastIndexOf(QLatin1Char('/'));
+    // Opened once the dialog is closed: the settings file may have been written anew while it was open,
+    // and a settings object opened before would write to the one that was.
     if (slash >= 0)
-        settings.setValue(kFolderKey, path.left(slash + 1));
+        QSettings(g_Parameters.FilePath(), QSettings::IniFormat).setValue(kFolderKey, path.left(slash + 1));
     m_ui->m_pRecordingPathEdit->setText(path);
     UpdateTimeAvailable();
     m_ui->m_pRecordSignalCheck->setChecked(true);

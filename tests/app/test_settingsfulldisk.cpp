@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -235,5 +236,64 @@ TEST_F(SettingsFullDiskTest, AUserSignalThatCannotBeSavedIsToldEachTimeAndSavedO
     EXPECT_EQ(title(count + 1), QStringLiteral("First"));
     EXPECT_EQ(title(count + 2), QStringLiteral("Second"));
     EXPECT_EQ(title(count + 3), QStringLiteral("Third"));
+}
+
+// A disk with no room even for the few bytes of the lock file beside settings.ini: the generator's
+// "Add" fails and says why, as the system gives it.
+TEST_F(SettingsFullDiskTest, ADiskWithNoRoomForTheLockFileIsToldWithTheSystemsReason)
+{
+    window = StartDemoWindow();
+    const QString stored = g_Parameters.StoredFilePath();
+    g_Parameters.SaveChangedKeys();
+    const QByteArray before = FileBytes(stored);
+    ASSERT_FALSE(before.isEmpty());
+    const QString failure =
+        QStringLiteral(
+            "The settings could not be saved to %1. The file there was left as it was. File too large")
+            .arg(stored);
+    {
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Ok, failure);
+        {
+            CFileSizeLimit limit(8);
+            ASSERT_TRUE(limit.Active());
+            AddUserSignal(QStringLiteral("First"));
+        }
+        EXPECT_EQ(prompt.Asked().size(), 1u) << "the Add's box";
+    }
+    EXPECT_EQ(FileBytes(stored), before) << "the failed save left the file byte for byte";
+    EXPECT_FALSE(QFile::exists(stored + QStringLiteral(".lock")));
+}
+
+// A plain key changed on a disk with no room at all: the window's own write of it fails and leaves the
+// copy as it was. The change stays in the run, the key saver tells the failure once, with its reason,
+// and puts the change in settings.ini once there is room.
+TEST_F(SettingsFullDiskTest, APlainKeyOnADiskWithNoRoomAtAllIsToldOnceAndWrittenOnceThereIsRoom)
+{
+    window = StartDemoWindow();
+    const QString stored = g_Parameters.StoredFilePath();
+    g_Parameters.SaveChangedKeys();
+    const QByteArray before = FileBytes(stored);
+    ASSERT_FALSE(before.isEmpty());
+    const QString failure =
+        QStringLiteral(
+            "The settings could not be saved to %1. The file there was left as it was. File too large")
+            .arg(stored);
+    QString tick;
+    {
+        CMessageCapture messages;
+        {
+            CFileSizeLimit limit(8);
+            ASSERT_TRUE(limit.Active());
+            tick = Tick();
+            g_Parameters.SaveChangedKeys();
+            g_Parameters.SaveChangedKeys();
+        }
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{failure.toStdString()});
+        EXPECT_EQ(FileBytes(stored), before) << "the failed puts left the file byte for byte";
+        g_Parameters.SaveChangedKeys();
+        EXPECT_EQ(messages.Texts().size(), 1u) << "a put that works tells nothing";
+    }
+    EXPECT_EQ(QSettings(stored, QSettings::IniFormat).value(tick).toInt(), 2) << tick.toStdString();
 }
 }  // namespace

@@ -340,13 +340,93 @@ TEST_P(SettingsUnsavableKeyTest, TheRunsSavesGoThroughAndTheNextStartHasTheTune)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SettingsUnsavableKeyTest,
-                         testing::Values(SUnsavableCase{"DoubleSlashInTheTopSection", "[General]\n//=1\n\n"},
-                                         // Looked up as the code itself: dropping it must not
-                                         // take the code with it, or the next start would put every
-                                         // setting back to its default.
-                                         SUnsavableCase{"KeyEndingInASlashBesideTheCode",
-                                                        "[Parameters]\nDefaultCode%2F=5\n\n"},
-                                         SUnsavableCase{"GeneralSpelledOtherwise", "[%general]\nx=1\n\n"}),
+                         testing::Values(  // Looked up as the code itself: dropping it must not
+                                           // take the code with it, or the next start would put every
+                                           // setting back to its default.
+                             SUnsavableCase{"KeyEndingInASlashBesideTheCode",
+                                            "[Parameters]\nDefaultCode%2F=5\n\n"},
+                             SUnsavableCase{"GeneralSpelledOtherwise", "[%general]\nx=1\n\n"}),
                          [](const testing::TestParamInfo<SUnsavableCase>& info)
+                         { return std::string(info.param.name); });
+
+// A settings.ini whose top section holds "//=1", a key no setting reads (put there by a hand): every save
+// of the run succeeds without a word, and the next start has what the run saved.
+TEST(SettingsRunTest, AKeyOfSlashesInTheTopSectionRefusesNoSave)
+{
+    CSettingsRun first;
+    FirstStart(first);
+    QFile stored(first.SettingsPath());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    QByteArray bytes = stored.readAll();
+    stored.close();
+    ASSERT_TRUE(bytes.startsWith("[General]\n"));
+    bytes.insert(static_cast<int>(qstrlen("[General]\n")), "//=1\n");
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(stored.write(bytes), bytes.size());
+    stored.close();
+
+    CSettingsRun run(first.Root());
+    ASSERT_TRUE(run.StartDemo()) << run.Errors().constData();
+    ASSERT_TRUE(run.Command("add Kept signal"));
+    ASSERT_TRUE(run.Command("tick 2"));
+    ASSERT_TRUE(run.Command("tune 333.5"));
+    ASSERT_TRUE(run.Exit()) << run.Errors().constData();
+    EXPECT_TRUE(run.Lines("box: ").isEmpty()) << run.Lines("box: ").join("; ").toStdString();
+
+    CSettingsRun next(first.Root());
+    ASSERT_TRUE(next.Start()) << next.Errors().constData();
+    EXPECT_EQ(next.Ask("tuned"), "333.500000");
+    EXPECT_EQ(next.Ask("ticks"), "2");
+    EXPECT_EQ(next.Ask("signals"), "Car Remote 433MHz|Tetra|Kept signal");
+    ASSERT_TRUE(next.Exit());
+}
+
+// settings.ini itself removed or emptied while the program runs (by a hand, by a cleaner): no run of the
+// program saves such a file, so it takes nothing out of what the run holds, and the next put writes
+// settings.ini whole again, with what the run changed after.
+class StoredFileTakenTest : public testing::TestWithParam<STakenCase>
+{
+};
+
+TEST_P(StoredFileTakenTest, TheNextPutWritesItWholeAgain)
+{
+    CSettingsRun first;
+    FirstStart(first);
+    const QMap<QString, QVariant> held = KeysOf(first.SettingsPath());
+
+    CSettingsRun run(first.Root());
+    ASSERT_TRUE(run.StartDemo()) << run.Errors().constData();
+    ASSERT_TRUE(run.Command("add Kept signal"));
+    ASSERT_TRUE(run.Command("tick 1"));
+    QThread::msleep(kKillAfterMs);
+    GetParam().take(run);
+    ASSERT_TRUE(run.Command("tick 3"));
+    QThread::msleep(kKillAfterMs);
+    run.Kill();
+
+    const QMap<QString, QVariant> after = KeysOf(run.SettingsPath());
+    QStringList lost;
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        if (!after.contains(it.key()))
+            lost << it.key();
+    EXPECT_TRUE(lost.isEmpty()) << lost.size() << " keys lost: " << lost.mid(0, 10).join(", ").toStdString();
+    CSettingsRun next(first.Root());
+    ASSERT_TRUE(next.Start()) << next.Errors().constData();
+    EXPECT_EQ(next.Ask("ticks"), "1 3");
+    EXPECT_EQ(next.Ask("signals"), "Car Remote 433MHz|Tetra|Kept signal");
+    ASSERT_TRUE(next.Exit());
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredTaken, StoredFileTakenTest,
+                         testing::Values(STakenCase{"Removed", [](CSettingsRun& run)
+                                                    { ASSERT_TRUE(QFile::remove(run.SettingsPath())); }},
+                                         STakenCase{"Emptied",
+                                                    [](CSettingsRun& run)
+                                                    {
+                                                        QFile stored(run.SettingsPath());
+                                                        ASSERT_TRUE(stored.open(QIODevice::WriteOnly |
+                                                                                QIODevice::Truncate));
+                                                    }}),
+                         [](const testing::TestParamInfo<STakenCase>& info)
                          { return std::string(info.param.name); });
 }  // namespace
