@@ -11,6 +11,9 @@
 #include <QThread>
 #include <QtDebug>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <optional>
 #include <utility>
 
@@ -137,6 +140,8 @@ CParameters::~CParameters()
         // Nothing may leave a destructor; a save that failed has already been reported.
     }
     delete m_pKeyTimer;
+    if (m_lostHandle >= 0)
+        ::close(m_lostHandle);
 }
 
 void CParameters::Initialise()
@@ -324,13 +329,27 @@ void CParameters::StartKeySaver()
 void CParameters::LoseWorkingCopy(const QString& error)
 {
     qWarning().noquote() << "Settings: no copy of the settings:" << error;
-    // Nowhere to keep them (the stored file's folder takes no file): the stored file must still not be
-    // opened. The run works on a name below the program's own file, which is no folder, so no run can
-    // create it and every read finds nothing; the run starts on the defaults and saves nothing.
-    QString program = QCoreApplication::applicationFilePath();
-    if (program.isEmpty())
-        program = QStringLiteral("/proc/self/exe");  // no application object yet
-    m_lostPath = program + QStringLiteral("/settings.ini");
+    // Nowhere beside the stored file to keep a copy (its folder takes no file), and the stored file
+    // must still not be opened by QSettings. The run reads the stored settings from a copy in memory,
+    // named through /proc, where no file can be made beside it: QSettings, which locks a file beside
+    // the one it writes, reads it and never writes it, so the run saves nothing.
+    int dropped = 0;
+    const QByteArray safe = CSettingsFileReader::WithoutUnsafeValues(ReadFile(StoredFilePath()), &dropped);
+    m_lostHandle = ::memfd_create("settings", MFD_CLOEXEC);
+    if (m_lostHandle >= 0 &&
+        ::write(m_lostHandle, safe.constData(), static_cast<size_t>(safe.size())) == safe.size())
+    {
+        m_lostPath = QStringLiteral("/proc/self/fd/%1").arg(m_lostHandle);
+    }
+    else
+    {
+        // Not even that: a name below the program's own file, which is no folder, so no run can create
+        // it and every read finds nothing; the run starts on the defaults.
+        QString program = QCoreApplication::applicationFilePath();
+        if (program.isEmpty())
+            program = QStringLiteral("/proc/self/exe");  // no application object yet
+        m_lostPath = program + QStringLiteral("/settings.ini");
+    }
     m_noWorkingCopy = true;
     m_keepStoredFile = true;
     ReportNotSaved(error);
@@ -349,6 +368,8 @@ QString CParameters::NotSavedText(const QString& storedPath, const QString& reas
 
 void CParameters::ReportNotSaved(const QString& reason)
 {
+    // Told now: the key saver, which tries again every second, need not tell it again.
+    m_keysFailureTold = true;
     Report(NotSavedText(StoredFilePath(), reason));
 }
 
@@ -366,6 +387,8 @@ bool CParameters::SaveKeys(QStringList* failures)
     if (m_copy.PutInPlace(nullptr, &error, !m_storedLeftAlone))
         return true;
     qWarning().noquote() << "Settings:" << StoredFilePath() << "was not replaced:" << error;
+    // The caller tells it; the key saver, which tries again every second, need not tell it again.
+    m_keysFailureTold = true;
     if (failures)
         failures->append(NotSavedText(StoredFilePath(), error));
     return false;
@@ -377,7 +400,11 @@ void CParameters::SaveChangedKeys()
     if (m_noWorkingCopy || m_keepStoredFile || !m_copy.IsMade() || !m_copy.NeedsPut())
         return;
     QString error;
-    if (m_copy.PutInPlace(nullptr, &error, !m_storedLeftAlone))
+    // Another run putting its own settings in place holds the lock for a moment: this one tries again at
+    // the next turn rather than hold the window up. One stopped while it held the lock loses it once the
+    // lock is stale.
+    bool lockBusy = false;
+    if (m_copy.PutInPlace(nullptr, &error, !m_storedLeftAlone, std::nullopt, &lockBusy) || lockBusy)
         return;
     qWarning().noquote() << "Settings:" << StoredFilePath() << "was not replaced:" << error;
     // Tried again every second; told once.
@@ -421,6 +448,15 @@ void CParameters::Load()
     m_tookOver = false;
     if (m_noWorkingCopy)
     {
+        // The stored settings as the copy in memory holds them, when they are a document of this
+        // build's; else the defaults. Nothing is saved either way.
+        const CSettingsFileReader::Result held = CSettingsFileReader::Read(ReadFile(m_lostPath));
+        if (held.verdict == CSettingsFileReader::Verdict::Document &&
+            QSettings(m_lostPath, QSettings::IniFormat).value(kDefaultCodeKey).toInt() == kDefaultCode)
+        {
+            QDomDocument::operator=(held.document);
+            return;
+        }
         ClearSections();
         WriteDefaultValues();
         return;

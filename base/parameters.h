@@ -122,9 +122,9 @@ public:
     // document: the run's copy beside the stored file, made from it at the first use (or from the
     // cleaned file, see CheckStoredFile) and removed with this object. Code that writes it opens a
     // QSettings on it for each change; its plain keys reach the stored file within a second. When not
-    // even the copy can be written (the stored file's folder takes no file), a name no run can create:
-    // every read finds nothing, the run works on the defaults and saves nothing, and the operator is
-    // told once.
+    // even the copy can be written (the stored file's folder takes no file), a copy in memory that
+    // QSettings reads and cannot write: the run works on the stored settings and saves nothing, and
+    // the operator is told once.
     QString FilePath();
     // Puts the plain keys written to FilePath() in place now: an explicit save of the operator's,
     // before its handler returns. False, with the failure (naming the file and the system's reason)
@@ -150,8 +150,8 @@ private:
     // reason in *error, when the file could not be written; the earlier copy then stays.
     bool ReplaceWorkingCopy(const QByteArray& bytes, QString* error = nullptr,
                             const QByteArray* stored = nullptr);
-    // Not even a copy could be written: the run works on the defaults, in a file name that no run can
-    // create, and saves nothing; the operator is told.
+    // Not even a copy could be written: the run reads the stored settings from a copy in memory that
+    // nothing writes, and saves nothing; the operator is told.
     void LoseWorkingCopy(const QString& error);
     // Starts SaveChangedKeys' timer, once, where there is an event loop for it.
     void StartKeySaver();
@@ -182,10 +182,11 @@ private:
     CSettingsCopy m_copy;
     QPointer<QTimer> m_pKeyTimer;
     bool m_keysFailureTold = false;  // a failed put of plain keys is told once per run
-    // Not even a copy could be written: the run works on the defaults, in a file name that no run can
-    // create (m_lostPath), and saves nothing.
+    // Not even a copy could be written: the run reads the stored settings from a copy in memory
+    // (m_lostPath, open as m_lostHandle) that no one can write, and saves nothing.
     bool m_noWorkingCopy = false;
     QString m_lostPath;
+    int m_lostHandle = -1;
     // The start-up check could not rewrite the stored file: the run saves to its copy only.
     bool m_storedLeftAlone = false;
     QByteArray m_savedFile;  // the settings file as the last save wrote it, for a parameter-file copy

@@ -563,8 +563,10 @@ const QSet<QString>& CSettingsCopy::StoredKeys() const
 }
 
 bool CSettingsCopy::PutInPlace(QByteArray* written, QString* error, bool writeStored,
-                               const std::optional<QByteArray>& document)
+                               const std::optional<QByteArray>& document, bool* lockBusy)
 {
+    if (lockBusy)
+        *lockBusy = false;
     if (!m_pSettings)
         return false;
     QString reason;
@@ -574,12 +576,16 @@ bool CSettingsCopy::PutInPlace(QByteArray* written, QString* error, bool writeSt
     {
         // Against another run's put of the same file, which would otherwise lose what this one brings.
         QLockFile lock(m_storedPath + QStringLiteral(".lock"));
-        if (!lock.tryLock(kStoredLockWaitMs))
+        if (!lock.tryLock(lockBusy ? 0 : kStoredLockWaitMs))
         {
             // Held by another run; otherwise the lock file could not be written (a full disk), whose
             // reason the write beside the copy below finds.
             if (lock.error() == QLockFile::LockFailedError)
+            {
                 reason = SystemReason(EWOULDBLOCK);
+                if (lockBusy)
+                    *lockBusy = true;
+            }
             return false;
         }
         // A copy that lacks a change its settings object could not write is not put in place.

@@ -84,8 +84,10 @@ public:
     //  - then, unless `writeStored` is false, the stored file is replaced by it whole or not at all.
     // True with the bytes put in place in *written; false with the system's reason in *error when it
     // could find one. The stored file is left byte for byte as it was on any failure.
+    // With `lockBusy` given, the lock is not waited for: *lockBusy then tells whether another run held
+    // it, and nothing was done.
     bool PutInPlace(QByteArray* written, QString* error, bool writeStored = true,
-                    const std::optional<QByteArray>& document = std::nullopt);
+                    const std::optional<QByteArray>& document = std::nullopt, bool* lockBusy = nullptr);
 
     // A parameter file taken over: `bytes`, with the `cleared` keys set empty, become the copy and
     // replace the stored file whole, nothing of the earlier settings merged in. On any failure the

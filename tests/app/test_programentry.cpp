@@ -201,24 +201,34 @@ TEST(ProgramStartTest, ADamagedSettingsFileThatCannotBeRewrittenStillStartsThePr
     }
     ASSERT_FALSE(QFile(path + ".bad-x").open(QIODevice::WriteOnly)) << "the folder takes no new file";
 
-    // The run's copy of the settings lives beside the stored file, never in the temporary folder: where
-    // that folder takes no new file, the run still never reads the damaged file, starts on the defaults,
-    // says so once and leaves the file alone.
-    for (int run = 0; run < 2; ++run)
+    const SStart reference = RunStart(clean);
+    ASSERT_TRUE(reference.finished) << reference.errors.constData();
+    ASSERT_TRUE(reference.output.endsWith(" ru")) << reference.output.toStdString();
+    // The run's copy of the settings lives beside the stored file, never in the temporary folder; where
+    // that folder takes no new file either, the run still never reads the damaged file with QSettings,
+    // works on the cleaned settings held in memory, says once that they cannot be saved, and leaves the
+    // file alone. A temporary folder that takes no new name changes nothing.
+    const QString noTemporary = FolderOfLength(QString::fromStdString(dir.Path()) + "/tmp", kPathMax - 5);
+    ASSERT_TRUE(QDir().mkpath(noTemporary));
+    for (const QString& tempFolder : {QString(), noTemporary})
     {
-        SCOPED_TRACE(testing::Message() << "start " << run);
-        const SStart start = RunStart(home);
-        ASSERT_TRUE(start.finished) << start.errors.constData();
-        EXPECT_EQ(start.exitCode, 0) << start.errors.constData();
-        EXPECT_EQ(start.output.split(QLatin1Char(' ')).size(), 3) << "the window was shown";
-        EXPECT_EQ(start.errors.count("Delvane Veltrano: The settings could not be saved to"), 1)
-            << start.errors.constData();
-        EXPECT_FALSE(start.errors.contains("box: The settings could not be saved"))
-            << "the close asks nothing about a save" << start.errors.constData();
-        EXPECT_EQ(ReadBytes(path), planted) << "left as it was";
-        EXPECT_EQ(QDir(folder).entryList({"settings*"}, QDir::AllEntries | QDir::Hidden),
-                  QStringList{"settings.ini"})
-            << "no copy aside, no leftover of a save";
+        for (int run = 0; run < 2; ++run)
+        {
+            SCOPED_TRACE(testing::Message()
+                         << (tempFolder.isEmpty() ? "a temporary folder" : "none") << ", start " << run);
+            const SStart start = RunStart(home, tempFolder);
+            ASSERT_TRUE(start.finished) << start.errors.constData();
+            EXPECT_EQ(start.exitCode, 0) << start.errors.constData();
+            EXPECT_EQ(start.output, reference.output) << "the stored size and language are in force";
+            EXPECT_EQ(start.errors.count("Delvane Veltrano: The settings could not be saved to"), 1)
+                << start.errors.constData();
+            EXPECT_FALSE(start.errors.contains("box: The settings could not be saved"))
+                << "the close asks nothing about a save" << start.errors.constData();
+            EXPECT_EQ(ReadBytes(path), planted) << "left as it was";
+            EXPECT_EQ(QDir(folder).entryList({"settings*"}, QDir::AllEntries | QDir::Hidden),
+                      QStringList{"settings.ini"})
+                << "no copy aside, no leftover of a save";
+        }
     }
 }
 
