@@ -134,6 +134,9 @@ void Veltrano::CreateDockWindows()
     m_pMonitoring2Window = new CMonitoring2Window(this);
     m_pMonitoring2Window->SetRangeSource([this] { return MonitoredWindow(); });
     connect(ui.m_pRangeGraphView, &CRangeView::sweepLayoutChanged, this, &Veltrano::HandMonitoringTheWindow);
+    // The task reads the sweep its first step took: one that stopped and runs again over the same window
+    // (the sweep switched off and on, the pulse search's window closed) is a new one it has to be handed.
+    connect(ui.m_pRangeGraphView, &CRangeView::sweepReplaced, this, &Veltrano::HandMonitoringTheWindow);
     // The GSM analysis parks the synthesizer and gives it back: the task of the sweep before reads
     // neither the captures nor the sweep after them, and a new one watches from there.
     connect(m_pGsmAnalysisWindow, &CGsmAnalysisWindow::runningChanged, this,

@@ -70,6 +70,11 @@ void CQAnalysisSpectrumGraphic::DrawAnalysisTrace(QPainter* painter, int unproce
 {
     if (!visible)
         return;
+    const bool live = !m_liveOverlays || m_liveOverlays();
+    // The threshold line is the live sweep's too, point by point: over data of another sweep it would stand
+    // at that data's frequencies.
+    if (unprocessed != 0 && !live)
+        return;
     painter->save();
     painter->setClipRect(plot);
     // The labels kept are those standing on the pane: the threshold line, drawn over the trace, has none.
@@ -79,7 +84,6 @@ void CQAnalysisSpectrumGraphic::DrawAnalysisTrace(QPainter* painter, int unproce
         m_knownFreq.ResetLabels();
     }
 
-    const bool live = !m_liveOverlays || m_liveOverlays();
     const bool known = live && m_knownFreq.IsShown();
     const bool dimming = live && m_analysis.HasResults();
     const QPen dimPen = dimming ? Dimmed(pen) : pen;

@@ -54,7 +54,8 @@ public:
     // Asked at every trace drawn: whether the pane shows the sweep the analysis results and the
     // known-frequency detections were found in. They name that sweep's points: over data of another
     // sweep (loaded from a file, or paused on a sweep since replaced) they would stand at other
-    // frequencies, so none is drawn there. Without a source they always are.
+    // frequencies, so none is drawn there, nor the threshold line (an unprocessed trace), which is the live
+    // sweep's too. Without a source they always are.
     void SetLiveOverlaysSource(std::function<bool()> source);
 
     // The overlays; the view fills them and sets their flags.

@@ -289,10 +289,16 @@ void CRangeView::SetSweepMark(const SWEEP_MARK& mark, const std::vector<double>&
 {
     // Another mark lays the points out anew only where it moved the range, the table or the offset (or,
     // handed in next, the known ranges): GSM's Start and Stop park the synthesizer and free it over the
-    // same sweep, whose rows (the parked seconds' among them) and results stay.
-    if ((!m_bDataMark || mark != m_DataMark) && m_Layout.TakeSweep(table, fromMHz, toMHz, mark.offsetMHz) &&
-        m_bDataMark)
-        BeginNewLayout();
+    // same sweep, whose rows (the parked seconds' among them) and results stay. It is another sweep all
+    // the same, which whoever reads one sweep only is told of.
+    if (!m_bDataMark || mark != m_DataMark)
+    {
+        const bool newLayout = m_Layout.TakeSweep(table, fromMHz, toMHz, mark.offsetMHz);
+        if (m_bDataMark && newLayout)
+            BeginNewLayout();
+        else if (m_bDataMark)
+            emit sweepReplaced();
+    }
     m_DataMark = mark;
     m_bDataMark = true;
     // A paused spectrum keeps the trace it has, and with it the mark it was taken under: the data

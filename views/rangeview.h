@@ -288,6 +288,10 @@ signals:
     // The sweep's layout changed (its range, or the known ranges laid out in it): what was found on the
     // sweep before names points it no longer has. The view has cleared its analysis markers already.
     void sweepLayoutChanged();
+    // The live data come from another sweep of the same layout (the synthesizer parked or switched off,
+    // then sweeping again over the same window): the rows and results stay, but a reader that takes the
+    // spectra of one sweep only has to be handed the new one.
+    void sweepReplaced();
 
 public:
     // The context menu for the last shown pane, parented to the view, or nullptr without a pane; the

@@ -71,9 +71,16 @@ QMenu* CRangeView::CreateContextMenu()
             &CViewBase::OnViewMeasures);
     menu->addSeparator();
     menu->addAction(tr("Add to Archive..."), this, &CViewBase::OnAddToArchive, QKeySequence());
-    // The text names each point by the sweep in force: a trace of the sweep before waits for its own.
+    // The text names each point of the sweep's panes by the sweep in force: a trace of the sweep before
+    // waits for its own. Another pane's samples are written as they are.
     connect(menu->addAction(tr("Export as Text...")), &QAction::triggered, this,
-            [this] { ActOnTraceInForce(this, [this] { OnExportText(); }); });
+            [this]
+            {
+                if (IsSweepSpectrum(GetGraphicAtPoint(m_PressPoint)))
+                    ActOnTraceInForce(this, [this] { OnExportText(); });
+                else
+                    OnExportText();
+            });
     connect(menu->addAction(tr("Export as Image...")), &QAction::triggered, this, &CViewBase::OnExportImage);
     menu->addSeparator();
     // A multi-range pane keeps no data of its own in a data file: it offers neither.
@@ -133,8 +140,9 @@ void CRangeView::OnDataOpSignalData()
 void CRangeView::OnSaveData()
 {
     // The file keeps the trace with the window of the sweep in force: a trace of the sweep before
-    // waits for the first one of its own.
-    if (!IsTraceInForce())
+    // waits for the first one of its own. The oscillogram's samples are no sweep's (while the pulse
+    // search holds the input no sweep comes at all): they are saved at once.
+    if (IsSweepSpectrum(GetGraphicAtPoint(m_PressPoint)) && !IsTraceInForce())
     {
         ActOnTraceInForce(this, [this] { OnSaveData(); });
         return;

@@ -45,7 +45,15 @@ void CRangeView::TuneToPixel(QPoint point)
             dynamic_cast<CQSpectrumGraphic*>(pane) == nullptr)
             return;
         const QRect plot = pane->GetPlotRect();
-        TuneToShownFreq(FreqAtPixel(pane, plot, point.x() - plot.left()));
+        const double shownMHz = FreqAtPixel(pane, plot, point.x() - plot.left());
+        // A click beside the plot (the level axis' band, double-clicked for the level window) names no
+        // point of the data: it is converted all the same and the receiver stops at the input's edge.
+        if (point.x() < plot.left() || point.x() > plot.right())
+        {
+            emit changeDdcFreq(g_DeviceThread.ShownToDeviceFreq(shownMHz));
+            return;
+        }
+        TuneToShownFreq(shownMHz);
     }
     catch (const std::exception&)
     {

@@ -691,4 +691,28 @@ TEST_F(BandBesideLiveTest, TheBandViewRefusesLiveDataBesideItsFileOfAnotherBand)
     EXPECT_EQ(bandSpec->GetDataOperation(), 0);
     EXPECT_FALSE(band->IsLoadedData());
 }
+// A double-click on the spectrum's level axis, as the operator sets the level window, on a first start's
+// window (40-6030 MHz): the axis band beside the plot names no point of the spectrum, so neither of the
+// double-click's two releases is told that a frequency lies outside the receiver's range, and the level
+// dialog takes the typed window.
+TEST_F(BandBesideLiveTest, ADoubleClickOnTheLevelAxisSaysNothingOfTheReceiversRange)
+{
+    WaitForSettledTrace();
+    range->grab();
+    const QPoint axis = spec->GetYAxisRect().center();
+    ASSERT_LT(axis.x(), spec->GetPlotRect().left()) << "the level axis lies beside the plot";
+    ASSERT_LT(range->FreqAtPixel(spec, spec->GetPlotRect(), axis.x() - spec->GetPlotRect().left()),
+              g_DeviceThread.GetMinFreq(-1))
+        << "the axis band names no frequency below the input's";
+    CScriptedPrompt prompt;
+    prompt.RunDialog(TypeRange(QStringLiteral("-120"), QStringLiteral("-20")));
+    Send(range, QEvent::MouseButtonPress, axis, Qt::LeftButton, Qt::LeftButton);
+    Send(range, QEvent::MouseButtonRelease, axis, Qt::LeftButton, Qt::NoButton);
+    Send(range, QEvent::MouseButtonDblClick, axis, Qt::LeftButton, Qt::LeftButton);
+    Send(range, QEvent::MouseButtonRelease, axis, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(prompt.Pending(), 0u) << "the level dialog was not run";
+    EXPECT_EQ(prompt.Asked().size(), 1u) << "told more than the dialog";
+    EXPECT_EQ(spec->GetYFrom(), -120.0);
+    EXPECT_EQ(spec->GetYTo(), -20.0);
+}
 }  // namespace

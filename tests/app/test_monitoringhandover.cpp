@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QMetaObject>
 #include <QObject>
 #include <QPushButton>
@@ -34,6 +35,7 @@
 #include "monitoringlogwindow.h"
 #include "optionswindow.h"
 #include "parameters.h"
+#include "pulsewindow.h"
 #include "rangedialogscript.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
@@ -289,6 +291,66 @@ TEST_F(MonitoringHandOverTest, ATuneOutsideTheWindowHandsTheTaskTheSweepAtTheMov
             Pause()->click();
         // The next case starts from the watched window again.
         window->findChild<QComboBox*>(QStringLiteral("m_pRangeSpecAverCombo"))->setCurrentIndex(3);
+    }
+}
+// The sweep switched off and on again over the same window while monitoring runs: "Only DDC" pressed and
+// released, or the pulse detector's window opened and closed. The sweep that comes back is a new one of the
+// same layout; the task is handed it and goes on logging the carriers it watched, on a first start's
+// window and settings.
+TEST_F(MonitoringHandOverTest, ASweepSwitchedOffAndOnAgainIsWatchedOnByTheTask)
+{
+    auto* onlyDdc = window->findChild<QPushButton*>(QStringLiteral("m_pOnlyDdcButton"));
+    auto* pulse = window->findChild<CPulseWindow*>();
+    ASSERT_TRUE(onlyDdc && pulse);
+    ASSERT_TRUE(onlyDdc->isVisible() && onlyDdc->isEnabled());
+    const struct
+    {
+        const char* what;
+        std::function<void()> off;
+        std::function<void()> on;
+    } cases[] = {
+        {"\"Only DDC\" pressed and released", [onlyDdc] { onlyDdc->click(); },
+         [onlyDdc] { onlyDdc->click(); }},
+        {"the pulse window opened and closed", [this] { window->OnPulseButton(); },
+         [this] { window->OnPulseButton(); }},
+    };
+    // The newest time a carrier was seen by the task, s.
+    const auto newestSeen = [this]
+    {
+        std::vector<MONITORING_EVENT> events;
+        monitoring->GetEvents(events);
+        int64_t newest = 0;
+        for (const MONITORING_EVENT& event : events)
+            newest = std::max(newest, event.lastTime);
+        return newest;
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (!monitoringWindow->isVisible())
+            window->findChild<QPushButton*>(QStringLiteral("m_pMonitoring2Button"))->click();
+        ASSERT_TRUE(monitoringWindow->isVisible());
+        // The event log's box is not what this test is about: its autorefresh stays off.
+        monitoringWindow->LogWindow()->Form().m_pRefreshCheck->setChecked(false);
+        monitoringWindow->Form().m_pStartButton->click();
+        ASSERT_TRUE(monitoring->IsRunning());
+        const int64_t started = QDateTime::currentSecsSinceEpoch();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return newestSeen() > started; }, 60000))
+            << "no carrier of the demo logged";
+
+        c.off();
+        ASSERT_FALSE(g_DeviceThread.m_pAdf->IsEnabled() && !g_DeviceThread.m_pAdf->IsOnlyDdc())
+            << "the sweep still runs";
+        ASSERT_TRUE(WaitForSweeps(3));
+        c.on();
+        ASSERT_TRUE(g_DeviceThread.m_pAdf->IsEnabled() && !g_DeviceThread.m_pAdf->IsOnlyDdc())
+            << "the sweep did not run again";
+        ASSERT_TRUE(monitoring->IsRunning());
+        const int64_t resumed = QDateTime::currentSecsSinceEpoch();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return newestSeen() > resumed + 1; }, 30000))
+            << "the task logs nothing since the sweep ran again (last seen " << newestSeen() << ", resumed "
+            << resumed << ")";
+        monitoringWindow->Form().m_pStopButton->click();
     }
 }
 }  // namespace

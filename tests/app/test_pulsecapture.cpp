@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "devicethread.h"
@@ -30,9 +33,11 @@
 #include "pulsewindow.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
+#include "tempdir.h"
 #include "ui_monitoring2window.h"
 #include "ui_monitoringlogwindow.h"
 #include "veltrano.h"
+#include "viewinput.h"
 
 namespace
 {
@@ -189,5 +194,53 @@ TEST_F(PulseCaptureTest, WhileThePulseWindowIsOpenMonitoringAndTheSpectrumTakeNo
             << "monitoring logged no carrier of the sweep";
         Stop();
     }
+}
+// While the pulse window holds the input the range pane shows the search's oscillogram: its "Export as
+// Text..." and "Save Data..." write what it shows at once, as they do for any oscillogram. No sweep is to
+// come while the window is open, so neither waits for one.
+TEST_F(PulseCaptureTest, TheOscillogramsExportsRunWhileThePulseWindowIsOpen)
+{
+    Start(false);
+    if (HasFatalFailure())
+        return;
+    IGraphic* osc = range->GetGraphic(QStringLiteral("Osc"));
+    ASSERT_NE(osc, nullptr);
+    ASSERT_TRUE(
+        QTest::qWaitFor([osc] { return !dynamic_cast<ISimpleGraphic*>(osc)->GetData(0)->empty(); }, 30000))
+        << "no capture on the oscillogram";
+    range->grab();
+    CTempDir dir;
+    const struct
+    {
+        const char* entry;
+        const char* file;
+        const char* begins;
+    } cases[] = {{"Export as Text...", "osc.txt", "Sample\tLevel I, mV"},
+                 {"Save Data...", "osc.rod", nullptr}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.entry);
+        const QString path = QString::fromStdString(dir.File(c.file));
+        {
+            CScriptedPrompt prompt;
+            prompt.AnswerSaveFile(path);
+            Click(range, osc->GetPlotRect().center(), Qt::RightButton);
+            std::unique_ptr<QMenu> menu(range->CreateContextMenu());
+            ASSERT_NE(menu, nullptr);
+            QAction* action = FindAction(menu.get(), QLatin1String(c.entry));
+            ASSERT_NE(action, nullptr);
+            action->trigger();
+            EXPECT_EQ(prompt.Pending(), 0u) << "no file asked for at once";
+            ASSERT_TRUE(WaitForBlocks(3));
+            EXPECT_EQ(prompt.Pending(), 0u) << "no file asked for while the window is open";
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "nothing written";
+        const QByteArray written = file.readAll();
+        EXPECT_GT(written.size(), 1000) << "the oscillogram's samples are missing";
+        if (c.begins != nullptr)
+            EXPECT_TRUE(written.startsWith(c.begins)) << written.left(40).toStdString();
+    }
+    EXPECT_EQ(range->GetPaneMode(), kOscMode);
 }
 }  // namespace

@@ -11,8 +11,10 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QImage>
 #include <QList>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -266,6 +268,90 @@ TEST_F(RangePausedTest, PanesPausedUnderAConverterBandKeepItsFrequenciesThroughA
     EXPECT_EQ(dynamic_cast<CQSpectrumGraphicBase*>(spec)->AxisOffsetMHz(), 0.0);
     EXPECT_EQ(XWindow(spec), Sweep());
     EXPECT_EQ(range->FreqAtPixel(spec, specPlot, 0), Sweep().first);
+}
+
+// The pixels of the range spectrum that its threshold line changes: the pane painted as it stands and again,
+// in the same turn, with the line switched off. The pane alone: the view's captions blink from paint to
+// paint.
+int ThresholdLinePixels(CRangeView& view, IGraphic& pane)
+{
+    view.grab();
+    const auto paint = [&]
+    {
+        QImage image(view.size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        pane.Paint(&painter, view.GetPaintMode());
+        return image;
+    };
+    const QImage shown = paint();
+    view.SetThresholdLineVisible(false);
+    const QImage without = paint();
+    view.SetThresholdLineVisible(true);
+    int changed = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            changed += shown.pixel(x, y) != without.pixel(x, y) ? 1 : 0;
+    return changed;
+}
+
+// The Monitoring window open, as the operator opens it: the threshold line of the live sweep stands over the
+// live trace, paused or not. Over data of another sweep it would stand by the live sweep's points at the
+// other data's frequencies: over a file saved at 2875-3125 MHz and loaded over the whole sweep, and over a
+// pane paused on the whole sweep when "6-6.5 GHz" replaces it, it is not drawn; running again on the live
+// sweep, it is.
+TEST_F(RangePausedTest, TheLiveSweepsThresholdLineStandsOnlyOverTheLiveSweep)
+{
+    window->findChild<QPushButton*>(QStringLiteral("m_pMonitoring2Button"))->click();
+    ASSERT_TRUE(window->findChild<CMonitoring2Window*>()->isVisible());
+    CTempDir dir;
+    const QString path = QString::fromStdString(dir.File("narrow.rsd"));
+    const auto choose = [this](const char* entry, const QString& file)
+    {
+        CScriptedPrompt prompt;
+        if (std::string(entry) == "Save Data...")
+            prompt.AnswerSaveFile(file);
+        else if (std::string(entry) == "Load Data...")
+            prompt.AnswerOpenFile(file);
+        Click(range, spec->GetPlotRect().center(), Qt::RightButton);
+        std::unique_ptr<QMenu> menu(range->CreateContextMenu());
+        QAction* action = menu ? FindAction(menu.get(), QLatin1String(entry)) : nullptr;
+        ASSERT_NE(action, nullptr) << entry;
+        action->trigger();
+        EXPECT_EQ(prompt.Pending(), 0u) << entry;
+    };
+    ShowWindow(2875.0, 3125.0);
+    ASSERT_TRUE(WaitForSweeps(3));
+    choose("Save Data...", path);
+    ShowWindow(40.0, 6030.0);
+    ASSERT_TRUE(WaitForSweeps(3));
+    ASSERT_GT(ThresholdLinePixels(*range, *spec), 0) << "no threshold line over the live sweep";
+
+    choose("Load Data...", path);
+    ASSERT_EQ(spec->GetDataOperation(), 1);
+    ASSERT_EQ(XWindow(spec), std::make_pair(2875.0, 3125.0)) << "the file's span";
+    EXPECT_EQ(ThresholdLinePixels(*range, *spec), 0)
+        << "the live sweep's threshold line over the loaded file";
+    choose("Cancel Data Operation", QString());
+    ASSERT_EQ(spec->GetDataOperation(), 0);
+    ASSERT_TRUE(WaitForSweeps(2));
+    EXPECT_GT(ThresholdLinePixels(*range, *spec), 0) << "no threshold line over the live sweep again";
+
+    pause->click();
+    ASSERT_EQ(range->GetPauseState(), 1);
+    EXPECT_GT(ThresholdLinePixels(*range, *spec), 0)
+        << "no threshold line over the trace paused on the live sweep";
+    ClickBand(kFirstBand);
+    ASSERT_EQ(g_FreqOffset.load(), 1500.0);
+    ASSERT_TRUE(WaitForSweeps(3));
+    ASSERT_EQ(XWindow(spec), std::make_pair(40.0, 6030.0)) << "the paused pane's own span";
+    EXPECT_EQ(ThresholdLinePixels(*range, *spec), 0) << "the new sweep's threshold line over the paused pane";
+    pause->click();
+    ASSERT_EQ(range->GetPauseState(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return range->GetTraceMark() == g_DeviceThread.SweepMarkInForce(); },
+                                30000));
+    ASSERT_TRUE(WaitForSweeps(2));
+    EXPECT_GT(ThresholdLinePixels(*range, *spec), 0) << "no threshold line over the new sweep";
 }
 
 // Where the demo's tone lies on the whole sweep, and where "6-6.5 GHz" shows it, MHz.
