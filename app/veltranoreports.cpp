@@ -219,8 +219,8 @@ void Veltrano::OnKnownFreqRangesVisibilityChanged(bool visible)
         ui.m_pRangeGraphView->SetPaneMode(0);
     }
     for (QWidget* widget : {ui.m_pMemoryButton, ui.m_pAnalysisButton, ui.m_pArchiveButton,
-                            ui.m_pMonitoringButton, ui.m_pTemplatesButton, ui.m_pRange1Button,
-                            ui.m_pRange2Button, ui.m_pRangeOscButton, ui.m_pPulseButton})
+                            ui.m_pMonitoringButton, ui.m_pMonitoring2Button, ui.m_pTemplatesButton,
+                            ui.m_pRange1Button, ui.m_pRange2Button, ui.m_pRangeOscButton, ui.m_pPulseButton})
         widget->setEnabled(!visible);
     // The ranges carry their own averaging while their window is shown.
     m_pOptionsWindow->SetRangeAveragingEnabled(!visible);

@@ -64,9 +64,9 @@ void CRangeView::TuneToPixel(QPoint point)
 void CRangeView::TuneToShownFreq(double shownMHz)
 {
     // The axis reads above the converter band in force; the receiver is tuned below it. Data shown
-    // under another band (loaded, or paused on a sweep since replaced) may name a frequency the input
-    // cannot be tuned to: the device would stop it at the input's edge, somewhere the operator did not
-    // click.
+    // under another band (loaded, or paused on a sweep since replaced) may name a frequency outside the
+    // input's range, which the device would stop at the input's edge, somewhere the operator did not
+    // click. Inside the range the device keeps the tune half a band within the edges, as for any click.
     const double deviceMHz = g_DeviceThread.ShownToDeviceFreq(shownMHz);
     if (!(deviceMHz >= g_DeviceThread.GetMinFreq(-1) && deviceMHz <= g_DeviceThread.GetUpperLimit()))
     {

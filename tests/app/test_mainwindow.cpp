@@ -532,6 +532,24 @@ TEST_F(MainWindowTest, APulseStartPutsItsWindowOnTheScreenOnceAfterTheMainWindow
     }
 }
 
+// The known-frequency ranges drive the sweep while their window is shown: the commands that would
+// change it, the Monitoring button that is shown among them, are locked until it hides.
+TEST_F(MainWindowTest, KnownRangesLockTheSweepCommandsWhileTheirWindowShows)
+{
+    const char* const locked[] = {"m_pMemoryButton",     "m_pAnalysisButton",    "m_pArchiveButton",
+                                  "m_pMonitoringButton", "m_pMonitoring2Button", "m_pTemplatesButton",
+                                  "m_pRange1Button",     "m_pRange2Button",      "m_pRangeOscButton",
+                                  "m_pPulseButton"};
+    for (const char* name : locked)
+        ASSERT_TRUE(Child<QWidget>(name)->isEnabled()) << name;
+    m_window->OnKnownFreqRangesVisibilityChanged(true);
+    for (const char* name : locked)
+        EXPECT_FALSE(Child<QWidget>(name)->isEnabled()) << name;
+    m_window->OnKnownFreqRangesVisibilityChanged(false);
+    for (const char* name : locked)
+        EXPECT_TRUE(Child<QWidget>(name)->isEnabled()) << name;
+}
+
 TEST_F(MainWindowTest, PulseSearchLocksTheSweepCommandsUntilItsWindowCloses)
 {
     const char* const locked[] = {

@@ -239,7 +239,9 @@ TEST_F(PulseCaptureTest, TheOscillogramsExportsRunWhileThePulseWindowIsOpen)
         const QByteArray written = file.readAll();
         EXPECT_GT(written.size(), 1000) << "the oscillogram's samples are missing";
         if (c.begins != nullptr)
+        {
             EXPECT_TRUE(written.startsWith(c.begins)) << written.left(40).toStdString();
+        }
     }
     EXPECT_EQ(range->GetPaneMode(), kOscMode);
 }
