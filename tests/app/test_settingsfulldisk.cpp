@@ -52,6 +52,14 @@ protected:
         ASSERT_NEAR(g_DeviceThread.m_pControlBits->GetTuneFreq() / 1e6, mhz, 1e-6);
     }
 
+    // The failure of a settings save on a disk that refuses the file's last bytes, as the operator reads it.
+    static QString NotSaved(const QString& stored)
+    {
+        return QStringLiteral(
+                   "The settings could not be saved to %1. The file there was left as it was. File too large")
+            .arg(stored);
+    }
+
     // A tick in the first row of the Ranges window that has none, as a click on its check box puts it
     // there; the key it stores.
     QString Tick()
@@ -127,10 +135,7 @@ TEST_F(SettingsFullDiskTest, ACloseThatCannotWriteTheSettingsAsksAndLeavesTheFil
     ChooseLanguage("m_pViewLanguageRussianAction");
     const qint64 lastBlock = before.size() / 16384 * 16384;
     const qint64 limitBytes = lastBlock + (before.size() - lastBlock) / 2;
-    const QString failure =
-        QStringLiteral(
-            "The settings could not be saved to %1. The file there was left as it was. File too large")
-            .arg(stored);
+    const QString failure = NotSaved(stored);
     {
         CScriptedPrompt prompt;
         prompt.Answer(QMessageBox::Close, failure);
@@ -172,10 +177,7 @@ TEST_F(SettingsFullDiskTest, APlainKeyThatCannotReachTheFileIsToldOnceAndWritten
     g_Parameters.SaveChangedKeys();
     const QByteArray before = FileBytes(stored);
     ASSERT_FALSE(before.isEmpty());
-    const QString failure =
-        QStringLiteral(
-            "The settings could not be saved to %1. The file there was left as it was. File too large")
-            .arg(stored);
+    const QString failure = NotSaved(stored);
     QStringList ticks;
     {
         CMessageCapture messages;
@@ -210,10 +212,7 @@ TEST_F(SettingsFullDiskTest, AUserSignalThatCannotBeSavedIsToldEachTimeAndSavedO
     ASSERT_TRUE(g_Parameters.SaveKeys(nullptr));
     const QByteArray before = FileBytes(stored);
     const int count = UserSignalCount();
-    const QString failure =
-        QStringLiteral(
-            "The settings could not be saved to %1. The file there was left as it was. File too large")
-            .arg(stored);
+    const QString failure = NotSaved(stored);
     {
         CScriptedPrompt prompt;
         prompt.Answer(QMessageBox::Ok, failure).Answer(QMessageBox::Ok, failure);
@@ -247,10 +246,7 @@ TEST_F(SettingsFullDiskTest, ADiskWithNoRoomForTheLockFileIsToldWithTheSystemsRe
     g_Parameters.SaveChangedKeys();
     const QByteArray before = FileBytes(stored);
     ASSERT_FALSE(before.isEmpty());
-    const QString failure =
-        QStringLiteral(
-            "The settings could not be saved to %1. The file there was left as it was. File too large")
-            .arg(stored);
+    const QString failure = NotSaved(stored);
     {
         CScriptedPrompt prompt;
         prompt.Answer(QMessageBox::Ok, failure);
@@ -275,10 +271,7 @@ TEST_F(SettingsFullDiskTest, APlainKeyOnADiskWithNoRoomAtAllIsToldOnceAndWritten
     g_Parameters.SaveChangedKeys();
     const QByteArray before = FileBytes(stored);
     ASSERT_FALSE(before.isEmpty());
-    const QString failure =
-        QStringLiteral(
-            "The settings could not be saved to %1. The file there was left as it was. File too large")
-            .arg(stored);
+    const QString failure = NotSaved(stored);
     QString tick;
     {
         CMessageCapture messages;
