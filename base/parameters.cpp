@@ -102,14 +102,6 @@ bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error)
 {
     return WholeFile::Save(path, bytes, error);
 }
-
-// A file's bytes; empty for a file that cannot be read, which counts as empty, as it does for QSettings.
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 }  // namespace
 
 CParameters::CParameters()
@@ -294,7 +286,7 @@ QString CParameters::WorkingPath()
     else
     {
         QString error;
-        const QByteArray stored = ReadFile(StoredFilePath());
+        const QByteArray stored = WholeFile::Read(StoredFilePath());
         if (!ReplaceWorkingCopy(stored, &error, &stored))
             LoseWorkingCopy(error);
     }
@@ -308,7 +300,7 @@ bool CParameters::ReplaceWorkingCopy(const QByteArray& bytes, QString* error, co
         return false;
     if (m_copy.IsMade())
         return m_copy.Replace(bytes, error);
-    if (!m_copy.Make(StoredFilePath(), bytes, stored ? *stored : ReadFile(StoredFilePath()), error))
+    if (!m_copy.Make(StoredFilePath(), bytes, stored ? *stored : WholeFile::Read(StoredFilePath()), error))
         return false;
     StartKeySaver();
     return true;
@@ -334,7 +326,8 @@ void CParameters::LoseWorkingCopy(const QString& error)
     // named through /proc, where no file can be made beside it: QSettings, which locks a file beside
     // the one it writes, reads it and never writes it, so the run saves nothing.
     int dropped = 0;
-    const QByteArray safe = CSettingsFileReader::WithoutUnsafeValues(ReadFile(StoredFilePath()), &dropped);
+    const QByteArray safe =
+        CSettingsFileReader::WithoutUnsafeValues(WholeFile::Read(StoredFilePath()), &dropped);
     m_lostHandle = ::memfd_create("settings", MFD_CLOEXEC);
     if (m_lostHandle >= 0 &&
         ::write(m_lostHandle, safe.constData(), static_cast<size_t>(safe.size())) == safe.size())
@@ -450,7 +443,7 @@ void CParameters::Load()
     {
         // The stored settings as the copy in memory holds them, when they are a document of this
         // build's; else the defaults. Nothing is saved either way.
-        const CSettingsFileReader::Result held = CSettingsFileReader::Read(ReadFile(m_lostPath));
+        const CSettingsFileReader::Result held = CSettingsFileReader::Read(WholeFile::Read(m_lostPath));
         if (held.verdict == CSettingsFileReader::Verdict::Document &&
             QSettings(m_lostPath, QSettings::IniFormat).value(kDefaultCodeKey).toInt() == kDefaultCode)
         {
@@ -464,7 +457,7 @@ void CParameters::Load()
     // The copy as the run has it; or, before the run has one, the stored file, whose bytes then make
     // the copy below.
     const bool working = m_copy.IsMade();
-    const QByteArray bytes = ReadFile(working ? m_copy.Path() : StoredFilePath());
+    const QByteArray bytes = WholeFile::Read(working ? m_copy.Path() : StoredFilePath());
     const CSettingsFileReader::Result stored = CSettingsFileReader::Read(bytes);
     const bool read = stored.verdict == CSettingsFileReader::Verdict::Document;
     if (read)

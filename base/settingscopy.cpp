@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 #include "settingsfilereader.h"
 #include "wholefile.h"
@@ -39,12 +38,6 @@ constexpr qint64 kUnlockedFolderAgeMs = 60000;
 // Another run holds the stored file's lock for the few milliseconds of its own put; one that held it
 // longer hangs, and this run must not hang with it.
 constexpr int kStoredLockWaitMs = 10000;
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString SystemReason(int failure)
 {
@@ -288,7 +281,7 @@ bool CSettingsCopy::Make(const QString& storedPath, const QByteArray& bytes, con
 bool CSettingsCopy::Replace(const QByteArray& bytes, QString* error)
 {
     const QByteArray copy = WithoutUnsavableKeys(bytes);
-    const QSet<QString> removed = KeysOf(ReadFile(m_path)) - KeysOf(copy);
+    const QSet<QString> removed = KeysOf(WholeFile::Read(m_path)) - KeysOf(copy);
     if (!Switch(copy, error))
         return false;
     m_removed += removed;
@@ -317,7 +310,7 @@ QByteArray CSettingsCopy::CurrentStored(SStamp* stamp) const
     *stamp = StampOf(m_storedPath);
     if (*stamp == m_storedStamp)
         return m_stored;
-    const QByteArray bytes = ReadFile(m_storedPath);
+    const QByteArray bytes = WholeFile::Read(m_storedPath);
     // Gone, emptied or unreadable: no run of the program saves such a file (each writes its document
     // and code whole), so it took nothing out. It counts as what this run last read or wrote, and the
     // next put writes it whole again from what the run holds.
@@ -494,28 +487,10 @@ QString CSettingsCopy::ProbeReason(qint64 size)
     QString reason;
     if (!EnsureFolder(&reason))
         return reason;
+    // Written as every whole file is, so the reason is the one a save of as many bytes meets.
     const QString path = NewName(QStringLiteral("probe"));
-    const int handle =
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (handle < 0)
-        return SystemReason(errno);
-    const std::vector<char> block(65536, '\n');
-    qint64 left = std::max<qint64>(size, 1);
-    while (left > 0 && reason.isEmpty())
-    {
-        const ssize_t written =
-            ::write(handle, block.data(), static_cast<size_t>(std::min<qint64>(left, 65536)));
-        if (written < 0)
-            reason = SystemReason(errno);
-        else if (written == 0)
-            reason = SystemReason(ENOSPC);
-        else
-            left -= written;
-    }
-    if (reason.isEmpty() && ::fsync(handle) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EROFS)
-        reason = SystemReason(errno);
-    ::close(handle);
-    ::unlink(QFile::encodeName(path).constData());
+    if (WholeFile::Save(path, QByteArray(static_cast<int>(std::max<qint64>(size, 1)), '\n'), &reason))
+        QFile::remove(path);
     return reason;
 }
 
@@ -597,13 +572,13 @@ bool CSettingsCopy::PutInPlace(QByteArray* written, QString* error, bool writeSt
         stored = CurrentStored(&stamp);
         if (stored == m_stored)
             m_storedStamp = stamp;
-        copy = ReadFile(m_path);
+        copy = WholeFile::Read(m_path);
         if (stored != m_stored || !FolderIsHeld() || !IsWhole(copy, StoredKeys(), document))
         {
             if (!Rebuild(stored, &reason, document.has_value()))
                 return false;
             SetStoredBytes(stored, stamp);
-            copy = ReadFile(m_path);
+            copy = WholeFile::Read(m_path);
             if (!IsWhole(copy, StoredKeys(), document))
                 return false;
         }
@@ -647,7 +622,7 @@ bool CSettingsCopy::TakeOver(const QByteArray& bytes, const QStringList& cleared
     for (const QString& key : cleared)
         settings->setValue(key, QString());
     settings->sync();
-    const QByteArray copy = ReadFile(path);
+    const QByteArray copy = WholeFile::Read(path);
     // A line QSettings could not read in the file leaves FormatError, which says nothing of the write:
     // only a write it could not make counts, with the checks for a file cut short: its last line, and
     // every key QSettings holds.

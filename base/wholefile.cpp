@@ -97,14 +97,11 @@ bool Save(const QString& path, const QByteArray& bytes, QString* error, void (*b
     return Commit(file, error);
 }
 
-namespace
-{
-QByteArray Bytes(const QString& path)
+QByteArray Read(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-}  // namespace
 
 QString CopyAside(const QString& path)
 {
@@ -117,7 +114,7 @@ QString CopyAside(const QString& path)
     for (const QString& name : folder.entryList({info.fileName() + QStringLiteral(".bad-*")}, QDir::Files))
     {
         const QString kept = folder.filePath(name);
-        if (Bytes(kept) == bytes)
+        if (Read(kept) == bytes)
             return kept;
     }
     const QString base = path + QStringLiteral(".bad-") +

@@ -29,6 +29,10 @@ bool Write(QFileDevice& file, const QByteArray& bytes, QString* error = nullptr)
 bool Save(const QString& path, const QByteArray& bytes, QString* error = nullptr,
           void (*beforeCommit)(QSaveFile& file) = nullptr);
 
+// The bytes of the file at `path`; empty when it cannot be read, which counts as empty, as it does
+// for QSettings.
+QByteArray Read(const QString& path);
+
 // Keeps a copy of the file at `path` beside it as "<name>.bad-<yyyyMMdd-hhmmss>" (a counter added when
 // that name is taken), for a file the program could not read whole and may later replace. A copy of
 // the same bytes kept earlier is the copy: a file is kept aside once however often it is read. The
