@@ -24,6 +24,7 @@
 #include "icontrolbits.h"
 #include "knownfreqranges2window.h"
 #include "messagecapture.h"
+#include "messagesink.h"
 #include "parameters.h"
 #include "rangeview.h"
 #include "scriptedprompt.h"
@@ -58,6 +59,14 @@ protected:
         return QStringLiteral(
                    "The settings could not be saved to %1. The file there was left as it was. File too large")
             .arg(stored);
+    }
+
+    // One turn of the key saver. Turns come a second apart, and a box raised in one is shown before the
+    // next: one the next turn raised again would be a second box, not the same one still waiting.
+    static void KeySaverTurn()
+    {
+        g_Parameters.SaveChangedKeys();
+        kplatform::DeliverPendingMessages();
     }
 
     // A tick in the first row of the Ranges window that has none, as a click on its check box puts it
@@ -185,11 +194,11 @@ TEST_F(SettingsFullDiskTest, APlainKeyThatCannotReachTheFileIsToldOnceAndWritten
             CFileSizeLimit limit(InsideTheLastBlock(before.size()));
             ASSERT_TRUE(limit.Active());
             ticks << Tick();
-            g_Parameters.SaveChangedKeys();
+            KeySaverTurn();
             // Tried again at every turn of the key saver, told once.
             ticks << Tick();
-            g_Parameters.SaveChangedKeys();
-            g_Parameters.SaveChangedKeys();
+            KeySaverTurn();
+            KeySaverTurn();
         }
         EXPECT_EQ(messages.Texts(), std::vector<std::string>{failure.toStdString()});
         EXPECT_EQ(FileBytes(stored), before) << "the failed puts left the file byte for byte";
@@ -279,8 +288,8 @@ TEST_F(SettingsFullDiskTest, APlainKeyOnADiskWithNoRoomAtAllIsToldOnceAndWritten
             CFileSizeLimit limit(8);
             ASSERT_TRUE(limit.Active());
             tick = Tick();
-            g_Parameters.SaveChangedKeys();
-            g_Parameters.SaveChangedKeys();
+            KeySaverTurn();
+            KeySaverTurn();
         }
         EXPECT_EQ(messages.Texts(), std::vector<std::string>{failure.toStdString()});
         EXPECT_EQ(FileBytes(stored), before) << "the failed puts left the file byte for byte";
