@@ -74,7 +74,6 @@ protected:
         g_Parameters.Load();
         g_Parameters.SetInt(QStringLiteral("Monitoring2Window"), QStringLiteral("Visible"),
                             monitoringLeftOpen ? 1 : 0);
-        g_Parameters.SetInt(QStringLiteral("Monitoring2Window"), QStringLiteral("Floating"), 1);
         ASSERT_TRUE(g_Parameters.Save());
         window = std::make_unique<Veltrano>(0, QStringLiteral("Pulse"));
         window->show();
