@@ -151,6 +151,18 @@ public:
         ASSERT_FALSE(g_DeviceThread.m_pAdf->IsOnlyDdc());
     }
 
+    // "Only DDC" pressed, some blocks taken without the sweep, and switched off by the Analysis window
+    // opened, as every window that needs the sweep switches it off.
+    void OnlyDdcOffByTheAnalysisWindow()
+    {
+        onlyDdc->click();
+        ASSERT_TRUE(g_DeviceThread.m_pAdf->IsOnlyDdc());
+        ASSERT_TRUE(WaitForSweeps(5));
+        window->findChild<QPushButton*>(QStringLiteral("m_pAnalysisButton"))->click();
+        ASSERT_FALSE(g_DeviceThread.m_pAdf->IsOnlyDdc());
+        ASSERT_FALSE(onlyDdc->isChecked());
+    }
+
     // The converter band ticked, acted on at the counters tick.
     void TickBand()
     {
@@ -227,7 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RowsCase{"GsmStartAndStopWhilePaused", true,
                              [](PausedRowsTest& t) { t.GsmStartAndStop(); }},
                     RowsCase{"OnlyDdc", false, [](PausedRowsTest& t) { t.OnlyDdcOnAndOff(); }},
-                    RowsCase{"OnlyDdcWhilePaused", true, [](PausedRowsTest& t) { t.OnlyDdcOnAndOff(); }}),
+                    RowsCase{"OnlyDdcWhilePaused", true, [](PausedRowsTest& t) { t.OnlyDdcOnAndOff(); }},
+                    RowsCase{"OnlyDdcOffByAWindowWhilePaused", true,
+                             [](PausedRowsTest& t) { t.OnlyDdcOffByTheAnalysisWindow(); }}),
     [](const testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.what); });
 
 class NewLayoutRowsTest : public PausedRowsTest, public testing::WithParamInterface<RowsCase>
