@@ -46,11 +46,13 @@ constexpr qint64 kRowsAfterMs = 3000;
 
 class PausedRowsTest;
 
-// One way through the pause: what is done between Pause pressed (when `paused`) and released.
+// One way through the pause: what is done between Pause pressed and released. Where a mark keeps the
+// layout, `held` says whether Pause is pressed at all; where a new layout begins, whether Pause stays pressed
+// until the new sweep's data have come, or is released in the same turn.
 struct RowsCase
 {
     const char* what;
-    bool paused;
+    bool held;
     std::function<void(PausedRowsTest&)> meanwhile;
 };
 
@@ -212,7 +214,7 @@ class KeptRowsTest : public PausedRowsTest, public testing::WithParamInterface<R
 TEST_P(KeptRowsTest, ANewMarkOfTheSameLayoutKeepsTheRowsAndTheBufferFile)
 {
     const RowsCase& c = GetParam();
-    if (c.paused)
+    if (c.held)
     {
         pause->click();
         ASSERT_EQ(range->GetPauseState(), 1);
@@ -220,7 +222,7 @@ TEST_P(KeptRowsTest, ANewMarkOfTheSameLayoutKeepsTheRowsAndTheBufferFile)
     c.meanwhile(*this);
     if (HasFatalFailure())
         return;
-    if (c.paused)
+    if (c.held)
     {
         EXPECT_TRUE(pause->isChecked());
         EXPECT_EQ(range->GetPauseState(), 1) << "the pane runs although its Pause button is pressed";
@@ -248,8 +250,9 @@ class NewLayoutRowsTest : public PausedRowsTest, public testing::WithParamInterf
 {
 };
 
-// A new layout whose data came while the waterfall was paused: the paused rows stay until it runs again,
-// and then the rows and the buffer file begin anew.
+// A new layout begun while the waterfall was paused: the paused rows stay until it runs again, and then the
+// rows and the buffer file begin anew, whether the new sweep's data came while it was paused or come only
+// after it runs again.
 TEST_P(NewLayoutRowsTest, ANewLayoutWhilePausedStartsTheRowsAnewWhenTheyRunAgain)
 {
     const RowsCase& c = GetParam();
@@ -259,8 +262,11 @@ TEST_P(NewLayoutRowsTest, ANewLayoutWhilePausedStartsTheRowsAnewWhenTheyRunAgain
     c.meanwhile(*this);
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(WaitForSweeps(4));
-    EXPECT_EQ(waterfall->GetRangeStart(), firstMs) << "the paused rows went before the pane ran again";
+    if (c.held)
+    {
+        ASSERT_TRUE(WaitForSweeps(4));
+        EXPECT_EQ(waterfall->GetRangeStart(), firstMs) << "the paused rows went before the pane ran again";
+    }
     pause->click();
     ASSERT_EQ(range->GetPauseState(), 0);
     ASSERT_TRUE(WaitForSweeps(3));
@@ -273,6 +279,9 @@ TEST_P(NewLayoutRowsTest, ANewLayoutWhilePausedStartsTheRowsAnewWhenTheyRunAgain
 INSTANTIATE_TEST_SUITE_P(
     Layouts, NewLayoutRowsTest,
     testing::Values(RowsCase{"ConverterBand", true, [](PausedRowsTest& t) { t.TickBand(); }},
-                    RowsCase{"KnownRange", true, [](PausedRowsTest& t) { t.TickKnownRange(); }}),
+                    RowsCase{"KnownRange", true, [](PausedRowsTest& t) { t.TickKnownRange(); }},
+                    RowsCase{"ConverterBandResumedAtOnce", false, [](PausedRowsTest& t) { t.TickBand(); }},
+                    RowsCase{"KnownRangeResumedAtOnce", false,
+                             [](PausedRowsTest& t) { t.TickKnownRange(); }}),
     [](const testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.what); });
 }  // namespace
