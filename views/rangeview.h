@@ -63,9 +63,8 @@ public:
     virtual void SetSpectrumData(const std::vector<double>& spectrum);
     // The known ranges as the range calculator laid them out in the spectrum that comes with them:
     // every pane labels them there while the paint mode asks for known-range labels. Handed in after
-    // SetSweepMark: other ranges at a new mark are a new layout.
-    // A pane paused on data of a sweep since replaced keeps the ranges of its data, and gets the live
-    // ones back when it runs again.
+    // SetSweepMark: other ranges at a new mark are a new layout. A pane paused on data of a sweep since
+    // replaced keeps the ranges of its data, and gets the live ones back when it runs again.
     void SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges);
     // The paint mode of the live data (known-range labels or frequencies); a pane paused on data of a
     // sweep since replaced keeps the one its data came with.
@@ -153,8 +152,9 @@ public:
 
     // --- A pane paused on what it shows. "Spec" and "Waterfall" paused keep their trace and rows; once
     // a command has replaced the sweep they were taken under they hold its span as loaded data do: their
-    // axis, and the table of their points for the readouts, the click and the exports, stay until they
-    // run again. Then the window swept comes back, and the rows of the sweep before go. ---
+    // axis and its labels, and the table of their points for the readouts, the click and the exports, stay
+    // until they run again. Then the window swept comes back, and the rows go where a new layout began
+    // meanwhile; over another mark of the same layout they go on. ---
     void SetPauseState(int state) override;
     bool HoldsOwnSpan(IGraphic* pane) override;
     int PanePaintMode(IGraphic* pane) override;
