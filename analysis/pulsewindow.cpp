@@ -447,6 +447,7 @@ void CPulseWindow::setVisible(bool visible)
     IAdf4350* adf = g_DeviceThread.m_pAdf;
     if (visible && !m_bHoldsInput && IsHighFrequencyInput())
     {
+        emit takingInput();
         m_bHoldsInput = true;
         adf->SetEnabled(false);
         g_DeviceThread.SetPulseSearchHoldsInput(true);

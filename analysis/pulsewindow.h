@@ -48,6 +48,8 @@ public:
     double m_dEndFreq = 0.0;
 
 signals:
+    // Shown, the window is about to take the input: whatever parks or frees the synthesizer ends first.
+    void takingInput();
     void started();
     void stopped();
     void clkDivCntChanged(int divider);

@@ -438,6 +438,8 @@ private:
     int m_nServiceKeyPos = 0;
     int m_nServiceMode = 0;
     bool m_bOnlyDdcBeforeVideo = false;
+    // The GSM window asked for its band's tune while the pulse search held the input.
+    bool m_bGsmBandDue = false;
     bool m_bKeepWaiting = false;
     bool m_bFitDemoLevels = false;
     bool m_bFitReplayLevels = false;

@@ -287,6 +287,9 @@ void Veltrano::OnPlutoTxButton()
 
 void Veltrano::OnGsmAnalysisButton()
 {
+    // Locked with its button while the pulse search holds the input.
+    if (!ui.m_pGsmButton->isEnabled())
+        return;
     if (ToggleWindow(m_pGsmAnalysisWindow))
         SwitchOnlyDdcOff();
 }
@@ -556,8 +559,12 @@ void Veltrano::OnOnlyDdcChanged()
         g_DeviceThread.m_pAdf->SetOnlyDdc(onlyDdc);
     if (!onlyDdc && ui.m_pRangeGraphView->GetPaneMode() == 3)
         OnRangeSpectrumButton();
-    // Without the sweep there is nothing to show in the range pane: it stays paused meanwhile.
-    ui.m_pRangeGraphView->SetPauseState(onlyDdc ? 1 : 0);
+    // Without the sweep there is nothing to show in the range pane: it stays paused meanwhile. Back, it
+    // is paused as its Pause button says.
+    if (onlyDdc)
+        ui.m_pRangeGraphView->SetPauseState(1);
+    else if (!ui.m_pRangePauseButton->isChecked())
+        ui.m_pRangeGraphView->SetPauseState(0);
     ui.m_pRangePauseButton->setEnabled(!onlyDdc);
 }
 

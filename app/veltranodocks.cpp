@@ -164,6 +164,10 @@ void Veltrano::CreateDockWindows()
 
     m_pPulseWindow = new CPulseWindow(this);
     connect(m_pPulseWindow, &QDockWidget::visibilityChanged, this, &Veltrano::OnPulseVisibilityChanged);
+    // A GSM run going when the pulse search takes the input ends first, as hiding its window ends it: the
+    // search then keeps the sweep off, and gives it back at its close.
+    connect(m_pPulseWindow, &CPulseWindow::takingInput, m_pGsmAnalysisWindow,
+            &CGsmAnalysisWindow::StopAnalysis);
     connect(m_pPulseWindow, &CPulseWindow::started, this, &Veltrano::OnPulseDetectStarted);
     connect(m_pPulseWindow, &CPulseWindow::stopped, this, &Veltrano::OnPulseDetectStopped);
     connect(m_pPulseWindow, &CPulseWindow::clkDivCntChanged, this, &Veltrano::OnClkDivCntChanged);

@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "analysiswindow.h"
@@ -12,6 +13,7 @@
 #include "demodview.h"
 #include "devicethread.h"
 #include "globals.h"
+#include "gsmanalysiswindow.h"
 #include "iknownfreqdetect.h"
 #include "isimplegraphic.h"
 #include "knownfreqrangeswindow.h"
@@ -19,6 +21,7 @@
 #include "optionswindow.h"
 #include "parameters.h"
 #include "prompt.h"
+#include "pulsewindow.h"
 #include "rangeview.h"
 #include "spectrumdialog.h"
 #include "veltrano.h"
@@ -78,6 +81,13 @@ void Veltrano::OnGsmAnalysisVisibilityChanged(bool visible)
 
 void Veltrano::OnGsmAnalysisFreqChanged(double freqMHz)
 {
+    // The pulse search listens on the band receiver's tune: a GSM window shown meanwhile measures its band
+    // once the search has given the input back.
+    if (m_pPulseWindow && m_pPulseWindow->isVisible())
+    {
+        m_bGsmBandDue = true;
+        return;
+    }
     // The tune, the stored frequency and the DDC and demodulator axes move together, as for any tune.
     if (g_DeviceThread.m_pControlBits)
         OnChangeDdcFreq(freqMHz);
@@ -132,7 +142,11 @@ void Veltrano::OnPulseVisibilityChanged(bool visible)
                                ui.m_pRangeWaterfallButton,
                                ui.m_pRangeSpectrumButton,
                                ui.m_pDdcPane,
-                               ui.m_pDemodPane};
+                               ui.m_pDemodPane,
+                               ui.m_pGsmButton,
+                               m_pGsmAnalysisWindow->Form().m_pStartStopButton,
+                               m_pGsmAnalysisWindow->Form().m_pG900Radio,
+                               m_pGsmAnalysisWindow->Form().m_pG1800Radio};
     if (visible)
     {
         // Nothing clears the flag again: the view's pulse commands stay once a search was shown.
@@ -149,6 +163,8 @@ void Veltrano::OnPulseVisibilityChanged(bool visible)
         ui.m_pRangeGraphView->SetOscAutoScale(true);
         for (QWidget* widget : locked)
             widget->setEnabled(true);
+        if (std::exchange(m_bGsmBandDue, false) && !m_pGsmAnalysisWindow->isHidden())
+            m_pGsmAnalysisWindow->ApplyBand();
     }
     ui.m_pPulseButton->setChecked(visible);
 }

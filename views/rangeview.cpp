@@ -279,9 +279,21 @@ void CRangeView::SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges)
 {
     if (m_Layout.TakeKnownRanges(ranges))
         BeginNewLayout();
+    m_LiveKnownRanges = ranges;
+    // A pane paused on another sweep's data keeps the ranges laid out in them.
     for (IGraphic* graphic : std::as_const(m_Graphics))
-        if (auto* pane = dynamic_cast<CQGraphicBase*>(graphic); pane != nullptr)
+        if (auto* pane = dynamic_cast<CQGraphicBase*>(graphic); pane != nullptr && !HoldsPausedSweep(graphic))
             pane->SetKnownRanges(ranges);
+}
+
+void CRangeView::SetPaintMode(int mode)
+{
+    CViewBase::SetPaintMode(mode);
+    // The labelling of the data a pane takes: kept while it holds a sweep since replaced.
+    if (!HoldsPausedSweep(m_pSpec))
+        m_nSpecPaintMode = mode;
+    if (!HoldsPausedSweep(m_pWaterfall))
+        m_nRowsPaintMode = mode;
 }
 
 void CRangeView::SetSweepMark(const SWEEP_MARK& mark, const std::vector<double>& table, double fromMHz,
@@ -472,7 +484,9 @@ void CRangeView::AddWaterfallLine(const std::vector<double>& line)
 void CRangeView::BeginNewLayout()
 {
     // A waterfall paused on its rows keeps them until it runs again.
-    if (!KeepsPausedRows())
+    if (KeepsPausedRows())
+        m_bRowsOfLeftLayout = true;
+    else
         m_pWaterfall->Restart();
     EndSweepResults();
 }
@@ -492,7 +506,9 @@ void CRangeView::RestartSweepWaterfall(double from, double to)
     // waterfall is paused on them: they go when it runs again.
     if (ShowsLiveSweep(m_pWaterfall))
         SetXEnds(*m_pWaterfall, from, to);
-    if (!KeepsPausedRows())
+    if (KeepsPausedRows())
+        m_bRowsOfLeftLayout = true;
+    else
         m_pWaterfall->Restart();
     // The rows begun now are of the new window's sweep, whose first data bring the rest of its layout.
     m_Layout.Expect(from, to, g_FreqOffset.load());

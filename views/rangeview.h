@@ -63,8 +63,12 @@ public:
     virtual void SetSpectrumData(const std::vector<double>& spectrum);
     // The known ranges as the range calculator laid them out in the spectrum that comes with them:
     // every pane labels them there while the paint mode asks for known-range labels. Handed in after
-    // SetSweepMark: other ranges at a new mark are a new layout.
+    // SetSweepMark: other ranges at a new mark are a new layout. A pane paused on data of a sweep since
+    // replaced keeps the ranges of its data, and gets the live ones back when it runs again.
     void SetKnownRanges(const std::vector<KNOWN_RANGE_ITEM>& ranges);
+    // The paint mode of the live data (known-range labels or frequencies); a pane paused on data of a
+    // sweep since replaced keeps the one its data came with.
+    void SetPaintMode(int mode) override;
     // The mark of the sweep the live data handed in next were taken under (only data of the sweep in
     // force are handed in), with the point table and range of that sweep (MHz) and the fill of its
     // average: the spectrum keeps them with its trace. At the first data of another mark that moved the
@@ -148,10 +152,12 @@ public:
 
     // --- A pane paused on what it shows. "Spec" and "Waterfall" paused keep their trace and rows; once
     // a command has replaced the sweep they were taken under they hold its span as loaded data do: their
-    // axis, and the table of their points for the readouts, the click and the exports, stay until they
-    // run again. Then the window swept comes back, and the rows of the sweep before go. ---
+    // axis and its labels, and the table of their points for the readouts, the click and the exports, stay
+    // until they run again. Then the window swept comes back, and the rows go where a new layout began
+    // meanwhile; over another mark of the same layout they go on. ---
     void SetPauseState(int state) override;
     bool HoldsOwnSpan(IGraphic* pane) override;
+    int PanePaintMode(IGraphic* pane) override;
     // The pane is paused on data of a sweep no longer in force.
     bool HoldsPausedSweep(IGraphic* pane);
     // The converter offset a pane paused on a sweep since replaced was taken under; none for any other
@@ -402,6 +408,13 @@ private:
     bool m_bRowsMark = false;
     // "Waterfall" was paused showing its live rows, and no replay has taken it since.
     bool m_bPausedRowsShown = false;
+    // A new layout began while "Waterfall" held its rows for the pause: they go when it runs again.
+    bool m_bRowsOfLeftLayout = false;
+    // The known ranges of the live data, and the paint modes "Spec" and "Waterfall" were handed last
+    // with the data they show.
+    std::vector<KNOWN_RANGE_ITEM> m_LiveKnownRanges;
+    int m_nSpecPaintMode = 0;
+    int m_nRowsPaintMode = 0;
     // The frequency tables of the points of "Spec" and "Waterfall", taken when they stopped taking data.
     std::vector<double> m_SpecPointTable;
     std::vector<double> m_WaterfallPointTable;

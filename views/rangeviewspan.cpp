@@ -44,16 +44,38 @@ void CRangeView::SetPauseState(int state)
     }
     const bool specLeft = specHeld && m_pSpec->GetPauseState() != 1;
     const bool rowsLeft = rowsHeld && m_pWaterfall->GetPauseState() != 1;
+    // Rows held over another mark of the same layout (GSM's Start and Stop, "Only DDC" on and off) go on
+    // under the same axis: the paused seconds are filled as after any pause, and the buffer file goes on.
+    const bool rowsOfLeftLayout = rowsLeft && m_bRowsOfLeftLayout;
     if (m_pWaterfall->GetPauseState() != 1)
+    {
         m_bPausedRowsShown = false;
+        m_bRowsOfLeftLayout = false;
+    }
     // Running again on another sweep: its trace would be drawn under the new axis until the next one
-    // comes, and the rows of the sweep before have no place under it.
+    // comes, and the rows of a layout left meanwhile have no place under it.
     if (specLeft)
         m_pSpec->ClearData(1);
-    if (rowsLeft)
+    if (rowsOfLeftLayout)
         m_pWaterfall->Restart();
     if (specLeft || rowsLeft)
         RestoreLiveWindows(window);
+    // The panes that held another sweep's labels take the live ones again.
+    if (specLeft)
+        m_pSpec->SetKnownRanges(m_LiveKnownRanges);
+    if (rowsLeft)
+        m_pWaterfall->SetKnownRanges(m_LiveKnownRanges);
+}
+
+int CRangeView::PanePaintMode(IGraphic* pane)
+{
+    // A pane holding a sweep since replaced is labelled as its own data were: with the known ranges'
+    // names or with frequencies, whatever the live sweep is laid out by now.
+    if (pane == m_pSpec && HoldsPausedSweep(pane))
+        return m_nSpecPaintMode;
+    if (pane == m_pWaterfall && HoldsPausedSweep(pane))
+        return m_nRowsPaintMode;
+    return CViewBase::PanePaintMode(pane);
 }
 
 bool CRangeView::HoldsOwnSpan(IGraphic* pane)

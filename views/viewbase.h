@@ -159,6 +159,8 @@ public:
     void DrawOverloadWarning(QPainter* painter);
     int GetPaintMode() const { return m_nPaintMode; }
     virtual void SetPaintMode(int mode) { m_nPaintMode = mode; }
+    // The paint mode a pane is drawn with: the view's.
+    virtual int PanePaintMode(IGraphic* /*pane*/) { return m_nPaintMode; }
 
     // --- Pane data files and archive images: a QDataStream in the Qt 5.12 format holding the pane's tag
     // (a QString, "rsd", "dod", ...) and then its payload. Payload kinds: 0 the pane's own

@@ -182,7 +182,7 @@ void CViewBase::PaintPane(QPainter* painter, IGraphic* pane, QPoint pointer, boo
     painter->setFont(QFont(QStringLiteral("Arial"), 7));
     try
     {
-        pane->Paint(painter, m_nPaintMode);
+        pane->Paint(painter, PanePaintMode(pane));
     }
     catch (const std::exception&)
     {

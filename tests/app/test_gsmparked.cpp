@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QDateTime>
-#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -22,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
@@ -31,6 +29,7 @@
 #include <vector>
 
 #include "analysiswindow.h"
+#include "bufferrecords.h"
 #include "demowindow.h"
 #include "devicethread.h"
 #include "globals.h"
@@ -410,38 +409,6 @@ TEST_F(GsmParkedTest, AWaitThatGsmsStopDropsIsTold)
         EXPECT_EQ(prompt.Asked().front().icon, QMessageBox::Warning);
         EXPECT_EQ(tunes.count(), 0);
     }
-}
-
-// The records the waterfall's live page has written to its buffer file, in file order: each line's time
-// and its highest level. A file begun anew is written over from its start, and what lies past the page's
-// write position is of the history before.
-std::vector<std::pair<qint64, double>> BufferRecords(const QString& path, const CQWaterfallGraphic& waterfall)
-{
-    std::vector<std::pair<qint64, double>> records;
-    const int count = waterfall.LivePage().count;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || count <= 0)
-        return records;
-    const QByteArray bytes = file.readAll();
-    const qint64 end = std::min<qint64>(bytes.size(), waterfall.LivePage().writePosition);
-    const qint64 size = WaterfallPage::RecordSize(count);
-    for (qint64 at = WaterfallPage::kFirstRecordOffset; at + size <= end; at += size)
-    {
-        const char* record = bytes.constData() + at;
-        if (record[0] != 'T' || record[9] != 'F')
-            break;
-        qint64 timeMs = 0;
-        std::memcpy(&timeMs, record + 1, sizeof(timeMs));
-        double highest = -1e300;
-        for (int k = 0; k < count; ++k)
-        {
-            double level = 0.0;
-            std::memcpy(&level, record + 10 + 8 * k, sizeof(level));
-            highest = std::max(highest, level);
-        }
-        records.emplace_back(timeMs, highest);
-    }
-    return records;
 }
 
 // The range waterfall shown with "Write to buffer" on, then GSM started and stopped: the Start and the

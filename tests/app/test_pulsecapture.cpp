@@ -23,7 +23,10 @@
 
 #include "devicethread.h"
 #include "globals.h"
+#include "gsmanalysiswindow.h"
 #include "iadf4350.h"
+#include "icontrolbits.h"
+#include "igsmanalysis.h"
 #include "imonitoring.h"
 #include "isimplegraphic.h"
 #include "monitoring2window.h"
@@ -34,6 +37,7 @@
 #include "rangeview.h"
 #include "scriptedprompt.h"
 #include "tempdir.h"
+#include "ui_gsmanalysiswindow.h"
 #include "ui_monitoring2window.h"
 #include "ui_monitoringlogwindow.h"
 #include "veltrano.h"
@@ -67,7 +71,7 @@ protected:
 
     // The program started with "/w=Pulse" on a first start's settings, the Monitoring window left open
     // by the last exit or not, then File > "Demo Mode".
-    void Start(bool monitoringLeftOpen)
+    void Start(bool monitoringLeftOpen, const QString& shownAtStart = QStringLiteral("Pulse"))
     {
         g_DeviceThread.SetDemoMode(false);
         LoadProgramStartState();
@@ -75,7 +79,7 @@ protected:
         g_Parameters.SetInt(QStringLiteral("Monitoring2Window"), QStringLiteral("Visible"),
                             monitoringLeftOpen ? 1 : 0);
         ASSERT_TRUE(g_Parameters.Save());
-        window = std::make_unique<Veltrano>(0, QStringLiteral("Pulse"));
+        window = std::make_unique<Veltrano>(0, shownAtStart);
         window->show();
         {
             CScriptedPrompt prompt;
@@ -90,9 +94,11 @@ protected:
         ASSERT_TRUE(pulse && range && monitoringWindow && monitoring);
         spec = dynamic_cast<ISimpleGraphic*>(range->GetGraphic(QStringLiteral("Spec")));
         ASSERT_NE(spec, nullptr);
+        ASSERT_EQ(monitoringWindow->isVisible(), monitoringLeftOpen);
+        if (shownAtStart.isEmpty())
+            return;
         ASSERT_TRUE(QTest::qWaitFor([this] { return pulse->isVisible(); }, 3000))
             << "no pulse window at start";
-        ASSERT_EQ(monitoringWindow->isVisible(), monitoringLeftOpen);
         ASSERT_FALSE(g_DeviceThread.m_pAdf->IsEnabled()) << "the pulse window did not take the input";
         ASSERT_EQ(range->GetPaneMode(), kOscMode);
         // The event log's box is not what this test is about: its autorefresh stays off.
@@ -243,5 +249,100 @@ TEST_F(PulseCaptureTest, TheOscillogramsExportsRunWhileThePulseWindowIsOpen)
         }
     }
     EXPECT_EQ(range->GetPaneMode(), kOscMode);
+}
+
+// The band receiver's tune, MHz.
+double TuneMHz()
+{
+    return g_DeviceThread.m_pControlBits->GetTuneFreq() / 1000000.0;
+}
+
+// The GSM window shown beside the open pulse window, as a restored dock state shows it: its Start and its
+// band choice are locked with the other commands that would change the sweep or the tune, and so is its
+// button's slot. A click on either changes nothing: no analysis runs, the synthesizer stays where the
+// search holds it, the receiver stays on the search's tune, and no range trace comes.
+TEST_F(PulseCaptureTest, TheGsmWindowsCommandsWaitWhileThePulseWindowHoldsTheInput)
+{
+    Start(false);
+    if (HasFatalFailure())
+        return;
+    auto* gsm = window->findChild<CGsmAnalysisWindow*>();
+    auto* gsmButton = window->findChild<QPushButton*>(QStringLiteral("m_pGsmButton"));
+    ASSERT_TRUE(gsm && gsmButton);
+    const double tuneMHz = TuneMHz();
+    const SWEEP_MARK markBefore = g_DeviceThread.SweepMarkInForce();
+    gsm->show();
+    ASSERT_TRUE(gsm->isVisible());
+    const Ui::CGsmAnalysisWindowClass& form = gsm->Form();
+    EXPECT_FALSE(form.m_pStartStopButton->isEnabled()) << "Start is not locked";
+    EXPECT_FALSE(form.m_pG900Radio->isEnabled()) << "the band choice is not locked";
+    EXPECT_FALSE(form.m_pG1800Radio->isEnabled()) << "the band choice is not locked";
+    EXPECT_FALSE(gsmButton->isEnabled()) << "the GSM button is not locked";
+    EXPECT_EQ(TuneMHz(), tuneMHz) << "the GSM window retuned the search's receiver";
+
+    const bool g1800 = form.m_pG1800Radio->isChecked();
+    form.m_pStartStopButton->click();
+    QTest::mouseClick(g1800 ? form.m_pG900Radio : form.m_pG1800Radio, Qt::LeftButton);
+    // Its button's slot, as the hidden button would call it.
+    window->OnGsmAnalysisButton();
+    EXPECT_FALSE(g_DeviceThread.m_pGsmAnalysis->IsRunning()) << "Start ran the analysis";
+    EXPECT_EQ(form.m_pG1800Radio->isChecked(), g1800) << "the band choice changed";
+    EXPECT_EQ(TuneMHz(), tuneMHz) << "the band choice retuned the search's receiver";
+    EXPECT_TRUE(gsm->isVisible()) << "the slot hid the window";
+    EXPECT_EQ(range->GetPaneMode(), kOscMode) << "the slot turned the range pane from the oscillogram";
+    EXPECT_TRUE(g_DeviceThread.m_pAdf->IsOnlyDdc()) << "the slot switched \"Only DDC\" off";
+
+    ASSERT_TRUE(WaitForBlocks(kCaptureBlocks));
+    EXPECT_FALSE(g_DeviceThread.m_pAdf->IsEnabled()) << "the sweep ran under the pulse window";
+    EXPECT_EQ(g_DeviceThread.SweepMarkInForce(), markBefore)
+        << "the sweep was changed under the pulse window";
+    EXPECT_TRUE(spec->GetData(1)->empty()) << "a range trace came";
+
+    // Closed, the GSM window's commands come back with the others, and it measures its band.
+    window->OnPulseButton();
+    ASSERT_FALSE(pulse->isVisible());
+    EXPECT_TRUE(form.m_pStartStopButton->isEnabled());
+    EXPECT_TRUE(form.m_pG900Radio->isEnabled() && form.m_pG1800Radio->isEnabled());
+    EXPECT_TRUE(gsmButton->isEnabled());
+    EXPECT_EQ(TuneMHz(), g1800 ? CGsmAnalysisWindow::kGsm1800FreqMHz : CGsmAnalysisWindow::kGsm900FreqMHz);
+}
+
+// A GSM run going when the pulse window opens ends as hiding the GSM window ends it, before the search takes
+// the input: the synthesizer stays off while the pulse window is open, no range trace comes, and the sweep
+// and its traces come back when it closes.
+TEST_F(PulseCaptureTest, AGsmRunGoingWhenThePulseWindowOpensStopsAndTheSweepWaitsForItsClose)
+{
+    Start(false, QString());
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !spec->GetData(1)->empty(); }, 30000)) << "no sweep";
+    auto* gsm = window->findChild<CGsmAnalysisWindow*>();
+    ASSERT_NE(gsm, nullptr);
+    gsm->show();
+    gsm->Form().m_pStartStopButton->click();
+    ASSERT_TRUE(g_DeviceThread.m_pGsmAnalysis->IsRunning());
+    ASSERT_FALSE(g_DeviceThread.m_pAdf->IsEnabled());
+    ASSERT_TRUE(WaitForBlocks(3));
+
+    window->findChild<QPushButton*>(QStringLiteral("m_pPulseButton"))->click();
+    ASSERT_TRUE(pulse->isVisible());
+    EXPECT_FALSE(g_DeviceThread.m_pGsmAnalysis->IsRunning()) << "the GSM run went on under the pulse window";
+    EXPECT_EQ(gsm->Form().m_pStartStopButton->text(), QStringLiteral("Start"));
+    EXPECT_FALSE(g_DeviceThread.m_pAdf->IsEnabled()) << "the sweep ran under the pulse window";
+    const SWEEP_MARK held = g_DeviceThread.SweepMarkInForce();
+    const SWEEP_MARK traceMark = range->GetTraceMark();
+    ASSERT_TRUE(WaitForBlocks(kCaptureBlocks));
+    EXPECT_FALSE(g_DeviceThread.m_pAdf->IsEnabled()) << "the sweep ran under the pulse window";
+    EXPECT_EQ(g_DeviceThread.SweepMarkInForce(), held) << "the sweep was changed under the pulse window";
+    EXPECT_EQ(range->GetTraceMark(), traceMark) << "a range trace came under the pulse window";
+
+    window->OnPulseButton();
+    ASSERT_FALSE(pulse->isVisible());
+    EXPECT_TRUE(g_DeviceThread.m_pAdf->IsEnabled()) << "the pulse window's close did not give the sweep back";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this]
+        { return range->GetTraceMark() == g_DeviceThread.SweepMarkInForce() && !spec->GetData(1)->empty(); },
+        30000))
+        << "no range trace after the pulse window closed";
 }
 }  // namespace
