@@ -124,9 +124,14 @@ CParameters::~CParameters()
 {
     try
     {
-        SaveSession();
-        // Keys written since, or by a run that never loaded the document.
-        SaveChangedKeys();
+        // A copy the run could never make is not tried again once the application object is gone:
+        // making it needs what ended with it, and the exit's save has tried and told.
+        if (!m_noWorkingCopy || QCoreApplication::instance() != nullptr)
+        {
+            SaveSession();
+            // Keys written since, or by a run that never loaded the document.
+            SaveChangedKeys();
+        }
     }
     catch (...)
     {
@@ -362,8 +367,10 @@ bool CParameters::RecoverWorkingCopy(QString* error)
 {
     if (!m_noWorkingCopy)
         return true;
-    if (!m_pLostSettings)
-        return false;  // nothing of the stored settings was read, so nothing may replace them
+    // Nothing of the stored settings was read, so nothing may replace them; or the program is ending
+    // (see the destructor).
+    if (!m_pLostSettings || QCoreApplication::instance() == nullptr)
+        return false;
     const QString path = StoredFilePath();
     const QByteArray stored = WholeFile::Read(path);
     int dropped = 0;
