@@ -500,6 +500,25 @@ TEST_P(SettingsStartFailureTest, OnceThereIsRoomTheNextSaveAndTheExitSaveTheSess
     EXPECT_EQ(UserSignalCount(), count + 2);
 }
 
+// The key saver tries again at each turn, silently, and its first turn with room writes what the session
+// changed while there was none.
+TEST_P(SettingsStartFailureTest, TheKeySaverSavesTheSessionsChangesOnceThereIsRoom)
+{
+    const std::unique_ptr<CUnchangeable> noRoom = StartWithoutRoom();
+    if (!noRoom)
+        GTEST_SKIP() << "no file can be made unchangeable here";
+    const QString stored = g_Parameters.StoredFilePath();
+    const QString tick = Tick();
+    CMessageCapture messages;
+    KeySaverTurn();
+    EXPECT_EQ(FileBytes(stored), m_before) << "left byte for byte";
+    noRoom->Release();
+    KeySaverTurn();
+    EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+    EXPECT_EQ(QSettings(stored, QSettings::IniFormat).value(tick).toInt(), 2) << tick.toStdString();
+    EXPECT_FALSE(FileBytes(stored).contains("@Variant")) << "the start's cleaning is written too";
+}
+
 // Without room the exit asks, with the reason; Retry saves once room is made.
 TEST_P(SettingsStartFailureTest, WithoutRoomTheExitAsksAndRetrySavesOnceThereIsRoom)
 {
