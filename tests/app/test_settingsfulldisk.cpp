@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "childrun.h"
 #include "demowindow.h"
 #include "devicethread.h"
 #include "failingwrites.h"
@@ -547,6 +549,136 @@ TEST_P(SettingsStartFailureTest, WithoutRoomTheExitAsksAndRetrySavesOnceThereIsR
                                     g_DeviceThread.GetChannelPrefix() + QStringLiteral("DdcFreq"), -1.0),
                     120.0, 1e-6);
     }
+}
+
+// The program's run as a child process (see settings_run.cpp) whose data folder can be a file system of
+// its own, full from the start: the run's own mount of a small file system over the folder, holding the
+// folder's files and a file that takes the rest of its room. What the folder holds when the run ends is
+// kept beside it ("<folder>.after"), as the file system goes with the run.
+class CFullFolderRun : public CChildRun
+{
+public:
+    using CChildRun::CChildRun;
+
+    bool Start() { return CChildRun::Start(SETTINGS_RUN); }
+    bool StartDemo() { return Start() && Command("demo"); }
+    // False with the exit code kNoMount when no file system can be mounted here.
+    bool StartFullDemo()
+    {
+        Environment().insert("FULL_FOLDER", SettingsFolder());
+        const QString script =
+            QStringLiteral(
+                "d=\"$FULL_FOLDER\"; rm -rf \"$d.first\" \"$d.after\"; cp -a \"$d\" \"$d.first\" && "
+                "mkdir \"$d.after\" || exit 90; mount -t tmpfs -o size=1m tmpfs \"$d\" || exit %1; "
+                "cp -a \"$d.first/.\" \"$d/\" || exit 90; dd if=/dev/zero of=\"$d/filler\" bs=4k >/dev/null "
+                "2>&1; "
+                "\"$0\"; rc=$?; cp -a \"$d/.\" \"$d.after/\"; exit $rc")
+                .arg(kNoMount);
+        return CChildRun::Start(SETTINGS_RUN, QStringLiteral("ready"),
+                                {"unshare", "--mount", "--propagation", "private", "sh", "-c", script}) &&
+               Command("demo");
+    }
+    bool NoMount()
+    {
+        WaitForFinished(kChildReadyBoundMs);
+        return Process().exitStatus() == QProcess::NormalExit && Process().exitCode() == kNoMount;
+    }
+    // Room made: the file that took it removed, in the folder as the run sees it.
+    bool MakeRoom()
+    {
+        return QFile::remove(
+            QStringLiteral("/proc/%1/root%2/filler").arg(Process().processId()).arg(SettingsFolder()));
+    }
+    bool Exit()
+    {
+        return Command("exit") && WaitForFinished(kChildReadyBoundMs) &&
+               Process().exitStatus() == QProcess::NormalExit && Process().exitCode() == 0;
+    }
+    // The settings file the full run left, put where the next start finds it.
+    bool KeepWhatTheFullRunLeft()
+    {
+        QFile::remove(SettingsPath());
+        return QFile::copy(SettingsFolder() + ".after/settings.ini", SettingsPath());
+    }
+    // The run's boxes telling the settings not saved, with the full file system's reason.
+    int NotSavedBoxes() const
+    {
+        return Count(
+            QStringLiteral("box: The settings could not be saved to %1. The file there was left as it "
+                           "was. No space left on device")
+                .arg(SettingsPath()));
+    }
+    std::string Ask(const QString& command)
+    {
+        return Command(command) ? Last(command + QStringLiteral(": ")).toStdString() : "<no answer>";
+    }
+
+    static constexpr int kNoMount = 91;
+};
+
+TEST(SettingsFullFolderTest, AFolderFullAtTheStartSavesTheSessionOnceThereIsRoom)
+{
+    CFullFolderRun first;
+    ASSERT_TRUE(first.StartDemo()) << first.Errors().constData();
+    ASSERT_TRUE(first.Exit()) << first.Errors().constData();
+
+    CFullFolderRun run(first.Root());
+    if (!run.StartFullDemo())
+    {
+        if (run.NoMount())
+            GTEST_SKIP() << "no file system can be mounted here";
+        FAIL() << run.Errors().constData();
+    }
+    const int atStart = run.NotSavedBoxes();
+    ASSERT_TRUE(run.Command("add First"));
+    EXPECT_EQ(run.NotSavedBoxes(), atStart + 1) << "the Add tells it, with the reason";
+    ASSERT_TRUE(run.MakeRoom());
+    ASSERT_TRUE(run.Command("add Second"));
+    ASSERT_TRUE(run.Command("tune 222.5"));
+    ASSERT_TRUE(run.Exit()) << run.Errors().constData();
+    EXPECT_EQ(run.NotSavedBoxes(), atStart + 1) << "the Add and the exit once there is room say nothing";
+
+    ASSERT_TRUE(run.KeepWhatTheFullRunLeft());
+    CFullFolderRun next(first.Root());
+    ASSERT_TRUE(next.Start()) << next.Errors().constData();
+    EXPECT_EQ(next.Ask("signals"), "Car Remote 433MHz|Tetra|First|Second");
+    EXPECT_EQ(next.Ask("tuned"), "222.500000");
+    ASSERT_TRUE(next.Exit());
+}
+
+TEST(SettingsFullFolderTest, WithoutRoomTheExitAsksAndRetrySavesOnceThereIsRoom)
+{
+    CFullFolderRun first;
+    ASSERT_TRUE(first.StartDemo()) << first.Errors().constData();
+    ASSERT_TRUE(first.Exit()) << first.Errors().constData();
+
+    CFullFolderRun run(first.Root());
+    if (!run.StartFullDemo())
+    {
+        if (run.NoMount())
+            GTEST_SKIP() << "no file system can be mounted here";
+        FAIL() << run.Errors().constData();
+    }
+    ASSERT_TRUE(run.Command("tune 333.25"));
+    const int before = run.NotSavedBoxes();
+    // The box is answered Retry, its default, as soon as it shows: it comes again while there is no room.
+    ASSERT_TRUE(run.Command("exit"));
+    QElapsedTimer waited;
+    waited.start();
+    while (run.NotSavedBoxes() < before + 2 && waited.elapsed() < kChildReadyBoundMs &&
+           run.Process().state() == QProcess::Running)
+        run.WaitForFinished(100);
+    ASSERT_GE(run.NotSavedBoxes(), before + 2)
+        << "the exit's box, again after Retry" << run.Errors().constData();
+    ASSERT_TRUE(run.MakeRoom());
+    ASSERT_TRUE(run.WaitForFinished(kChildReadyBoundMs));
+    EXPECT_EQ(run.Process().exitCode(), 0);
+
+    ASSERT_TRUE(run.KeepWhatTheFullRunLeft());
+    CFullFolderRun next(first.Root());
+    ASSERT_TRUE(next.Start()) << next.Errors().constData();
+    EXPECT_EQ(next.Ask("tuned"), "333.250000");
+    ASSERT_TRUE(next.Exit());
 }
 
 INSTANTIATE_TEST_SUITE_P(Start, SettingsStartFailureTest, testing::Values(kNoCopy, kCleanedNotWritten),
