@@ -506,9 +506,9 @@ QString CParameters::NotSavedForTakeOverText() const
 void CParameters::HoldingStoredLock(const std::function<void()>& call)
 {
     std::lock_guard<std::recursive_mutex> holders(m_storedLockMutex);
-    if (m_pStoredLock != nullptr)
+    if (m_holdingStoredLock)
     {
-        // Held already, by this thread: a save inside the defaults or the load.
+        // Taken already, by this thread: a save inside the defaults or the load.
         call();
         return;
     }
@@ -517,19 +517,15 @@ void CParameters::HoldingStoredLock(const std::function<void()>& call)
     QLockFile lock(CSettingsCopy::StoredLockPath(StoredFilePath()));
     // Waited for before this object's locks are taken: the device loop reads settings at every fetch,
     // and another run holds the lock for as long as its put takes. A lock that could not be written at
-    // all is not waited for by anyone: the puts find the reason themselves.
-    const bool held = CSettingsCopy::WaitForStoredLock(lock) || lock.error() == QLockFile::LockFailedError;
-    const auto use = [this](QLockFile* taken)
+    // all is waited for by no one: the puts find the reason themselves.
+    const bool written = CSettingsCopy::WaitForStoredLock(lock) || lock.error() == QLockFile::LockFailedError;
+    const auto use = [this, written](QLockFile* taken)
     {
         std::lock_guard<std::recursive_mutex> fileLock(m_fileMutex);
-        m_copy.UseStoredLock(taken);
-        m_pStoredLock = taken;
+        if (written)
+            m_copy.UseStoredLock(taken);
+        m_holdingStoredLock = taken != nullptr;
     };
-    if (!held)
-    {
-        call();
-        return;
-    }
     use(&lock);
     const std::unique_ptr<QLockFile, std::function<void(QLockFile*)>> handBack(
         &lock, [&use](QLockFile*) { use(nullptr); });

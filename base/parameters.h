@@ -230,7 +230,7 @@ private:
     QString m_tookOverFrom;         // the parameter file it was loaded from
     // Serialises the holders of the stored file's lock; taken before m_mutex and m_fileMutex.
     std::recursive_mutex m_storedLockMutex;
-    QLockFile* m_pStoredLock = nullptr;  // the stored file's lock, while HoldingStoredLock holds it
+    bool m_holdingStoredLock = false;    // within HoldingStoredLock
     QStringList* m_pFailures = nullptr;  // where the save in progress collects its failures
     QStringList* m_pReported = nullptr;  // what the save in progress has told
 };
