@@ -315,7 +315,7 @@ private:
 
 TEST_F(SettingsTakeOverTest, DefaultParametersWaitingForAnotherRunsLockLetTheDeviceLoopReadTheSettings)
 {
-    constexpr auto kHeld = std::chrono::milliseconds(3000);
+    constexpr auto kHeld = std::chrono::milliseconds(4000);
     window = StartDemoWindow();
     const QString stored = g_Parameters.StoredFilePath();
     auto* view = window->findChild<CRangeView*>(QStringLiteral("m_pRangeGraphView"));
