@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
@@ -123,15 +124,21 @@ CParameters::~CParameters()
 {
     try
     {
-        SaveSession();
-        // Keys written since, or by a run that never loaded the document.
-        SaveChangedKeys();
+        // A copy the run could never make is not tried again once the application object is gone:
+        // making it needs what ended with it, and the exit's save has tried and told.
+        if (!m_noWorkingCopy || QCoreApplication::instance() != nullptr)
+        {
+            SaveSession();
+            // Keys written since, or by a run that never loaded the document.
+            SaveChangedKeys();
+        }
     }
     catch (...)
     {
         // Nothing may leave a destructor; a save that failed has already been reported.
     }
     delete m_pKeyTimer;
+    m_pLostSettings.reset();
     if (m_lostHandle >= 0)
         ::close(m_lostHandle);
 }
@@ -333,19 +340,79 @@ void CParameters::LoseWorkingCopy(const QString& error)
         ::write(m_lostHandle, safe.constData(), static_cast<size_t>(safe.size())) == safe.size())
     {
         m_lostPath = QStringLiteral("/proc/self/fd/%1").arg(m_lostHandle);
+        // Held until the copy can be made: every settings object opened on the path shares this
+        // reading, so what the session sets stays in it and reaches the copy then.
+        m_pLostSettings = std::make_unique<QSettings>(m_lostPath, QSettings::IniFormat);
+        for (const QString& key : m_pLostSettings->allKeys())
+            m_lostRead.insert(key, m_pLostSettings->value(key));
     }
     else
     {
         // Not even that: a name below the program's own file, which is no folder, so no run can create
-        // it and every read finds nothing; the run starts on the defaults.
+        // it and every read finds nothing; the run starts on the defaults, which must never replace
+        // the stored settings.
         QString program = QCoreApplication::applicationFilePath();
         if (program.isEmpty())
             program = QStringLiteral("/proc/self/exe");  // no application object yet
         m_lostPath = program + QStringLiteral("/settings.ini");
+        m_keepStoredFile = true;
     }
     m_noWorkingCopy = true;
-    m_keepStoredFile = true;
     ReportNotSaved(error);
+    // Tries to make the copy again every second.
+    StartKeySaver();
+}
+
+bool CParameters::RecoverWorkingCopy(QString* error)
+{
+    if (!m_noWorkingCopy)
+        return true;
+    // Nothing of the stored settings was read, so nothing may replace them; or the program is ending
+    // (see the destructor).
+    if (!m_pLostSettings || QCoreApplication::instance() == nullptr)
+        return false;
+    const QString path = StoredFilePath();
+    const QByteArray stored = WholeFile::Read(path);
+    int dropped = 0;
+    QByteArray bytes = CSettingsFileReader::WithoutUnsafeValues(stored, &dropped);
+    if (dropped > 0 && m_copiedAside.isEmpty())
+    {
+        // The start's cleaning, which could not be written: the file as it was is kept aside first, as
+        // the start keeps it, when there is room for that.
+        m_copiedAside = WholeFile::CopyAside(path);
+    }
+    // A damaged document stays out of the copy: the session works on the defaults, which its saves
+    // write in its place.
+    if (m_lostDocumentDamaged)
+        bytes = CSettingsFileReader::WithoutArray(bytes);
+    if (!m_copy.Make(path, bytes, stored, error))
+        return false;
+    qWarning().noquote() << "Settings: the copy of the settings was made at last";
+    m_noWorkingCopy = false;
+    StartKeySaver();
+    if (m_lostDocumentDamaged && !SetAsideDamagedFile())
+        m_keepStoredFile = true;
+    m_lostDocumentDamaged = false;
+
+    // What the session wrote meanwhile: every key its reading holds otherwise than it read it.
+    QSettings& copy = m_copy.Settings();
+    for (const QString& key : m_pLostSettings->allKeys())
+    {
+        const QVariant value = m_pLostSettings->value(key);
+        const auto read = m_lostRead.constFind(key);
+        if (read == m_lostRead.cend() || read.value() != value)
+            copy.setValue(key, value);
+    }
+    for (auto it = m_lostRead.cbegin(); it != m_lostRead.cend(); ++it)
+        if (!m_pLostSettings->contains(it.key()))
+            copy.remove(it.key());
+    copy.sync();
+    m_pLostSettings.reset();
+    m_lostRead.clear();
+    ::close(m_lostHandle);
+    m_lostHandle = -1;
+    m_lostPath.clear();
+    return true;
 }
 
 QString CParameters::NotSavedText(const QString& storedPath, const QString& reason)
@@ -368,36 +435,122 @@ void CParameters::ReportNotSaved(const QString& reason)
 
 bool CParameters::SaveKeys(QStringList* failures)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_fileMutex);
-    WorkingPath();
-    if (m_noWorkingCopy || m_keepStoredFile)
-    {
-        if (failures)
-            failures->append(NotSavedText(StoredFilePath(), QString()));
+    bool saved = false;
+    HoldingStoredLock(
+        [&]
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_fileMutex);
+            WorkingPath();
+            QString error;
+            if (!RecoverWorkingCopy(&error) || m_keepStoredFile)
+            {
+                if (failures)
+                    failures->append(NotSavedText(StoredFilePath(), error));
+                return;
+            }
+            if (TakeOverHolds())
+            {
+                if (failures)
+                    failures->append(NotSavedForTakeOverText());
+                return;
+            }
+            if (PutCopy(nullptr, &error))
+            {
+                saved = true;
+                return;
+            }
+            qWarning().noquote() << "Settings:" << StoredFilePath() << "was not replaced:" << error;
+            // The caller tells it; the key saver, which tries again every second, need not tell it again.
+            m_keysFailureTold = true;
+            if (failures)
+                failures->append(NotSavedText(StoredFilePath(), error));
+        });
+    return saved;
+}
+
+bool CParameters::PutCopy(QByteArray* written, QString* error, const std::optional<QByteArray>& document,
+                          bool* lockBusy)
+{
+    // The cleaned settings the start could not write go with this put; the file as it was is kept aside
+    // first, as the start keeps it, when the start could not.
+    if (m_storedLeftAlone && m_copiedAside.isEmpty())
+        m_copiedAside = WholeFile::CopyAside(StoredFilePath());
+    if (!m_copy.PutInPlace(written, error, true, document, lockBusy))
         return false;
-    }
-    QString error;
-    if (m_copy.PutInPlace(nullptr, &error, !m_storedLeftAlone))
+    m_storedLeftAlone = false;
+    return true;
+}
+
+bool CParameters::TakeOverHolds()
+{
+    if (!m_tookOver)
+        return false;
+    const QSettings settings(WorkingPath(), QSettings::IniFormat);
+    if (settings.value(kLoadFileKey).toString().isEmpty() &&
+        settings.value(kSaveFileKey).toString().isEmpty())
         return true;
-    qWarning().noquote() << "Settings:" << StoredFilePath() << "was not replaced:" << error;
-    // The caller tells it; the key saver, which tries again every second, need not tell it again.
-    m_keysFailureTold = true;
-    if (failures)
-        failures->append(NotSavedText(StoredFilePath(), error));
+    // The operator asked for a new load or save of a parameter file: the session's settings count again.
+    m_tookOver = false;
     return false;
+}
+
+QString CParameters::NotSavedForTakeOverText() const
+{
+    return QCoreApplication::translate(
+               "CParameters",
+               "The settings of this session are not saved: the parameters loaded from "
+               "%1 take effect at the next start.")
+        .arg(m_tookOverFrom);
+}
+
+void CParameters::HoldingStoredLock(const std::function<void()>& call)
+{
+    std::lock_guard<std::recursive_mutex> holders(m_storedLockMutex);
+    if (m_holdingStoredLock)
+    {
+        // Taken already, by this thread: a save inside the defaults or the load.
+        call();
+        return;
+    }
+    // The folder is made first at a first start, as the put would make it.
+    QDir().mkpath(QFileInfo(StoredFilePath()).absolutePath());
+    QLockFile lock(CSettingsCopy::StoredLockPath(StoredFilePath()));
+    // Waited for before this object's locks are taken: the device loop reads settings at every fetch,
+    // and another run holds the lock for as long as its put takes. A lock that could not be written at
+    // all is waited for by no one: the puts find the reason themselves.
+    const bool written = CSettingsCopy::WaitForStoredLock(lock) || lock.error() == QLockFile::LockFailedError;
+    const auto use = [this, written](QLockFile* taken)
+    {
+        std::lock_guard<std::recursive_mutex> fileLock(m_fileMutex);
+        if (written)
+            m_copy.UseStoredLock(taken);
+        m_holdingStoredLock = taken != nullptr;
+    };
+    use(&lock);
+    const std::unique_ptr<QLockFile, std::function<void(QLockFile*)>> handBack(
+        &lock, [&use](QLockFile*) { use(nullptr); });
+    call();
 }
 
 void CParameters::SaveChangedKeys()
 {
     std::lock_guard<std::recursive_mutex> lock(m_fileMutex);
-    if (m_noWorkingCopy || m_keepStoredFile || !m_copy.IsMade() || !m_copy.NeedsPut())
+    if (m_keepStoredFile)
         return;
     QString error;
+    const bool madeNow = m_noWorkingCopy;
+    // Told once, when the copy could not be made at first.
+    if (!RecoverWorkingCopy(&error) || m_keepStoredFile)
+        return;
+    if (!m_copy.IsMade() || TakeOverHolds())
+        return;
+    if (!madeNow && !m_storedLeftAlone && !m_copy.NeedsPut())
+        return;
     // Another run putting its own settings in place holds the lock for a moment: this one tries again at
     // the next turn rather than hold the window up. One stopped while it held the lock loses it once the
     // lock is stale.
     bool lockBusy = false;
-    if (m_copy.PutInPlace(nullptr, &error, !m_storedLeftAlone, std::nullopt, &lockBusy) || lockBusy)
+    if (PutCopy(nullptr, &error, std::nullopt, &lockBusy) || lockBusy)
         return;
     qWarning().noquote() << "Settings:" << StoredFilePath() << "was not replaced:" << error;
     // Tried again every second; told once.
@@ -435,23 +588,41 @@ bool CParameters::IsLoaded() const
 
 void CParameters::Load()
 {
+    HoldingStoredLock([this] { LoadDocument(); });
+}
+
+void CParameters::LoadFromHeldCopy()
+{
+    // The stored settings as the copy in memory holds them, when they are a document of this build's;
+    // else the defaults. Nothing is saved until the copy can be made.
+    const CSettingsFileReader::Result held = CSettingsFileReader::Read(WholeFile::Read(m_lostPath));
+    {
+        // Cleared as the load clears them (see LoadDocument); with the session's other writes, this
+        // reaches the copy once it can be made.
+        QSettings settings(m_lostPath, QSettings::IniFormat);
+        settings.setValue(kLoadFileKey, QString());
+        settings.setValue(kSaveFileKey, QString());
+        if (held.verdict == CSettingsFileReader::Verdict::Document &&
+            settings.value(kDefaultCodeKey).toInt() == kDefaultCode)
+        {
+            QDomDocument::operator=(held.document);
+            return;
+        }
+    }
+    m_lostDocumentDamaged = held.verdict == CSettingsFileReader::Verdict::Damaged;
+    ClearSections();
+    WriteDefaultValues();
+}
+
+void CParameters::LoadDocument()
+{
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     std::lock_guard<std::recursive_mutex> fileLock(m_fileMutex);
     m_loaded = true;
     m_tookOver = false;
     if (m_noWorkingCopy)
     {
-        // The stored settings as the copy in memory holds them, when they are a document of this
-        // build's; else the defaults. Nothing is saved either way.
-        const CSettingsFileReader::Result held = CSettingsFileReader::Read(WholeFile::Read(m_lostPath));
-        if (held.verdict == CSettingsFileReader::Verdict::Document &&
-            QSettings(m_lostPath, QSettings::IniFormat).value(kDefaultCodeKey).toInt() == kDefaultCode)
-        {
-            QDomDocument::operator=(held.document);
-            return;
-        }
-        ClearSections();
-        WriteDefaultValues();
+        LoadFromHeldCopy();
         return;
     }
     // The copy as the run has it; or, before the run has one, the stored file, whose bytes then make
@@ -485,8 +656,7 @@ void CParameters::Load()
         if (!ReplaceWorkingCopy(bytes, &error, &bytes))
         {
             LoseWorkingCopy(error);
-            ClearSections();
-            WriteDefaultValues();
+            LoadFromHeldCopy();
             return;
         }
     }
@@ -592,17 +762,21 @@ void CParameters::CheckStoredFile()
 
 void CParameters::SetDefaults()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    kplatform::CMessageHold hold;
-    ClearSections();
-    {
-        // A plain key beside the document; the translator reads it at the next start.
-        QSettings settings(FilePath(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("Global/Language"), QLocale::system().name());
-    }
-    // The document's values are written in defaultsettings.cpp.
-    WriteDefaultValues();
-    Save();
+    HoldingStoredLock(
+        [this]
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mutex);
+            kplatform::CMessageHold hold;
+            ClearSections();
+            {
+                // A plain key beside the document; the translator reads it at the next start.
+                QSettings settings(FilePath(), QSettings::IniFormat);
+                settings.setValue(QStringLiteral("Global/Language"), QLocale::system().name());
+            }
+            // The document's values are written in defaultsettings.cpp.
+            WriteDefaultValues();
+            Save();
+        });
 }
 
 void CParameters::ClearSections()
@@ -619,9 +793,11 @@ void CParameters::ClearSections()
 
 bool CParameters::SaveSession(QStringList* failures)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (!m_loaded || m_keepStoredFile)
-        return true;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (!m_loaded || m_keepStoredFile)
+            return true;
+    }
     return Save(failures);
 }
 
@@ -650,26 +826,36 @@ void CParameters::Report(const QString& text)
 
 bool CParameters::Save(QStringList* failures)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    std::lock_guard<std::recursive_mutex> fileLock(m_fileMutex);
-    kplatform::CMessageHold hold;
-    // The caller shows what failed itself; restored however this save ends.
-    QStringList* const previous = std::exchange(m_pFailures, failures);
-    QStringList reported;
-    QStringList* const previousReported = std::exchange(m_pReported, &reported);
-    const bool saved = SaveLocked();
-    m_pReported = previousReported;
-    m_pFailures = previous;
+    bool saved = false;
+    HoldingStoredLock(
+        [&]
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mutex);
+            std::lock_guard<std::recursive_mutex> fileLock(m_fileMutex);
+            kplatform::CMessageHold hold;
+            // The caller shows what failed itself; restored however this save ends.
+            QStringList* const previous = std::exchange(m_pFailures, failures);
+            QStringList reported;
+            QStringList* const previousReported = std::exchange(m_pReported, &reported);
+            saved = SaveLocked();
+            m_pReported = previousReported;
+            m_pFailures = previous;
+        });
     return saved;
 }
 
 bool CParameters::SaveLocked()
 {
-    if (m_noWorkingCopy)
+    QString error;
+    const bool madeNow = m_noWorkingCopy;
+    if (!RecoverWorkingCopy(&error))
     {
-        ReportNotSaved();
+        ReportNotSaved(error);
         return false;
     }
+    // The copy made now found a damaged file that could not be copied aside: it stays as it is.
+    if (madeNow && m_keepStoredFile)
+        return true;
     const QString path = WorkingPath();
     if (m_noWorkingCopy)
         return false;  // told as the copy could not be made
@@ -682,6 +868,7 @@ bool CParameters::SaveLocked()
         if (TakeOverParameterFile(loadFile))
         {
             m_tookOver = true;
+            m_tookOverFrom = loadFile;
             return true;
         }
         // Then at least this session's settings are kept.
@@ -725,7 +912,7 @@ bool CParameters::WriteDocument()
     }
     QByteArray file;
     QString error;
-    if (!m_copy.PutInPlace(&file, &error, !m_storedLeftAlone, bytes))
+    if (!PutCopy(&file, &error, bytes))
     {
         qWarning().noquote() << "Settings:" << StoredFilePath() << "was not replaced:" << error;
         ReportNotSaved(error);
@@ -759,8 +946,13 @@ bool CParameters::TakeOverParameterFile(const QString& source)
             // session had stays until the parameter file is in place: when it cannot be, the session's
             // own settings are saved from it instead.
             bool whole = true;
-            if (m_copy.TakeOver(bytes, {kLoadFileKey, kSaveFileKey}, !m_storedLeftAlone, &error, &whole))
+            if (m_storedLeftAlone && m_copiedAside.isEmpty())
+                m_copiedAside = WholeFile::CopyAside(StoredFilePath());
+            if (m_copy.TakeOver(bytes, {kLoadFileKey, kSaveFileKey}, true, &error, &whole))
+            {
+                m_storedLeftAlone = false;
                 return true;
+            }
             // A copy cut short gives no reason of its own; what is true is that the stored file was
             // left as it was.
             if (!whole)

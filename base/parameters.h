@@ -1,16 +1,22 @@
 #pragma once
 
 #include <QDomDocument>
+#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 
 #include "settingscopy.h"
+
+class QLockFile;
+class QSettings;
 
 // The program's settings: one XML document held in memory for the life of the process and kept in
 // "settings.ini" in the application's data folder. Windows and the device thread read and write it by
@@ -37,9 +43,10 @@
 //
 // Every operation on the document takes an internal lock: the device thread reads settings while the
 // GUI thread may be writing them. The copy has a lock of its own, so no write of a plain key ever
-// holds the document's lock, which the device loop takes at every fetch, while it waits for a disk. The
-// QDomDocument base is public for the few callers that walk the tree themselves; they bypass the lock and
-// must only do so on the GUI thread.
+// holds the document's lock, which the device loop takes at every fetch, while it waits for a disk. Nor
+// does a save wait for another run's put while it holds either lock: it waits for the stored file's lock
+// first. The QDomDocument base is public for the few callers that walk the tree themselves; they bypass
+// the lock and must only do so on the GUI thread.
 class CParameters : public QDomDocument
 {
 public:
@@ -85,8 +92,8 @@ public:
     // Such values are dropped (their keys read as absent, so their defaults apply) and every other key
     // is kept; the file as it was is first copied aside as "settings.ini.bad-<time>", and the operator
     // is told once. When the cleaned file cannot be written (a full disk, a folder that cannot be
-    // written), the stored file is left as it was for the next start to try again: the run's saves go
-    // to its copy only, and the operator is told once that the settings could not be saved.
+    // written), the stored file is left as it was and the operator is told once that the settings could
+    // not be saved: every save of the run tries again to write it, with the run's own changes.
     // Called at the start of the program, once a QCoreApplication exists.
     void CheckStoredFile();
 
@@ -101,13 +108,13 @@ public:
     // Writes the document to the settings file, or, when a parameter file is waiting to be loaded
     // ("Parameters/LoadFile"), replaces the settings file by a copy of it with the requests it carries
     // cleared; then copies the settings file to a waiting "Parameters/SaveFile". Once a parameter file
-    // was taken over, later saves of the session leave it for the next start unless the operator asks
-    // for a new save or load. The copy is written first, with the plain keys other code wrote to it
-    // and "Parameters/DefaultCode"; the stored file is replaced by it once it reads back whole (the
-    // document as written, every key QSettings holds for it, every key the stored file held). Every
-    // file is replaced whole or not at all, so a failure leaves the previous file intact; failures are
-    // reported, with the system's reason, through the message sink, or, when `failures` is given, added
-    // to it for the caller to show. True when all of it succeeded.
+    // was taken over, no later save of the session changes the settings file (the document's, the plain
+    // keys', the windows' at close) until the operator asks for a new save or load. The copy is written
+    // first, with the plain keys other code wrote to it and "Parameters/DefaultCode"; the stored file is
+    // replaced by it once it reads back whole (the document as written, every key QSettings holds for it,
+    // every key the stored file held). Every file is replaced whole or not at all, so a failure leaves the
+    // previous file intact; failures are reported, with the system's reason, through the message sink, or,
+    // when `failures` is given, added to it for the caller to show. True when all of it succeeded.
     bool Save(QStringList* failures = nullptr);
 
     // The save of the session's settings, at close and at process end. Only a document that was
@@ -123,15 +130,17 @@ public:
     // cleaned file, see CheckStoredFile) and removed with this object. Code that writes it opens a
     // QSettings on it for each change; its plain keys reach the stored file within a second. When not
     // even the copy can be written (the stored file's folder takes no file), a copy in memory that
-    // QSettings reads and cannot write: the run works on the stored settings and saves nothing, and
-    // the operator is told once.
+    // QSettings reads and cannot write: the run works on the stored settings, the operator is told once,
+    // and every save tries to make the copy again, with what the session set meanwhile.
     QString FilePath();
     // Puts the plain keys written to FilePath() in place now: an explicit save of the operator's,
     // before its handler returns. False, with the failure (naming the file and the system's reason)
-    // in *failures, for the caller to show each time.
+    // in *failures, for the caller to show each time; after a parameter file was taken over, with the
+    // note that the session's settings are not saved.
     bool SaveKeys(QStringList* failures);
     // Puts the copy in place when it changed since it was last put (a plain key written), or when
-    // the last put failed. Runs every second on a timer of the thread that first used the copy, once
+    // the last put failed, or when the start could not write the cleaned settings; makes the copy the
+    // start could not make. Runs every second on a timer of the thread that first used the copy, once
     // an application object exists; a failure is told once per run.
     void SaveChangedKeys();
     // The stored settings file in the application's data folder (or the one given), which a save puts
@@ -143,6 +152,24 @@ public:
 private:
     void Initialise();
     bool SaveLocked();
+    void LoadDocument();
+    // The document as the copy in memory holds it (LoseWorkingCopy), when it is one of this build's;
+    // else the defaults.
+    void LoadFromHeldCopy();
+    // Runs `call` holding the stored file's lock against other runs' puts, taken before any lock of
+    // this object, so that waiting for it never holds the document's lock (see CSettingsCopy).
+    void HoldingStoredLock(const std::function<void()>& call);
+    // The copy the start could not make, made now from the stored file and the keys the session wrote
+    // meanwhile. True when the run has its copy; false, with the reason in *error when there is one.
+    bool RecoverWorkingCopy(QString* error);
+    // Puts the copy in place as the stored file (CSettingsCopy::PutInPlace), also the cleaned settings
+    // the start could not write.
+    bool PutCopy(QByteArray* written, QString* error,
+                 const std::optional<QByteArray>& document = std::nullopt, bool* lockBusy = nullptr);
+    // A parameter file was taken over and the operator has asked for no new load or save since: nothing
+    // of the session may reach the settings file.
+    bool TakeOverHolds();
+    QString NotSavedForTakeOverText() const;
     // The copy's path, made from the stored file when the run has none yet.
     QString WorkingPath();
     // Makes `bytes` the run's copy (a cleaned or damaged file); the keys it lacks are taken out on
@@ -151,7 +178,8 @@ private:
     bool ReplaceWorkingCopy(const QByteArray& bytes, QString* error = nullptr,
                             const QByteArray* stored = nullptr);
     // Not even a copy could be written: the run reads the stored settings from a copy in memory that
-    // nothing writes, and saves nothing; the operator is told.
+    // nothing writes, and saves nothing until a save can make the copy (RecoverWorkingCopy); the
+    // operator is told.
     void LoseWorkingCopy(const QString& error);
     // Starts SaveChangedKeys' timer, once, where there is an event loop for it.
     void StartKeySaver();
@@ -183,17 +211,26 @@ private:
     QPointer<QTimer> m_pKeyTimer;
     bool m_keysFailureTold = false;  // a failed put of plain keys is told once per run
     // Not even a copy could be written: the run reads the stored settings from a copy in memory
-    // (m_lostPath, open as m_lostHandle) that no one can write, and saves nothing.
+    // (m_lostPath, open as m_lostHandle) that no one can write, and saves nothing until a save can make
+    // the copy. Its reading (m_pLostSettings) is held for as long, so what the session's settings
+    // objects set and cannot write stays in it; m_lostRead is what it read, to tell those keys.
     bool m_noWorkingCopy = false;
     QString m_lostPath;
     int m_lostHandle = -1;
+    std::unique_ptr<QSettings> m_pLostSettings;
+    QMap<QString, QVariant> m_lostRead;
+    bool m_lostDocumentDamaged = false;  // the copy in memory held a damaged document: the defaults are used
     // The start-up check could not rewrite the stored file: the run saves to its copy only.
     bool m_storedLeftAlone = false;
     QByteArray m_savedFile;  // the settings file as the last save wrote it, for a parameter-file copy
     bool m_loaded = false;
-    bool m_keepStoredFile = false;       // a damaged file could not be copied aside, or no working copy
-    QString m_copiedAside;               // where CheckStoredFile kept the file as it was, this run
-    bool m_tookOver = false;             // the settings file is a parameter file loaded by this session
+    bool m_keepStoredFile = false;  // a damaged file could not be copied aside, or nothing could be read
+    QString m_copiedAside;          // where CheckStoredFile kept the file as it was, this run
+    bool m_tookOver = false;        // the settings file is a parameter file loaded by this session
+    QString m_tookOverFrom;         // the parameter file it was loaded from
+    // Serialises the holders of the stored file's lock; taken before m_mutex and m_fileMutex.
+    std::recursive_mutex m_storedLockMutex;
+    bool m_holdingStoredLock = false;    // within HoldingStoredLock
     QStringList* m_pFailures = nullptr;  // where the save in progress collects its failures
     QStringList* m_pReported = nullptr;  // what the save in progress has told
 };

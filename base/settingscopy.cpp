@@ -550,8 +550,10 @@ bool CSettingsCopy::PutInPlace(QByteArray* written, QString* error, bool writeSt
     const bool put = [&]
     {
         // Against another run's put of the same file, which would otherwise lose what this one brings.
-        QLockFile lock(m_storedPath + QStringLiteral(".lock"));
-        if (!lock.tryLock(lockBusy ? 0 : kStoredLockWaitMs))
+        QLockFile own(StoredLockPath(m_storedPath));
+        bool locked = false;
+        QLockFile& lock = StoredLock(own, lockBusy ? 0 : kStoredLockWaitMs, &locked);
+        if (!locked)
         {
             // Held by another run; otherwise the lock file could not be written (a full disk), whose
             // reason the write beside the copy below finds.
@@ -634,8 +636,10 @@ bool CSettingsCopy::TakeOver(const QByteArray& bytes, const QStringList& cleared
     {
         if (!*whole)
             return false;  // a copy cut short gives no reason of its own
-        QLockFile lock(m_storedPath + QStringLiteral(".lock"));
-        if (!lock.tryLock(kStoredLockWaitMs))
+        QLockFile own(StoredLockPath(m_storedPath));
+        bool locked = false;
+        QLockFile& lock = StoredLock(own, kStoredLockWaitMs, &locked);
+        if (!locked)
         {
             // Held by another run, or not written (see PutInPlace).
             QString reason;
@@ -660,4 +664,30 @@ bool CSettingsCopy::TakeOver(const QByteArray& bytes, const QStringList& cleared
     m_putStamp = StampOf(m_path);
     m_putFailed = false;
     return true;
+}
+
+QString CSettingsCopy::StoredLockPath(const QString& storedPath)
+{
+    return storedPath + QStringLiteral(".lock");
+}
+
+bool CSettingsCopy::WaitForStoredLock(QLockFile& lock)
+{
+    return lock.tryLock(kStoredLockWaitMs);
+}
+
+void CSettingsCopy::UseStoredLock(QLockFile* lock)
+{
+    m_pStoredLock = lock;
+}
+
+QLockFile& CSettingsCopy::StoredLock(QLockFile& own, int waitMs, bool* locked)
+{
+    if (m_pStoredLock != nullptr)
+    {
+        *locked = m_pStoredLock->isLocked();
+        return *m_pStoredLock;
+    }
+    *locked = own.tryLock(waitMs);
+    return own;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class QLockFile;
 class QSettings;
 class QTemporaryDir;
 
@@ -96,6 +97,15 @@ public:
     bool TakeOver(const QByteArray& bytes, const QStringList& cleared, bool writeStored, QString* error,
                   bool* whole);
 
+    // The stored file's lock against other runs' puts, for an owner that must not wait for it while it
+    // holds locks of its own: it waits for the lock first (WaitForStoredLock, as long as a put waits),
+    // then hands it to the copy (UseStoredLock) for the puts and take-overs it makes meanwhile. These
+    // take no lock of their own then, and wait for none: when the owner could not take it they fail at
+    // once, as a put that found it held. Null hands it back: they take their own again.
+    static QString StoredLockPath(const QString& storedPath);
+    static bool WaitForStoredLock(QLockFile& lock);
+    void UseStoredLock(QLockFile* lock);
+
     // The keys of the array "configuration_xml", which the document's save rewrites whole.
     static bool IsArrayKey(const QString& lookedUpKey);
 
@@ -140,6 +150,9 @@ private:
     // Why a file of `size` bytes cannot be written beside the copy now: the system's reason for a write
     // of as many bytes (a full disk, a file-size limit, a read-only file system); empty when it can.
     QString ProbeReason(qint64 size);
+    // The stored file's lock for a put: the owner's (UseStoredLock), else `own` waited for up to `waitMs`.
+    // *locked tells whether it is held.
+    QLockFile& StoredLock(QLockFile& own, int waitMs, bool* locked);
 
     QString m_storedPath;
     std::unique_ptr<QTemporaryDir> m_pFolder;
@@ -154,4 +167,5 @@ private:
     QSet<QString> m_removed;
     SStamp m_putStamp;
     bool m_putFailed = false;
+    QLockFile* m_pStoredLock = nullptr;  // the owner's, taken ahead of its puts
 };

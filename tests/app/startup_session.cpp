@@ -1,7 +1,8 @@
 // The program's own start-up, as `Veltrano` runs it, in a child process of the start-up tests: once the
 // main window is shown it prints "shown: <width> <height> <language>" and closes. The settings folder is the
 // XDG_DATA_HOME of the caller. Nobody is there to close a box: each one is written to standard error as
-// "box: <text>" and answered with OK (else its first button); every other prompt is cancelled.
+// "box: <text>" and answered with OK (else Close, as nobody is there to retry; else its first button);
+// every other prompt is cancelled.
 
 #include <QColor>
 #include <QCoreApplication>
@@ -29,6 +30,8 @@ public:
         QTextStream(stderr) << "box: " << text << '\n';
         if (buttons.testFlag(QMessageBox::Ok))
             return QMessageBox::Ok;
+        if (buttons.testFlag(QMessageBox::Close))
+            return QMessageBox::Close;
         for (int button = QMessageBox::FirstButton; button <= QMessageBox::LastButton; button <<= 1)
         {
             if (buttons.testFlag(static_cast<QMessageBox::StandardButton>(button)))

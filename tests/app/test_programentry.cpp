@@ -207,7 +207,8 @@ TEST(ProgramStartTest, ADamagedSettingsFileThatCannotBeRewrittenStillStartsThePr
     // The run's copy of the settings lives beside the stored file, never in the temporary folder; where
     // that folder takes no new file either, the run still never reads the damaged file with QSettings,
     // works on the cleaned settings held in memory, says once that they cannot be saved, and leaves the
-    // file alone. A temporary folder that takes no new name changes nothing.
+    // file alone. The close tries again and, as it still cannot, asks (answered Close). A temporary
+    // folder that takes no new name changes nothing.
     const QString noTemporary = FolderOfLength(QString::fromStdString(dir.Path()) + "/tmp", kPathMax - 5);
     ASSERT_TRUE(QDir().mkpath(noTemporary));
     for (const QString& tempFolder : {QString(), noTemporary})
@@ -222,8 +223,11 @@ TEST(ProgramStartTest, ADamagedSettingsFileThatCannotBeRewrittenStillStartsThePr
             EXPECT_EQ(start.output, reference.output) << "the stored size and language are in force";
             EXPECT_EQ(start.errors.count("Delvane Veltrano: The settings could not be saved to"), 1)
                 << start.errors.constData();
-            EXPECT_FALSE(start.errors.contains("box: The settings could not be saved"))
-                << "the close asks nothing about a save" << start.errors.constData();
+            // In the stored language: the box names the file.
+            int closeBoxes = 0;
+            for (const QByteArray& line : start.errors.split('\n'))
+                closeBoxes += line.startsWith("box: ") && line.contains(path.toUtf8()) ? 1 : 0;
+            EXPECT_EQ(closeBoxes, 1) << "the close's box" << start.errors.constData();
             EXPECT_EQ(ReadBytes(path), planted) << "left as it was";
             EXPECT_EQ(QDir(folder).entryList({"settings*"}, QDir::AllEntries | QDir::Hidden),
                       QStringList{"settings.ini"})

@@ -1,11 +1,13 @@
 // The settings file on a full disk, as the operator meets it: the main window in demo mode closed while
-// the last bytes of the settings file cannot be written.
+// the last bytes of the settings file cannot be written; a data folder the start could not write.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,14 +15,24 @@
 #include <QString>
 #include <QTreeWidget>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "childrun.h"
 #include "demowindow.h"
 #include "devicethread.h"
 #include "failingwrites.h"
 #include "filesizelimit.h"
+#include "freshprocess.h"
 #include "icontrolbits.h"
 #include "knownfreqranges2window.h"
 #include "messagecapture.h"
@@ -119,7 +131,151 @@ protected:
         window->findChild<QAction*>(QString::fromLatin1(action))->trigger();
     }
 
+    // File > Exit as the operator takes it, the window torn down as the program's entry tears it down,
+    // then the end of the process with the settings' saves at its end.
+    void Exit()
+    {
+        window->findChild<QAction*>(QStringLiteral("m_pFileExitAction"))->trigger();
+        window.reset();
+        EndProgramProcess();
+    }
+
+    QString Title(int n) const
+    {
+        return QSettings(g_Parameters.StoredFilePath(), QSettings::IniFormat)
+            .value(QStringLiteral("UserCombo/%1/title").arg(n))
+            .toString();
+    }
+
     std::unique_ptr<Veltrano> window;
+};
+
+// For as long as it lives, the file or folder at `path` cannot be changed, by root either: a folder takes
+// no new file, a file is neither rewritten nor replaced, as on a disk that takes nothing more. Released,
+// room is made. A file system that does not allow it leaves it inactive.
+class CUnchangeable
+{
+public:
+    explicit CUnchangeable(const QString& path)
+        : m_handle(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        if (m_handle >= 0 && ::ioctl(m_handle, FS_IOC_GETFLAGS, &m_flags) == 0)
+            m_active = SetFlags(m_flags | FS_IMMUTABLE_FL);
+    }
+    ~CUnchangeable()
+    {
+        Release();
+        if (m_handle >= 0)
+            ::close(m_handle);
+    }
+    CUnchangeable(const CUnchangeable&) = delete;
+    CUnchangeable& operator=(const CUnchangeable&) = delete;
+
+    bool Active() const { return m_active; }
+    void Release()
+    {
+        if (std::exchange(m_active, false))
+            SetFlags(m_flags & ~FS_IMMUTABLE_FL);
+    }
+
+private:
+    bool SetFlags(int flags) { return ::ioctl(m_handle, FS_IOC_SETFLAGS, &flags) == 0; }
+
+    int m_handle;
+    int m_flags = 0;
+    bool m_active = false;
+};
+
+// What the start could not write, given settings.ini as a first start left it: it is made so before the
+// program starts, and stays so until the room is made.
+struct SStartFailure
+{
+    const char* name;
+    std::function<std::unique_ptr<CUnchangeable>(const QString& stored)> make;
+};
+
+void PrintTo(const SStartFailure& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// The data folder takes no file: not even the run's copy can be made, and the run works on the settings
+// it read into memory.
+const SStartFailure kNoCopy{"NoCopy", [](const QString& stored)
+                            { return std::make_unique<CUnchangeable>(QFileInfo(stored).absolutePath()); }};
+// settings.ini holds a value the start-up check drops, and cannot be replaced: the cleaned settings the
+// start writes are not written, and the run works on its copy of them.
+const SStartFailure kCleanedNotWritten{
+    "CleanedNotWritten", [](const QString& stored)
+    {
+        QByteArray bytes = FileBytes(stored);
+        bytes.replace("[Global]\n", "[Global]\nOdd=@Variant(\\0)\n");
+        QFile file(stored);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            ADD_FAILURE() << "settings.ini could not be written";
+        file.close();
+        auto unchangeable = std::make_unique<CUnchangeable>(stored);
+        // As the program's entry checks the file before anything reads it.
+        g_Parameters.CheckStoredFile();
+        return unchangeable;
+    }};
+
+class SettingsStartFailureTest : public SettingsFullDiskTest,
+                                 public testing::WithParamInterface<SStartFailure>
+{
+protected:
+    // A first start and its exit, then a start that could not write the settings: told once, with the
+    // reason. Null when the folder cannot be made unchangeable here.
+    std::unique_ptr<CUnchangeable> StartWithoutRoom()
+    {
+        window = StartDemoWindow();
+        Exit();
+        const QString stored = g_Parameters.StoredFilePath();
+        CMessageCapture messages;
+        std::unique_ptr<CUnchangeable> noRoom = GetParam().make(stored);
+        if (!noRoom->Active())
+            return nullptr;
+        m_before = FileBytes(stored);
+        EXPECT_FALSE(m_before.isEmpty());
+        window = StartDemoWindow();
+        const std::vector<std::string> told = messages.Texts();
+        EXPECT_EQ(told.size(), 1u);
+        for (const std::string& text : told)
+            ExpectNotSavedWithReason(QString::fromStdString(text));
+        return noRoom;
+    }
+
+    static void ExpectNotSavedWithReason(const QString& text)
+    {
+        const QString prefix =
+            QStringLiteral("The settings could not be saved to %1. The file there was left as it was. ")
+                .arg(g_Parameters.StoredFilePath());
+        EXPECT_TRUE(text.startsWith(prefix)) << text.toStdString();
+        EXPECT_GT(text.size(), prefix.size()) << "the reason follows: " << text.toStdString();
+    }
+
+    QByteArray m_before;
+};
+
+// Scripted answers, with the room made when the box of the given number is asked, before its answer.
+class CRoomMadePrompt : public CScriptedPrompt
+{
+public:
+    CRoomMadePrompt(int box, CUnchangeable& noRoom) : m_box(box), m_noRoom(noRoom) {}
+
+    QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                        const QString& text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override
+    {
+        if (++m_asked == m_box)
+            m_noRoom.Release();
+        return CScriptedPrompt::Message(parent, icon, title, text, buttons, defaultButton);
+    }
+
+private:
+    const int m_box;
+    CUnchangeable& m_noRoom;
+    int m_asked = 0;
 };
 
 // The close's save writes the working copy and then the stored file; a limit inside the last 16 KB of
@@ -298,4 +454,234 @@ TEST_F(SettingsFullDiskTest, APlainKeyOnADiskWithNoRoomAtAllIsToldOnceAndWritten
     }
     EXPECT_EQ(QSettings(stored, QSettings::IniFormat).value(tick).toInt(), 2) << tick.toStdString();
 }
+
+// An explicit save while there is no room says so with the reason; once room is made the next one saves
+// what the session changed meanwhile too, the exit saves the rest and asks nothing.
+TEST_P(SettingsStartFailureTest, OnceThereIsRoomTheNextSaveAndTheExitSaveTheSession)
+{
+    const std::unique_ptr<CUnchangeable> noRoom = StartWithoutRoom();
+    if (!noRoom)
+        GTEST_SKIP() << "no file can be made unchangeable here";
+    const QString stored = g_Parameters.StoredFilePath();
+    const int count = UserSignalCount();
+    Tune(110.0);
+    const QString tick = Tick();
+    {
+        CScriptedPrompt prompt;
+        prompt.Answer(QMessageBox::Ok, QStringLiteral("The settings could not be saved to"));
+        AddUserSignal(QStringLiteral("First"));
+        ASSERT_EQ(prompt.Asked().size(), 1u) << "the Add's box";
+        EXPECT_EQ(prompt.Asked()[0].icon, QMessageBox::Critical);
+        ExpectNotSavedWithReason(prompt.Asked()[0].text);
+    }
+    {
+        CMessageCapture messages;
+        KeySaverTurn();
+        EXPECT_TRUE(messages.Texts().empty()) << "told already";
+    }
+    EXPECT_EQ(FileBytes(stored), m_before) << "left byte for byte";
+
+    noRoom->Release();
+    {
+        CScriptedPrompt prompt;  // a save that works asks nothing
+        AddUserSignal(QStringLiteral("Second"));
+    }
+    EXPECT_EQ(Title(count + 1).toStdString(), "First");
+    EXPECT_EQ(Title(count + 2).toStdString(), "Second");
+    EXPECT_EQ(QSettings(stored, QSettings::IniFormat).value(tick).toInt(), 2) << tick.toStdString();
+    {
+        CScriptedPrompt prompt;  // an exit that saves asks nothing
+        Exit();
+    }
+    EXPECT_FALSE(FileBytes(stored).contains("@Variant")) << "the start's cleaning is written too";
+
+    window = StartDemoWindow();
+    EXPECT_NEAR(g_Parameters.GetDouble(QStringLiteral("Device"),
+                                       g_DeviceThread.GetChannelPrefix() + QStringLiteral("DdcFreq"), -1.0),
+                110.0, 1e-6);
+    EXPECT_EQ(UserSignalCount(), count + 2);
+}
+
+// The key saver tries again at each turn, silently, and its first turn with room writes what the session
+// changed while there was none.
+TEST_P(SettingsStartFailureTest, TheKeySaverSavesTheSessionsChangesOnceThereIsRoom)
+{
+    const std::unique_ptr<CUnchangeable> noRoom = StartWithoutRoom();
+    if (!noRoom)
+        GTEST_SKIP() << "no file can be made unchangeable here";
+    const QString stored = g_Parameters.StoredFilePath();
+    const QString tick = Tick();
+    CMessageCapture messages;
+    KeySaverTurn();
+    EXPECT_EQ(FileBytes(stored), m_before) << "left byte for byte";
+    noRoom->Release();
+    KeySaverTurn();
+    EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+    EXPECT_EQ(QSettings(stored, QSettings::IniFormat).value(tick).toInt(), 2) << tick.toStdString();
+    EXPECT_FALSE(FileBytes(stored).contains("@Variant")) << "the start's cleaning is written too";
+}
+
+// Without room the exit asks, with the reason; Retry saves once room is made.
+TEST_P(SettingsStartFailureTest, WithoutRoomTheExitAsksAndRetrySavesOnceThereIsRoom)
+{
+    const std::unique_ptr<CUnchangeable> noRoom = StartWithoutRoom();
+    if (!noRoom)
+        GTEST_SKIP() << "no file can be made unchangeable here";
+    const QString stored = g_Parameters.StoredFilePath();
+    Tune(120.0);
+    {
+        CRoomMadePrompt prompt(2, *noRoom);
+        prompt.Answer(QMessageBox::Retry, QStringLiteral("The settings could not be saved to"))
+            .Answer(QMessageBox::Retry, QStringLiteral("The settings could not be saved to"));
+        window->findChild<QAction*>(QStringLiteral("m_pFileExitAction"))->trigger();
+        ASSERT_EQ(prompt.Asked().size(), 2u) << "the exit's box, asked again after the first Retry";
+        for (const CScriptedPrompt::Record& asked : prompt.Asked())
+        {
+            EXPECT_EQ(asked.icon, QMessageBox::Critical);
+            EXPECT_EQ(asked.buttons, QMessageBox::Retry | QMessageBox::Close);
+            ExpectNotSavedWithReason(asked.text);
+        }
+        EXPECT_FALSE(window->isVisible());
+        // Saved by the second Retry, before the process ends.
+        CParameters saved(stored);
+        saved.Load();
+        EXPECT_NEAR(saved.GetDouble(QStringLiteral("Device"),
+                                    g_DeviceThread.GetChannelPrefix() + QStringLiteral("DdcFreq"), -1.0),
+                    120.0, 1e-6);
+    }
+}
+
+// The program's run as a child process (see settings_run.cpp) whose data folder can be a file system of
+// its own, full from the start: the run's own mount of a small file system over the folder, holding the
+// folder's files and a file that takes the rest of its room. What the folder holds when the run ends is
+// kept beside it ("<folder>.after"), as the file system goes with the run.
+class CFullFolderRun : public CChildRun
+{
+public:
+    using CChildRun::CChildRun;
+
+    bool Start() { return CChildRun::Start(SETTINGS_RUN); }
+    bool StartDemo() { return Start() && Command("demo"); }
+    // False with the exit code kNoMount when no file system can be mounted here.
+    bool StartFullDemo()
+    {
+        Environment().insert("FULL_FOLDER", SettingsFolder());
+        const QString script =
+            QStringLiteral(
+                "d=\"$FULL_FOLDER\"; rm -rf \"$d.first\" \"$d.after\"; cp -a \"$d\" \"$d.first\" && "
+                "mkdir \"$d.after\" || exit 90; mount -t tmpfs -o size=1m tmpfs \"$d\" || exit %1; "
+                "cp -a \"$d.first/.\" \"$d/\" || exit 90; dd if=/dev/zero of=\"$d/filler\" bs=4k >/dev/null "
+                "2>&1; "
+                "\"$0\"; rc=$?; cp -a \"$d/.\" \"$d.after/\"; exit $rc")
+                .arg(kNoMount);
+        return CChildRun::Start(SETTINGS_RUN, QStringLiteral("ready"),
+                                {"unshare", "--mount", "--propagation", "private", "sh", "-c", script}) &&
+               Command("demo");
+    }
+    bool NoMount()
+    {
+        WaitForFinished(kChildReadyBoundMs);
+        return Process().exitStatus() == QProcess::NormalExit && Process().exitCode() == kNoMount;
+    }
+    // Room made: the file that took it removed, in the folder as the run sees it.
+    bool MakeRoom()
+    {
+        return QFile::remove(
+            QStringLiteral("/proc/%1/root%2/filler").arg(Process().processId()).arg(SettingsFolder()));
+    }
+    bool Exit()
+    {
+        return Command("exit") && WaitForFinished(kChildReadyBoundMs) &&
+               Process().exitStatus() == QProcess::NormalExit && Process().exitCode() == 0;
+    }
+    // The settings file the full run left, put where the next start finds it.
+    bool KeepWhatTheFullRunLeft()
+    {
+        QFile::remove(SettingsPath());
+        return QFile::copy(SettingsFolder() + ".after/settings.ini", SettingsPath());
+    }
+    // The run's boxes telling the settings not saved, with the full file system's reason.
+    int NotSavedBoxes() const
+    {
+        return Count(
+            QStringLiteral("box: The settings could not be saved to %1. The file there was left as it "
+                           "was. No space left on device")
+                .arg(SettingsPath()));
+    }
+    std::string Ask(const QString& command)
+    {
+        return Command(command) ? Last(command + QStringLiteral(": ")).toStdString() : "<no answer>";
+    }
+
+    static constexpr int kNoMount = 91;
+};
+
+TEST(SettingsFullFolderTest, AFolderFullAtTheStartSavesTheSessionOnceThereIsRoom)
+{
+    CFullFolderRun first;
+    ASSERT_TRUE(first.StartDemo()) << first.Errors().constData();
+    ASSERT_TRUE(first.Exit()) << first.Errors().constData();
+
+    CFullFolderRun run(first.Root());
+    if (!run.StartFullDemo())
+    {
+        if (run.NoMount())
+            GTEST_SKIP() << "no file system can be mounted here";
+        FAIL() << run.Errors().constData();
+    }
+    const int atStart = run.NotSavedBoxes();
+    ASSERT_TRUE(run.Command("add First"));
+    EXPECT_EQ(run.NotSavedBoxes(), atStart + 1) << "the Add tells it, with the reason";
+    ASSERT_TRUE(run.MakeRoom());
+    ASSERT_TRUE(run.Command("add Second"));
+    ASSERT_TRUE(run.Command("tune 222.5"));
+    ASSERT_TRUE(run.Exit()) << run.Errors().constData();
+    EXPECT_EQ(run.NotSavedBoxes(), atStart + 1) << "the Add and the exit once there is room say nothing";
+
+    ASSERT_TRUE(run.KeepWhatTheFullRunLeft());
+    CFullFolderRun next(first.Root());
+    ASSERT_TRUE(next.Start()) << next.Errors().constData();
+    EXPECT_EQ(next.Ask("signals"), "Car Remote 433MHz|Tetra|First|Second");
+    EXPECT_EQ(next.Ask("tuned"), "222.500000");
+    ASSERT_TRUE(next.Exit());
+}
+
+TEST(SettingsFullFolderTest, WithoutRoomTheExitAsksAndRetrySavesOnceThereIsRoom)
+{
+    CFullFolderRun first;
+    ASSERT_TRUE(first.StartDemo()) << first.Errors().constData();
+    ASSERT_TRUE(first.Exit()) << first.Errors().constData();
+
+    CFullFolderRun run(first.Root());
+    if (!run.StartFullDemo())
+    {
+        if (run.NoMount())
+            GTEST_SKIP() << "no file system can be mounted here";
+        FAIL() << run.Errors().constData();
+    }
+    ASSERT_TRUE(run.Command("tune 333.25"));
+    const int before = run.NotSavedBoxes();
+    // The box is answered Retry, its default, as soon as it shows: it comes again while there is no room.
+    ASSERT_TRUE(run.Command("exit"));
+    QElapsedTimer waited;
+    waited.start();
+    while (run.NotSavedBoxes() < before + 2 && waited.elapsed() < kChildReadyBoundMs &&
+           run.Process().state() == QProcess::Running)
+        run.WaitForFinished(100);
+    ASSERT_GE(run.NotSavedBoxes(), before + 2)
+        << "the exit's box, again after Retry" << run.Errors().constData();
+    ASSERT_TRUE(run.MakeRoom());
+    ASSERT_TRUE(run.WaitForFinished(kChildReadyBoundMs));
+    EXPECT_EQ(run.Process().exitCode(), 0);
+
+    ASSERT_TRUE(run.KeepWhatTheFullRunLeft());
+    CFullFolderRun next(first.Root());
+    ASSERT_TRUE(next.Start()) << next.Errors().constData();
+    EXPECT_EQ(next.Ask("tuned"), "333.250000");
+    ASSERT_TRUE(next.Exit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, SettingsStartFailureTest, testing::Values(kNoCopy, kCleanedNotWritten),
+                         [](const testing::TestParamInfo<SStartFailure>& info)
+                         { return std::string(info.param.name); });
 }  // namespace

@@ -114,6 +114,13 @@ testing::Environment* AddPerTestEnvironment(testing::Environment* environment)
     return environment;
 }
 
+void EndProgramProcess()
+{
+    RenewProcessState();
+    for (const auto& environment : PerTestEnvironments())
+        environment->SetUp();
+}
+
 namespace
 {
 testing::Environment* const g_qtEnvironment = testing::AddGlobalTestEnvironment(new CQtEnvironment);
