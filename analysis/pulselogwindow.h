@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "dockwindow.h"
@@ -49,6 +50,11 @@ public:
 
     const Ui::CPulseLogWindow& Form() const { return ui; }
 
+    // Notes the converter band's offset in force with every pulse the detector lists that has none
+    // noted yet: what the search tuned to is filed as the operator saw it then, whatever band is
+    // ticked when the pulse is filed. The search's poll calls it while it runs; a fill of the list too.
+    void NoteFoundPulses();
+
     PULSE_LOG_FILTER m_Filter;
 
 signals:
@@ -80,6 +86,7 @@ protected:
 
 private:
     void AddPulseRow(const PULSE_ITEM& pulse);
+    void NoteFoundPulses(const std::vector<PULSE_ITEM>& pulses);
     // The pulse's envelope that the row keeps.
     static std::vector<double> RowEnvelope(const QTreeWidgetItem* row);
     void ShowCount();
@@ -87,4 +94,6 @@ private:
 
     QTimer m_RefreshTimer;
     IPulseDetect* m_pDetector = nullptr;
+    // Pulse id to the converter offset (MHz) in force when the pulse was first seen.
+    std::map<int32_t, double> m_FoundOffsets;
 };
