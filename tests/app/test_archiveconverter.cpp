@@ -26,6 +26,7 @@
 #include "archiveentryfactory.h"
 #include "archivewindow.h"
 #include "ddcview.h"
+#include "demodview.h"
 #include "demowindow.h"
 #include "devicethread.h"
 #include "globals.h"
@@ -113,9 +114,10 @@ protected:
         ASSERT_NE(range, nullptr) << "no range spectrum reached the view in time";
         options = window->findChild<COptionsWindow*>();
         band = window->findChild<CDdcView*>(QStringLiteral("m_pDdcGraphView"));
+        demod = window->findChild<CDemodView*>(QStringLiteral("m_pDemodGraphView"));
         archiveWindow = window->findChild<CArchiveWindow*>();
         archive = g_DeviceThread.m_pArchive;
-        ASSERT_TRUE(options && band && archiveWindow && archive);
+        ASSERT_TRUE(options && band && demod && archiveWindow && archive);
         // The start may have handed the loop the default folder: the test's own again.
         g_Parameters.SetString(QStringLiteral("Preferences"), QStringLiteral("ArchiveFolder"),
                                QString::fromStdString(folder.Path()));
@@ -194,8 +196,9 @@ protected:
         const QPoint point = pane->GetPlotRect().center();
         QTest::mousePress(view, Qt::RightButton, {}, point);
         QTest::mouseRelease(view, Qt::RightButton, {}, point);
-        std::unique_ptr<QMenu> menu(view == range ? range->CreateContextMenu()
-                                                  : band->CreateContextMenu(point));
+        std::unique_ptr<QMenu> menu(view == range  ? range->CreateContextMenu()
+                                    : view == band ? band->CreateContextMenu(point)
+                                                   : demod->CreateContextMenu());
         EXPECT_NE(menu, nullptr);
         QAction* add = menu ? FindAction(menu.get(), QStringLiteral("Add to Archive...")) : nullptr;
         EXPECT_NE(add, nullptr);
@@ -272,14 +275,15 @@ protected:
     std::unique_ptr<Veltrano> window;
     CRangeView* range = nullptr;
     CDdcView* band = nullptr;
+    CDemodView* demod = nullptr;
     COptionsWindow* options = nullptr;
     CArchiveWindow* archiveWindow = nullptr;
     ISignalsArchive* archive = nullptr;
 };
 
-// The band pane on the tone under the band: "Add to Archive..." of the range pane and of the band pane
-// each file the tone where the band pane's tune label shows it, whatever window the range pane shows,
-// and the archive's list shows it so.
+// The band pane on the tone under the band: "Add to Archive..." of the range, band and demodulator
+// panes each file the tone where the band pane's tune label shows it, whatever window the range pane
+// shows, and the archive's list shows it so.
 TEST_F(ArchiveUnderBandTest, PaneEntriesHoldTheFrequenciesTheBandPaneShows)
 {
     TuneToneUnderBand();
@@ -288,9 +292,11 @@ TEST_F(ArchiveUnderBandTest, PaneEntriesHoldTheFrequenciesTheBandPaneShows)
     const double shownHz = ShownTuneMHz() * kHzPerMHz;
     const double halfRateHz = g_DeviceThread.m_pControlBits->GetSampleRate(-1) * 0.5;
     window->OnDdcSpectrumButton();
+    window->OnDemodSpectrumButton();
     const std::pair<const char*, std::pair<CViewBase*, IGraphic*>> panes[] = {
         {"range pane", {range, range->GetGraphic(QStringLiteral("Spec"))}},
         {"band pane", {band, band->GetGraphic(QStringLiteral("Spec"))}},
+        {"demodulator pane", {demod, demod->GetGraphic(QStringLiteral("Spec"))}},
     };
     for (const auto& [what, pane] : panes)
     {
