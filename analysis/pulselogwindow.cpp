@@ -154,7 +154,7 @@ void CPulseLogWindow::AddPulseRow(const PULSE_ITEM& pulse)
     row->setData(TimeColumn, kEnvelopeRole, envelope);
     row->setText(FrequencyColumn, CUtils::FormatValue(pulse.frequency, CUtils::KindFrequency, 4));
     row->setData(FrequencyColumn, Qt::UserRole, pulse.frequency);
-    const auto found = m_FoundOffsets.find(pulse.id);
+    const auto found = m_FoundOffsets.find({pulse.id, pulse.startTime});
     row->setData(FrequencyColumn, kOffsetRole, found != m_FoundOffsets.end() ? found->second : 0.0);
     row->setText(PulseDurationColumn, CUtils::FormatValue(pulse.duration / 1000.0, CUtils::KindTime, 3));
     row->setData(PulseDurationColumn, Qt::UserRole, pulse.duration);
@@ -203,13 +203,14 @@ void CPulseLogWindow::NoteFoundPulses()
 void CPulseLogWindow::NoteFoundPulses(const std::vector<PULSE_ITEM>& pulses)
 {
     // A pulse keeps the offset first seen with it; the detector's list holds only the last search's.
-    std::map<int32_t, double> noted;
+    std::map<std::pair<int32_t, int64_t>, double> noted;
     // What the device's zero shows: the offset of the band in force, none without one.
     const double offsetMHz = g_DeviceThread.DeviceToShownFreq(0.0);
     for (const PULSE_ITEM& pulse : pulses)
     {
-        const auto found = m_FoundOffsets.find(pulse.id);
-        noted.emplace(pulse.id, found != m_FoundOffsets.end() ? found->second : offsetMHz);
+        const std::pair<int32_t, int64_t> key{pulse.id, pulse.startTime};
+        const auto found = m_FoundOffsets.find(key);
+        noted.emplace(key, found != m_FoundOffsets.end() ? found->second : offsetMHz);
     }
     m_FoundOffsets = std::move(noted);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "dockwindow.h"
@@ -94,6 +95,7 @@ private:
 
     QTimer m_RefreshTimer;
     IPulseDetect* m_pDetector = nullptr;
-    // Pulse id to the converter offset (MHz) in force when the pulse was first seen.
-    std::map<int32_t, double> m_FoundOffsets;
+    // Pulse (id and start time: a detector made anew counts its ids from the start again) to the
+    // converter offset (MHz) in force when the pulse was first seen.
+    std::map<std::pair<int32_t, int64_t>, double> m_FoundOffsets;
 };
