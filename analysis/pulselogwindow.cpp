@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "devicethread.h"
 #include "doubletreewidgetitem.h"
@@ -36,6 +38,8 @@ constexpr int kFirstStartWidth = 120;
 constexpr int kLeastWidth = 70;
 constexpr int kRefreshMs = 10000;
 constexpr int kEnvelopeRole = Qt::UserRole + 1;
+// The converter band's offset (MHz) in force when the row's pulse was found, kept on its frequency cell.
+constexpr int kOffsetRole = Qt::UserRole + 2;
 constexpr double kHzPerMHz = 1000000.0;
 // Archive entries filed from here come from the pulse detector; their level and excess are not
 // measured against a threshold.
@@ -150,6 +154,8 @@ void CPulseLogWindow::AddPulseRow(const PULSE_ITEM& pulse)
     row->setData(TimeColumn, kEnvelopeRole, envelope);
     row->setText(FrequencyColumn, CUtils::FormatValue(pulse.frequency, CUtils::KindFrequency, 4));
     row->setData(FrequencyColumn, Qt::UserRole, pulse.frequency);
+    const auto found = m_FoundOffsets.find({pulse.id, pulse.startTime});
+    row->setData(FrequencyColumn, kOffsetRole, found != m_FoundOffsets.end() ? found->second : 0.0);
     row->setText(PulseDurationColumn, CUtils::FormatValue(pulse.duration / 1000.0, CUtils::KindTime, 3));
     row->setData(PulseDurationColumn, Qt::UserRole, pulse.duration);
     row->setText(SignalDurationColumn, SignalDurationText(length));
@@ -175,6 +181,7 @@ void CPulseLogWindow::FillList()
     std::vector<PULSE_ITEM> pulses;
     if (IPulseDetect* detector = Detector())
         detector->GetPulses(pulses);
+    NoteFoundPulses(pulses);
     for (const PULSE_ITEM& pulse : pulses)
     {
         if (PassesFilter(pulse))
@@ -183,6 +190,29 @@ void CPulseLogWindow::FillList()
     // The tree sorts new rows only on its next event; the list is in order at once.
     tree->sortItems(tree->sortColumn(), tree->header()->sortIndicatorOrder());
     ShowCount();
+}
+
+void CPulseLogWindow::NoteFoundPulses()
+{
+    std::vector<PULSE_ITEM> pulses;
+    if (IPulseDetect* detector = Detector())
+        detector->GetPulses(pulses);
+    NoteFoundPulses(pulses);
+}
+
+void CPulseLogWindow::NoteFoundPulses(const std::vector<PULSE_ITEM>& pulses)
+{
+    // A pulse keeps the offset first seen with it; the detector's list holds only the last search's.
+    std::map<std::pair<int32_t, int64_t>, double> noted;
+    // What the device's zero shows: the offset of the band in force, none without one.
+    const double offsetMHz = g_DeviceThread.DeviceToShownFreq(0.0);
+    for (const PULSE_ITEM& pulse : pulses)
+    {
+        const std::pair<int32_t, int64_t> key{pulse.id, pulse.startTime};
+        const auto found = m_FoundOffsets.find(key);
+        noted.emplace(key, found != m_FoundOffsets.end() ? found->second : offsetMHz);
+    }
+    m_FoundOffsets = std::move(noted);
 }
 
 void CPulseLogWindow::OnRefreshButton()
@@ -286,7 +316,10 @@ void CPulseLogWindow::OnAddToArchive()
     if (!row || !archive)
         return;
     const int64_t startTime = row->data(TimeColumn, Qt::UserRole).toLongLong();
-    const double freqMHz = row->data(FrequencyColumn, Qt::UserRole).toDouble();
+    // The row holds the search's receiver tune; the entry what the operator saw there, the converter
+    // band's offset of the moment the pulse was found added.
+    const double freqMHz = row->data(FrequencyColumn, Qt::UserRole).toDouble() +
+                           row->data(FrequencyColumn, kOffsetRole).toDouble();
     const double level = row->data(LevelColumn, Qt::UserRole).toDouble();
     const std::vector<double> envelope = RowEnvelope(row);
     // Without an archive folder the image would be named at the file system's root, and a pulse is

@@ -4,6 +4,8 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "dockwindow.h"
@@ -49,6 +51,11 @@ public:
 
     const Ui::CPulseLogWindow& Form() const { return ui; }
 
+    // Notes the converter band's offset in force with every pulse the detector lists that has none
+    // noted yet: what the search tuned to is filed as the operator saw it then, whatever band is
+    // ticked when the pulse is filed. The search's poll calls it while it runs; a fill of the list too.
+    void NoteFoundPulses();
+
     PULSE_LOG_FILTER m_Filter;
 
 signals:
@@ -80,6 +87,7 @@ protected:
 
 private:
     void AddPulseRow(const PULSE_ITEM& pulse);
+    void NoteFoundPulses(const std::vector<PULSE_ITEM>& pulses);
     // The pulse's envelope that the row keeps.
     static std::vector<double> RowEnvelope(const QTreeWidgetItem* row);
     void ShowCount();
@@ -87,4 +95,7 @@ private:
 
     QTimer m_RefreshTimer;
     IPulseDetect* m_pDetector = nullptr;
+    // Pulse (id and start time: a detector made anew counts its ids from the start again) to the
+    // converter offset (MHz) in force when the pulse was first seen.
+    std::map<std::pair<int32_t, int64_t>, double> m_FoundOffsets;
 };

@@ -341,6 +341,9 @@ void CPulseWindow::OnStopButton()
 
 void CPulseWindow::OnTimer()
 {
+    // Each pulse found keeps the converter band it was found under.
+    if (m_pLogWindow)
+        m_pLogWindow->NoteFoundPulses();
     const double freq = g_DeviceThread.m_pPulseDetect->GetCurrentFreq();
     ui.m_pFreqSlider->setValue(static_cast<int>(freq));
     ui.m_pCurrentFreqLabel->setText(MHzText(freq));

@@ -132,6 +132,9 @@ public:
 
 public slots:
     void SetCurrentChannel(int type, double ddcFreq = 0.0, bool init = true);
+    // An archive entry's input, and its frequency (MHz, as the panes showed it when it was filed; 0.0:
+    // none) to tune to.
+    void OnArchiveChangeChannel(int type, double shownMHz, bool init);
 
     // Timers.
     void OnConnectionTimer();
@@ -353,6 +356,9 @@ private:
     void ReportCommandError(const char* name, const std::exception& error);
     // The twenty steps of a channel switch, for a type the library has a channel for.
     void SwitchChannel(int type, double ddcFreq, bool init);
+    // The receiver of the input `type` tuned to a shown frequency, refused with a message when the
+    // input cannot be tuned there under the converter band in force.
+    void GoToShownFreq(int type, double shownMHz, bool init);
     // A freshly started demo shows its signal at once: the range pane's level window is fitted to
     // the first demo sweep, once per start of demo mode.
     void StartDemoLevelFit();

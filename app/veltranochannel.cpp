@@ -1,8 +1,10 @@
 // Switching the whole window to an input channel type: the views' axes, the device thread, the
 // per-type settings and pane modes, the buttons that make sense for the type, and the sound path.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDebug>
+#include <QMessageBox>
 
 #include "analysiswindow.h"
 #include "ddcview.h"
@@ -10,10 +12,13 @@
 #include "devicethread.h"
 #include "globals.h"
 #include "gsmanalysiswindow.h"
+#include "ichannel.h"
+#include "icontrolbits.h"
 #include "monitoring2window.h"
 #include "octavefilterswindow.h"
 #include "optionswindow.h"
 #include "parameters.h"
+#include "prompt.h"
 #include "pulsewindow.h"
 #include "rangeview.h"
 #include "veltrano.h"
@@ -37,6 +42,53 @@ void Veltrano::SetCurrentChannel(int type, double ddcFreq, bool init)
         return;
     }
     RunCommand("SetCurrentChannel", [&] { SwitchChannel(type, ddcFreq, init); });
+}
+
+void Veltrano::OnArchiveChangeChannel(int type, double shownMHz, bool init)
+{
+    // An image or a recording viewed asks for the entry's input alone.
+    if (shownMHz == 0.0)
+        SetCurrentChannel(type, 0.0, init);
+    else
+        GoToShownFreq(type, shownMHz, init);
+}
+
+void Veltrano::GoToShownFreq(int type, double shownMHz, bool init)
+{
+    IControlBits* bits = g_DeviceThread.m_pControlBits;
+    if (bits == nullptr || !g_DeviceThread.HasChannel(type))
+    {
+        // Refused there, with nothing changed.
+        SetCurrentChannel(type, 0.0, init);
+        return;
+    }
+    // The entry keeps what the panes showed; the receiver is tuned below the converter band in force.
+    // Checked against the entry's own input, as a click on the range spectrum is, before anything is
+    // switched: a frequency the input cannot take would be stopped at its edge.
+    const double deviceMHz = g_DeviceThread.ShownToDeviceFreq(shownMHz);
+    IChannel* channel = bits->GetChannel(type);
+    if (channel == nullptr ||
+        !(deviceMHz >= channel->GetStartFreq() && deviceMHz <= channel->GetUpperLimit()))
+    {
+        Prompt().Warning(
+            this, QApplication::applicationName(),
+            QCoreApplication::translate("CRangeView", "%1 MHz lies outside the receiver's range.")
+                .arg(shownMHz, 0, 'f', 2),
+            QMessageBox::Ok);
+        return;
+    }
+    if (!m_InputAside)
+    {
+        SetCurrentChannel(type, deviceMHz, init);
+        return;
+    }
+    // Under a converter band the tune is the band receiver's, not the input's: the input set up takes
+    // its own stored tune, kept aside to be given back when the band is left, and only then does the
+    // band receiver move.
+    if (type != g_DeviceThread.GetChannelType())
+        SetCurrentChannel(type, 0.0, init);
+    if (type == g_DeviceThread.GetChannelType())
+        OnChangeDdcFreq(deviceMHz);
 }
 
 void Veltrano::SwitchChannel(int type, double ddcFreq, bool init)

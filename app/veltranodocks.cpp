@@ -76,7 +76,7 @@ void Veltrano::CreateDockWindows()
     connect(m_pArchiveWindow, &QDockWidget::visibilityChanged, this, &Veltrano::OnArchiveVisibilityChanged);
     connect(m_pArchiveWindow, &CArchiveWindow::loadImage, this, &Veltrano::OnLoadImageFromArchive);
     connect(m_pArchiveWindow, &CArchiveWindow::closeImages, this, &Veltrano::OnCloseImages);
-    connect(m_pArchiveWindow, &CArchiveWindow::changeChannel, this, &Veltrano::SetCurrentChannel);
+    connect(m_pArchiveWindow, &CArchiveWindow::changeChannel, this, &Veltrano::OnArchiveChangeChannel);
     connect(m_pArchiveWindow, &CArchiveWindow::gotoTime, this, &Veltrano::OnGotoTime);
 
     m_pPlutoTxWindow = new Zantigo(this);

@@ -82,6 +82,8 @@ public:
 signals:
     void loadImage(QString path);
     void closeImages();
+    // The entry's input, and the frequency (MHz) it was filed at as the panes showed it, to tune to
+    // (0.0: the input alone).
     void changeChannel(int channel, double freq = 0.0, bool force = true);
     void groupsChanged();
     void gotoTime(int channel, time_t timestamp, double freq, const QString& recordingPath);

@@ -14,6 +14,8 @@
 
 namespace
 {
+constexpr double kHzPerMHz = 1000000.0;
+
 CArchiveEntryFactory::Question& CurrentQuestion()
 {
     static CArchiveEntryFactory::Question question;
@@ -81,5 +83,8 @@ bool CArchiveEntryFactory::AddBandEntry(CViewBase* view, int pane)
                               QString::fromLocal8Bit(e.what()));
         return false;
     }
-    return AddEntry(view, pane, tuneHz - rateHz * 0.5, tuneHz + rateHz * 0.5, tuneHz);
+    // The entry keeps what the band pane's tune label shows: under a converter band the receiver's tune
+    // lies the band's offset below it, whatever window the range pane shows.
+    const double shownHz = g_DeviceThread.DeviceToShownFreq(tuneHz / kHzPerMHz) * kHzPerMHz;
+    return AddEntry(view, pane, shownHz - rateHz * 0.5, shownHz + rateHz * 0.5, shownHz);
 }

@@ -31,8 +31,9 @@ public:
     // peak at peakHz; level and excess are not measured (-1.0), source 0 (a view). True when the
     // entry went to the view.
     static bool AddEntry(CViewBase* view, int pane, double lowHz, double highHz, double peakHz);
-    // AddEntry for the band receiver's current band: tune - rate / 2 to tune + rate / 2, peak at the
-    // tune frequency (Hz). A band the device cannot give is reported and nothing is filed.
+    // AddEntry for the band receiver's current band as the band pane shows it: tune - rate / 2 to
+    // tune + rate / 2, peak at the tune frequency (Hz), the converter band's offset in force added. A
+    // band the device cannot give is reported and nothing is filed.
     static bool AddBandEntry(CViewBase* view, int pane);
 
 private:

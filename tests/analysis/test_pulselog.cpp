@@ -552,6 +552,63 @@ TEST_F(PulseLogTest, AddToArchiveSavesTheImageFirstAndFilesThePulseInHertz)
     EXPECT_EQ(saved.size(), 2u);
 }
 
+// The search's tune is filed as the operator saw it: with the converter band's offset in force when the
+// log first saw the pulse, kept with it whatever band is ticked when it is filed.
+TEST_F(PulseLogTest, APulseIsFiledWithTheConverterOffsetItWasFirstSeenUnder)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ISignalsArchive* archive = g_DeviceThread.m_pArchive;
+    ASSERT_NE(archive, nullptr);
+    archive->SetFolder(folder.path().toStdWString());
+    const int64_t start = LocalTime(2024, 5, 3, 12, 34, 56);
+    const struct
+    {
+        const char* what;
+        double seenUnderMHz;
+        double filedUnderMHz;
+    } cases[] = {
+        {"seen under the band, filed after it was left", 1500.0, 0.0},
+        {"seen without a band, filed under one", 0.0, 1500.0},
+        {"seen and filed under the band", 7000.0, 7000.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        g_FreqOffset = c.seenUnderMHz;
+        std::unique_ptr<CPulseLogWindow> log = MakeLog({{433.92, start, start, {100, 0.015}}});
+        g_FreqOffset = c.filedUnderMHz;
+        log->FillList();
+        QTreeWidget* tree = log->Form().m_pPulseLogTree;
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        // The row shows the search's tune.
+        EXPECT_EQ(tree->topLevelItem(0)->data(1, Qt::UserRole).toDouble(), 433.92);
+        tree->setCurrentItem(tree->topLevelItem(0));
+        QObject::connect(log.get(), &CPulseLogWindow::savePulse,
+                         [](const QString& path)
+                         {
+                             QFile image(path);
+                             ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+                             image.write("image");
+                         });
+        std::vector<ARCHIVE_SIGNAL_ENTRY> before;
+        archive->GetSignalsOfGroup(before, -1);
+        {
+            CScriptedPrompt prompt;
+            prompt.AcceptDialog(QStringLiteral("Add Signal to Archive"));
+            log->OnAddToArchive();
+        }
+        std::vector<ARCHIVE_SIGNAL_ENTRY> after;
+        archive->GetSignalsOfGroup(after, -1);
+        ASSERT_EQ(after.size(), before.size() + 1);
+        const double shownHz = (433.92 + c.seenUnderMHz) * 1e6;
+        EXPECT_DOUBLE_EQ(after.back().FreqBegin, shownHz);
+        EXPECT_DOUBLE_EQ(after.back().FreqEnd, shownHz);
+        EXPECT_DOUBLE_EQ(after.back().FreqPeak, shownHz);
+    }
+    g_FreqOffset = 0.0;
+}
+
 TEST_F(PulseLogTest, APulseIsFiledOnlyWithAnImageAndLeavesNoImageWhenRefused)
 {
     QTemporaryDir folder;
