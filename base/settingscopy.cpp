@@ -412,7 +412,7 @@ const CSettingsMerge::Values* CSettingsCopy::BaseValues(QString* error)
         if (!EnsureFolder(error))
             return nullptr;
         std::optional<CSettingsMerge::Values> values =
-            CSettingsMerge::Read(m_stored, NewName(QStringLiteral("read")), error);
+            CSettingsMerge::ReadStored(m_stored, NewName(QStringLiteral("read")), error);
         if (!values)
             return nullptr;
         m_baseValues = std::move(values);
@@ -434,7 +434,7 @@ std::optional<CSettingsCopy::SMerged> CSettingsCopy::MergeWith(const QByteArray&
         // Another run, or a hand, wrote the stored file since this run last read or wrote it.
         QStringList dropped;
         std::optional<CSettingsMerge::Values> theirs =
-            CSettingsMerge::Read(stored, NewName(QStringLiteral("read")), error, &dropped);
+            CSettingsMerge::ReadStored(stored, NewName(QStringLiteral("read")), error, &dropped);
         if (!theirs)
             return std::nullopt;
         merged.notWhole = CSettingsMerge::WhyNotWhole(stored, *theirs, m_baseHasDocument);
@@ -666,9 +666,11 @@ bool CSettingsCopy::PutInPlace(QByteArray* written, QString* error, bool writeSt
             if (!WriteCopy(merged->result.values, &reason))
                 return false;
             copy = WholeFile::Read(m_path);
-            if (CSettingsFileReader::Read(copy).verdict == CSettingsFileReader::Verdict::Damaged)
+            // Written whole (a full disk cuts it short, which the check below finds) and yet a document
+            // the start would take for damaged: no put writes it, the document goes.
+            if (copy.endsWith('\n') && KeysOf(copy) == LookedUpKeys(m_pSettings->allKeys()) &&
+                CSettingsFileReader::Read(copy).verdict == CSettingsFileReader::Verdict::Damaged)
             {
-                // No put writes a file the start would take for damaged and reset: the document goes.
                 qWarning().noquote() << "Settings: left out a document the start would take for damaged";
                 for (auto it = merged->result.values.begin(); it != merged->result.values.end();)
                     it = IsArrayKey(it.key()) ? merged->result.values.erase(it) : std::next(it);

@@ -209,3 +209,20 @@ std::optional<CSettingsMerge::Values> CSettingsMerge::Read(const QByteArray& fil
     QFile::remove(scratch);
     return values;
 }
+
+std::optional<CSettingsMerge::Values> CSettingsMerge::ReadStored(const QByteArray& file,
+                                                                 const QString& scratch, QString* error,
+                                                                 QStringList* dropped)
+{
+    std::optional<Values> values = Read(CSettingsFileReader::WithoutArray(file), scratch, error, dropped);
+    if (!values)
+        return values;
+    const CSettingsFileReader::Array array = CSettingsFileReader::ReadArray(file);
+    if (array.verdict != CSettingsFileReader::Verdict::Document)
+        return values;
+    const QString entry = kArrayUnit + QStringLiteral("/%1/") + CSettingsFileReader::kEntryKey;
+    for (int i = 0; i < array.bytes.size(); ++i)
+        values->insert(entry.arg(i + 1), QString::number(static_cast<signed char>(array.bytes[i])));
+    values->insert(kArrayUnit + QStringLiteral("/size"), QString::number(array.bytes.size()));
+    return values;
+}

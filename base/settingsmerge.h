@@ -65,4 +65,10 @@ public:
     // not be written.
     static std::optional<Values> Read(const QByteArray& file, const QString& scratch, QString* error,
                                       QStringList* dropped = nullptr);
+    // As Read, for a settings file as stored: its document's array is taken from its bytes
+    // (CSettingsFileReader::ReadArray: the entries up to its size, as the program writes them; none for
+    // a damaged array) rather than through QSettings, which would read and write a file of megabytes
+    // for each document.
+    static std::optional<Values> ReadStored(const QByteArray& file, const QString& scratch, QString* error,
+                                            QStringList* dropped = nullptr);
 };

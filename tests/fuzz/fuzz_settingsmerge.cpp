@@ -52,9 +52,18 @@ QString Scratch()
     return folder.filePath(QStringLiteral("file-%1.ini").arg(++names));
 }
 
-Values ValuesOf(const QByteArray& file, QStringList* dropped = nullptr)
+// The run's copy, as QSettings reads it.
+Values ValuesOf(const QByteArray& file)
 {
-    const std::optional<Values> values = CSettingsMerge::Read(file, Scratch(), nullptr, dropped);
+    const std::optional<Values> values = CSettingsMerge::Read(file, Scratch(), nullptr);
+    Check(values.has_value());
+    return *values;
+}
+
+// A settings.ini, as the run reads the base and the file found.
+Values StoredValuesOf(const QByteArray& file)
+{
+    const std::optional<Values> values = CSettingsMerge::ReadStored(file, Scratch(), nullptr);
     Check(values.has_value());
     return *values;
 }
@@ -133,13 +142,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         oursFile = Reader::WithoutArray(oursFile);
 
     CSettingsMerge::SInput in;
-    in.base = ValuesOf(baseFile);
+    in.base = StoredValuesOf(baseFile);
     in.own = in.base;
     in.ours = ValuesOf(oursFile);
     for (auto it = in.base.cbegin(); it != in.base.cend(); ++it)
         if (!in.ours.contains(it.key()))
             in.removed.insert(it.key());
-    const Values theirsRead = ValuesOf(theirsFile);
+    const Values theirsRead = StoredValuesOf(theirsFile);
     const bool baseHeldDocument = Reader::ReadArray(baseFile).verdict == Reader::Verdict::Document;
     const bool whole = theirsFile == baseFile ||
                        CSettingsMerge::WhyNotWhole(theirsFile, theirsRead, baseHeldDocument).isEmpty();
