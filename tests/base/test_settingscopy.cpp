@@ -111,10 +111,10 @@ INSTANTIATE_TEST_SUITE_P(OddKeys, SettingsOddKeyTest,
                          { return std::string(info.param.name); });
 // Two runs of the program at once on the same settings: the second changes its document and a plain
 // key and saves; the first, whose document is still the one it read, changes a plain key of its own
-// and saves its document (its exit, or File > "Default Parameters" when it is at the defaults). Every
-// save of the document puts the run's own document in place, as it always did: no failure, and the
-// plain keys of both are kept.
-TEST_F(ParametersTest, ADocumentSavedAfterAnotherRunSavedItsOwnIsPutInPlace)
+// and saves its document (its exit). The document goes as one value: the first run's is no change, so
+// the second run's stays; the plain keys of both are kept. Once the first run changes its document, its
+// save puts it in place.
+TEST_F(ParametersTest, ADocumentSaveOfAnUnchangedDocumentLeavesTheOtherRunsInPlace)
 {
     const QString path = Path();
     WriteBytes(path, StoredFileText(kDocument, CParameters::kDefaultCode));
@@ -133,14 +133,21 @@ TEST_F(ParametersTest, ADocumentSavedAfterAnotherRunSavedItsOwnIsPutInPlace)
     SetIniValue(one.FilePath(), "KnownFreqRanges2/0_Enable_0", 2);
     EXPECT_TRUE(one.Save(&failures)) << failures.join("; ").toStdString();
     EXPECT_TRUE(failures.isEmpty()) << failures.join("; ").toStdString();
-
-    CParameters next(path);
-    next.CheckStoredFile();
-    next.Load();
-    EXPECT_EQ(next.GetString("Device", "HfDdcFreq", "<missing>"), "110.000000")
-        << "the later save's document";
+    {
+        CParameters next(path);
+        next.CheckStoredFile();
+        next.Load();
+        EXPECT_EQ(next.GetString("Device", "HfDdcFreq", "<missing>"), "444.250000") << "the changed document";
+    }
     EXPECT_EQ(IniValue(path, "KnownFreqRanges2/0_Enable_0").toInt(), 2);
     EXPECT_EQ(IniValue(path, "KnownFreqRanges2/0_Enable_5").toInt(), 2);
+
+    one.SetString("Device", "HfDdcFreq", "120.500000");
+    EXPECT_TRUE(one.Save(&failures)) << failures.join("; ").toStdString();
+    CParameters last(path);
+    last.CheckStoredFile();
+    last.Load();
+    EXPECT_EQ(last.GetString("Device", "HfDdcFreq", "<missing>"), "120.500000") << "the later change";
 }
 
 // Folders beside settings.ini whose names look like a run's, an hour old and without a run's lock: a
