@@ -162,7 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const Values got = Unit(result.values, unit);
         const Values ours = Unit(in.ours, unit);
         const Values base = Unit(in.base, unit);
-        if (CSettingsMerge::IsRequest(unit))
+        // The one-shot requests of a parameter file are the run's own to make.
+        if (unit == QLatin1String("Parameters/LoadFile") || unit == QLatin1String("Parameters/SaveFile"))
         {
             Check(got == ours);
             continue;
