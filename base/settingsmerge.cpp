@@ -18,22 +18,26 @@ const QString kLoadFileKey = QStringLiteral("Parameters/LoadFile");
 const QString kSaveFileKey = QStringLiteral("Parameters/SaveFile");
 const QString kDefaultCodeKey = QStringLiteral("Parameters/DefaultCode");
 
-// The keys of `values` that belong to `unit`.
+// The keys of `values` that belong to `unit`: only the key itself for a plain key ("a" is one unit and
+// "a/b" another), every key under the name of a value written whole.
 CSettingsMerge::Values UnitValues(const CSettingsMerge::Values& values, const QString& unit)
 {
     CSettingsMerge::Values found;
     const auto take = [&](const QString& key)
     {
         const auto it = values.constFind(key);
-        if (it != values.cend())
+        if (it != values.cend() && CSettingsMerge::UnitOf(key) == unit)
             found.insert(it.key(), it.value());
     };
     take(unit);
     if (unit == kTitlesUnit)
         take(kTitlesSizeKey);
     const QString prefix = unit + QLatin1Char('/');
+    if (CSettingsMerge::UnitOf(prefix + CSettingsFileReader::kEntryKey) != unit)
+        return found;
     for (auto it = values.lowerBound(prefix); it != values.cend() && it.key().startsWith(prefix); ++it)
-        found.insert(it.key(), it.value());
+        if (CSettingsMerge::UnitOf(it.key()) == unit)
+            found.insert(it.key(), it.value());
     return found;
 }
 
@@ -106,7 +110,7 @@ CSettingsMerge::SResult CSettingsMerge::Merge(const SInput& input)
             else
                 lost = true;
         }
-        const bool writtenWhole = UnitOf(unit + QStringLiteral("/b")) == unit;
+        const bool writtenWhole = UnitOf(unit + QLatin1Char('/') + CSettingsFileReader::kEntryKey) == unit;
         Values ours = raw;
         if (lost && (!writtenWhole || (raw.isEmpty() && !removedOnPurpose)))
             ours = base;
