@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QVariant>
 #include <QtDebug>
 
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "settingsfilereader.h"
 #include "wholefile.h"
@@ -55,36 +57,45 @@ QSet<QString> KeysOf(const QByteArray& file)
     return LookedUpKeys(CSettingsFileReader::Keys(file));
 }
 
-// The file without the keys QSettings, once it has read them, writes as other keys or as none: a copy
-// holding one would read back short at every save, and refuse them all. They are dropped as the copy is
-// made, with a line in the messages.
+// The file without the keys no settings object can look up as written, and those QSettings, once it
+// has read them, writes as other keys or as none: a copy holding one would read back short at every
+// save, and refuse them all, or be written back as a key the start judges damaged. They are dropped as
+// the copy is made, with a line in the messages.
 QByteArray WithoutUnsavableKeys(const QByteArray& file)
 {
-    const QStringList unsavable = CSettingsFileReader::UnsavableKeys(file);
-    if (unsavable.isEmpty())
+    const QStringList unlookable = CSettingsFileReader::UnlookableKeys(file);
+    if (unlookable.isEmpty())
         return file;
     int dropped = 0;
-    const QByteArray kept = CSettingsFileReader::WithoutKeys(file, unsavable, &dropped);
-    qWarning().noquote() << "Settings: dropped" << dropped << "line(s) of keys that cannot be written back as"
-                         << "they are read:" << unsavable.join(QStringLiteral(", "));
+    const QByteArray kept = CSettingsFileReader::WithoutKeys(file, unlookable, &dropped);
+    qWarning().noquote() << "Settings: dropped" << dropped << "line(s) of keys that cannot be looked up or"
+                         << "written back as they are read:" << unlookable.join(QStringLiteral(", "));
     return kept;
 }
 
-// The entries of the document's array among `values`.
-QMap<QString, QVariant> ArrayOf(const QMap<QString, QVariant>& values)
+// QSettings hands back what a settings object of the run set in the type it was set in; a file read
+// gives its text. Both are compared as the file would hold them.
+QVariant AsRead(const QVariant& value)
 {
-    QMap<QString, QVariant> array;
-    for (auto it = values.lowerBound(kArrayPrefix); it != values.cend() && it.key().startsWith(kArrayPrefix);
-         ++it)
-        array.insert(it.key(), it.value());
-    return array;
+    switch (static_cast<QMetaType::Type>(value.type()))
+    {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QVariant(value.toString());
+        default:
+            return value;
+    }
 }
 
-void RemoveArray(QMap<QString, QVariant>& values)
+// Where a put through a link leaves its temporary file: beside the link's target, named after it.
+QString LinkPutPattern(const QString& target)
 {
-    auto it = values.lowerBound(kArrayPrefix);
-    while (it != values.end() && it.key().startsWith(kArrayPrefix))
-        it = values.erase(it);
+    return target + QStringLiteral(".put-XXXXXX");
 }
 
 // A folder without a lock file is a run's only when it holds nothing but files a run makes in it (the
@@ -218,6 +229,31 @@ void CSettingsCopy::RemoveLeftovers() const
             IsRunFolder(path))
             QDir(path).removeRecursively();
     }
+
+    // A put through a link writes beside the link's target; a run killed there left its file, which
+    // is no run's once no put holds the stored file's lock.
+    const QString target = TargetPath();
+    if (target == m_storedPath)
+        return;
+    QLockFile lock(m_storedPath + QStringLiteral(".lock"));
+    if (!lock.tryLock(0))
+        return;
+    const QFileInfo targetInfo(target);
+    const QString glob = targetInfo.fileName() + QStringLiteral(".put-??????");
+    const QDir targetFolder = targetInfo.absoluteDir();
+    for (const QFileInfo& left : targetFolder.entryInfoList({glob}, QDir::Files | QDir::Hidden))
+        if (!left.isSymLink())
+            QFile::remove(left.absoluteFilePath());
+}
+
+QString CSettingsCopy::TargetPath() const
+{
+    const QFileInfo stored(m_storedPath);
+    if (!stored.isSymLink())
+        return m_storedPath;
+    // A link to a link is followed to its end; a link to nothing names the file a put creates.
+    const QString canonical = stored.canonicalFilePath();
+    return canonical.isEmpty() ? stored.symLinkTarget() : canonical;
 }
 
 bool CSettingsCopy::EnsureFolder(QString* error)
@@ -275,7 +311,11 @@ bool CSettingsCopy::Make(const QString& storedPath, const QByteArray& bytes, con
     SetStoredBytes(stored, StampOf(storedPath));
     const QByteArray copy = WithoutUnsavableKeys(bytes);
     m_removed = StoredKeys() - KeysOf(copy);
-    return Switch(copy, error);
+    if (!Switch(copy, error))
+        return false;
+    // What the run read at its start is its own: a window writing it back changes nothing.
+    m_own = OursValues();
+    return true;
 }
 
 bool CSettingsCopy::Replace(const QByteArray& bytes, QString* error)
@@ -329,9 +369,12 @@ bool CSettingsCopy::Restore(QString* error)
     qWarning().noquote() << "Settings: the copy" << m_path << "was taken away; it is written anew";
     SStamp stamp;
     const QByteArray stored = CurrentStored(&stamp);
-    if (!Rebuild(stored, error))
+    const std::optional<SMerged> merged = MergeWith(stored, error);
+    if (!merged || !WriteCopy(merged->result.values, error))
         return false;
-    SetStoredBytes(stored, stamp);
+    // A stored file that did not read whole is found again, kept aside and replaced at the next put.
+    if (merged->taken)
+        SetStoredBytes(stored, stamp);
     return true;
 }
 
@@ -354,90 +397,70 @@ bool CSettingsCopy::NeedsPut()
     return !written || m_putFailed || !(StampOf(m_path) == m_putStamp);
 }
 
-std::optional<QMap<QString, QVariant>> CSettingsCopy::ValuesOf(const QByteArray& bytes, QString* error)
+CSettingsMerge::Values CSettingsCopy::OursValues() const
 {
-    QMap<QString, QVariant> values;
-    int dropped = 0;
-    const QByteArray safe = CSettingsFileReader::WithoutUnsafeValues(bytes, &dropped);
-    if (safe.isEmpty())
-        return values;
-    // QSettings reads files only: the bytes are read from a file of their own, named once, as QSettings
-    // keeps what it read of a file by its path.
-    if (!EnsureFolder(error))
-        return std::nullopt;
-    const QString path = NewName(QStringLiteral("read"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !WholeFile::Write(file, safe, error) || !file.flush())
-        {
-            if (error && error->isEmpty())
-                *error = file.errorString();
-            file.close();
-            QFile::remove(path);
-            return std::nullopt;
-        }
-    }
-    {
-        const QSettings settings(path, QSettings::IniFormat);
-        for (const QString& key : settings.allKeys())
-            values.insert(CSettingsFileReader::LookedUpKey(key), settings.value(key));
-    }
-    QFile::remove(path);
+    CSettingsMerge::Values values;
+    for (const QString& key : m_pSettings->allKeys())
+        values.insert(CSettingsFileReader::LookedUpKey(key), AsRead(m_pSettings->value(key)));
     return values;
 }
 
-bool CSettingsCopy::Rebuild(const QByteArray& stored, QString* error, bool savingDocument)
+const CSettingsMerge::Values* CSettingsCopy::BaseValues(QString* error)
 {
-    // What the run holds of its copy: QSettings' reading of it, which a copy removed or emptied under
-    // the run keeps until something syncs it, and which a copy cut by a full disk never lost.
-    QMap<QString, QVariant> values;
-    for (const QString& key : m_pSettings->allKeys())
-        values.insert(CSettingsFileReader::LookedUpKey(key), m_pSettings->value(key));
+    if (!m_baseValues)
+    {
+        if (!EnsureFolder(error))
+            return nullptr;
+        std::optional<CSettingsMerge::Values> values =
+            CSettingsMerge::ReadStored(m_stored, NewName(QStringLiteral("read")), error);
+        if (!values)
+            return nullptr;
+        m_baseValues = std::move(values);
+    }
+    return &*m_baseValues;
+}
 
-    const std::optional<QMap<QString, QVariant>> nowRead = ValuesOf(stored, error);
-    const std::optional<QMap<QString, QVariant>> beforeRead =
-        stored != m_stored ? ValuesOf(m_stored, error) : QMap<QString, QVariant>();
-    if (!nowRead || !beforeRead)
-        return false;
-    const QMap<QString, QVariant>& now = *nowRead;
-    const QMap<QString, QVariant>& before = *beforeRead;
-
+std::optional<CSettingsCopy::SMerged> CSettingsCopy::MergeWith(const QByteArray& stored, QString* error)
+{
+    const CSettingsMerge::Values* const base = BaseValues(error);
+    if (base == nullptr)
+        return std::nullopt;
+    SMerged merged;
+    CSettingsMerge::SInput input;
+    input.base = *base;
+    input.theirs = *base;
     if (stored != m_stored)
     {
-        // Another run, or a hand, wrote the stored file since this run last did: its changes come in,
-        // removals too. The document goes whole: the other run's, unless this run wrote its own since,
-        // or is writing it now (a save of the document puts the run's own in place even when it is
-        // still the one the run read).
-        const bool ownDocument = savingDocument || ArrayOf(values) != ArrayOf(before);
-        for (auto it = now.cbegin(); it != now.cend(); ++it)
+        // Another run, or a hand, wrote the stored file since this run last read or wrote it.
+        QStringList dropped;
+        std::optional<CSettingsMerge::Values> theirs =
+            CSettingsMerge::ReadStored(stored, NewName(QStringLiteral("read")), error, &dropped);
+        if (!theirs)
+            return std::nullopt;
+        merged.notWhole = CSettingsMerge::WhyNotWhole(stored, *theirs, m_baseHasDocument);
+        merged.taken = merged.notWhole.isEmpty();
+        if (merged.taken)
         {
-            const auto was = before.constFind(it.key());
-            if (!IsArrayKey(it.key()) && (was == before.cend() || was.value() != it.value()))
-                values.insert(it.key(), it.value());
-        }
-        for (auto it = before.cbegin(); it != before.cend(); ++it)
-            if (!IsArrayKey(it.key()) && !now.contains(it.key()))
-                values.remove(it.key());
-        if (!ownDocument)
-        {
-            RemoveArray(values);
-            const QMap<QString, QVariant> array = ArrayOf(now);
-            for (auto it = array.cbegin(); it != array.cend(); ++it)
-                values.insert(it.key(), it.value());
+            input.theirs = std::move(*theirs);
+            if (!dropped.isEmpty())
+                qWarning().noquote() << "Settings: left out the keys of" << m_storedPath
+                                     << "that cannot be looked up as written:"
+                                     << dropped.join(QStringLiteral(", "));
         }
     }
+    merged.ours = OursValues();
+    input.ours = merged.ours;
+    input.own = m_own;
+    input.removed = m_removed;
+    merged.result = CSettingsMerge::Merge(input);
+    if (!merged.result.dropped.isEmpty())
+        qWarning().noquote() << "Settings: left out keys the start would take for a damaged document:"
+                             << merged.result.dropped.join(QStringLiteral(", "));
+    return merged;
+}
 
-    // Keys of the stored file the copy lost, which the run did not take out: a copy removed or emptied
-    // under the run, then written by a settings object with the keys it changed only. The stored
-    // file's document comes whole, and only when the copy has none.
-    const bool haveArray = values.contains(kArraySizeKey);
-    for (auto it = now.cbegin(); it != now.cend(); ++it)
-    {
-        if (values.contains(it.key()) || m_removed.contains(it.key()) || (haveArray && IsArrayKey(it.key())))
-            continue;
-        values.insert(it.key(), it.value());
-    }
-
+bool CSettingsCopy::WriteCopy(const CSettingsMerge::Values& values, QString* error)
+{
     if (!EnsureFolder(error))
         return false;
     const QString path = NewName(QStringLiteral("settings"));
@@ -456,7 +479,7 @@ bool CSettingsCopy::Rebuild(const QByteArray& stored, QString* error, bool savin
     return true;
 }
 
-bool CSettingsCopy::IsWhole(const QByteArray& copy, const QSet<QString>& storedKeys,
+bool CSettingsCopy::IsWhole(const QByteArray& copy, const SMerged& merged,
                             const std::optional<QByteArray>& document) const
 {
     // What a full disk leaves of a file is its beginning. Every line QSettings writes ends with a line
@@ -467,19 +490,34 @@ bool CSettingsCopy::IsWhole(const QByteArray& copy, const QSet<QString>& storedK
     const QSet<QString> keys = KeysOf(copy);
     if (keys != LookedUpKeys(m_pSettings->allKeys()))
         return false;
-    if (document)
+    const CSettingsMerge::Values& values = merged.result.values;
+    if (!std::all_of(values.keyBegin(), values.keyEnd(),
+                     [&](const QString& key) { return keys.contains(key); }))
+        return false;
+    if (document && merged.result.changed.contains(CSettingsMerge::UnitOf(kArraySizeKey)))
     {
         const CSettingsFileReader::Array array = CSettingsFileReader::ReadArray(copy);
         if (array.verdict != CSettingsFileReader::Verdict::Document || array.bytes != *document)
             return false;
     }
-    // Nothing the stored file holds is lost but what the run took out on purpose: an older document's
-    // entries past the size of the one the copy holds, the lines the start-up check dropped.
-    const bool haveArray = keys.contains(kArraySizeKey);
-    return std::all_of(
-        storedKeys.cbegin(), storedKeys.cend(),
-        [&](const QString& key)
-        { return keys.contains(key) || m_removed.contains(key) || (haveArray && IsArrayKey(key)); });
+    return CSettingsFileReader::Read(copy).verdict != CSettingsFileReader::Verdict::Damaged;
+}
+
+void CSettingsCopy::KeepRefused(const QByteArray& stored, const QString& why)
+{
+    if (stored == m_refused)
+        return;
+    m_refused = stored;
+    const QString aside = WholeFile::CopyAside(m_storedPath);
+    if (aside.isEmpty())
+        qWarning().noquote() << "Settings:" << m_storedPath
+                             << "was changed and does not read whole (" + why +
+                                    "): it is replaced by this run's settings; it could not be copied aside";
+    else
+        qWarning().noquote() << "Settings:" << m_storedPath
+                             << "was changed and does not read whole (" + why +
+                                    "): it is replaced by this run's settings; the file found was kept as"
+                             << aside;
 }
 
 QString CSettingsCopy::ProbeReason(qint64 size)
@@ -498,17 +536,58 @@ bool CSettingsCopy::WriteStored(const QByteArray& bytes, QString* error)
 {
     if (m_storedPath.isEmpty())
         return false;
-    // Written and synced in the run's folder, then renamed over the stored file: a kill at any moment
-    // leaves the stored file whole and no temporary file beside it.
-    if (!EnsureFolder(error))
-        return false;
-    const QString path = NewName(QStringLiteral("stored"));
-    if (!WholeFile::Save(path, bytes, error))
-        return false;
-    const QFileInfo stored(m_storedPath);
+    const QString target = TargetPath();
+    struct stat status = {};
+    if (::stat(QFile::encodeName(target).constData(), &status) == 0)
+    {
+        // Made unreadable or read-only by the operator: kept as it is, and the save is told as failed.
+        const bool readable = (status.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) != 0;
+        const bool writable = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+        if (!readable || !writable || ::access(QFile::encodeName(target).constData(), R_OK | W_OK) != 0)
+        {
+            if (error)
+                *error = SystemReason(EACCES);
+            return false;
+        }
+    }
+    // Written and synced in the run's folder (beside the target, when the stored file is a link that
+    // stays one), then renamed over the stored file: a kill at any moment leaves the stored file whole
+    // and no temporary file that the next start does not remove.
+    QString path;
+    if (target == m_storedPath)
+    {
+        if (!EnsureFolder(error))
+            return false;
+        path = NewName(QStringLiteral("stored"));
+        if (!WholeFile::Save(path, bytes, error))
+            return false;
+    }
+    else
+    {
+        QTemporaryFile file(LinkPutPattern(target));
+        file.setAutoRemove(false);
+        if (!file.open())
+        {
+            if (error)
+                *error = file.errorString();
+            return false;
+        }
+        path = file.fileName();
+        const bool written =
+            WholeFile::Write(file, bytes, error) && file.flush() && ::fsync(file.handle()) == 0;
+        if (!written && error && error->isEmpty())
+            *error = SystemReason(errno);
+        file.close();
+        if (!written)
+        {
+            QFile::remove(path);
+            return false;
+        }
+    }
+    const QFileInfo stored(target);
     if (stored.exists())
         QFile::setPermissions(path, stored.permissions());
-    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(m_storedPath).constData()) != 0)
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0)
     {
         if (error)
             *error = SystemReason(errno);
@@ -522,6 +601,12 @@ bool CSettingsCopy::WriteStored(const QByteArray& bytes, QString* error)
 
 void CSettingsCopy::SetStoredBytes(const QByteArray& bytes, const SStamp& stamp)
 {
+    if (bytes != m_stored)
+    {
+        m_baseValues.reset();
+        m_baseHasDocument =
+            CSettingsFileReader::ReadArray(bytes).verdict == CSettingsFileReader::Verdict::Document;
+    }
     m_stored = bytes;
     m_storedStamp = stamp;
     m_storedKeys.reset();
@@ -574,20 +659,42 @@ bool CSettingsCopy::PutInPlace(QByteArray* written, QString* error, bool writeSt
         stored = CurrentStored(&stamp);
         if (stored == m_stored)
             m_storedStamp = stamp;
+        std::optional<SMerged> merged = MergeWith(stored, &reason);
+        if (!merged)
+            return false;
         copy = WholeFile::Read(m_path);
-        if (stored != m_stored || !FolderIsHeld() || !IsWhole(copy, StoredKeys(), document))
+        if (merged->result.values != merged->ours || !FolderIsHeld() || !IsWhole(copy, *merged, document))
         {
-            if (!Rebuild(stored, &reason, document.has_value()))
+            if (!WriteCopy(merged->result.values, &reason))
                 return false;
-            SetStoredBytes(stored, stamp);
             copy = WholeFile::Read(m_path);
-            if (!IsWhole(copy, StoredKeys(), document))
-                return false;
+            // Written whole (a full disk cuts it short, which the check below finds) and yet a document
+            // the start would take for damaged: no put writes it, the document goes.
+            if (copy.endsWith('\n') && KeysOf(copy) == LookedUpKeys(m_pSettings->allKeys()) &&
+                CSettingsFileReader::Read(copy).verdict == CSettingsFileReader::Verdict::Damaged)
+            {
+                qWarning().noquote() << "Settings: left out a document the start would take for damaged";
+                for (auto it = merged->result.values.begin(); it != merged->result.values.end();)
+                    it = IsArrayKey(it.key()) ? merged->result.values.erase(it) : std::next(it);
+                if (!WriteCopy(merged->result.values, &reason))
+                    return false;
+                copy = WholeFile::Read(m_path);
+            }
         }
+        // From here the copy holds what came in from the stored file.
+        if (merged->taken)
+            SetStoredBytes(stored, stamp);
+        if (!IsWhole(copy, *merged, document))
+            return false;
+        if (!merged->taken)
+            KeepRefused(stored, merged->notWhole);
         if (writeStored)
         {
             if (!WriteStored(copy, &reason))
                 return false;
+            // What this put wrote of the run's own is the run's own last value now.
+            m_baseValues = merged->result.values;
+            m_own = merged->result.own;
             m_removed.clear();
         }
         return true;
@@ -661,6 +768,8 @@ bool CSettingsCopy::TakeOver(const QByteArray& bytes, const QStringList& cleared
     QFile::remove(m_path);
     m_path = path;
     m_removed.clear();
+    // The parameter file's values are the run's own from here, as if it had read them at its start.
+    m_own = OursValues();
     m_putStamp = StampOf(m_path);
     m_putFailed = false;
     return true;

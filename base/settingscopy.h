@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+#include "settingsmerge.h"
+
 class QLockFile;
 class QSettings;
 class QTemporaryDir;
@@ -59,7 +61,8 @@ public:
     QSettings& Settings();
 
     // Replaces the stored file by `bytes` through the save step of every whole file, its temporary
-    // file in the run's folder; the stored file stays as it was on any failure.
+    // file in the run's folder (beside the target when the stored file is a link, which stays a link);
+    // the stored file stays as it was on any failure, and one made unreadable or read-only is refused.
     bool WriteStored(const QByteArray& bytes, QString* error);
     // What the stored file held when this run last read or wrote it.
     const QByteArray& Stored() const;
@@ -74,17 +77,20 @@ public:
     bool NeedsPut();
 
     // Puts the copy in place as the stored file, under a lock on the stored file against other runs:
-    //  - the keys another run (or a hand) changed in the stored file since this run last read or wrote
-    //    it come into the copy, removals too; the copy's own changes stay;
-    //  - a copy that is not whole (gone, emptied, cut by a full disk, or lacking keys of the stored file
-    //    that this run did not take out on purpose) is written anew from what the run holds: QSettings'
-    //    reading of it and the stored file;
-    //  - the copy is read back: every key QSettings holds for it, its last line whole, every key of
-    //    the stored file (but those of an older document's array), and, when given, `document` as its
-    //    array;
+    //  - the run's settings and the stored file are merged (CSettingsMerge): the run's own changes
+    //    stay, every other key is as the stored file has it now, another run's changes included;
+    //  - a stored file changed under the run that does not read whole (cut short, even at a line
+    //    break; emptied to blanks; damaged; of another build) took nothing out: it is copied aside,
+    //    told once, and the run's settings replace it whole;
+    //  - keys no settings object can look up as written are left out, with a line in the messages;
+    //  - the copy is written anew from the merge when it holds anything else, then read back: its last
+    //    line whole, every key QSettings holds for it and every key of the merge, `document` as its
+    //    array when the document is the run's change, and nothing the start would judge damaged;
     //  - then, unless `writeStored` is false, the stored file is replaced by it whole or not at all.
     // True with the bytes put in place in *written; false with the system's reason in *error when it
-    // could find one. The stored file is left byte for byte as it was on any failure.
+    // could find one. The stored file is left byte for byte as it was on any failure. A stored file
+    // that is a link is written through to the file it names; one the operator made unreadable or
+    // read-only is not replaced.
     // With `lockBusy` given, the lock is not waited for: *lockBusy then tells whether another run held
     // it, and nothing was done.
     bool PutInPlace(QByteArray* written, QString* error, bool writeStored = true,
@@ -128,25 +134,46 @@ private:
     bool EnsureFolder(QString* error);
     bool FolderIsHeld() const;
     void ReleaseFolder();
-    // Removes the folders of runs that ended without removing theirs.
+    // Removes the folders of runs that ended without removing theirs, and the temporary files a put
+    // through a link left beside the link's target.
     void RemoveLeftovers() const;
     QString NewName(const QString& stem);
     // Writes `bytes` as a new copy and makes it the run's; the keys in `removed` are taken out.
     bool Switch(const QByteArray& bytes, QString* error);
-    // Writes the copy anew from QSettings' reading of it and the stored file `stored`. `savingDocument`:
-    // the run is saving its document, which is then the one the copy keeps.
-    bool Rebuild(const QByteArray& stored, QString* error, bool savingDocument = false);
-    bool IsWhole(const QByteArray& copy, const QSet<QString>& storedKeys,
+
+    // The run's settings merged with the stored file's bytes `stored` (CSettingsMerge): `taken` tells
+    // whether the stored file read whole and came in; otherwise `notWhole` says why, and nothing of it
+    // came in.
+    struct SMerged
+    {
+        CSettingsMerge::SResult result;
+        CSettingsMerge::Values ours;
+        bool taken = true;
+        QString notWhole;
+    };
+    std::optional<SMerged> MergeWith(const QByteArray& stored, QString* error);
+    // What the run's copy holds: QSettings' reading of it, which a copy removed or emptied under the
+    // run keeps until something syncs it, and which a copy cut by a full disk never lost.
+    CSettingsMerge::Values OursValues() const;
+    // The values of m_stored, read once for each m_stored.
+    const CSettingsMerge::Values* BaseValues(QString* error);
+    // Writes the copy anew holding `values`.
+    bool WriteCopy(const CSettingsMerge::Values& values, QString* error);
+    // The copy holds the merge whole: its last line, every key QSettings holds for it and every key of
+    // the merge, the run's document when it is the run's change, and nothing the start would judge
+    // damaged.
+    bool IsWhole(const QByteArray& copy, const SMerged& merged,
                  const std::optional<QByteArray>& document) const;
+    // A stored file that did not read whole is copied aside and told, once for each file found.
+    void KeepRefused(const QByteArray& stored, const QString& why);
     void SetStoredBytes(const QByteArray& bytes, const SStamp& stamp);
     // The stored file's bytes now, read again only when it changed on the disk; its stamp in *stamp. A
     // stored file gone or emptied reads as m_stored.
     QByteArray CurrentStored(SStamp* stamp) const;
     // The looked-up keys of m_stored that QSettings reads.
     const QSet<QString>& StoredKeys() const;
-    // The keys and values QSettings reads from `bytes`, by the key as QSettings looks it up.
-    // Nothing, with the reason in *error, when they could not be read.
-    std::optional<QMap<QString, QVariant>> ValuesOf(const QByteArray& bytes, QString* error);
+    // The file a put replaces: the stored file, or the file its link names.
+    QString TargetPath() const;
     // Why a file of `size` bytes cannot be written beside the copy now: the system's reason for a write
     // of as many bytes (a full disk, a file-size limit, a read-only file system); empty when it can.
     QString ProbeReason(qint64 size);
@@ -165,6 +192,11 @@ private:
     mutable std::optional<QSet<QString>> m_storedKeys;
     // Looked-up keys of m_stored that the run took out on purpose and that may stay out.
     QSet<QString> m_removed;
+    // The run's own last value of each key: what it read at its start, or last put of its own.
+    CSettingsMerge::Values m_own;
+    std::optional<CSettingsMerge::Values> m_baseValues;  // m_stored's, once read
+    bool m_baseHasDocument = false;                      // m_stored holds a document
+    QByteArray m_refused;  // the last stored file found that did not read whole, told and kept aside
     SStamp m_putStamp;
     bool m_putFailed = false;
     QLockFile* m_pStoredLock = nullptr;  // the owner's, taken ahead of its puts

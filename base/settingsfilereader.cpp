@@ -887,6 +887,23 @@ QStringList CSettingsFileReader::UnsavableKeys(const QByteArray& file)
     return unsavable;
 }
 
+QStringList CSettingsFileReader::UnlookableKeys(const QByteArray& file)
+{
+    QStringList unlookable = UnsavableKeys(file);
+    for (const QString& key : Keys(file))
+    {
+        const QString looked = LookedUpKey(key);
+        if ((looked.isEmpty() || looked != key) && !unlookable.contains(key))
+            unlookable.append(key);
+    }
+    return unlookable;
+}
+
+bool CSettingsFileReader::IsArrayName(const QString& name)
+{
+    return IsUnderArray(name);
+}
+
 QByteArray CSettingsFileReader::WithoutKeys(const QByteArray& file, const QStringList& keys, int* dropped)
 {
     const QSet<QString> listed(keys.cbegin(), keys.cend());

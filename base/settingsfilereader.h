@@ -86,6 +86,15 @@ public:
     // which QSettings looks up as "a". Every other byte is kept, and a cut line leaves its line break.
     // `dropped` counts the lines cut.
     static QByteArray WithoutKeys(const QByteArray& file, const QStringList& keys, int* dropped);
+    // The keys of the file (as Keys names them) that no settings object can look up as they are
+    // written: an empty one ("=1", " =1"), one with an empty part ("/=1", "=0" under a section, "a//b"),
+    // and the UnsavableKeys. QSettings reads them under another name, or under none it can set again;
+    // a file QSettings wrote holds none of them.
+    static QStringList UnlookableKeys(const QByteArray& file);
+    // True for a key or section name that is, or lies under, the array "configuration_xml" once empty
+    // parts are dropped and case is ignored: ReadArray judges every such name but the array's own
+    // keys a damaged layout.
+    static bool IsArrayName(const QString& name);
 
     // The file without the array: its lines, and the lines ReadArray would judge a damaged layout of it,
     // in any section, header lines included. Every other line is kept as it is, so the plain keys beside

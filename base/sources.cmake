@@ -5,6 +5,8 @@ target_sources(veltrano_gui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/settingscopy.h
   ${CMAKE_CURRENT_LIST_DIR}/settingsfilereader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settingsfilereader.h
+  ${CMAKE_CURRENT_LIST_DIR}/settingsmerge.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/settingsmerge.h
   ${CMAKE_CURRENT_LIST_DIR}/domwriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/domwriter.h
   ${CMAKE_CURRENT_LIST_DIR}/prompt.cpp

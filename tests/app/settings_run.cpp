@@ -8,6 +8,11 @@
 //   tick <row>        a tick in the Ranges window's row (its first column), as a click puts it there
 //   ticks             prints "ticks: <row> <row>..." of the rows the Ranges window shows ticked
 //   tuned             prints "tuned: <MHz>", the band receiver's tune
+//   select <k>        the generator window's user signal k chosen in its list (0: "NOT SELECTED")
+//   step <n>          the generator window's step slider moved to n, and the window's settings written
+//                     as its close writes them (its step, its working block, the titles)
+//   save              an explicit save of the settings, as the generator's "Add" makes one; prints
+//                     "saved: yes", or "saved: no <failure>"
 //   exit              File > "Exit"
 // Standard output, one line each, flushed: "ready" once the main window is shown, "done <command>"
 // after each command, "box: <text>" for every message box but the demo question (answered as its
@@ -20,6 +25,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSlider>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QTreeWidget>
@@ -117,11 +123,29 @@ void Run(QWidget* window, const QString& line)
     {
         Say(QStringLiteral("tuned: %1").arg(TuneMHz(), 0, 'f', 6));
     }
-    else if (command == QLatin1String("add") || command == QLatin1String("signals"))
+    else if (command == QLatin1String("save"))
+    {
+        QStringList failures;
+        if (g_Parameters.SaveKeys(&failures))
+            Say(QStringLiteral("saved: yes"));
+        else
+            Say(QStringLiteral("saved: no ") + failures.join(QLatin1Char(' ')).simplified());
+    }
+    else if (command == QLatin1String("add") || command == QLatin1String("signals") ||
+             command == QLatin1String("select") || command == QLatin1String("step"))
     {
         auto* generator = window->findChild<Zantigo*>();
         auto* combo = generator->findChild<QComboBox*>(QStringLiteral("m_pUserCombo"));
-        if (command == QLatin1String("add"))
+        if (command == QLatin1String("select"))
+        {
+            combo->setCurrentIndex(argument.toInt());
+        }
+        else if (command == QLatin1String("step"))
+        {
+            generator->findChild<QSlider*>(QStringLiteral("m_pFreqStepSlider"))->setValue(argument.toInt());
+            generator->SaveSettings(0);
+        }
+        else if (command == QLatin1String("add"))
         {
             generator->findChild<QLineEdit*>(QStringLiteral("m_pUserTitleEdit"))->setText(argument);
             generator->findChild<QPushButton*>(QStringLiteral("m_pUserAddButton"))->click();

@@ -111,10 +111,10 @@ INSTANTIATE_TEST_SUITE_P(OddKeys, SettingsOddKeyTest,
                          { return std::string(info.param.name); });
 // Two runs of the program at once on the same settings: the second changes its document and a plain
 // key and saves; the first, whose document is still the one it read, changes a plain key of its own
-// and saves its document (its exit, or File > "Default Parameters" when it is at the defaults). Every
-// save of the document puts the run's own document in place, as it always did: no failure, and the
-// plain keys of both are kept.
-TEST_F(ParametersTest, ADocumentSavedAfterAnotherRunSavedItsOwnIsPutInPlace)
+// and saves its document (its exit). The document goes as one value: the first run's is no change, so
+// the second run's stays; the plain keys of both are kept. Once the first run changes its document, its
+// save puts it in place.
+TEST_F(ParametersTest, ADocumentSaveOfAnUnchangedDocumentLeavesTheOtherRunsInPlace)
 {
     const QString path = Path();
     WriteBytes(path, StoredFileText(kDocument, CParameters::kDefaultCode));
@@ -133,14 +133,21 @@ TEST_F(ParametersTest, ADocumentSavedAfterAnotherRunSavedItsOwnIsPutInPlace)
     SetIniValue(one.FilePath(), "KnownFreqRanges2/0_Enable_0", 2);
     EXPECT_TRUE(one.Save(&failures)) << failures.join("; ").toStdString();
     EXPECT_TRUE(failures.isEmpty()) << failures.join("; ").toStdString();
-
-    CParameters next(path);
-    next.CheckStoredFile();
-    next.Load();
-    EXPECT_EQ(next.GetString("Device", "HfDdcFreq", "<missing>"), "110.000000")
-        << "the later save's document";
+    {
+        CParameters next(path);
+        next.CheckStoredFile();
+        next.Load();
+        EXPECT_EQ(next.GetString("Device", "HfDdcFreq", "<missing>"), "444.250000") << "the changed document";
+    }
     EXPECT_EQ(IniValue(path, "KnownFreqRanges2/0_Enable_0").toInt(), 2);
     EXPECT_EQ(IniValue(path, "KnownFreqRanges2/0_Enable_5").toInt(), 2);
+
+    one.SetString("Device", "HfDdcFreq", "120.500000");
+    EXPECT_TRUE(one.Save(&failures)) << failures.join("; ").toStdString();
+    CParameters last(path);
+    last.CheckStoredFile();
+    last.Load();
+    EXPECT_EQ(last.GetString("Device", "HfDdcFreq", "<missing>"), "120.500000") << "the later change";
 }
 
 // Folders beside settings.ini whose names look like a run's, an hour old and without a run's lock: a
@@ -171,5 +178,71 @@ TEST_F(ParametersTest, AStartRemovesWhatRunsLeftBesideTheSettingsAndNothingElse)
     EXPECT_EQ(ReadBytes(Path("Settings-Week12/notes.txt")), "kept by the operator");
     EXPECT_FALSE(QFileInfo::exists(killed));
     EXPECT_FALSE(QFileInfo::exists(earlier));
+}
+// File > "Load Parameters..." in one run: its request reaches settings.ini with the run's next put. A
+// second run's save never carries out a request it did not make: it keeps its own settings, and the
+// first run takes the parameter file over at its own save.
+TEST_F(ParametersTest, AnotherRunsParameterFileRequestIsNeverCarriedOut)
+{
+    const QString path = Path();
+    WriteBytes(path, StoredFileText(kDocument, CParameters::kDefaultCode));
+    const QString parameterFile = Path("night.ini");
+    WriteBytes(parameterFile, StoredFileText(kDocument, CParameters::kDefaultCode, "Marker=night\n"));
+    CParameters one(path);
+    one.CheckStoredFile();
+    one.Load();
+    CParameters two(path);
+    two.CheckStoredFile();
+    two.Load();
+
+    SetIniValue(one.FilePath(), "Parameters/LoadFile", parameterFile);
+    QStringList failures;
+    ASSERT_TRUE(one.SaveKeys(&failures)) << failures.join("; ").toStdString();
+    ASSERT_EQ(IniValue(path, "Parameters/LoadFile").toString(), parameterFile);
+
+    two.SetString("Device", "HfDdcFreq", "130.000000");
+    EXPECT_TRUE(two.Save(&failures)) << failures.join("; ").toStdString();
+    EXPECT_EQ(IniValue(path, "Parameters/Marker").toString(), "") << "not taken over by the second run";
+    EXPECT_EQ(IniValue(path, "Parameters/LoadFile").toString(), "");
+    {
+        CParameters next(path);
+        next.CheckStoredFile();
+        next.Load();
+        EXPECT_EQ(next.GetString("Device", "HfDdcFreq", "<missing>"), "130.000000");
+    }
+    EXPECT_TRUE(one.Save(&failures)) << failures.join("; ").toStdString();
+    EXPECT_EQ(IniValue(path, "Parameters/Marker").toString(), "night") << "taken over by the run that asked";
+}
+
+// settings.ini a link to a file in another folder, beside which a run killed during its put left its
+// temporary file: the next start removes that file and nothing of the operator's beside it, and its save
+// writes the file the link names, the link left a link.
+TEST_F(ParametersTest, ALinkedSettingsFileIsWrittenThroughAndAKilledPutLeavesNothingBesideItsTarget)
+{
+    const QString target = Path("elsewhere/veltrano.ini");
+    WriteBytes(target, StoredFileText(kDocument, CParameters::kDefaultCode));
+    ASSERT_TRUE(QFile::link(target, Path()));
+    const QString left = Path("elsewhere/veltrano.ini.put-a1B2c3");
+    WriteBytes(left, "[General]\nhalf");
+    const QString operators = Path("elsewhere/veltrano.ini.put-notes");
+    WriteBytes(operators, "kept by the operator");
+
+    CParameters run(Path());
+    run.CheckStoredFile();
+    run.Load();
+    ASSERT_EQ(run.GetString("Device", "HfDdcFreq", "<missing>"), "110.000000");
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_EQ(ReadBytes(operators), "kept by the operator");
+    run.SetString("Device", "HfDdcFreq", "125.000000");
+    QStringList failures;
+    EXPECT_TRUE(run.Save(&failures)) << failures.join("; ").toStdString();
+    EXPECT_TRUE(QFileInfo(Path()).isSymLink());
+    EXPECT_EQ(QDir(Path("elsewhere")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"veltrano.ini", "veltrano.ini.put-notes"}));
+
+    CParameters next(Path());
+    next.CheckStoredFile();
+    next.Load();
+    EXPECT_EQ(next.GetString("Device", "HfDdcFreq", "<missing>"), "125.000000");
 }
 }  // namespace
