@@ -181,7 +181,7 @@ void CPulseLogWindow::FillList()
     std::vector<PULSE_ITEM> pulses;
     if (IPulseDetect* detector = Detector())
         detector->GetPulses(pulses);
-    NoteFoundPulses(pulses);
+    NoteFoundPulses(pulses, g_DeviceThread.DeviceToShownFreq(0.0));
     for (const PULSE_ITEM& pulse : pulses)
     {
         if (PassesFilter(pulse))
@@ -194,18 +194,22 @@ void CPulseLogWindow::FillList()
 
 void CPulseLogWindow::NoteFoundPulses()
 {
+    // What the device's zero shows: the offset of the band in force, none without one.
+    NoteFoundPulses(g_DeviceThread.DeviceToShownFreq(0.0));
+}
+
+void CPulseLogWindow::NoteFoundPulses(double offsetMHz)
+{
     std::vector<PULSE_ITEM> pulses;
     if (IPulseDetect* detector = Detector())
         detector->GetPulses(pulses);
-    NoteFoundPulses(pulses);
+    NoteFoundPulses(pulses, offsetMHz);
 }
 
-void CPulseLogWindow::NoteFoundPulses(const std::vector<PULSE_ITEM>& pulses)
+void CPulseLogWindow::NoteFoundPulses(const std::vector<PULSE_ITEM>& pulses, double offsetMHz)
 {
     // A pulse keeps the offset first seen with it; the detector's list holds only the last search's.
     std::map<std::pair<int32_t, int64_t>, double> noted;
-    // What the device's zero shows: the offset of the band in force, none without one.
-    const double offsetMHz = g_DeviceThread.DeviceToShownFreq(0.0);
     for (const PULSE_ITEM& pulse : pulses)
     {
         const std::pair<int32_t, int64_t> key{pulse.id, pulse.startTime};

@@ -55,6 +55,9 @@ public:
     // noted yet: what the search tuned to is filed as the operator saw it then, whatever band is
     // ticked when the pulse is filed. The search's poll calls it while it runs; a fill of the list too.
     void NoteFoundPulses();
+    // The same with the offset (MHz) of the band that was in force until now: a band ticked or left
+    // gives the pulses found since the last poll the band they were found under.
+    void NoteFoundPulses(double offsetMHz);
 
     PULSE_LOG_FILTER m_Filter;
 
@@ -87,7 +90,7 @@ protected:
 
 private:
     void AddPulseRow(const PULSE_ITEM& pulse);
-    void NoteFoundPulses(const std::vector<PULSE_ITEM>& pulses);
+    void NoteFoundPulses(const std::vector<PULSE_ITEM>& pulses, double offsetMHz);
     // The pulse's envelope that the row keeps.
     static std::vector<double> RowEnvelope(const QTreeWidgetItem* row);
     void ShowCount();

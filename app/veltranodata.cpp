@@ -22,6 +22,7 @@
 #include "octavefilterswindow.h"
 #include "optionswindow.h"
 #include "parameters.h"
+#include "pulselogwindow.h"
 #include "pulsewindow.h"
 #include "rangeview.h"
 #include "spectrumdialog.h"
@@ -437,6 +438,9 @@ void Veltrano::FollowConverter(int window)
 {
     const double offset = std::max(g_FreqOffset.load(), 0.0);
     const bool offsetChanged = !(offset == m_dRowsFreqOffset);
+    // Pulses the search found since its last poll were found under the band in force until now.
+    if (offsetChanged && m_pPulseWindow && m_pPulseWindow->LogWindow())
+        m_pPulseWindow->LogWindow()->NoteFoundPulses(m_dRowsFreqOffset);
     // Only the first band takes the input's window: from one band straight to another, the window in
     // force is the converter's.
     if (offsetChanged && offset > 0.0 && !m_InputAside)

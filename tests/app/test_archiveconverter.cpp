@@ -473,6 +473,75 @@ TEST_F(ArchiveUnderBandTest, APulseFoundUnderTheBandIsFiledWithTheBandsOffset)
     }
 }
 
+// A pulse found after the search's last poll keeps the band in force when it was found, whatever band
+// is ticked or left before the next poll or before the log is looked at.
+TEST_F(ArchiveUnderBandTest, APulseFoundAfterTheLastPollKeepsTheBandItWasFoundUnder)
+{
+    struct Case
+    {
+        const char* what;
+        bool foundUnderBand;
+        bool clickWhileSearching;  // else after the search is stopped
+    };
+    const Case cases[] = {
+        {"found under the band, stopped, the band unticked", true, false},
+        {"found under the band, the band unticked while searching", true, true},
+        {"found without a band, the band ticked while searching", false, true},
+    };
+    auto* pulse = window->findChild<CPulseWindow*>();
+    ASSERT_NE(pulse, nullptr);
+    IPulseDetect* detector = g_DeviceThread.m_pPulseDetect;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.foundUnderBand)
+            ClickBand();
+        ASSERT_EQ(g_FreqOffset.load(), c.foundUnderBand ? kBandOffsetMHz : 0.0);
+        window->OnPulseButton();
+        ASSERT_TRUE(pulse->isVisible());
+        pulse->Form().m_pStartButton->click();
+        ASSERT_TRUE(detector->IsRunning());
+        // The search's poll before any pulse.
+        pulse->OnTimer();
+        for (int block = 0; block < 20 && detector->GetPulseCount() == 0; ++block)
+            detector->ProcessSamples(BurstBlock());
+        ASSERT_GT(detector->GetPulseCount(), 0);
+        if (c.clickWhileSearching)
+        {
+            ClickBand();
+            pulse->OnTimer();
+        }
+        pulse->Form().m_pStopButton->click();
+        if (!c.clickWhileSearching)
+            ClickBand();
+
+        pulse->Form().m_pViewLogButton->click();
+        CPulseLogWindow* log = pulse->LogWindow();
+        ASSERT_TRUE(log->isVisible());
+        QTreeWidget* tree = log->Form().m_pPulseLogTree;
+        ASSERT_GT(tree->topLevelItemCount(), 0);
+        QTreeWidgetItem* row = tree->topLevelItem(0);
+        tree->setCurrentItem(row);
+        const double searchMHz = row->data(1, Qt::UserRole).toDouble();
+        const size_t before = Entries().size();
+        {
+            CScriptedPrompt prompt;
+            prompt.AcceptDialog(QStringLiteral("Add Signal to Archive"));
+            log->OnAddToArchive();
+        }
+        const std::vector<ARCHIVE_SIGNAL_ENTRY> after = Entries();
+        ASSERT_EQ(after.size(), before + 1);
+        EXPECT_NEAR(after.back().FreqPeak / kHzPerMHz, searchMHz + (c.foundUnderBand ? kBandOffsetMHz : 0.0),
+                    kHertz);
+        log->hide();
+        window->OnPulseButton();
+        ASSERT_FALSE(pulse->isVisible());
+        if (!c.foundUnderBand)
+            ClickBand();
+        ASSERT_EQ(g_FreqOffset.load(), 0.0);
+    }
+}
+
 // A second radio input beside the first, as the correction tables of such a device give it.
 void AddSecondRadioInput()
 {
