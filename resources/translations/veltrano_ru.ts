@@ -3521,6 +3521,10 @@
         <source>The parameters could not be saved to %1: %2.</source>
         <translation>Не удалось сохранить параметры в %1: %2.</translation>
     </message>
+    <message>
+        <source>The settings of this session are not saved: the parameters loaded from %1 take effect at the next start.</source>
+        <translation>Настройки этого сеанса не сохраняются: параметры, загруженные из %1, вступят в силу при следующем запуске.</translation>
+    </message>
 </context>
 <context>
     <name>CPreferencesWindow</name>
