@@ -246,3 +246,41 @@ TEST_F(ParametersTest, ALinkedSettingsFileIsWrittenThroughAndAKilledPutLeavesNot
     EXPECT_EQ(next.GetString("Device", "HfDdcFreq", "<missing>"), "125.000000");
 }
 }  // namespace
+
+// File > "Save Parameters..." in a run whose document is still the one it read, while a second run
+// changed and saved its own: the settings file keeps the second run's document, and the parameter file
+// holds this session's, the one the operator saves, with the plain keys as saved.
+TEST_F(ParametersTest, SavedParametersHoldTheSessionsDocumentWhereTheSettingsKeepAnothersRun)
+{
+    const QString path = Path();
+    WriteBytes(path, StoredFileText(kDocument, CParameters::kDefaultCode));
+    CParameters one(path);
+    one.CheckStoredFile();
+    one.Load();
+    CParameters two(path);
+    two.CheckStoredFile();
+    two.Load();
+    two.SetString("Device", "HfDdcFreq", "444.250000");
+    QStringList failures;
+    ASSERT_TRUE(two.Save(&failures)) << failures.join("; ").toStdString();
+
+    const QString parameterFile = Path("mine.ini");
+    SetIniValue(one.FilePath(), "Parameters/SaveFile", parameterFile);
+    SetIniValue(one.FilePath(), "KnownFreqRanges2/0_Enable_3", 2);
+    EXPECT_TRUE(one.Save(&failures)) << failures.join("; ").toStdString();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join("; ").toStdString();
+    {
+        CParameters settings(path);
+        settings.CheckStoredFile();
+        settings.Load();
+        EXPECT_EQ(settings.GetString("Device", "HfDdcFreq", "<missing>"), "444.250000") << "the other run's";
+    }
+    EXPECT_EQ(IniValue(parameterFile, "KnownFreqRanges2/0_Enable_3").toInt(), 2);
+    EXPECT_EQ(IniValue(parameterFile, "Parameters/DefaultCode").toInt(), CParameters::kDefaultCode);
+    const QString loaded = Path("loaded/settings.ini");
+    WriteBytes(loaded, ReadBytes(parameterFile));
+    CParameters next(loaded);
+    next.CheckStoredFile();
+    next.Load();
+    EXPECT_EQ(next.GetString("Device", "HfDdcFreq", "<missing>"), "110.000000") << "this session's document";
+}
