@@ -409,6 +409,9 @@ bool CParameters::RecoverWorkingCopy(QString* error)
         bytes = CSettingsFileReader::WithoutArray(bytes);
     if (!m_copy.Make(path, bytes, stored, error))
         return false;
+    // The session's own values are what it read at its start, not what another run wrote meanwhile: an
+    // unchanged document saved at the exit leaves that run's in place.
+    m_copy.SetReadAtStart(m_lostRead);
     qWarning().noquote() << "Settings: the copy of the settings was made at last";
     m_noWorkingCopy = false;
     StartKeySaver();

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QString>
+#include <QThread>
 #include <QTreeWidget>
 
 #include <fcntl.h>
@@ -685,3 +686,46 @@ INSTANTIATE_TEST_SUITE_P(Start, SettingsStartFailureTest, testing::Values(kNoCop
                          [](const testing::TestParamInfo<SStartFailure>& info)
                          { return std::string(info.param.name); });
 }  // namespace
+
+// A run whose copy could not be made at its start, and a second run that tunes and exits meanwhile,
+// its settings.ini found by the first once there is room: the first run never changed its document, so
+// its exit leaves the second run's tune in place, as the exit of any run that changed nothing does. The
+// first start runs until the range pane's level axis, which is in the document, settled.
+TEST(SettingsFullFolderTest, ACopyMadeOnceThereIsRoomLeavesAnotherRunsDocumentInPlace)
+{
+    CFullFolderRun first;
+    ASSERT_TRUE(first.StartDemo()) << first.Errors().constData();
+    QThread::msleep(8000);
+    ASSERT_TRUE(first.Exit()) << first.Errors().constData();
+
+    CFullFolderRun full(first.Root());
+    if (!full.StartFullDemo())
+    {
+        if (full.NoMount())
+            GTEST_SKIP() << "no file system can be mounted here";
+        FAIL() << full.Errors().constData();
+    }
+    CFullFolderRun other(first.Root());
+    ASSERT_TRUE(other.StartDemo()) << other.Errors().constData();
+    ASSERT_TRUE(other.Command("tune 433.5"));
+    ASSERT_TRUE(other.Exit()) << other.Errors().constData();
+
+    // The other run's settings.ini, as the full run's folder holds it: written over the bytes there,
+    // which needs no room the folder lacks.
+    QFile written(first.SettingsPath());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray others = written.readAll();
+    QFile seen(QStringLiteral("/proc/%1/root%2").arg(full.Process().processId()).arg(first.SettingsPath()));
+    ASSERT_TRUE(seen.open(QIODevice::ReadWrite)) << seen.errorString().toStdString();
+    ASSERT_EQ(seen.write(others), others.size()) << seen.errorString().toStdString();
+    ASSERT_TRUE(seen.resize(others.size()));
+    seen.close();
+    ASSERT_TRUE(full.MakeRoom());
+    ASSERT_TRUE(full.Exit()) << full.Errors().constData();
+
+    ASSERT_TRUE(full.KeepWhatTheFullRunLeft());
+    CFullFolderRun next(first.Root());
+    ASSERT_TRUE(next.Start()) << next.Errors().constData();
+    EXPECT_EQ(next.Ask("tuned"), "433.500000");
+    ASSERT_TRUE(next.Exit());
+}
