@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -520,6 +521,39 @@ TEST_P(SettingsStartFailureTest, TheKeySaverSavesTheSessionsChangesOnceThereIsRo
     EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
     EXPECT_EQ(QSettings(stored, QSettings::IniFormat).value(tick).toInt(), 2) << tick.toStdString();
     EXPECT_FALSE(FileBytes(stored).contains("@Variant")) << "the start's cleaning is written too";
+}
+
+// File > "Load Parameters..." while the start's settings could not be written: once there is room, the
+// exit takes the parameter file over, as it would have with room from the start.
+TEST_P(SettingsStartFailureTest, ParametersLoadedWithoutRoomAreTheSettingsAfterTheExitOnceThereIsRoom)
+{
+    const std::unique_ptr<CUnchangeable> noRoom = StartWithoutRoom();
+    if (!noRoom)
+        GTEST_SKIP() << "no file can be made unchangeable here";
+    const QString stored = g_Parameters.StoredFilePath();
+    const QString parameterFile = QFileInfo(stored).absolutePath() + QStringLiteral("-params/night.ini");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(parameterFile).absolutePath()));
+    {
+        QByteArray bytes = m_before;
+        bytes.replace("[Global]\n", "[Global]\nMarker=night\n");
+        QFile file(parameterFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerOpenFile(parameterFile, QStringLiteral("Load Parameters"))
+            .Answer(QMessageBox::Ok, QStringLiteral("Restart this Program to apply!!!"));
+        window->findChild<QAction*>(QStringLiteral("m_pFileLoadParamAction"))->trigger();
+    }
+    noRoom->Release();
+    {
+        CScriptedPrompt prompt;  // an exit that saves asks nothing
+        Exit();
+    }
+    const QSettings settings(stored, QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("Global/Marker")).toString(), "night");
+    EXPECT_EQ(settings.value(QStringLiteral("Parameters/LoadFile")).toString(), "");
+    QDir(QFileInfo(parameterFile).absolutePath()).removeRecursively();
 }
 
 // Without room the exit asks, with the reason; Retry saves once room is made.
