@@ -103,6 +103,28 @@ bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error)
 {
     return WholeFile::Save(path, bytes, error);
 }
+
+// The settings file as a save put it in place, with the session's `document` as its array. A save of a
+// document the session never changed leaves another run's document in the settings file, but a
+// parameter file the operator asked for holds this session's parameters. Written as QSettings writes the
+// array; the file as saved when that would not read back as the document.
+QByteArray WithSessionDocument(const QByteArray& saved, const QByteArray& document)
+{
+    if (CSettingsFileReader::ReadArray(saved).bytes == document)
+        return saved;
+    QByteArray file = CSettingsFileReader::WithoutArray(saved);
+    if (!file.isEmpty() && !file.endsWith('\n'))
+        file += '\n';
+    file += '[' + QByteArray(kArrayName.data(), kArrayName.size()) + "]\n";
+    for (int i = 0; i < document.size(); ++i)
+        file += QByteArray::number(i + 1) +
+                "\\b=" + QByteArray::number(static_cast<signed char>(document[i])) + '\n';
+    file += "size=" + QByteArray::number(document.size()) + '\n';
+    const CSettingsFileReader::Array array = CSettingsFileReader::ReadArray(file);
+    if (array.verdict != CSettingsFileReader::Verdict::Document || array.bytes != document)
+        return saved;
+    return file;
+}
 }  // namespace
 
 CParameters::CParameters()
@@ -387,6 +409,9 @@ bool CParameters::RecoverWorkingCopy(QString* error)
         bytes = CSettingsFileReader::WithoutArray(bytes);
     if (!m_copy.Make(path, bytes, stored, error))
         return false;
+    // The session's own values are what it read at its start, not what another run wrote meanwhile: an
+    // unchanged document saved at the exit leaves that run's in place.
+    m_copy.SetReadAtStart(m_lostRead);
     qWarning().noquote() << "Settings: the copy of the settings was made at last";
     m_noWorkingCopy = false;
     StartKeySaver();
@@ -981,7 +1006,7 @@ bool CParameters::TakeOverParameterFile(const QString& source)
 bool CParameters::CopyToParameterFile(const QString& target)
 {
     QString error;
-    if (WriteWhole(target, m_savedFile, &error))
+    if (WriteWhole(target, WithSessionDocument(m_savedFile, DomWriter::ToByteArray(*this, 1)), &error))
         return true;
     Report(QCoreApplication::translate("CParameters", "The parameters could not be saved to %1: %2.")
                .arg(target, error));

@@ -165,6 +165,13 @@ bool CSettingsCopy::IsMade() const
     return m_pSettings != nullptr;
 }
 
+void CSettingsCopy::SetReadAtStart(const QMap<QString, QVariant>& read)
+{
+    m_own.clear();
+    for (auto it = read.cbegin(); it != read.cend(); ++it)
+        m_own.insert(CSettingsFileReader::LookedUpKey(it.key()), AsRead(it.value()));
+}
+
 QString CSettingsCopy::Path() const
 {
     return m_path;

@@ -48,6 +48,10 @@ public:
     // the stored file again. False, with the reason in *error, when the copy could not be written.
     bool Make(const QString& storedPath, const QByteArray& bytes, const QByteArray& stored, QString* error);
     bool IsMade() const;
+    // What the run read at its start, when the copy could be made only later (Make then read the stored
+    // file as another run may have changed it meanwhile): the run's own values, so that what came from
+    // another run never counts as this run's change.
+    void SetReadAtStart(const QMap<QString, QVariant>& read);
     QString Path() const;
     QString StoredPath() const;
 

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QString>
+#include <QThread>
 #include <QTreeWidget>
 
 #include <fcntl.h>
@@ -521,6 +523,39 @@ TEST_P(SettingsStartFailureTest, TheKeySaverSavesTheSessionsChangesOnceThereIsRo
     EXPECT_FALSE(FileBytes(stored).contains("@Variant")) << "the start's cleaning is written too";
 }
 
+// File > "Load Parameters..." while the start's settings could not be written: once there is room, the
+// exit takes the parameter file over, as it would have with room from the start.
+TEST_P(SettingsStartFailureTest, ParametersLoadedWithoutRoomAreTheSettingsAfterTheExitOnceThereIsRoom)
+{
+    const std::unique_ptr<CUnchangeable> noRoom = StartWithoutRoom();
+    if (!noRoom)
+        GTEST_SKIP() << "no file can be made unchangeable here";
+    const QString stored = g_Parameters.StoredFilePath();
+    const QString parameterFile = QFileInfo(stored).absolutePath() + QStringLiteral("-params/night.ini");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(parameterFile).absolutePath()));
+    {
+        QByteArray bytes = m_before;
+        bytes.replace("[Global]\n", "[Global]\nMarker=night\n");
+        QFile file(parameterFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    {
+        CScriptedPrompt prompt;
+        prompt.AnswerOpenFile(parameterFile, QStringLiteral("Load Parameters"))
+            .Answer(QMessageBox::Ok, QStringLiteral("Restart this Program to apply!!!"));
+        window->findChild<QAction*>(QStringLiteral("m_pFileLoadParamAction"))->trigger();
+    }
+    noRoom->Release();
+    {
+        CScriptedPrompt prompt;  // an exit that saves asks nothing
+        Exit();
+    }
+    const QSettings settings(stored, QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("Global/Marker")).toString(), "night");
+    EXPECT_EQ(settings.value(QStringLiteral("Parameters/LoadFile")).toString(), "");
+    QDir(QFileInfo(parameterFile).absolutePath()).removeRecursively();
+}
+
 // Without room the exit asks, with the reason; Retry saves once room is made.
 TEST_P(SettingsStartFailureTest, WithoutRoomTheExitAsksAndRetrySavesOnceThereIsRoom)
 {
@@ -685,3 +720,46 @@ INSTANTIATE_TEST_SUITE_P(Start, SettingsStartFailureTest, testing::Values(kNoCop
                          [](const testing::TestParamInfo<SStartFailure>& info)
                          { return std::string(info.param.name); });
 }  // namespace
+
+// A run whose copy could not be made at its start, and a second run that tunes and exits meanwhile,
+// its settings.ini found by the first once there is room: the first run never changed its document, so
+// its exit leaves the second run's tune in place, as the exit of any run that changed nothing does. The
+// first start runs until the range pane's level axis, which is in the document, settled.
+TEST(SettingsFullFolderTest, ACopyMadeOnceThereIsRoomLeavesAnotherRunsDocumentInPlace)
+{
+    CFullFolderRun first;
+    ASSERT_TRUE(first.StartDemo()) << first.Errors().constData();
+    QThread::msleep(8000);
+    ASSERT_TRUE(first.Exit()) << first.Errors().constData();
+
+    CFullFolderRun full(first.Root());
+    if (!full.StartFullDemo())
+    {
+        if (full.NoMount())
+            GTEST_SKIP() << "no file system can be mounted here";
+        FAIL() << full.Errors().constData();
+    }
+    CFullFolderRun other(first.Root());
+    ASSERT_TRUE(other.StartDemo()) << other.Errors().constData();
+    ASSERT_TRUE(other.Command("tune 433.5"));
+    ASSERT_TRUE(other.Exit()) << other.Errors().constData();
+
+    // The other run's settings.ini, as the full run's folder holds it: written over the bytes there,
+    // which needs no room the folder lacks.
+    QFile written(first.SettingsPath());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray others = written.readAll();
+    QFile seen(QStringLiteral("/proc/%1/root%2").arg(full.Process().processId()).arg(first.SettingsPath()));
+    ASSERT_TRUE(seen.open(QIODevice::ReadWrite)) << seen.errorString().toStdString();
+    ASSERT_EQ(seen.write(others), others.size()) << seen.errorString().toStdString();
+    ASSERT_TRUE(seen.resize(others.size()));
+    seen.close();
+    ASSERT_TRUE(full.MakeRoom());
+    ASSERT_TRUE(full.Exit()) << full.Errors().constData();
+
+    ASSERT_TRUE(full.KeepWhatTheFullRunLeft());
+    CFullFolderRun next(first.Root());
+    ASSERT_TRUE(next.Start()) << next.Errors().constData();
+    EXPECT_EQ(next.Ask("tuned"), "433.500000");
+    ASSERT_TRUE(next.Exit());
+}

@@ -12,6 +12,7 @@
 #include <utime.h>
 
 #include <ctime>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -246,3 +247,81 @@ TEST_F(ParametersTest, ALinkedSettingsFileIsWrittenThroughAndAKilledPutLeavesNot
     EXPECT_EQ(next.GetString("Device", "HfDdcFreq", "<missing>"), "125.000000");
 }
 }  // namespace
+
+// File > "Save Parameters..." in a run whose document is still the one it read, while a second run
+// changed and saved its own: the settings file keeps the second run's document, and the parameter file
+// holds this session's, the one the operator saves, with the plain keys as saved.
+TEST_F(ParametersTest, SavedParametersHoldTheSessionsDocumentWhereTheSettingsKeepAnothersRun)
+{
+    const QString path = Path();
+    WriteBytes(path, StoredFileText(kDocument, CParameters::kDefaultCode));
+    CParameters one(path);
+    one.CheckStoredFile();
+    one.Load();
+    CParameters two(path);
+    two.CheckStoredFile();
+    two.Load();
+    two.SetString("Device", "HfDdcFreq", "444.250000");
+    QStringList failures;
+    ASSERT_TRUE(two.Save(&failures)) << failures.join("; ").toStdString();
+
+    const QString parameterFile = Path("mine.ini");
+    SetIniValue(one.FilePath(), "Parameters/SaveFile", parameterFile);
+    SetIniValue(one.FilePath(), "KnownFreqRanges2/0_Enable_3", 2);
+    EXPECT_TRUE(one.Save(&failures)) << failures.join("; ").toStdString();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join("; ").toStdString();
+    {
+        CParameters settings(path);
+        settings.CheckStoredFile();
+        settings.Load();
+        EXPECT_EQ(settings.GetString("Device", "HfDdcFreq", "<missing>"), "444.250000") << "the other run's";
+    }
+    EXPECT_EQ(IniValue(parameterFile, "KnownFreqRanges2/0_Enable_3").toInt(), 2);
+    EXPECT_EQ(IniValue(parameterFile, "Parameters/DefaultCode").toInt(), CParameters::kDefaultCode);
+    const QString loaded = Path("loaded/settings.ini");
+    WriteBytes(loaded, ReadBytes(parameterFile));
+    CParameters next(loaded);
+    next.CheckStoredFile();
+    next.Load();
+    EXPECT_EQ(next.GetString("Device", "HfDdcFreq", "<missing>"), "110.000000") << "this session's document";
+}
+
+// Two runs, one of which takes a parameter file over: the other's later put keeps the parameter file's
+// settings with its own change, and the run that took it over puts nothing more, its exit included.
+TEST_F(ParametersTest, AnotherRunsPutAfterATakeOverKeepsTheParameterFileAndItsOwnChange)
+{
+    const QString path = Path();
+    WriteBytes(path, StoredFileText(kDocument, CParameters::kDefaultCode));
+    const QString parameterFile = Path("night.ini");
+    const QByteArray nightDocument =
+        "<Veltrano>\n <Device>\n  <HfDdcFreq Value=\"321.000000\"/>\n </Device>\n</Veltrano>\n";
+    WriteBytes(parameterFile, StoredFileText(nightDocument, CParameters::kDefaultCode, "Marker=night\n"));
+    auto one = std::make_unique<CParameters>(path);
+    one->CheckStoredFile();
+    one->Load();
+    CParameters two(path);
+    two.CheckStoredFile();
+    two.Load();
+
+    SetIniValue(one->FilePath(), "Parameters/LoadFile", parameterFile);
+    QStringList failures;
+    ASSERT_TRUE(one->Save(&failures)) << failures.join("; ").toStdString();
+    ASSERT_EQ(IniValue(path, "Parameters/Marker").toString(), "night");
+
+    SetIniValue(two.FilePath(), "KnownFreqRanges2/0_Enable_4", 2);
+    EXPECT_TRUE(two.SaveKeys(&failures)) << failures.join("; ").toStdString();
+    SetIniValue(one->FilePath(), "KnownFreqRanges2/0_Enable_6", 2);
+    EXPECT_FALSE(one->SaveKeys(&failures));
+    one->SaveChangedKeys();
+    one.reset();
+    EXPECT_TRUE(two.Save(&failures)) << failures.join("; ").toStdString();
+
+    EXPECT_EQ(IniValue(path, "Parameters/Marker").toString(), "night");
+    EXPECT_EQ(IniValue(path, "KnownFreqRanges2/0_Enable_4").toInt(), 2);
+    EXPECT_FALSE(IniValue(path, "KnownFreqRanges2/0_Enable_6").isValid());
+    EXPECT_EQ(IniValue(path, "Parameters/LoadFile").toString(), "");
+    CParameters next(path);
+    next.CheckStoredFile();
+    next.Load();
+    EXPECT_EQ(next.GetString("Device", "HfDdcFreq", "<missing>"), "321.000000");
+}
