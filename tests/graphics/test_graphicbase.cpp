@@ -6,8 +6,6 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
@@ -19,6 +17,7 @@
 #include "graphicbase.h"
 #include "icommonfft.h"
 #include "recordingcommonfft.h"
+#include "textrecorder.h"
 
 namespace
 {
@@ -104,70 +103,6 @@ public:
     std::vector<double> data = std::vector<double>(1000, -60.0);
     std::vector<PixelColumn> columns;
     bool direct = false;  // draw the frame without its layer cache
-};
-
-// A paint device that keeps the texts drawn on it and where, so label tests need no glyph shapes.
-class CTextRecorder : public QPaintDevice
-{
-public:
-    struct Text
-    {
-        QPointF pos;
-        QString text;
-    };
-
-    QPaintEngine* paintEngine() const override { return &m_engine; }
-    std::vector<Text> texts;
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric)
-        {
-            case PdmWidth:
-                return kPane.width();
-            case PdmHeight:
-                return kPane.height();
-            case PdmDpiX:
-            case PdmDpiY:
-            case PdmPhysicalDpiX:
-            case PdmPhysicalDpiY:
-                return 96;
-            case PdmDepth:
-                return 32;
-            case PdmDevicePixelRatio:
-                return 1;
-            case PdmDevicePixelRatioScaled:
-                return int(QPaintDevice::devicePixelRatioFScale());
-            default:
-                return 0;
-        }
-    }
-
-private:
-    class CEngine : public QPaintEngine
-    {
-    public:
-        explicit CEngine(CTextRecorder* owner) : QPaintEngine(AllFeatures), m_owner(owner) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawLines(const QLineF*, int) override {}
-        void drawRects(const QRectF*, int) override {}
-        void drawTextItem(const QPointF& pos, const QTextItem& item) override
-        {
-            m_owner->texts.push_back({pos, item.text()});
-        }
-        Type type() const override { return User; }
-
-    private:
-        CTextRecorder* m_owner;
-    };
-    mutable CEngine m_engine{this};
 };
 
 std::vector<QString> Texts(const CTextRecorder& recorder)
@@ -395,7 +330,7 @@ TEST(GraphicBase, LabelTextsAndPositions)
     p.SetYLimits(-100, 0);
     p.SetYWindow(-100, 0);
     p.direct = true;
-    CTextRecorder recorder;
+    CTextRecorder recorder(kPane.size());
     {
         QPainter painter(&recorder);
         p.Paint(&painter, 0);
@@ -413,7 +348,7 @@ TEST(GraphicBase, LabelTextsAndPositions)
     CFramePainter z;
     z.SetXLimits(-500, 500, 500);
     z.direct = true;
-    CTextRecorder zero;
+    CTextRecorder zero(kPane.size());
     {
         QPainter painter(&zero);
         z.Paint(&painter, 0);
@@ -434,7 +369,7 @@ TEST(GraphicBase, LabelTextsAndPositions)
     narrow.SetXPrecision(3);
     narrow.SetXLimits(123456, 123457, 123457);
     narrow.direct = true;
-    CTextRecorder overlap;
+    CTextRecorder overlap(kPane.size());
     {
         QPainter painter(&overlap);
         narrow.Paint(&painter, 0);
@@ -458,7 +393,7 @@ TEST(GraphicBase, KnownRangeModeLabelsRangesInsteadOfValues)
     KNOWN_RANGE_ITEM c;
     c.name = "Unplaced";
     p.SetKnownRanges({a, b, c});
-    CTextRecorder recorder;
+    CTextRecorder recorder(kPane.size());
     {
         QPainter painter(&recorder);
         p.Paint(&painter, 1);
