@@ -158,7 +158,16 @@ TEST_F(MainWindowTest, FormStartsWithTheDocumentedChecksAndExclusiveGroups)
         for (QPushButton* button : bare.findChildren<QPushButton*>())
             spies.emplace_back(button, std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
         QTest::keyClick(&bare, k.key);
-        // A shortcut presses its button visibly: the click follows a short animation.
+        // A shortcut presses its button visibly: the click follows a short animation, later on a loaded
+        // machine. Waited for, or it is counted under the next key; then as long again for a second
+        // button the same key would press.
+        const auto anyPressed = [&spies] {
+            return std::any_of(spies.begin(), spies.end(),
+                               [](const auto& spy) { return spy.second->count() > 0; });
+        };
+        const QDeadlineTimer deadline(10000);
+        while (!anyPressed() && !deadline.hasExpired())
+            QTest::qWait(10);
         QTest::qWait(250);
         int pressed = 0;
         for (const auto& spy : spies)
