@@ -330,28 +330,31 @@ TEST_F(SettingsTakeOverTest, DefaultParametersWaitingForAnotherRunsLockLetTheDev
         ASSERT_EQ(probe.error(), QLockFile::LockFailedError);
     }
 
-    // The read the device loop's fetch makes at every sweep, on a thread of its own, over and over: the
-    // longest time between two reads is the longest any fetch waited.
+    // The read the device loop's fetch makes at every sweep, on a thread of its own, over and over. A
+    // read that waited for the other run's lock would stop the count for as long as the lock is held:
+    // counted once a quarter into the hold and again just before its release, it must have gone on.
     QElapsedTimer clock;
     clock.start();
     std::atomic<bool> done{false};
-    std::atomic<qint64> longestGap{0};
+    std::atomic<qint64> reads{0};
     std::thread fetches(
         [&]
         {
-            qint64 last = clock.elapsed();
             while (!done)
             {
                 g_Parameters.GetInt(QStringLiteral("RangePane"), QStringLiteral("GraphMode"), 0);
-                const qint64 now = clock.elapsed();
-                longestGap = std::max<qint64>(longestGap, now - last);
-                last = now;
+                ++reads;
             }
         });
+    qint64 readsEarly = 0;
+    qint64 readsLate = 0;
     std::thread release(
         [&]
         {
-            std::this_thread::sleep_for(kHeld);
+            std::this_thread::sleep_for(kHeld / 4);
+            readsEarly = reads;
+            std::this_thread::sleep_for(kHeld - kHeld / 4);
+            readsLate = reads;
             other.Release();
         });
     DefaultParameters();
@@ -361,7 +364,7 @@ TEST_F(SettingsTakeOverTest, DefaultParametersWaitingForAnotherRunsLockLetTheDev
     release.join();
 
     EXPECT_GE(took, kHeld.count()) << "the defaults' save waited for the other run";
-    EXPECT_LT(longestGap, kHeld.count() / 2) << "a read waited for the other run's lock";
+    EXPECT_GT(readsLate, readsEarly) << "a read waited for the other run's lock";
     // The defaults were saved once the lock was free.
     CParameters next(stored);
     next.Load();
